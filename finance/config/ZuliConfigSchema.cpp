@@ -139,4 +139,16 @@ const platform::SchemaStep passo1312{Biblioteca,
                                      "Protocolo de cancelamento do lote RPS",
                                      {"ALTER TABLE LOTERPSPROTOCOLO ADD PROTOCOLOCANCEL VARCHAR(50)"}};
 
+// A batch that left without an answer yet; a run that finds its row asks the
+// municipality before sending the same lot or RPS again.
+const platform::SchemaStep passo7400{
+    Biblioteca, 7400, "Lotes RPS enviados sem resposta", {R"(CREATE TABLE LOTERPSENVIO (
+          CODIGOESCRIT SMALLINT NOT NULL,
+          NUMEROLOTERPS INTEGER NOT NULL,
+          SERIERPS VARCHAR(4),
+          NUMERONSINICIO INTEGER NOT NULL,
+          NUMERONSFIM INTEGER NOT NULL,
+          DATAENVIO TIMESTAMP NOT NULL,
+          CONSTRAINT PKLOTERPSENVIO PRIMARY KEY (CODIGOESCRIT, NUMEROLOTERPS)))"}};
+
 }  // namespace

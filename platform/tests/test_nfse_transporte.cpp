@@ -385,6 +385,111 @@ TEST_F(Transporte, FollowsRedirectsAndDecodesGzip) {
   EXPECT_EQ(r.corpo.toStdString(), grande);
 }
 
+// A line of /proc/self/status in MiB: "VmHWM" the peak of resident memory
+// since the last reset, "VmRSS" what is resident now.
+long memoriaMiB(const char* campo) {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& linha : status.readAll().split('\n'))
+    if (linha.startsWith(QByteArray(campo) + ':'))
+      return linha.mid(qsizetype(qstrlen(campo)) + 1).trimmed().split(' ').first().toLong() / 1024;
+  return -1;
+}
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own memory is no part of the run's: only what it adds counts.
+constexpr bool kSoOQueAcrescenta = true;
+#else
+constexpr bool kSoOQueAcrescenta = false;
+#endif
+void zerarPicoResidente() {
+  QFile refs("/proc/self/clear_refs");
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+// 1 GiB of zeros, compressed as it goes: about a megabyte on the wire.
+std::string bombaGzip() {
+  z_stream z{};
+  // Runs of one byte: the strategy that compresses them fastest, as small.
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_RLE);
+  const std::string zeros(1 << 20, '\0');
+  std::string saida;
+  char buf[1 << 16];
+  for (int i = 0; i < 1024; ++i) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = uInt(zeros.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buf);
+      z.avail_out = sizeof buf;
+      deflate(&z, i == 1023 ? Z_FINISH : Z_NO_FLUSH);
+      saida.append(buf, sizeof buf - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return saida;
+}
+
+TEST_F(Transporte, AnAnswerPastTheLimitStopsTheReadingAndNamesTheLimit) {
+  const std::string bomba = bombaGzip();
+  ASSERT_LT(bomba.size(), 4u << 20);
+  Peer peer(ServidorTls(pki().servidorPem(), pki().servidorKey(), false));
+  // 700 MB sent in pieces, with no length stated beforehand.
+  peer.srv->Post("/grande", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/xml", [](size_t enviado, httplib::DataSink& sink) {
+      static const std::string pedaco(1 << 20, 'x');
+      if (enviado >= 700u * 1000 * 1000) {
+        sink.done();
+        return true;
+      }
+      return sink.write(pedaco.data(), pedaco.size());
+    });
+  });
+  // The same answer with its length stated.
+  peer.srv->Post("/declarado", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(700u * 1000 * 1000, "text/xml", [](size_t, size_t tamanho, httplib::DataSink& sink) {
+      static const std::string pedaco(1 << 20, 'x');
+      return sink.write(pedaco.data(), std::min(tamanho, pedaco.size()));
+    });
+  });
+  peer.srv->Post("/bomba", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(bomba, "text/xml");
+  });
+  peer.srv->Post("/pequena", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(3 << 20, 'y'), "text/xml");
+  });
+  peer.iniciar();
+
+  for (const char* caminho : {"/grande", "/declarado", "/bomba"}) {
+    SCOPED_TRACE(caminho);
+    zerarPicoResidente();
+    const long antes = kSoOQueAcrescenta ? memoriaMiB("VmRSS") : 0;
+    HttpRequest pedido;
+    pedido.metodo = "POST";
+    pedido.url = peer.url(caminho);
+    try {
+      HttpClient().send(pedido);
+      ADD_FAILURE() << "leu a resposta inteira";
+    } catch (const EHttp& e) {
+      EXPECT_EQ(e.mensagem(),
+                "A resposta do servidor 127.0.0.1 passou do limite de 8 MiB (configuração "
+                "\"HttpLimiteRespostaMiB\"); a leitura foi interrompida.");
+      EXPECT_TRUE(e.corpo().isEmpty());
+    }
+    EXPECT_LT(memoriaMiB("VmHWM") - antes, 150);
+  }
+
+  // An answer under the limit is read whole; the setting lowers or raises it.
+  HttpRequest pedido;
+  pedido.metodo = "POST";
+  pedido.url = peer.url("/pequena");
+  EXPECT_EQ(HttpClient().send(pedido).corpo.size(), 3 << 20);
+  Settings::current().setValue("HttpLimiteRespostaMiB", 2);
+  EXPECT_THROW(HttpClient().send(pedido), EHttp);
+  Settings::current().setValue("HttpLimiteRespostaMiB", 4);
+  EXPECT_EQ(HttpClient().send(pedido).corpo.size(), 3 << 20);
+  Settings::current().remove("HttpLimiteRespostaMiB");
+}
+
 TEST_F(Transporte, LogsHoldNoPasswordTokenOrKey) {
   const QString senha = "S3nha-Da-Prefeitura!";
   const QString token = "tok-9f8e7d6c5b4a";

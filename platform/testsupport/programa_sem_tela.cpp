@@ -61,8 +61,12 @@ Saida ProgramaSemTela::rodar(const QString& banco, const QStringList& args, int 
   // "host/port:path" names a server's database as it stands.
   const QString alvo = banco.contains(u':') ? banco : QDir(FDir.path()).filePath(banco);
   p.start(FPrograma, QStringList{QStringLiteral("--database"), alvo} + args);
+  FPid = p.processId();
   EXPECT_TRUE(p.waitForFinished(esperaMs)) << args.join(' ').toStdString();
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  FPid = 0;
+  // A process that was killed or crashed has no exit status of its own.
+  return {p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
 }
 
 }  // namespace platform::test

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <atomic>
+
 namespace platform::test {
 
 struct Saida {
@@ -40,6 +42,8 @@ class ProgramaSemTela {
   // Runs the program on the database of that name in the folder (or path, or
   // a server's "host/port:path").
   Saida rodar(const QString& banco, const QStringList& args, int esperaMs = 180000) const;
+  // The process of the run under way (0 when none): a test may kill it.
+  qint64 pid() const { return FPid.load(); }
 
  private:
   QTemporaryDir FDir;
@@ -47,6 +51,7 @@ class ProgramaSemTela {
   QProcessEnvironment FAmbiente;
   QString FPastaDeTrabalho;
   QString FErro;
+  mutable std::atomic<qint64> FPid{0};
 };
 
 }  // namespace platform::test

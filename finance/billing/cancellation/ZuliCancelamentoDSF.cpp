@@ -5,6 +5,7 @@
 #include <platform/clock.h>
 #include <platform/error.h>
 #include <platform/files.h>
+#include <platform/http.h>
 #include <platform/messages.h>
 
 #include <QDir>
@@ -22,6 +23,14 @@ XmlNode Filho(const XmlNode& no, int i) {
   if (!no) return XmlNode();
   const QList<XmlNode> f = no.ChildElements();
   return i < f.size() ? f[i] : XmlNode();
+}
+
+// The first element child of that name; null when none.
+XmlNode PorNome(const XmlNode& no, const char* nome) {
+  if (!no) return XmlNode();
+  for (const XmlNode& f : no.ChildElements())
+    if (f.LocalName() == QLatin1String(nome)) return f;
+  return XmlNode();
 }
 
 void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
@@ -60,13 +69,21 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
       componente->Municipio(e.codigoFederal);
       componente->Certificado(certificado);
       componente->NumeroRps(e.numero);
+      componente->NumeroNfse(e.numeroNfse);
       componente->ProtocoloLote(e.protocolo);
       componente->CodigoVerificacao(e.codigoVerificacao);
       componente->InscricaoMunicipal(e.inscricaoMunicipal);
       componente->Executar();
       resposta = componente->RetornoCancelamento();
-    } catch (...) {
-      p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaSemConexao"));
+    } catch (const std::exception& x) {
+      // "Could not connect" only where a connection was tried; a request
+      // refused before it left says why in its own words.
+      const auto* erro = dynamic_cast<const Error*>(&x);
+      const QString motivo = erro ? erro->mensagem() : QString::fromUtf8(x.what());
+      MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgErro, dynamic_cast<const EHttp*>(&x)
+                                                                    ? Vdconsts::text("ZuliSCancNotaSemConexao")
+                                                                    : Vdconsts::text("ZuliSCancNotaDsfNaoEnviado"));
+      p.MsgTree(TnTipoMensagem::ntMsgErro, motivo, linha);
       p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaAcesseSite"));
       ListarNotasRestantes(p, notas, i);
       ResumirCanceladasESemNumero(p, canceladas, semNumero);
@@ -86,7 +103,9 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     } catch (const Error& x) {
       ilegivel = x.mensagem();
     }
-    const XmlNode canceladasNo = Filho(raiz, 1);
+    // By name, as the published answer schema has it: its optional Alertas
+    // and NotasCanceladas move the later children's positions.
+    const XmlNode canceladasNo = PorNome(raiz, "NotasCanceladas");
     const bool cancelada = canceladasNo && !canceladasNo.ChildElements().isEmpty();
     if (cancelada) {
       const QString verificacao = Filho(Filho(canceladasNo, 0), 2).Text();
@@ -108,7 +127,7 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
                                                                   TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
     if (!ilegivel.isEmpty())
       p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaRespostaIlegivel", ilegivel), linha);
-    const XmlNode erros = Filho(raiz, 3);
+    const XmlNode erros = PorNome(raiz, "Erros");
     if (erros)
       for (const XmlNode& erro : erros.ChildElements())
         p.MsgTree(TnTipoMensagem::ntMsgErro, Filho(erro, 0).Text() + QStringLiteral(" - ") + Filho(erro, 1).Text(),

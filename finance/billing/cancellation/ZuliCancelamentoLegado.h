@@ -38,6 +38,8 @@ class TnTransporteNfseDSF {
   virtual QString RetornoCancelamento() = 0;
   // The batch send (operation "Envio"): the second address, the batch whose
   // file it sends and its reply; a transport that only cancels keeps these.
+  // The NFS-e a cancellation names (DSF's request carries it beside the RPS).
+  virtual void NumeroNfse(const QString&) {}
   virtual void UrlServicoEnvio(const QString&) {}
   virtual void NumeroLote(const QString&) {}
   virtual QString RetornoEnvio() { return {}; }

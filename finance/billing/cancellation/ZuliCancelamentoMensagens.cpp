@@ -43,6 +43,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCancNotaSemCfgNfse", "O escritório não possui configuração de NFSe."},
     {"ZuliSCancNotaAcesseSite", "Você precisará acessar o site da prefeitura para cancelar as seguintes NFSe: "},
     {"ZuliSCancNotaSemConexao", "Não foi possível conectar ao sistema da prefeitura."},
+    {"ZuliSCancNotaDsfNaoEnviado", "O pedido de cancelamento não foi enviado à prefeitura:"},
     {"ZuliSCancNotaSemConexaoTente",
      "Não foi possível conectar ao sistema da prefeitura. Verifique sua conexão ou tente novamente mais tarde."},
     {"ZuliSCancNotaNaoEfetuado", "Não foi possível efetuar o cancelamento da NFSe nº ."},

@@ -10,7 +10,7 @@ namespace {
 int GravarModelos() {
   return zuli::GravarModelosCfgNfse({
       {876, "Modelo - Florianópolis (sistema 18)",
-       zuli::ChavesCfgNfse({"NamespaceSchema=informe-o-namespace-das-requisicoes", "AEDF=informe-a-AEDF"})},
+       zuli::ChavesCfgNfse({"NamespaceSchema=informe-o-namespace-das-requisicoes", "AEDF=1234567"})},
       {877, "Modelo - MGM (sistema 97)",
        zuli::ChavesCfgNfse(
            {"URLEnvio=https://informe-o-endereco-de-envio", "URLConsulta=https://informe-o-endereco-de-consulta",

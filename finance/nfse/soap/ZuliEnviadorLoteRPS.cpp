@@ -1,5 +1,6 @@
 #include "ZuliEnviadorLoteRPS.h"
 
+#include <platform/files.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/soap.h>
@@ -17,8 +18,8 @@ XmlNode Filho(const XmlNode& no, const QString& nome) { return no.FindChild(nome
 TRetornoWS TEnviadorLoteRPSPR0094::MontarRetornoWS(const QString& xml, const QString& nomeNoInicio) {
   TRetornoWS r;
   r.numeroLote = FNumeroLote;
-  r.arquivo =
-      FPastaLog + QStringLiteral("EnviarLoteRPS_") + QString::number(FNumeroLote) + QStringLiteral("_response.xml");
+  r.arquivo = Nutilarquivo::JuntarCaminho(
+      FPastaLog, QStringLiteral("EnviarLoteRPS_") + QString::number(FNumeroLote) + QStringLiteral("_response.xml"));
   TnXMLDocument doc;
   try {
     doc.LoadFromXML(xml);

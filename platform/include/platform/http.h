@@ -2,7 +2,8 @@
 // HTTP(S) over libcurl: TLS 1.2 or later, the server's certificate and host
 // name always verified (against the system's CAs, or the file of the
 // "HttpCAArquivo" setting), a client certificate presented from a PKCS#12,
-// redirects followed, compressed answers decoded.
+// redirects followed, compressed answers decoded; an answer read up to the
+// "HttpLimiteRespostaMiB" setting (8 MiB when unset), counted decoded.
 #include <platform/error.h>
 
 #include <QByteArray>
@@ -68,6 +69,9 @@ class HttpClient {
   // Raises EHttp on failure; with `aceitarErros` an answer of status >= 400
   // comes back instead.
   HttpResponse send(const HttpRequest& pedido, bool aceitarErros = false);
+  // Requests of this process that left and got no whole answer (time-out,
+  // connection dropped, answer past the limit): their fate is unknown.
+  static int EnviosSemResposta();
 };
 
 // Percent-encoding of a URL component.

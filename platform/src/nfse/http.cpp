@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -17,8 +18,23 @@ void iniciarCurl() {
   std::call_once(pronto, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// 8 MiB is far above any real NFS-e answer; "HttpLimiteRespostaMiB" may raise it.
+constexpr qint64 kLimitePadraoMiB = 8;
+
+struct Corpo {
+  QByteArray* destino;
+  qint64 limite;
+  bool excedido = false;
+};
+
+// Called with the decoded bytes, so a compressed answer counts at its real size.
 size_t receberCorpo(char* dados, size_t tamanho, size_t n, void* destino) {
-  static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
+  auto* corpo = static_cast<Corpo*>(destino);
+  if (corpo->destino->size() + qint64(tamanho * n) > corpo->limite) {
+    corpo->excedido = true;
+    return 0;  // libcurl stops reading
+  }
+  corpo->destino->append(dados, qsizetype(tamanho * n));
   return tamanho * n;
 }
 
@@ -57,7 +73,11 @@ QString mensagemFalha(CURLcode rc, const QString& url, const char* detalhe) {
   }
 }
 
+std::atomic<int> semResposta{0};
+
 }  // namespace
+
+int HttpClient::EnviosSemResposta() { return semResposta.load(); }
 
 QByteArray HttpResponse::header(const QByteArray& nome) const {
   for (const auto& [n, v] : cabecalhos)
@@ -137,8 +157,12 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   for (const auto& [nome, valor] : pedido.cabecalhos)
     lista = curl_slist_append(lista, (nome + ": " + valor).constData());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
+  qint64 limiteMiB = Settings::current().value(QStringLiteral("HttpLimiteRespostaMiB")).toLongLong();
+  if (limiteMiB <= 0) limiteMiB = kLimitePadraoMiB;
+  Corpo corpo{&resposta.corpo, limiteMiB * 1024 * 1024};
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(corpo.limite));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receberCorpo);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &resposta.corpo);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &corpo);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, receberCabecalho);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &resposta);
 
@@ -149,12 +173,26 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &final);
   resposta.urlFinal = final ? QString::fromUtf8(final) : pedido.url;
   resposta.status = int(status);
-  const QString erro = rc == CURLE_OK ? QString() : mensagemFalha(rc, pedido.url, detalhe);
+  long enviado = 0;
+  curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &enviado);
+  if (rc != CURLE_OK && enviado > 0) ++semResposta;
+  const QString erro =
+      rc == CURLE_OK ? QString()
+      : corpo.excedido || rc == CURLE_FILESIZE_EXCEEDED
+          ? QStringLiteral(
+                "A resposta do servidor %1 passou do limite de %2 MiB (configuração \"HttpLimiteRespostaMiB\"); "
+                "a leitura foi interrompida.")
+                .arg(url.host())
+                .arg(limiteMiB)
+          : mensagemFalha(rc, pedido.url, detalhe);
   curl_slist_free_all(lista);
   curl_easy_cleanup(c);
   curl_mime_free(formulario);
 
-  if (rc != CURLE_OK) throw EHttp(erro, resposta.status, resposta.corpo);
+  if (rc != CURLE_OK) {
+    if (corpo.excedido || rc == CURLE_FILESIZE_EXCEEDED) resposta.corpo.clear();
+    throw EHttp(erro, resposta.status, resposta.corpo);
+  }
   if (resposta.status >= 400 && !aceitarErros)
     throw EHttp(QStringLiteral("O servidor %1 respondeu com o erro HTTP %2.").arg(url.host()).arg(resposta.status),
                 resposta.status, resposta.corpo);

@@ -339,7 +339,8 @@ class Componente : public TnTransporteNfseDSF {
   void InscricaoMunicipal(const QString& v) override { chamadas << "InscricaoMunicipal=" + v; }
   void Executar() override {
     chamadas << "Executar";
-    if (respostas.at(rps) == "falha") throw Error("componente indisponível");
+    if (respostas.at(rps) == "falha") throw EHttp("Não foi possível conectar ao servidor dsf.exemplo.", 0, {});
+    if (respostas.at(rps) == "recusa") throw Error("campo inválido");
   }
   QString RetornoCancelamento() override { return respostas.at(rps); }
   QStringList& chamadas;
@@ -427,6 +428,23 @@ TEST_F(CancelarLegado, DsfAFailingCallListsTheRestReportsTheDoneAndRaises) {
   EXPECT_TRUE(t.contains("101 (A 000001)"));
   EXPECT_TRUE(t.contains("1 NFSe cancelada(s) com sucesso."));
   EXPECT_EQ(status(3), "2");
+}
+
+// A request refused before it left: no word of a connection, the reason instead.
+TEST_F(CancelarLegado, DsfUmPedidoRecusadoAntesDeSairNaoFalaEmConexao) {
+  sistema(7, {"URLAmbiente=https://dsf.exemplo/ws"});
+  QStringList chamadas;
+  const std::map<QString, QString> respostas{{"000001", "recusa"}};
+  const ObjetoNfseRegistrar reg(QString::fromLatin1(NomeTransporteDSF), FabricaTransporteDSF([&] {
+                                  return std::make_unique<Componente>(chamadas, respostas);
+                                }));
+  notas(1);
+  auto p = processo(3);
+  EXPECT_THROW(p->Executar(), Error);
+  const QString t = p->TextoMensagens();
+  EXPECT_FALSE(t.contains("Não foi possível conectar")) << t.toStdString();
+  EXPECT_TRUE(t.contains("O pedido de cancelamento não foi enviado à prefeitura:")) << t.toStdString();
+  EXPECT_TRUE(t.contains("campo inválido")) << t.toStdString();
 }
 
 // ---- NotaControl ---------------------------------------------------------------------

@@ -1,22 +1,40 @@
 #include "ZuliDPGerarArqRPSBase.h"
 
 #include <platform/db.h>
+#include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/http.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
 
+#include <QDirIterator>
+#include <QMap>
+
+#include "ZuliEnvioEmCurso.h"
 #include "ZuliGerarArqRPS.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
+namespace rps = zuli::rps;
 
 namespace {
 
 inline constexpr int SistemaIdUnico = 49;
 const char* const Copiados[] = {"pCodigoEscrit", "pSerieNF",     "pNumNotaInicio", "pNumNotaFinal", "pTipo",
                                 "pLote",         "pIdUnicoNfse", "pPath",          "pObservacao"};
+
+// The files under the folder with their last change.
+QMap<QString, QDateTime> ArquivosDaPasta(const QString& pasta) {
+  QMap<QString, QDateTime> r;
+  if (pasta.isEmpty()) return r;
+  for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    it.next();
+    r.insert(it.filePath(), it.fileInfo().lastModified());
+  }
+  return r;
+}
 
 bool ComEnvioOpcional(int sistema) { return sistema == SistemaNFSe::JoinvilleSC || sistema == SistemaNFSe::Tinus; }
 
@@ -212,6 +230,92 @@ void TZuliDPGerarArqRPSBase::CarregarDadosSimplesNacional() {
   if (sugerido) MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsBaseSimplesSugerido"));
 }
 
+bool TZuliDPGerarArqRPSBase::RecusarNotasEmitidas(int escritorio, const QString& serie, qint64 inicio, qint64 fim) {
+  // A cancelled NFS-e leaves its invoice free to be issued again.
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      "SELECT C.NUMERONS, C.NFSENUMERO FROM SERVICONOTACOMPLEM C WHERE C.CODIGOESCRIT = ? AND C.SERIENS = ?"
+      " AND C.NUMERONS BETWEEN ? AND ? AND COALESCE(TRIM(C.NFSENUMERO), '') <> ''"
+      " AND C.NFSECANCELAMENTODATA IS NULL ORDER BY C.NUMERONS",
+      {escritorio, serie, inicio, fim});
+  QStringList notas;
+  while (q.next())
+    notas << Vdconsts::text("ZuliSRpsNotaJaEmitida", q.value(0).toString(), serie, q.value(1).toString().trimmed());
+  if (notas.isEmpty()) return false;
+  MessageNode* no =
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsNotasJaEmitidas", static_cast<int>(notas.size())));
+  for (const QString& n : notas) MsgTree(TnTipoMensagem::ntMsgInformacao, n, no);
+  return true;
+}
+
+bool TZuliDPGerarArqRPSBase::ResolverEnvioPendente(TZuliGerarArqRPS* gerador, int escritorio, const QString& serie,
+                                                   qint64 inicio, qint64 fim, qint64 lote) {
+  const auto pendente = rps::EnvioPendente(escritorio, serie, inicio, fim, lote);
+  if (!pendente) return true;
+  const int lotePendente = static_cast<int>(pendente->lote);
+  // A lot whose protocol was kept was received: what it lacks is asked by the
+  // lot query, never by sending its RPS again.
+  const QVariant protocolo = nDMSQLDataSet().PegarValorCampo(
+      "LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?", {escritorio, pendente->lote});
+  if (!protocolo.isNull()) {
+    rps::ConcluirEnvio(escritorio, pendente->lote);
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsEnvioPendenteComProtocolo", lotePendente, protocolo.toString().trimmed()));
+    return false;
+  }
+  MsgTree(TnTipoMensagem::ntMsgAviso,
+          Vdconsts::text("ZuliSRpsEnvioPendente", lotePendente, QString::number(pendente->inicio),
+                         QString::number(pendente->fim), pendente->serie,
+                         pendente->momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+  const rps::SituacaoEnvio situacao =
+      gerador ? gerador->ConsultarEnvioPendente(*pendente)
+              : rps::SituacaoEnvio{rps::SituacaoEnvio::Desconhecida, {}, Vdconsts::text("ZuliSRpsEnvioSemConsulta")};
+  switch (situacao.tipo) {
+    case rps::SituacaoEnvio::Emitido: {
+      rps::AtualizarDadosServicoNotaComplem(gerador->Contexto(), situacao.nfses);
+      {
+        // The lot was taken: the office's next one follows it.
+        TransactionGuard transacao;
+        Nutildb::ExecutarSQLDireto(
+            "UPDATE CFGESCRITORIO SET NUMEROLOTE = ? WHERE CODIGOESCRIT = ? AND COALESCE(NUMEROLOTE, 0) < ?",
+            {pendente->lote, escritorio, pendente->lote});
+        transacao.commit();
+      }
+      rps::ConcluirEnvio(escritorio, pendente->lote);
+      QStringList descricoes;
+      for (const TNFSeGerada& n : situacao.nfses) descricoes << TnUtilNFSE::MontarDescrNFSe(n);
+      MessageNode* no = MsgTree(
+          TnTipoMensagem::ntMsgConfirmacao,
+          Vdconsts::text("ZuliSRpsEnvioPendenteEmitido", lotePendente, static_cast<int>(situacao.nfses.size())));
+      for (const QString& d : descricoes) MsgTree(TnTipoMensagem::ntMsgInformacao, d, no);
+      return false;
+    }
+    case rps::SituacaoEnvio::NaoRecebido:
+      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsEnvioPendenteNaoRecebido", lotePendente));
+      rps::ConcluirEnvio(escritorio, pendente->lote);
+      Param(QStringLiteral("pLote")).SetAsInteger(pendente->lote);
+      return true;
+    case rps::SituacaoEnvio::Desconhecida:
+      break;
+  }
+  if (!situacao.nfses.isEmpty()) rps::AtualizarDadosServicoNotaComplem(gerador->Contexto(), situacao.nfses);
+  const QString motivo = situacao.motivo.isEmpty() ? QString() : situacao.motivo;
+  bool reenviar = false;
+  try {
+    reenviar = Ndialogs::nMessageDlg(Vdconsts::text("ZuliSRpsEnvioPendentePergunta", lotePendente, motivo),
+                                     DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
+  } catch (const Error&) {
+    // Headless with no answer given: not sent.
+  }
+  if (!reenviar) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsEnvioPendenteIncerto", lotePendente, motivo));
+    return false;
+  }
+  MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsEnvioPendenteReenviado", lotePendente));
+  rps::ConcluirEnvio(escritorio, pendente->lote);
+  Param(QStringLiteral("pLote")).SetAsInteger(pendente->lote);
+  return true;
+}
+
 void TZuliDPGerarArqRPSBase::Executar() {
   TnDMPowerParam::Executar();
   const auto erro = [this](const char* chave) { MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text(chave)); };
@@ -231,6 +335,9 @@ void TZuliDPGerarArqRPSBase::Executar() {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsBaseConfigurarSistema"));
     return;
   }
+  const QString serie = Param(QStringLiteral("pSerieNF")).GetAsString().trimmed();
+  const qint64 inicio = Param(QStringLiteral("pNumNotaInicio")).GetAsInteger();
+  const qint64 fim = Param(QStringLiteral("pNumNotaFinal")).GetAsInteger();
   const bool ignorarEnvio = PegarIgnorarEnvio();
   DMPtr<TnDMPowerParam> processo;
   try {
@@ -264,6 +371,18 @@ void TZuliDPGerarArqRPSBase::Executar() {
     if (auto* comSimples = dynamic_cast<IGerarLoteRpsComDadosSimplesNacional*>(processo.get()))
       comSimples->SetDadosSimplesNacional(FDadosSimplesNacional);
   }
+  // Said once here for every system, and a run that generates nothing fails.
+  if (!nDMSQLDataSet().PegarTemRegistro("SERVICONOTA", "NUMERONS",
+                                        "CODIGOESCRIT = ? AND SERIENS = ? AND NUMERONS BETWEEN ? AND ?",
+                                        {escritorio, serie, inicio, fim})) {
+    erro("ZuliSRpsAbrasfSemNotas");
+    depois();
+    return;
+  }
+  if (RecusarNotasEmitidas(escritorio, serie, inicio, fim)) {
+    depois();
+    return;
+  }
   processo->SetMsgTreeExibir(true);
   processo->SetMsgTreeLista(GetMsgTreeLista());
   if (auto* gerador = dynamic_cast<TZuliGerarArqRPS*>(processo.get())) {
@@ -272,7 +391,33 @@ void TZuliDPGerarArqRPSBase::Executar() {
     gerador->Contexto().FMsgTree = GetMsgTreeLista();
     // Its progress shows where this run's does: on the form, or headless.
     gerador->FForm = this;
+    gerador->Contexto().FParCodigoEscrit = escritorio;
+    gerador->Contexto().FParPath = rps::ArrumarBarraPathArquivo(Param(QStringLiteral("pPath")).GetAsString());
   }
+  std::optional<rps::EnvioEmCurso> emCurso;
+  if (!ignorarEnvio) {
+    if (!ResolverEnvioPendente(dynamic_cast<TZuliGerarArqRPS*>(processo.get()), escritorio, serie, inicio, fim, lote)) {
+      depois();
+      return;
+    }
+    emCurso = rps::EnvioEmCurso{escritorio, Param(QStringLiteral("pLote")).GetAsInteger(), serie, inicio, fim, {}};
+    rps::RegistrarEnvio(*emCurso);
+  }
+  const int semRespostaAntes = HttpClient::EnviosSemResposta();
+  const QString pasta = Param(QStringLiteral("pPath")).GetAsString().trimmed();
+  const QMap<QString, QDateTime> arquivosAntes = ArquivosDaPasta(pasta);
+  // Ended with an answer, or without reaching the service: the record goes.
+  // A request that left and got no answer keeps it for the next run.
+  const auto concluir = [&] {
+    if (!emCurso) return;
+    // Its protocol kept: the send was answered, whatever came after it.
+    const bool protocolado = nDMSQLDataSet().PegarTemRegistro(
+        "LOTERPSPROTOCOLO", "NUMEROLOTERPS", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?", {escritorio, emCurso->lote});
+    if (!protocolado && HttpClient::EnviosSemResposta() != semRespostaAntes)
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsEnvioSemResposta", static_cast<int>(emCurso->lote)));
+    else
+      rps::ConcluirEnvio(escritorio, emCurso->lote);
+  };
   try {
     for (const char* alias : Copiados)
       processo->Param(QString::fromLatin1(alias)).SetAsString(Param(QString::fromLatin1(alias)).GetAsString());
@@ -280,12 +425,18 @@ void TZuliDPGerarArqRPSBase::Executar() {
     processo->Executar();
   } catch (const EAbort&) {
     // The user cancelled (the certificate choice): silent, as everywhere.
+    concluir();
     depois();
     throw;
   } catch (const std::exception& e) {
     const auto* erroPlataforma = dynamic_cast<const Error*>(&e);
     MsgTree(TnTipoMensagem::ntMsgErro, erroPlataforma ? erroPlataforma->mensagem() : QString::fromUtf8(e.what()));
   }
+  concluir();
+  // Generate-only: no error said and no file written is a batch the user
+  // does not have; the run fails so that a script sees it.
+  if (ignorarEnvio && !GetMsgTreeLista()->temErro() && ArquivosDaPasta(pasta) == arquivosAntes)
+    erro("ZuliSRpsBaseNadaGerado");
   depois();
 }
 

@@ -8,6 +8,8 @@
 
 #include "ZuliNFSeFactory.h"
 
+class TZuliGerarArqRPS;
+
 // A generator that puts the office's Simples Nacional data into its batch.
 class IGerarLoteRpsComDadosSimplesNacional {
  public:
@@ -38,6 +40,12 @@ class TZuliDPGerarArqRPSBase : public platform::TnDMPowerParam {
 
  private:
   int EscritorioDoPainel();
+  // An invoice of the range that already has its NFS-e is refused, each named.
+  bool RecusarNotasEmitidas(int escritorio, const QString& serie, qint64 inicio, qint64 fim);
+  // A batch of this lot or these RPS sent before without an answer: the
+  // service is asked first. False: nothing is to be sent now.
+  bool ResolverEnvioPendente(TZuliGerarArqRPS* gerador, int escritorio, const QString& serie, qint64 inicio, qint64 fim,
+                             qint64 lote);
   void CarregarDadosSimplesNacional();
   void AplicarVisibilidadeEnvio();
 

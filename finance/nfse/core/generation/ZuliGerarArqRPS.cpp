@@ -164,6 +164,10 @@ void TZuliGerarArqRPS::PegarDatasInicialFinalNF(QDate& inicial, QDate& final_) {
   rps::PegarDatasInicialFinalNF(FCtx, inicial, final_);
 }
 
+rps::SituacaoEnvio TZuliGerarArqRPS::ConsultarEnvioPendente(const rps::EnvioEmCurso&) {
+  return {rps::SituacaoEnvio::Desconhecida, {}, Vdconsts::text("ZuliSRpsEnvioSemConsulta")};
+}
+
 void TZuliGerarArqRPS::IncrementarNumeroLote() { rps::IncrementarNumeroLote(FCtx); }
 
 bool TZuliGerarArqRPS::TratarRetornoEnvio(const TRetornoWS& retorno) {

@@ -6,6 +6,7 @@
 // ZuliGerarArqRPSContexto.h over the context this process holds.
 #include <platform/process.h>
 
+#include "ZuliEnvioEmCurso.h"
 #include "ZuliGerarArqRPSContexto.h"
 
 class TZuliGerarArqRPS : public platform::TnDMPowerParam {
@@ -43,6 +44,10 @@ class TZuliGerarArqRPS : public platform::TnDMPowerParam {
   void PegarDatasInicialFinalNF(QDate& inicial, QDate& final_);
 
   // The send and what follows it.
+  // What the service says of a batch sent before without an answer: asked by
+  // the lot's situation or each RPS's NFS-e where the system can; otherwise
+  // unknown.
+  virtual zuli::rps::SituacaoEnvio ConsultarEnvioPendente(const zuli::rps::EnvioEmCurso& envio);
   void IncrementarNumeroLote();
   bool TratarRetornoEnvio(const platform::TRetornoWS& retorno);
   void ChamarConsultaLote(const QString& certificado);

@@ -20,6 +20,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsBaseConfigurarSistema",
      "Para realizar a configuração acesse o menu Cadastros, Municípios do módulo Fendrel."},
     {"ZuliSRpsBaseSistemaInvalido", "Sistema de NFS-e não suportado ou inválido!"},
+    {"ZuliSRpsBaseNadaGerado", "Nenhum lote RPS foi gerado a partir da faixa informada."},
     {"ZuliSRpsBaseSemInicioAtividade",
      "É necessário informar a Data de Início de Atividade do escritório para a inclusão dos dados do Simples "
      "Nacional no arquivo. "},
@@ -29,6 +30,33 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsBaseSimplesSugerido",
      "Valores do Simples Nacional foram sugeridos automaticamente de acordo com a última apuração efetuada no "
      "módulo Fiscal"},
+    {"ZuliSRpsNotasJaEmitidas",
+     "O lote não foi gerado: %d nota(s) do intervalo já têm NFSe. Para emiti-las de novo, cancele a NFSe antes."},
+    {"ZuliSRpsNotaJaEmitida", "RPS Nº %s; Série %s: NFSe %s"},
+    {"ZuliSRpsEnvioPendente",
+     "O lote RPS nº %d (RPS %s a %s, série %s) foi enviado em %s sem que a resposta da prefeitura chegasse. "
+     "A prefeitura é consultada antes de um novo envio."},
+    {"ZuliSRpsEnvioPendenteEmitido",
+     "A prefeitura já havia recebido o lote RPS nº %d e gerado %d NFSe; o lote não foi enviado de novo."},
+    {"ZuliSRpsEnvioPendenteNaoRecebido",
+     "A prefeitura não recebeu o lote RPS nº %d; ele é enviado de novo com o mesmo número."},
+    {"ZuliSRpsEnvioPendentePergunta",
+     "Não foi possível saber se a prefeitura recebeu o lote RPS nº %d. %s Enviar o lote de novo mesmo assim? "
+     "Se ela o recebeu, as NFSe podem ser geradas duas vezes."},
+    {"ZuliSRpsEnvioPendenteIncerto",
+     "O lote RPS nº %d não foi enviado de novo: não foi possível saber se a prefeitura o recebeu. %s "
+     "Confira no site da prefeitura e responda \"Sim\" à pergunta de reenvio somente se ele não chegou."},
+    {"ZuliSRpsEnvioPendenteComProtocolo",
+     "O lote RPS nº %d já foi recebido pela prefeitura (protocolo %s): consulte o lote antes de enviar estes RPS de "
+     "novo."},
+    {"ZuliSRpsEnvioPendenteReenviado", "O lote RPS nº %d é enviado de novo por decisão do usuário."},
+    {"ZuliSRpsEnvioSemConsulta",
+     "O sistema de NFS-e do escritório não tem, nesta instalação, a consulta da situação do lote nem a das NFSe "
+     "por RPS."},
+    {"ZuliSRpsEnvioParcial", "A prefeitura tem NFSe para %d RPS do lote e não tem para %d."},
+    {"ZuliSRpsEnvioSemResposta",
+     "A resposta da prefeitura ao lote RPS nº %d não chegou. O próximo envio deste lote ou destes RPS consulta a "
+     "prefeitura antes de enviá-lo de novo."},
 };
 
 }  // namespace

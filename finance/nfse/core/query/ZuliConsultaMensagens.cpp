@@ -21,6 +21,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSConsultaNfseItem", "NFSe Nº %s (RPS Nº %d; Série %s)"},
     {"ZuliSConsultaSituacaoLote", "Situação do Lote: "},
     {"ZuliSConsultaLinks", "Link de acesso para NFS-e:"},
+    {"ZuliSConsultaRpsSemNfse", "Lote %d: %d RPS ficaram sem NFSe:"},
+    {"ZuliSConsultaRpsSemNfseItem", "RPS Nº %s; Série %s"},
 };
 
 }  // namespace

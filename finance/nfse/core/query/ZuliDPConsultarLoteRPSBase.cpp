@@ -5,6 +5,8 @@
 #include <platform/modules.h>
 #include <platform/session.h>
 
+#include <QRegularExpression>
+
 #include "ZuliConsultaCapacidades.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPkMenus.h"
@@ -149,7 +151,56 @@ void TZuliDPConsultarLoteRPSBase::Relatar(const QString& erro) {
   (FProcessoUser ? FProcessoUser : this)->MsgTree(TnTipoMensagem::ntMsgErro, erro);
 }
 
+struct TZuliDPConsultarLoteRPSBase::SemNfse {
+  QString serie;
+  QStringList numeros;
+  bool lido = false;
+};
+
+TZuliDPConsultarLoteRPSBase::SemNfse TZuliDPConsultarLoteRPSBase::RpsSemNfse(int lote) {
+  SemNfse r;
+  const int escrit = static_cast<int>(Param("pCodigoEscrit").GetAsInteger());
+  QSqlQuery faixa = nDMConexao().ExecuteQuery(
+      "SELECT SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM FROM LOTERPSPROTOCOLO"
+      " WHERE CODIGOESCRIT = ? AND NUMEROLOTERPS = ?",
+      {escrit, lote});
+  if (!faixa.next() || faixa.value(1).isNull() || faixa.value(2).isNull()) return r;
+  r.serie = faixa.value(0).toString().trimmed();
+  r.lido = true;
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      "SELECT C.NUMERONS FROM SERVICONOTACOMPLEM C WHERE C.CODIGOESCRIT = ? AND C.SERIENS = ?"
+      " AND C.NUMERONS BETWEEN ? AND ? AND COALESCE(TRIM(C.NFSENUMERO), '') = '' ORDER BY C.NUMERONS",
+      {escrit, r.serie, faixa.value(1), faixa.value(2)});
+  while (q.next()) r.numeros << q.value(0).toString();
+  return r;
+}
+
+void TZuliDPConsultarLoteRPSBase::RelatarRpsSemNfse(int lote, const SemNfse& antes, std::size_t primeiraMensagem) {
+  if (!antes.lido) return;
+  const SemNfse depois = RpsSemNfse(lote);
+  // Only an answer that issued some of the batch is partial; one that issued
+  // none has said why in its own words (refused, still being processed).
+  if (depois.numeros.isEmpty() || depois.numeros.size() >= antes.numeros.size()) return;
+  TnDMPowerParam* dono = FProcessoUser ? FProcessoUser : this;
+  const auto nos = dono->GetMsgTreeLista()->nodes();
+  QList<const MessageNode*> doServico;
+  for (std::size_t i = primeiraMensagem; i < nos.size(); ++i)
+    if (nos[i]->parent && nos[i]->kind != static_cast<int>(TnTipoMensagem::ntMsgErro)) doServico << nos[i];
+  MessageNode* no = dono->MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSConsultaRpsSemNfse", lote,
+                                                                            static_cast<int>(depois.numeros.size())));
+  for (const QString& numero : depois.numeros) {
+    MessageNode* item = dono->MsgTree(TnTipoMensagem::ntMsgInformacao,
+                                      Vdconsts::text("ZuliSConsultaRpsSemNfseItem", numero, depois.serie), no);
+    const QRegularExpression palavra(QStringLiteral("(^|\\D)%1(\\D|$)").arg(numero));
+    for (const MessageNode* m : doServico)
+      if (m->text.contains(palavra) && !m->text.contains(u'/') && !m->text.contains(u'\\'))
+        dono->MsgTree(TnTipoMensagem::ntMsgInformacao, m->text, item);
+  }
+}
+
 void TZuliDPConsultarLoteRPSBase::ConsultarLote(int lote) {
+  const SemNfse antes = RpsSemNfse(lote);
+  const std::size_t primeiraMensagem = (FProcessoUser ? FProcessoUser : this)->GetMsgTreeLista()->nodes().size();
   try {
     Param("pNumeroLoteRPS").SetAsInteger(lote);
     DMConsulta consulta =
@@ -167,6 +218,7 @@ void TZuliDPConsultarLoteRPSBase::ConsultarLote(int lote) {
       throw;
     }
     RetornarMsgLista(*consulta);
+    RelatarRpsSemNfse(lote, antes, primeiraMensagem);
   } catch (const Error& e) {
     Relatar(e.mensagem());
   } catch (const std::exception& e) {

@@ -49,6 +49,11 @@ class TZuliDPConsultarLoteRPSBase : public platform::TnDMPowerParam {
 
  private:
   void ConsultarLote(int lote);
+  // A partial answer: the batch's RPS the query left without an NFS-e, each
+  // with what the service said of it, as an error.
+  struct SemNfse;
+  SemNfse RpsSemNfse(int lote);
+  void RelatarRpsSemNfse(int lote, const SemNfse& antes, std::size_t primeiraMensagem);
   void Relatar(const QString& erro);
   platform::TnDMPowerParam* FProcessoUser = nullptr;
   QString FCertificado;

@@ -137,14 +137,7 @@ TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
   FFake->Responder("/UrlConsultaLote", ns + "ConsultarLoteRps.ConsultarLoteRps", Envelope(Nfses()));
   const Resultado demo = Rodar(153, {"--demo"});
   ASSERT_EQ(demo.rc, 0) << demo.texto.toStdString();
-  const QString pasta = FPrograma->caminho("tinus");
-  const Resultado r = Rodar(153, Envio(pasta, "1"));
-  EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
-  EXPECT_EQ(FFake->Pedidos().size(), 2u) << r.texto.toStdString();
-  const QString marcadas = Rodar(153, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
-  EXPECT_TRUE(marcadas.contains("7002")) << marcadas.toStdString();
-
-  FFake->Limpar();
+  // Generated only first: once sent, the invoices carry their NFS-e and a new lot over them is refused.
   const QString arquivo = FPrograma->caminho("tinus_arquivo");
   const Resultado g = Rodar(153, Envio(arquivo, "0", 8));
   EXPECT_EQ(g.rc, 0) << g.texto.toStdString();
@@ -157,6 +150,13 @@ TEST_F(Headless, TinusEnviaOuSoGravaOLoteAssinado) {
   const QByteArray lote = f.readAll();
   EXPECT_EQ(lote.count("<SignatureValue>"), 3) << "two RPS and the batch";
   EXPECT_TRUE(lote.contains("xmlns=\"http://www.tinus.com.br\""));
+  const QString pasta = FPrograma->caminho("tinus");
+  const Resultado r = Rodar(153, Envio(pasta, "1"));
+  EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
+  EXPECT_EQ(FFake->Pedidos().size(), 2u) << r.texto.toStdString();
+  const QString marcadas = Rodar(153, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).texto;
+  EXPECT_TRUE(marcadas.contains("7002")) << marcadas.toStdString();
+
   SemSegredos(pasta);
   SemSegredos(arquivo);
 }

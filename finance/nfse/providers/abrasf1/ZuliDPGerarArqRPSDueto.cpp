@@ -21,7 +21,19 @@ class TZuliDPGerarArqRPSDueto : public TZuliDPGerarArqRPSAbrasf {
     return PrimeiroEmail(
         zuli::rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString());
   }
-  // Without its namespace the file is not what the published schema checks.
+  // Dueto's published schema, unlike the national one, has the withheld ISS
+  // after the net value: the municipality refuses it anywhere else.
+  void CriarTagsServico() override {
+    TZuliDPGerarArqRPSAbrasf::CriarTagsServico();
+    XmlNode valores = FNodeInfRps.FindChild(QStringLiteral("Servico")).FindChild(QStringLiteral("Valores"));
+    XmlNode retido = valores.FindChild(QStringLiteral("ValorIssRetido"));
+    if (retido.isNull()) return;
+    const QString valor = retido.Text();
+    retido.Remove();
+    valores.AddChild(QStringLiteral("ValorIssRetido"), valor);
+  }
+  // The national schema's namespace is not Dueto's: the file is checked by
+  // the system's own schema in the tests.
   QString PegarArquivoSchema() override { return {}; }
 };
 

@@ -67,7 +67,7 @@ class TZuliDPConsultarLoteRpsGovDigitalWS : public TZuliDPConsultarLoteRPS {
       MostrarMensagemNaTree(Vdconsts::text("ZuliSGovDigitalConsultaProblemas"), TnTipoMensagem::ntMsgErro, problemas);
     if (nfses.isEmpty() && problemas.isEmpty())
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSGovDigitalConsultaVazia"));
-    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", pasta));
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSGovDigitalConsulteArquivos", pasta));
   }
   QString MontarXMLConsultaRps(int numero) const {
     const QString inscricao = TnUtilNFSE::AjustarInscrMunicipal(FInscrMunicEscrit, FCodigoRAIS.toInt());
@@ -107,6 +107,7 @@ const ClassRegistrar consulta(Consulta("TZuliDPConsultarLoteRpsGovDigitalWS",
 const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSGovDigitalConsultaProblemas", "Ocorreram problemas na consulta do lote rps. "},
     {"ZuliSGovDigitalConsultaVazia", "A consulta não detectou NFSe geradas a partir do lote informado"},
+    {"ZuliSGovDigitalConsulteArquivos", "Para mais informações, consulte os arquivos da pasta: %s"},
 };
 
 }  // namespace

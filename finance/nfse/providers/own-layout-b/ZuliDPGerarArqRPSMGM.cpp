@@ -1,5 +1,6 @@
 // MGM (system 97): each invoice's values sent as EnvNfe's parameters; "ok"
 // accepts it as a lot of its own, which the batch query then follows.
+#include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/registry.h>
@@ -20,6 +21,7 @@ namespace {
 const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSMGMLoteRecebido", "O lote RPS nº %s foi recebido com sucesso pelo site da prefeitura. "},
     {"ZuliSMGMLoteNaoGerado", "Lote RPS não gerado"},
+    {"ZuliSMGMLoteGuardado", "Lote RPS gerado sem envio à prefeitura. Arquivo: %s"},
     {"ZuliSMGMClienteIncorreto", "Cliente %s com %s incorreto :%s"},
     {"ZuliSMGMMaisDeOitoItens",
      "A nota %s tem %d itens: o serviço da prefeitura recebe no máximo 8. Divida a nota antes de enviá-la."},
@@ -53,6 +55,15 @@ class TZuliDPGerarArqRPSMGM : public TZuliDPGerarArqRPSNotaANota, public IGerarL
     TnNfseMGM envio = MontarNfseEnvio();
     const QString senha = envio.Valor(QStringLiteral("pass"));
     ExchangeLog::RegistrarSegredo(senha);
+    if (FCtx.FIgnorarEnvio) {
+      // Generated only: the request as the log keeps it, its password hidden;
+      // nothing reaches the municipality and nothing is recorded as sent.
+      const QString arquivo = Nutilarquivo::JuntarCaminho(
+          FCtx.FParPath, QStringLiteral("Envio_Lote_%1_%2.xml").arg(FCtx.FNumeroLote.trimmed()).arg(NumeroNota()));
+      ExchangeLog::Gravar(arquivo, envio.XmlParaLog());
+      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSMGMLoteGuardado", arquivo));
+      return std::nullopt;
+    }
     TnWsdlServicoMGMEnvio cliente(envio, *FCfgNfse, QStringLiteral("URLEnvio"),
                                   QStringLiteral("Envio_Lote_") + FCtx.FNumeroLote, FCtx.FParPath);
     const QString resposta = Chamar(cliente, envio.XmlParaLog());

@@ -49,6 +49,8 @@ const platform::Vdconsts::RegistroMensagens mensagensDsf{
     {"ZuliSRpsDsfEnvioSemLote", "Envio DSF sem remetente ou lote válidos (\"%s\", \"%s\")."},
     {"ZuliSRpsDsfArquivoAusente", "O arquivo do lote %s não existe: gere o lote RPS novamente."},
     {"ZuliSRpsDsfSemPorta", "O serviço LoteRps do DSF não está disponível nesta instalação."},
+    {"ZuliSRpsDsfCancelamentoCampo",
+     "O pedido de cancelamento do DSF não foi montado: o campo %s deve ter somente dígitos (\"%s\")."},
     {"ZuliSRpsDsfConsulteRetorno", "Para maiores informações, consulte o arquivo de retorno: %s"},
 };
 

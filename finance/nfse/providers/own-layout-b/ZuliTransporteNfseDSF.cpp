@@ -1,7 +1,9 @@
 // The DSF transport of this platform, in place of the maker's component: the
 // values of a send set one by one, then the batch file that the generator
 // wrote for that remitter and batch read, its Lote signed with the chosen
-// certificate and posted through the LoteRps port's "enviar".
+// certificate and posted through the LoteRps port's "enviar"; a cancellation
+// built as the published ReqCancelamentoNFSe, its Lote signed, posted through
+// "cancelar".
 #include <platform/error.h>
 #include <platform/files.h>
 #include <platform/messages.h>
@@ -29,19 +31,46 @@ class TransporteDSF : public TnTransporteNfseDSF {
   void CnpjRemetente(const QString& v) override { FCnpj = v.trimmed(); }
   void UrlServico(const QString& v) override { FUrl = v.trimmed(); }
   void UrlServicoEnvio(const QString& v) override { FUrlEnvio = v.trimmed(); }
-  void Municipio(const QString&) override {}
   void Certificado(const QString& v) override { FCertificado = v; }
   void NumeroLote(const QString& v) override { FLote = v.trimmed(); }
+  void Municipio(const QString& v) override { FMunicipio = v.trimmed(); }
   void NumeroRps(const QString&) override {}
+  void NumeroNfse(const QString& v) override { FNfse = v.trimmed(); }
   void ProtocoloLote(const QString&) override {}
-  void CodigoVerificacao(const QString&) override {}
-  void InscricaoMunicipal(const QString&) override {}
-  QString RetornoCancelamento() override { return {}; }
-  QString RetornoEnvio() override { return FRetorno; }
+  void CodigoVerificacao(const QString& v) override { FVerificacao = v.trimmed(); }
+  void InscricaoMunicipal(const QString& v) override { FInscricao = v.trimmed(); }
+  QString RetornoCancelamento() override { return FOperacao == QLatin1String("Cancelamento") ? FRetorno : QString(); }
+  QString RetornoEnvio() override { return FOperacao == QLatin1String("Envio") ? FRetorno : QString(); }
+
+  // The request of one NFS-e's cancellation, unsigned.
+  QString PedidoCancelamento() const {
+    const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+    // What the schema types as numbers goes as digits, or the request is not built.
+    const auto numero = [&](const QString& v, const char* campo) {
+      if (!digitos.match(v).hasMatch()) throw Error(Vdconsts::text("ZuliSRpsDsfCancelamentoCampo", campo, v));
+      return v;
+    };
+    QString cnpj;
+    for (const QChar c : FCnpj)
+      if (c.isLetterOrNumber()) cnpj += c;
+    if (FVerificacao.isEmpty())
+      throw Error(Vdconsts::text("ZuliSRpsDsfCancelamentoCampo", "CodigoVerificacao", FVerificacao));
+    const QString nfse = numero(FNfse, "NumeroNota");
+    return QStringLiteral(
+               "<ns1:ReqCancelamentoNFSe xmlns:ns1=\"%1\" xmlns:tipos=\"%2\"><Cabecalho><CodCidade>%3"
+               "</CodCidade><CPFCNPJRemetente>%4</CPFCNPJRemetente><transacao>true</transacao>"
+               "<Versao>1</Versao></Cabecalho><Lote Id=\"lote:%5\"><Nota Id=\"nota:%5\">"
+               "<InscricaoMunicipalPrestador>%6</InscricaoMunicipalPrestador><NumeroNota>%5</NumeroNota>"
+               "<CodigoVerificacao>%7</CodigoVerificacao><MotivoCancelamento>%8</MotivoCancelamento>"
+               "</Nota></Lote></ns1:ReqCancelamentoNFSe>")
+        .arg(zuli::rps::dsf::kNsLote, zuli::rps::dsf::kNsTipos, numero(FMunicipio, "CodCidade"),
+             numero(cnpj, "CPFCNPJRemetente"), nfse, numero(FInscricao, "InscricaoMunicipalPrestador"),
+             FVerificacao.toHtmlEscaped(), QStringLiteral("Cancelamento solicitado pelo prestador"));
+  }
 
   void Executar() override {
     FRetorno.clear();
-    // Only the send is known here: a cancellation through DSF has no request of its own.
+    if (FOperacao == QLatin1String("Cancelamento")) return Cancelar();
     if (FOperacao != QLatin1String("Envio")) throw Error(Vdconsts::text("ZuliSRpsDsfOperacaoIndisponivel", FOperacao));
     // Names of our own making only: the remitter's digits and the batch number.
     const QRegularExpression digitos(QStringLiteral("^\\d+$"));
@@ -64,7 +93,23 @@ class TransporteDSF : public TnTransporteNfseDSF {
   }
 
  private:
+  void Cancelar() {
+    const QString pedido = PedidoCancelamento();
+    const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(pedido, QStringLiteral("Lote"), FCertificado);
+    zuli::nfse::ConfigServicoWsdl c;
+    c.url = FUrl;
+    c.descricao = QStringLiteral("DSF_Cancelamento_NFSe_%1").arg(FNfse);
+    c.pastaLog = zuli::rps::dsf::PastaGeradas();
+    QDir().mkpath(c.pastaLog);
+    c.certificado = FCertificado;
+    c.soapAction = QStringLiteral("cancelar");
+    std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(QStringLiteral("LoteRps"), c);
+    if (!porta) throw Error(Vdconsts::text("ZuliSRpsDsfSemPorta"));
+    FRetorno = porta->ChamarAndLog(assinado);
+  }
+
   QString FOperacao, FCnpj, FUrl, FUrlEnvio, FCertificado, FLote, FRetorno;
+  QString FMunicipio, FNfse, FVerificacao, FInscricao;
 };
 
 const zuli::nfse::ObjetoNfseRegistrar registro(QString::fromLatin1(zuli::cancelamento::NomeTransporteDSF),

@@ -688,6 +688,8 @@ TEST_F(Declaracao, GovDigitalConsulta) {
   EXPECT_TRUE(pasta.exists("Consulta_RPS_2.xml"));
   EXPECT_TRUE(texto.contains("A consulta do lote confirmou a geração de 2 NFSe")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Ocorreram problemas na consulta do lote rps.")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Para mais informações, consulte os arquivos da pasta: " + pasta.path()))
+      << texto.toStdString();
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL"), 2);
 
   FFake->Limpar();

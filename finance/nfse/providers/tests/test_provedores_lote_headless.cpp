@@ -22,7 +22,8 @@ std::string Envelope(const char* operacao, const std::string& doc, bool comResul
 }
 std::string Nfses() {
   std::string comps;
-  for (const char* n : {"1", "2"})
+  // Every RPS of the first lot of three: a lot left partly without NFS-e fails the run.
+  for (const char* n : {"1", "2", "3"})
     comps += std::string("<CompNfse><Nfse><InfNfse><Numero>700") + n + "</Numero><CodigoVerificacao>VER" + n +
              "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
              "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
@@ -109,7 +110,7 @@ TEST_P(Headless, TresLotesPeloPrograma) {
   const platform::test::Saida q = Rodar(s.codigo, {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
                                                    "pNumeroLoteRPS=7-9", "pPastaDestino=" + consulta, "--office", "1"});
   EXPECT_EQ(q.rc, 0) << q.tudo().toStdString();
-  EXPECT_TRUE(q.tudo().contains("confirmou a geração de 2 NFSe")) << q.tudo().toStdString();
+  EXPECT_TRUE(q.tudo().contains("confirmou a geração de 3 NFSe")) << q.tudo().toStdString();
   const QString marcadas =
       Rodar(s.codigo, {"--export", "TZuliDMSERVICONOTACOMPLEM", "--where", "CODIGOESCRIT=1"}).tudo();
   for (const char* esperado : {"7001", "7002", "VER2"}) EXPECT_TRUE(marcadas.contains(esperado)) << esperado;

@@ -524,16 +524,28 @@ TEST_F(Provedores, ArquivoIso88591) {
 }
 
 // Each batch against the published ABRASF 1.00 schema, with only the edits
-// the layout asks: RN0089's Id as id, Dueto's namespace put on, MG0420's
-// namespace, Id and versao mapped.
+// the layout asks: RN0089's Id as id, MG0420's namespace, Id and versao
+// mapped; Dueto's against its own published schema, unedited.
 TEST_F(Provedores, LotesNoEsquemaPublicado) {
   const QString xsd = QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd");
   struct Linha {
     int sistema;
     const char* codificacao;
   };
+  // Dueto's against its own published schema, as it is written, an ISS withheld
+  // and the nature of the operation from Dueto's own list (1 to 6).
+  const QVariant natureza = nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "MAX(NATUREZAOPERACAO)", "1 = 1");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISSRETIDO = 3, ALIQISSRETIDO = 2 WHERE NUMERONS = 1");
+  Gerar(8);
+  const QString dueto = Arquivo("UTF-8").remove(QRegularExpression("^<\\?xml[^>]*\\?>"));
+  ASSERT_TRUE(dueto.contains("<ValorIssRetido>")) << dueto.toStdString();
+  EXPECT_EQ(ValidarXmlSchema(dueto, QStringLiteral(ZULI_XSD_DIR "/DUETO/Schema.xsd")).join('|').toStdString(), "");
+  QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+  FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORISSRETIDO = 0, ALIQISSRETIDO = 0 WHERE NUMERONS = 1");
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = ?", {natureza});
   for (const Linha& l : {Linha{51, "ISO-8859-1"}, Linha{16, "ISO-8859-1"}, Linha{15, "UTF-8"}, Linha{42, "ISO-8859-1"},
-                         Linha{8, "UTF-8"}, Linha{29, "UTF-8"}, Linha{67, "UTF-8"}}) {
+                         Linha{29, "UTF-8"}, Linha{67, "UTF-8"}}) {
     SCOPED_TRACE(l.sistema);
     FFake->Limpar();
     Gerar(l.sistema);
@@ -541,7 +553,6 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     ASSERT_FALSE(texto.isEmpty());
     QStringList edicoes;
     if (l.sistema == 15) texto.replace(" Id=\"", " id=\"");
-    if (l.sistema == 8) texto.replace("<EnviarLoteRpsEnvio>", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\">");
     if (l.sistema == 29) texto.replace("<EnviarLoteRpsEnvio ", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\" ");
     if (l.sistema == 42 || l.sistema == 67)
       texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");

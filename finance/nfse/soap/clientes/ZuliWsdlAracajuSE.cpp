@@ -1,5 +1,6 @@
 #include "ZuliWsdlAracajuSE.h"
 
+#include <platform/files.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 
@@ -31,7 +32,9 @@ QString TWsdlServicoAracajuSE::MontarEnvelope(const QString& xml) const {
           "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:ns4301=\"%1\"> <SOAP-ENV:Body>"
           "<%2 xmlns=\"%3\"><cabec></cabec><msg><![CDATA[%4]]></msg></%2></SOAP-ENV:Body></SOAP-ENV:Envelope>")
           .arg(semBarra, FOperacao, ns, xml);
-  ExchangeLog::Gravar(FPastaLog + QStringLiteral("requisicao_soap_") + FOperacao + QStringLiteral(".xml"), envelope);
+  ExchangeLog::Gravar(
+      Nutilarquivo::JuntarCaminho(FPastaLog, QStringLiteral("requisicao_soap_") + FOperacao + QStringLiteral(".xml")),
+      envelope);
   return envelope;
 }
 

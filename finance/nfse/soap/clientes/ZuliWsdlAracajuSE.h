@@ -13,7 +13,7 @@ class TWsdlServicoAracajuSE : public platform::TWsdlServico {
                         QString certificado = QString());
 
   QString Chamar(const QString& xml) override;
-  // The one-line envelope; written to pasta + "requisicao_soap_" + operação + ".xml".
+  // The one-line envelope; written as "requisicao_soap_" + operação + ".xml" in the log folder.
   QString MontarEnvelope(const QString& xml) const;
   // Envelope → body → response → result: the result's text.
   QString ExtrairRetorno(const QString& resposta);

@@ -19,7 +19,7 @@ namespace zuli::nfse::soap {
 QString TWsdlServicoCancelarNFSePronim::Acao() { return NsAspNet() + QStringLiteral("INFSEGeracao/CancelarNfse"); }
 
 QString TWsdlServicoCancelarNFSePronim::ArquivoRequisicao() const {
-  return FPastaLog + QStringLiteral("requisicao_soap_cancelamento.xml");
+  return Nutilarquivo::JuntarCaminho(FPastaLog, QStringLiteral("requisicao_soap_cancelamento.xml"));
 }
 
 bool TWsdlServicoCancelarNFSePronim::UsarWebService(const QString& envio, QString& retorno, QString& erro,

@@ -1,5 +1,6 @@
 #include "ZuliWsdlPronimVersao2.h"
 
+#include <platform/files.h>
 #include <platform/error.h>
 #include <platform/http.h>
 #include <platform/messages.h>
@@ -30,7 +31,9 @@ QString TWsdlServicoPronimVersao2::MontarEnvelope(const QString& xml, const QStr
           "</soapenv:Header><soapenv:Body><tem:%3><tem:xmlEnvio><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>%4"
           "]]></tem:xmlEnvio></tem:%3></soapenv:Body></soapenv:Envelope>")
           .arg(NsAspNet(), QString::number(FVersaoCab), operacao, xml);
-  ExchangeLog::Gravar(FPastaLog + QStringLiteral("requisicao_soap_") + operacao + QStringLiteral(".xml"), envelope);
+  ExchangeLog::Gravar(
+      Nutilarquivo::JuntarCaminho(FPastaLog, QStringLiteral("requisicao_soap_") + operacao + QStringLiteral(".xml")),
+      envelope);
   return envelope;
 }
 

@@ -180,6 +180,10 @@ TEST_F(ConsultaDsf, DuasNfseEUmAlerta) {
   for (const XmlNode& f : cab.ChildElements()) nomes << f.LocalName() + "=" + f.Text();
   EXPECT_EQ(nomes,
             (QStringList{"CodCidade=4205407", "CPFCNPJRemetente=11222333000181", "Versao=1", "NumeroLote=PROT&7"}));
+  // As the published schema has it, once the batch number is one it takes (digits).
+  EXPECT_EQ(ValidarXmlSchema(FPeer.corpoDe("consultarLote").replace("PROT&amp;7", "7"),
+                             QStringLiteral(ZULI_XSD_DIR "/DSF/ReqConsultaLote.xsd")),
+            QStringList());
   ASSERT_EQ(arquivos("DSF_REMESSA_CONSULTA_7-*.xml").size(), 1);
   ASSERT_EQ(arquivos("DSF_RETORNO_CONSULTA_7-*.xml").size(), 1);
 }

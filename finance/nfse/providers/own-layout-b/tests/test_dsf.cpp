@@ -370,13 +370,78 @@ TEST_F(Dsf, OTransporteDaInstalacaoPostaOLoteAssinado) {
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   // An operation the transport does not know is refused by name.
   std::unique_ptr<TnTransporteNfseDSF> t = (*FReal)();
-  t->Operacao("Cancelamento");
+  t->Operacao("ConsultaNotas");
   try {
     t->Executar();
     ADD_FAILURE() << "sem recusa";
   } catch (const Error& e) {
     EXPECT_TRUE(e.mensagem().contains("não está disponível")) << e.mensagem().toStdString();
   }
+}
+
+// A cancellation as the published schemas have it: the request signed and
+// posted through "cancelar", its answer read by the cancellation routine.
+TEST_F(Dsf, OCancelamentoSegueOsEsquemasPublicados) {
+  ASSERT_TRUE(FReal.has_value());
+  const QString xsd = QStringLiteral(ZULI_XSD_DIR "/DSF/");
+  const QString retorno =
+      "<ns1:RetornoCancelamentoNFSe xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\"><Cabecalho><CodCidade>8105"
+      "</CodCidade><Sucesso>true</Sucesso><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente><Versao>1</Versao>"
+      "</Cabecalho><NotasCanceladas><Nota><InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador>"
+      "<NumeroNota>705</NumeroNota><CodigoVerificacao>CANC-77</CodigoVerificacao><MotivoCancelamento>ok"
+      "</MotivoCancelamento></Nota></NotasCanceladas></ns1:RetornoCancelamentoNFSe>";
+  // The answer of the test is itself one the schema takes.
+  EXPECT_EQ(ValidarXmlSchema(retorno, xsd + "RetornoCancelamentoNFSe.xsd"), QStringList());
+  FFake->Responder("/dsf", "",
+                   "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                   "<cancelarResponse><cancelarReturn>" +
+                       retorno.toHtmlEscaped().toStdString() +
+                       "</cancelarReturn></cancelarResponse></s:Body></s:Envelope>");
+  std::unique_ptr<TnTransporteNfseDSF> t = (*FReal)();
+  t->Ambiente("2");
+  t->Operacao("Cancelamento");
+  t->Sistema("DSFNET");
+  t->CnpjRemetente("11.222.333/0001-81");
+  t->UrlServico(FFake->url("/dsf"));
+  t->Municipio("8105");
+  t->Certificado(TnUtilNFSE::PegarCertificado(1));
+  t->NumeroRps("000001");
+  t->NumeroNfse("705");
+  t->CodigoVerificacao("V-705");
+  t->InscricaoMunicipal("123456");
+  t->Executar();
+  EXPECT_EQ(t->RetornoCancelamento(), retorno);
+  const auto pedidos = FFake->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  // The port's "cancelar" operation, the request in its mensagemXml.
+  EXPECT_NE(pedidos[0].corpo.find(":cancelar"), std::string::npos) << pedidos[0].corpo;
+  TnXMLDocument env;
+  env.LoadFromXML(QString::fromStdString(pedidos[0].corpo));
+  const QString pedido =
+      TnXmlUtils::SelectNodes(env.DocumentElement(), "//*[local-name()='mensagemXml']").value(0).Text();
+  EXPECT_EQ(ValidarXmlSchema(pedido, xsd + "ReqCancelamentoNFSe.xsd"), QStringList()) << pedido.toStdString();
+  for (const char* parte : {"<CodCidade>8105</CodCidade>", "<CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>",
+                            "<NumeroNota>705</NumeroNota>", "<CodigoVerificacao>V-705</CodigoVerificacao>",
+                            "<InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador>"})
+    EXPECT_TRUE(pedido.contains(parte)) << parte << "\n" << pedido.toStdString();
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("cancelamento.xml");
+  TnUtilNFSE::SalvarArquivoComoUTF8(pedido, arquivo);
+  QProcess p;
+  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", "Lote", arquivo});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+  // A value the schema types as digits stops the request before anything leaves.
+  FFake->Limpar();
+  t->InscricaoMunicipal("123.ABC");
+  try {
+    t->Executar();
+    ADD_FAILURE() << "montado";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("InscricaoMunicipalPrestador")) << e.mensagem().toStdString();
+  }
+  EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
 TEST_F(Dsf, ProblemasImpedemLoteEEnvio) {

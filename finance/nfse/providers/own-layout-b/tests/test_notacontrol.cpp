@@ -84,7 +84,7 @@ class NotaControl : public zuli::test::BaseRps {
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', NUMEROFONECLIENTE = '1234',"
-        " NUMENDERCLIENTE = 100, CEPENDERCLIENTE = '88015-100', CODIGOPESSOA = NULL");
+        " NUMENDERCLIENTE = 100, CEPENDERCLIENTE = '88015-100', BAIRROENDERCLIENTE = 'CENTRO', CODIGOPESSOA = NULL");
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35' WHERE CODIGOCLIENTE = 8");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 8",

@@ -95,7 +95,10 @@ TEST_P(Headless, GeneratesThroughTheProgram) {
   const Resultado r = Rodar(sistema, Lote(classe, pasta));
   std::string vistos;
   for (const auto& p : FFake->Pedidos()) vistos += p.caminho + " [" + p.acao + "]\n";
-  EXPECT_EQ(r.rc, 0) << r.texto.toStdString() << vistos;
+  // The fakes of 69 and 47 issue one of the two RPS: the other is named and the run fails.
+  const bool parcial = sistema == 69 || sistema == 47;
+  EXPECT_EQ(r.rc, parcial ? 1 : 0) << r.texto.toStdString() << vistos;
+  EXPECT_EQ(r.texto.contains("[Erro] Lote 7: 1 RPS ficaram sem NFSe:"), parcial) << r.texto.toStdString();
   EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Lote_RPS_7.xml"))) << r.texto.toStdString();
   EXPECT_TRUE(r.texto.contains(QDir(pasta).filePath("Lote_RPS_7.xml"))) << r.texto.toStdString();
   if (sistema == 0 || sistema == 79) {

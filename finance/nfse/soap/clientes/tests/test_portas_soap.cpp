@@ -919,7 +919,9 @@ TEST_F(Portas, AnAnswerOfAnotherShapeOrAFaultIsAClearError) {
 // ---- Aracaju-SE ---------------------------------------------------------------
 
 TEST_F(Portas, AracajuWritesItsOneLineEnvelopeAndKeepsACopy) {
-  TWsdlServicoAracajuSE w("RecepcionarLoteRps", Fake().url("/aracaju"), "Envio", Pasta() + "ara_");
+  // The log folder as a cancellation gives it, with no separator at its end.
+  QDir().mkpath(Pasta() + "ara");
+  TWsdlServicoAracajuSE w("RecepcionarLoteRps", Fake().url("/aracaju"), "Envio", Pasta() + "ara");
   const QString envelope = w.MontarEnvelope("<Lote>1</Lote>");
   EXPECT_EQ(
       envelope,
@@ -929,8 +931,9 @@ TEST_F(Portas, AracajuWritesItsOneLineEnvelopeAndKeepsACopy) {
       "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:ns4301=\"http://tempuri.org\"> "
       "<SOAP-ENV:Body><RecepcionarLoteRps xmlns=\"http://tempuri.org/\"><cabec></cabec><msg><![CDATA[<Lote>1"
       "</Lote>]]></msg></RecepcionarLoteRps></SOAP-ENV:Body></SOAP-ENV:Envelope>");
-  // The folder text and the name joined as they are.
-  EXPECT_EQ(TnUtilNFSE::PegarConteudoArquivo(Pasta() + "ara_requisicao_soap_RecepcionarLoteRps.xml"), envelope);
+  // Written inside the folder, never beside it with the name glued to the folder's.
+  EXPECT_EQ(TnUtilNFSE::PegarConteudoArquivo(Pasta() + "ara/requisicao_soap_RecepcionarLoteRps.xml"), envelope);
+  EXPECT_FALSE(QFile::exists(Pasta() + "ararequisicao_soap_RecepcionarLoteRps.xml"));
   EXPECT_THROW(w.MontarEnvelope("<Lote><![CDATA[x]]></Lote>"), Error);
 }
 
@@ -1030,7 +1033,9 @@ TEST_F(Portas, HandBuiltReadersRefuseAReplyOfAnotherShape) {
 
 TEST_F(Portas, PronimCancellationReportsEachFailureAndReadsTheResult) {
   const std::string acao = "http://tempuri.org/INFSEGeracao/CancelarNfse";
-  const QString pasta = Pasta() + "pronim_";
+  // The log folder without a separator at its end: the copy goes inside it.
+  const QString pasta = Pasta() + "pronim";
+  QDir().mkpath(pasta);
   const struct {
     const char* caso;
     QString url;
@@ -1045,7 +1050,7 @@ TEST_F(Portas, PronimCancellationReportsEachFailureAndReadsTheResult) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     Fake().Limpar();
-    QFile::remove(pasta + "requisicao_soap_cancelamento.xml");
+    QFile::remove(pasta + "/requisicao_soap_cancelamento.xml");
     Fake().Responder("/pronim", acao,
                      c.resposta ? std::string(c.resposta)
                                 : Resposta(false, "CancelarNfseResponse", "CancelarNfseResult", "&lt;ok/&gt;"));
@@ -1065,7 +1070,8 @@ TEST_F(Portas, PronimCancellationReportsEachFailureAndReadsTheResult) {
       ASSERT_TRUE(c.esperado) << e.mensagem().toStdString();
       EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(c.esperado))) << e.mensagem().toStdString();
     }
-    EXPECT_TRUE(QFile::exists(pasta + "requisicao_soap_cancelamento.xml"));
+    EXPECT_TRUE(QFile::exists(pasta + "/requisicao_soap_cancelamento.xml"));
+    EXPECT_FALSE(QFile::exists(pasta + "requisicao_soap_cancelamento.xml"));
   }
   QString retorno, erro;
   EXPECT_FALSE(TWsdlServicoCancelarNFSePronim::UsarWebService(" ", retorno, erro, Fake().url("/pronim")));
@@ -1136,7 +1142,8 @@ TEST_F(Portas, PronimVersion2HeaderFollowsTheSystemAndTheReplyIsCleaned) {
         RegistroNfse::Buscar<zuli::cancelamento::FabricaClienteCancelamento>("TWsdlServicoCancelarPronimVersao2");
     ASSERT_TRUE(f);
     TnXMLDocument doc;
-    auto w = (*f)(Fake().url("/pronim2"), Pasta(), &doc, sistema);
+    // The folder as a cancellation gives it, without its last separator.
+    auto w = (*f)(Fake().url("/pronim2"), Pasta().chopped(1), &doc, sistema);
     EXPECT_EQ(w->Chamar("<CancelarNfseEnvio/>"), QStringLiteral("<Resp>ok</Resp>"));
     const auto pedidos = Fake().Pedidos();
     ASSERT_EQ(pedidos.size(), 1u);

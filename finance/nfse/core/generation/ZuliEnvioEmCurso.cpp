@@ -1,0 +1,45 @@
+#include "ZuliEnvioEmCurso.h"
+
+#include <platform/db.h>
+
+using namespace platform;
+
+namespace zuli::rps {
+
+std::optional<EnvioEmCurso> EnvioPendente(int escritorio, const QString& serie, qint64 inicio, qint64 fim,
+                                          qint64 lote) {
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      "SELECT FIRST 1 NUMEROLOTERPS, SERIERPS, NUMERONSINICIO, NUMERONSFIM, DATAENVIO FROM LOTERPSENVIO"
+      " WHERE CODIGOESCRIT = ? AND (NUMEROLOTERPS = ? OR (SERIERPS = ? AND NUMERONSINICIO <= ? AND NUMERONSFIM >= ?))"
+      " ORDER BY DATAENVIO",
+      {escritorio, lote, serie.trimmed(), fim, inicio});
+  if (!q.next()) return std::nullopt;
+  return EnvioEmCurso{escritorio,
+                      q.value(0).toLongLong(),
+                      q.value(1).toString().trimmed(),
+                      q.value(2).toLongLong(),
+                      q.value(3).toLongLong(),
+                      q.value(4).toDateTime()};
+}
+
+void RegistrarEnvio(const EnvioEmCurso& envio) {
+  // Called with no transaction open (the batch front end opens none), so the
+  // record is committed before the batch leaves.
+  TransactionGuard transacao;
+  Nutildb::ExecutarSQLDireto("DELETE FROM LOTERPSENVIO WHERE CODIGOESCRIT = ? AND NUMEROLOTERPS = ?",
+                             {envio.escritorio, envio.lote});
+  Nutildb::ExecutarSQLDireto(
+      "INSERT INTO LOTERPSENVIO (CODIGOESCRIT, NUMEROLOTERPS, SERIERPS, NUMERONSINICIO, NUMERONSFIM, DATAENVIO)"
+      " VALUES (?, ?, ?, ?, ?, CURRENT_TIMESTAMP)",
+      {envio.escritorio, envio.lote, envio.serie.trimmed(), envio.inicio, envio.fim});
+  transacao.commit();
+}
+
+void ConcluirEnvio(int escritorio, qint64 lote) {
+  TransactionGuard transacao;
+  Nutildb::ExecutarSQLDireto("DELETE FROM LOTERPSENVIO WHERE CODIGOESCRIT = ? AND NUMEROLOTERPS = ?",
+                             {escritorio, lote});
+  transacao.commit();
+}
+
+}  // namespace zuli::rps

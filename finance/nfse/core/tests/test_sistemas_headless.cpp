@@ -1,0 +1,127 @@
+// Every system code of the NFS-e factory: the demo office put on it and its
+// batch generated only, through the program's --run. One rule of exit status
+// for all: 0 when a batch was written, 1 with the reason when nothing was.
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "nfse_pki.h"
+#include "programa_sem_tela.h"
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Resultado = platform::test::Saida;
+
+class Sistemas : public ::testing::Test {
+ protected:
+  // Runs in parallel, each on a database of its own.
+  static constexpr int kBancos = 4;
+
+  static void SetUpTestSuite() {
+    FPrograma =
+        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{SISTEMAS_TESTE_LIB, "libZzSistemasTeste.so"}});
+    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
+    FPrograma->instalarCertificadoNfse();
+    const Resultado demo = rodar(0, {"--demo"});
+    ASSERT_EQ(demo.rc, 0) << demo.texto();
+    for (int b = 1; b < kBancos; ++b)
+      ASSERT_TRUE(QFile::copy(FPrograma->caminho(Banco(0)), FPrograma->caminho(Banco(b))));
+  }
+  static void TearDownTestSuite() { delete FPrograma; }
+  static QString Banco(int b) { return QStringLiteral("sistemas%1.fdb").arg(b); }
+  static Resultado rodar(int banco, const QStringList& args) { return FPrograma->rodar(Banco(banco), args); }
+  static QList<int> Codigos() {
+    QList<int> r;
+    const QRegularExpression linha("SISTEMA=(\\d+)");
+    for (auto it = linha.globalMatch(rodar(0, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=0"}).out); it.hasNext();)
+      r << it.next().captured(1).toInt();
+    return r;
+  }
+  // {configuration, system} of each of the demo's configuration models.
+  static QList<QPair<int, int>> Modelos() {
+    QList<QPair<int, int>> r;
+    const QRegularExpression linha("MODELO=(\\d+):(\\d+)");
+    for (auto it = linha.globalMatch(rodar(0, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=-1"}).out);
+         it.hasNext();) {
+      const auto m = it.next();
+      r << QPair{m.captured(1).toInt(), m.captured(2).toInt()};
+    }
+    return r;
+  }
+  struct Geracao {
+    Resultado r;
+    QString pasta;
+    int arquivos = 0;
+  };
+  static Geracao Gerar(int banco, int sistema, int inicio, int fim, int lote, int cfg = 1) {
+    Geracao g;
+    const Resultado s = rodar(banco, {"--run", "TZuliDPSistemaNfseTeste", QStringLiteral("pSistema=%1").arg(sistema),
+                                      QStringLiteral("pCfgNfse=%1").arg(cfg)});
+    EXPECT_EQ(s.rc, 0) << s.texto();
+    g.pasta = FPrograma->caminho(QStringLiteral("s%1_%2").arg(sistema).arg(lote));
+    QDir().mkpath(g.pasta);
+    g.r = rodar(banco,
+                {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
+                 QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
+                 QStringLiteral("pLote=%1").arg(lote), "pPath=" + g.pasta, "pEnviarLoteWebService=0", "--office", "1"});
+    for (QDirIterator it(g.pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) ++g.arquivos;
+    return g;
+  }
+  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
+};
+
+TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
+  const QList<int> codigos = Codigos();
+  ASSERT_GT(codigos.size(), 20);
+  std::vector<std::thread> linhas;
+  for (int b = 0; b < kBancos; ++b)
+    linhas.emplace_back([b, &codigos] {
+      for (qsizetype i = b; i < codigos.size(); i += kBancos) {
+        const int s = codigos[i];
+        // A range without invoices: the same line and exit 1 for every system.
+        const Geracao vazio = Gerar(b, s, 900, 901, 500 + s);
+        EXPECT_EQ(vazio.r.rc, 1) << s << "\n" << vazio.r.texto();
+        EXPECT_TRUE(vazio.r.out.contains("[Erro] Não existem notas fiscais com o número dentro da faixa informada."))
+            << s << "\n"
+            << vazio.r.texto();
+        // The demo's invoices: a batch written and exit 0, or exit 1 with the error the user must act on.
+        const Geracao demo = Gerar(b, s, 1, 2, 300 + s);
+        const bool erro = demo.r.out.contains("[Erro]");
+        EXPECT_EQ(demo.r.rc, erro ? 1 : 0) << s << "\n" << demo.r.texto();
+        if (demo.r.rc == 0) EXPECT_GT(demo.arquivos, 0) << s << "\n" << demo.r.texto();
+        // The closing line of a query names the folder as the texts have it.
+        EXPECT_FALSE(demo.r.out.contains(QRegularExpression("consulte o arquivo: [^\\n]*/\\n"))) << s;
+      }
+    });
+  for (auto& l : linhas) l.join();
+}
+
+// Each system the demo has a configuration model for generates its batch
+// on that model as the demo leaves it, with no hand edit. The models of
+// kAindaPendentes still lack keys their generators ask for, their provider
+// sends in a generate-only run, or (876) the demo's contracts lack the CFPS
+// and its service code the form Florianópolis asks; each is a known gap.
+const QList<int> kAindaPendentes{201, 204, 206, 771, 778, 781, 782, 802, 807, 809, 810, 876};
+
+TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
+  const QList<QPair<int, int>> modelos = Modelos();
+  ASSERT_GE(modelos.size(), 10);
+  std::vector<std::thread> linhas;
+  for (int b = 0; b < kBancos; ++b)
+    linhas.emplace_back([b, &modelos] {
+      for (qsizetype i = b; i < modelos.size(); i += kBancos) {
+        const auto [cfg, s] = modelos[i];
+        if (kAindaPendentes.contains(cfg)) continue;
+        const Geracao g = Gerar(b, s, 1, 2, 700 + static_cast<int>(i), cfg);
+        EXPECT_EQ(g.r.rc, 0) << "sistema " << s << ", configuração " << cfg << "\n" << g.r.texto();
+        EXPECT_GT(g.arquivos, 0) << s;
+      }
+    });
+  for (auto& l : linhas) l.join();
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// For the program's headless runs over every system of the NFS-e factory:
+// the codes whose row names a generator, the demo's configuration models with
+// the systems their names give, and the demo office put on a system (and on
+// a configuration).
+#include <platform/db.h>
+#include <platform/library.h>
+#include <platform/modules.h>
+#include <platform/process.h>
+#include <platform/registry.h>
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include "ZuliNFSeFactory.h"
+
+ZULI_LIBRARY("ZuliSistemasTeste", "Zuli")
+
+namespace {
+
+class SistemaTeste : public platform::TnDMPowerParam {
+ public:
+  void ConfigurarParametros(platform::TnpqPowerParam& params) override {
+    platform::TnDMPowerParam::ConfigurarParametros(params);
+    params.AddParam({.alias = "pSistema", .caption = "Sistema", .kind = platform::TnTipoParam::ntpInteiro});
+    params.AddParam({.alias = "pCfgNfse", .caption = "Configuração", .kind = platform::TnTipoParam::ntpInteiro});
+  }
+  void Executar() override {
+    platform::TnDMPowerParam::Executar();
+    const int sistema = static_cast<int>(Param("pSistema").GetAsInteger());
+    if (sistema < 0) {
+      // "Modelo - Pronim (sistemas 29 e 34)": one line per system.
+      QSqlQuery q = platform::nDMConexao().ExecuteQuery(
+          "SELECT CODIGOCFGNFSE, DESCRICAO FROM CFGNFSE WHERE DESCRICAO STARTING WITH 'Modelo - '");
+      const QRegularExpression sistemas(QStringLiteral("\\(sistemas? ([0-9 e]+)\\)"));
+      while (q.next()) {
+        const auto m = sistemas.match(q.value(1).toString());
+        if (!m.hasMatch()) continue;
+        for (const QString& n : m.captured(1).split(QStringLiteral(" e ")))
+          Msg(platform::TnTipoMensagem::ntMsgInformacao,
+              QStringLiteral("MODELO=%1:%2").arg(q.value(0).toInt()).arg(n.trimmed()));
+      }
+      return;
+    }
+    if (!Param("pCfgNfse").isEmpty())
+      platform::nDMConexao().ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = ? WHERE CODIGOESCRIT = 1",
+                                           {Param("pCfgNfse").GetAsInteger()});
+    if (sistema == 0) {
+      for (int s = 1; s < 256; ++s)
+        if (zuli::nfse::TnNfseFactory::Linha(static_cast<platform::TnSistemaNFSe>(s), true).gerador.tipo !=
+            zuli::nfse::TipoEntradaNfse::Nenhuma)
+          Msg(platform::TnTipoMensagem::ntMsgInformacao, QStringLiteral("SISTEMA=%1").arg(s));
+      return;
+    }
+    platform::nDMConexao().ExecuteDirect(
+        "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
+        " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
+        " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
+        {sistema});
+  }
+};
+
+const platform::ClassRegistrar registro({
+    .name = "TZuliDPSistemaNfseTeste",
+    .kind = "DP",
+    .create = platform::fabrica<SistemaTeste>,
+    .menus = {{.category = "00 Arquivos",
+               .caption = "Sistema de NFS-e do escritório de teste",
+               .criarMenu = false,
+               .controlaDireito = false,
+               .modules = {platform::Modulo::Zuli}}},
+    .dono = "TZuliDPConsultarLoteRPSBase",
+});
+
+}  // namespace
