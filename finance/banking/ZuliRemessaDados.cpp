@@ -138,7 +138,8 @@ QString TnDestinoRem::PegarCodigosCaixaConta(int banco) {
       {banco});
   QStringList codigos;
   for (ds->first(); !ds->eof(); ds->next()) codigos << ds->field(0).asString();
-  return codigos.join(QLatin1Char(','));
+  // No account of the bank: the file settles nothing (never the office's other banks).
+  return codigos.isEmpty() ? QStringLiteral("0") : codigos.join(QLatin1Char(','));
 }
 
 bool TnDestinoRem::VerificarCfgBancaria(QVariant& caixaConta, int banco, int agencia, double conta, const QString&) {

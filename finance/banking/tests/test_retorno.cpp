@@ -87,9 +87,19 @@ TEST(Campos, PaddedCutAndRefusedByName) {
     EXPECT_EQ(e.Linha(), 7);
     EXPECT_TRUE(e.mensagem().contains("linha 7") && e.mensagem().contains("Valor Pago")) << e.mensagem().toStdString();
   }
-  EXPECT_FALSE(zuli::retorno::Data("000000", 1, 6).isValid());
-  EXPECT_FALSE(zuli::retorno::Data("310224", 1, 6).isValid());
-  EXPECT_EQ(zuli::retorno::Data("290224", 1, 6), QDate(2024, 2, 29));
+  // No date in the file is no date; a date that is no day refuses the file at its line and positions.
+  EXPECT_FALSE(zuli::retorno::Data("000000", 1, 6, 3).isValid());
+  EXPECT_FALSE(zuli::retorno::Data("      ", 1, 6, 3).isValid());
+  EXPECT_EQ(zuli::retorno::Data("290224", 1, 6, 3), QDate(2024, 2, 29));
+  for (const char* ruim : {"310226", "3102A6", "1 0224"}) {
+    try {
+      zuli::retorno::Data(ruim, 1, 6, 3);
+      ADD_FAILURE() << ruim;
+    } catch (const zuli::retorno::EArquivoRetorno& e) {
+      EXPECT_EQ(e.Linha(), 3);
+      EXPECT_TRUE(e.mensagem().contains("posições 1 a 6") && e.mensagem().contains(ruim)) << e.mensagem().toStdString();
+    }
+  }
 }
 
 // --- Itaú return files ------------------------------------------------------
@@ -231,10 +241,16 @@ TEST_P(LiquidacaoItau, SettlesEachTitleExactly) {
   const Liquida& c = GetParam();
   Receber("A", 1, 501, 1);
   const RunResult r = Ler(Gravar(ArquivoItau({c.linha})), c.extras);
-  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  // A settlement that could not be posted fails the run; a line that is none (an entry confirmed) does not.
+  const bool liquidacao = QByteArray(c.linha.ocorrencia) == "06";
+  ASSERT_EQ(r.semErros, c.valor || !liquidacao)
+      << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0);
     EXPECT_EQ(StatusConta("A"), 1);
+    EXPECT_TRUE(FProcesso->TextoMensagens().contains(liquidacao ? "0 título(s) baixado(s), 1 não baixado(s)."
+                                                                : "0 título(s) baixado(s), 0 não baixado(s)."));
+    EXPECT_EQ(FProcesso->TextoMensagens().contains("Concluído!"), !liquidacao);
     return;
   }
   const QVariantList rec = Recebida("A");
@@ -247,9 +263,14 @@ TEST_P(LiquidacaoItau, SettlesEachTitleExactly) {
   EXPECT_EQ(StatusConta("A"), c.statusConta);
   EXPECT_TRUE(FProcesso->TextoMensagens().contains("Concluído!"));
 
-  // The same file again settles nothing.
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("1 título(s) baixado(s), 0 não baixado(s)."));
+
+  // The same file again settles nothing, and says so for its title.
   const RunResult r2 = Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), c.extras);
-  ASSERT_TRUE(r2.semErros);
+  EXPECT_FALSE(r2.semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("Linha 2, Nosso Número 501, documento A: Já recebido anteriormente"))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_FALSE(FProcesso->TextoMensagens().contains("Concluído!"));
   EXPECT_EQ(Recebidas(), 1);
   EXPECT_EQ(Resultado()["Status"].asInteger(), TZuliDMRemessa::JaRecebido);
 }
@@ -432,8 +453,12 @@ TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
   const LiquidaBanco& c = GetParam();
   Receber("A", 1, 501, c.conta);
   const QByteArray bytes = ArquivoDoLeiaute(c.layout, {c.titulo}, c.variante);
+  // Listed but no failure: a line that is no settlement, or one carrying only a fee that is not imported.
+  const bool informativo = QByteArray(c.titulo.ocorrencia) != "06" ||
+                           (QByteArray(c.titulo.tipo) == "C" && QByteArray(c.titulo.tarifa) != "0");
   const RunResult r = Ler(Gravar(bytes), c.extras, "Não", c.layout);
-  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  ASSERT_EQ(r.semErros, c.valor || informativo)
+      << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(StatusConta("A"), c.statusConta);
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0);
@@ -938,8 +963,18 @@ TEST_F(Retorno, ReportRowsNameEveryTitleAndItsOutcome) {
   Receber("D", 1, 503, 1, {}, {}, 2);  // the same number twice
   const RunResult r = Ler(Gravar(ArquivoItau(
       {{.nn = "501", .pagador = "JOÃO DA CONCEIÇÃO"}, {.nn = "502", .ocorrencia = "02"}, {.nn = "503"}, {.nn = "999"}},
-      "\n", false)));
-  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString();
+      "\n")));
+  // Two settlements could not be posted: the run fails naming each, the entry confirmed is only listed.
+  EXPECT_FALSE(r.semErros) << r.mensagem.toStdString();
+  const QString mensagens = FProcesso->TextoMensagens();
+  EXPECT_TRUE(mensagens.contains("Linha 4, Nosso Número 503, documento -: " +
+                                 Vdconsts::text("ZuliSRetornoDuplicado", "503", "1/C, 1/D")))
+      << mensagens.toStdString();
+  EXPECT_TRUE(mensagens.contains("Linha 5, Nosso Número 999, documento -: " +
+                                 Vdconsts::text("ZuliSRetornoNaoLocalizado", "999")));
+  EXPECT_FALSE(mensagens.contains("Linha 3,"));
+  EXPECT_TRUE(mensagens.contains("1 título(s) baixado(s), 2 não baixado(s)."));
+  EXPECT_FALSE(mensagens.contains("Concluído!"));
   EXPECT_EQ(Recebidas(), 1);
   Dataset& ds = Resultado();
   ASSERT_EQ(ds.recordCount(), 4);
@@ -961,7 +996,7 @@ TEST_F(Retorno, ReportRowsNameEveryTitleAndItsOutcome) {
 
 TEST_F(Retorno, LatinOneNamesReadAsTheirLetters) {
   const QString arq = Gravar(ArquivoItau({{.nn = "888", .pagador = "JOÃO DA CONCEIÇÃO"}}));
-  ASSERT_TRUE(Ler(arq).semErros);
+  EXPECT_FALSE(Ler(arq).semErros);  // no such title
   EXPECT_EQ(Resultado()["Pagador"].asString(), QString::fromUtf8("JOÃO DA CONCEIÇÃO"));
 }
 
@@ -1027,13 +1062,17 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
   const struct {
     const char* caso;
     QByteArray arquivo;
-    const char* contem;
+    QString contem;
   } casos[] = {
       {"outro banco", outroBanco, "linha 1: Arquivo Inválido!"},
       {"remessa", QByteArray(valido).replace(0, 2, "01"), "linha 1: Arquivo Inválido!"},
       {"última truncada", valido.chopped(50), "linha 4: a linha tem"},
       {"linha de 399", QByteArray(valido).remove(402 + 10, 1), "linha 2: a linha tem 399"},
       {"valor não numérico", Trocar(valido, 3, p.pago + 6, "12A"), "linha 3: o campo"},
+      {"data impossível", Trocar(valido, 3, p.data, "310226"),
+       QStringLiteral("linha 3: o campo Data de Pagamento (posições %1 a %2)").arg(p.data).arg(p.data + 5)},
+      {"sem trailer", valido.left(valido.lastIndexOf("\r\n", valido.size() - 3) + 2),
+       "o arquivo termina sem o trailer"},
   };
   Receber("A", 1, 501, 1);
   for (const auto& c : casos) {
@@ -1041,7 +1080,7 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
     const RunResult r = Ler(Gravar(c.arquivo), {{"pTipoCobranca", p.tipoCobranca}}, nullptr, p.layout);
     EXPECT_FALSE(r.semErros);
     const QString texto = r.mensagem + FProcesso->TextoMensagens();
-    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.contem))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(c.contem)) << texto.toStdString();
     EXPECT_EQ(Recebidas(), 0);
   }
 }
@@ -1049,11 +1088,10 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuimLeiaute, ::testing::ValuesIn(PosicoesRetorno),
                          [](const auto& i) { return std::to_string(i.param.layout) + "_" + i.param.tipoCobranca; });
 
-TEST_F(Retorno, LineEndsAndAMissingTrailerReadTheSame) {
+TEST_F(Retorno, LineEndsReadTheSame) {
   Receber("A", 1, 501, 1);
-  for (const QByteArray& bytes :
-       {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"), ArquivoItau({{.nn = "501"}}).chopped(2),
-        ArquivoItau({{.nn = "501"}}, "\r\n", false)}) {
+  for (const QByteArray& bytes : {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"),
+                                  ArquivoItau({{.nn = "501"}}).chopped(2)}) {
     FConexao->ExecuteDirect("delete from CONTARECEBIDA");
     FConexao->ExecuteDirect("update CONTARECEBER set STATUSCR = 1");
     ASSERT_TRUE(Ler(Gravar(bytes)).semErros) << FProcesso->TextoMensagens().toStdString();
