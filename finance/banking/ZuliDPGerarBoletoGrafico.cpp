@@ -172,7 +172,7 @@ QString TZuliDPGerarBoletoGrafico::MontarSelecao(QVariantList& binds) const {
     return i ? i->GetAsString().trimmed() : QString();
   };
   QString sql = selecao_boleto::SelecaoTitulos(
-      QStringLiteral(", contrec.CODIGOCAIXACONTA, clie.DDDFONECLIENTE, clie.NUMEROFONECLIENTE, compl.NFSENUMERO"),
+      QStringLiteral(", clie.DDDFONECLIENTE, clie.NUMEROFONECLIENTE, compl.NFSENUMERO"),
       QStringLiteral(" left join SERVICONOTACOMPLEM compl on compl.CODIGOESCRIT = contrec.CODIGOESCRIT"
                      " and compl.NUMERONS = contrec.NUMERONS and compl.SERIENS = contrec.SERIENS"));
   binds << FCodigoEscrit.toInt();
@@ -296,17 +296,17 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     d.vencimento = q->field(QStringLiteral("DATAVCTOCR")).asDate();
     d.valor = q->field(QStringLiteral("VALORCR")).asDecimal();
     const bool temNumero = !Nulo(*q, "NOSSONUMERO");
+    // A title numbered on another account stays that account's, barcode or not.
+    const QVariant contaDoTitulo = q->field(QStringLiteral("CODIGOCAIXACONTA")).value();
+    if (selecao_boleto::DeOutraConta(q->field(QStringLiteral("NOSSONUMERO")).value(), contaDoTitulo, conta)) {
+      recusados << selecao_boleto::DeixadoDeFora(doc, contaDoTitulo);
+      continue;
+    }
     d.sequencia = temNumero ? q->field(QStringLiteral("NOSSONUMERO")).asInteger() : 0;
     const bool temBarra = !Txt(*q, "CODIGOBARRA").isEmpty();
     if (!temBarra) {
       if (chavePreImpresso == 1 || chavePreImpresso == 2) d.sequencia = static_cast<qint64>(PegarProximoNumero());
     } else {
-      const bool daConta = !temNumero || Nulo(*q, "CODIGOCAIXACONTA") ||
-                           q->field(QStringLiteral("CODIGOCAIXACONTA")).asInteger() == conta;
-      if (!daConta) {
-        recusados << doc;
-        continue;
-      }
       if (chaveGrafico == 1) d.sequencia = static_cast<qint64>(PegarProximoNumero());
     }
     const bool semCodigo = !temBarra && chavePreImpresso == 3;
@@ -381,7 +381,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
   if (!recusados.isEmpty()) {
     Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoRecusados"));
     Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoExcluirAntigos"));
-    for (const QString& doc : recusados) Mensagem(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Documento ") + doc);
+    for (const QString& linha : recusados) Mensagem(TnTipoMensagem::ntMsgInformacao, linha);
   }
   switch (texto("pOrdem").toInt()) {
     case 1:

@@ -64,16 +64,23 @@ INSTANTIATE_TEST_SUITE_P(Chaves, Numeracao,
 TEST_F(BoletoGrafico, BoletoDeOutraContaRecusadoELista) {
   Receber("1");
   Receber("3", "150.00", 9, "23790000000000000000000000000000000000000000", 2);
+  // Numbered on the other bank's account without a boleto yet: still that account's.
+  Receber("4", "150.00", 10, {}, 2);
   auto p = Processo({{"pBoletoPreImpresso", "1"}});
   ASSERT_TRUE(p->ExecutarProcesso());
   const Titulo t = Ler("3");
   EXPECT_EQ(t.nossoNumero.toInt(), 9);
   EXPECT_EQ(t.conta.toInt(), 2);
   EXPECT_EQ(t.barra.toString(), "23790000000000000000000000000000000000000000");
+  const Titulo t4 = Ler("4");
+  EXPECT_EQ(t4.nossoNumero.toInt(), 10);
+  EXPECT_EQ(t4.conta.toInt(), 2);
+  EXPECT_TRUE(t4.barra.isNull());
   const QString m = p->TextoMensagens();
   EXPECT_TRUE(m.contains("Não foi possível gerar os Boletos abaixo.")) << m.toStdString();
   EXPECT_TRUE(m.contains("Movimentos/Financeiro/Excluir Boletos.")) << m.toStdString();
-  EXPECT_TRUE(m.contains("Documento 3")) << m.toStdString();
+  EXPECT_EQ(m.count("Documento 3 deixado de fora: o seu Nosso Número é da Conta Caixa 2."), 1) << m.toStdString();
+  EXPECT_EQ(m.count("Documento 4 deixado de fora: o seu Nosso Número é da Conta Caixa 2."), 1) << m.toStdString();
   EXPECT_EQ(p->cdsInformBoleto.recordCount(), 1);
 }
 

@@ -307,13 +307,45 @@ TEST_F(Execucao, AnswerForAllStopsTheQuestion) {
   }
 }
 
+// One office with an Itaú (1) and a Bradesco (4) account: a remittance of one
+// takes its own titles and those numbered on none; a title numbered on the
+// other account is named once with that account, never renumbered or moved.
+TEST_F(Execucao, TitlesOfAnotherCashAccountAreLeftOutAndKept) {
+  Receber("A");
+  Receber("B", 1, 7, 1);
+  Receber("C", 1, 7, 4);  // the same number on the other bank's account
+  Receber("D", 1, 8, 4);
+  auto* d = new ScriptedDialogs;
+  d->expect("Conta: B", "Não").expect("imprimir", "Não");
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "100"}}, d);
+  ASSERT_TRUE(r.semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Documentos(), (QStringList{"A", "B"}));
+  EXPECT_EQ(NossosNumeros(), (QStringList{Itau("100"), Itau("7")}));
+  const QString msgs = FProcesso->TextoMensagens();
+  EXPECT_EQ(msgs.count("Documento C deixado de fora: o seu Nosso Número é da Conta Caixa 4."), 1) << msgs.toStdString();
+  EXPECT_EQ(msgs.count("Documento D deixado de fora: o seu Nosso Número é da Conta Caixa 4."), 1);
+  for (const auto& [doc, numero] : {std::pair{"C", 7}, std::pair{"D", 8}}) {
+    EXPECT_EQ(NossoNumero(doc), QVariant(numero)) << doc;
+    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CONTARECEBER", "CODIGOCAIXACONTA", "NUMERODCTOCR = ?", {doc}),
+              QVariant(4))
+        << doc;
+  }
+  // The other bank's run takes its two and leaves the Itaú ones.
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}}, nullptr, 4, 15).semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Documentos(), (QStringList{"C", "D"}));
+  EXPECT_TRUE(
+      FProcesso->TextoMensagens().contains("Documento B deixado de fora: o seu Nosso Número é da Conta Caixa 1."));
+  EXPECT_TRUE(
+      FProcesso->TextoMensagens().contains("Documento A deixado de fora: o seu Nosso Número é da Conta Caixa 1."));
+}
+
 TEST_F(Execucao, ClientEmitsSkipsTitlesWithoutNumber) {
   for (const char* emissao : {"2", "3"}) {
     FConexao->ExecuteDirect("delete from CONTARECEBER");
+    // Emission 3 is the BB layout's; B is numbered on the run's own account.
     Receber("A");
-    Receber("B", 1, 7, 9);
+    Receber("B", 1, 7, QString(emissao) == "3" ? 9 : 1);
     Receber("C");
-    // Emission 3 is the BB layout's.
     ASSERT_TRUE(
         Rodar({{"pEmissaoBoleto", emissao}}, nullptr, QString(emissao) == "3" ? 9 : 1, QString(emissao) == "3" ? 1 : 19)
             .semErros)
