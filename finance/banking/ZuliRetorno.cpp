@@ -1,9 +1,11 @@
 #include "ZuliRetorno.h"
 
 #include <platform/db.h>
+#include <platform/files.h>
 #include <platform/messages.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <QStringDecoder>
 
@@ -15,21 +17,32 @@ EArquivoRetorno::EArquivoRetorno(int linha, const QString& motivo)
     : Error(Vdconsts::text("ZuliSRetornoLinha", QString::number(linha), motivo)), FLinha(linha) {}
 
 QStringList LerLinhas(const QString& caminho, int tamanho) {
-  QFile f(caminho);
-  if (!f.open(QIODevice::ReadOnly)) throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, f.errorString()));
-  const QByteArray bytes = f.readAll();
+  const QFileInfo info(caminho);
+  if (!info.exists()) throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, QStringLiteral("arquivo inexistente")));
+  // A device or a pipe never ends (/dev/zero): only a regular file is a bank's return.
+  if (!info.isFile()) throw Error(Vdconsts::text("ZuliSRetornoNaoArquivo", caminho));
+  if (info.size() > TamanhoMaximoRetorno)
+    throw Error(Vdconsts::text("ZuliSRetornoGrande", caminho, QString::number(TamanhoMaximoRetorno / (1024 * 1024))));
+  QByteArray bytes;
+  try {
+    bytes = Nutilarquivo::LerBytes(caminho, TamanhoMaximoRetorno);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, e.mensagem()));
+  }
+  // Decoded a line at a time: the file's text is never held twice.
   QStringDecoder cp1252("Windows-1252");
-  const QString texto = cp1252.isValid() ? cp1252.decode(bytes) : QString::fromLatin1(bytes);
   QStringList linhas;
   qsizetype inicio = 0;
-  const qsizetype n = texto.size();
+  const qsizetype n = bytes.size();
   while (inicio < n) {
     qsizetype fim = inicio;
-    while (fim < n && texto[fim] != u'\r' && texto[fim] != u'\n') ++fim;
-    linhas << texto.mid(inicio, fim - inicio);
-    if (fim < n && texto[fim] == u'\r' && fim + 1 < n && texto[fim + 1] == u'\n') ++fim;
+    while (fim < n && bytes[fim] != '\r' && bytes[fim] != '\n') ++fim;
+    const QByteArrayView linha(bytes.constData() + inicio, fim - inicio);
+    linhas << (cp1252.isValid() ? cp1252.decode(linha) : QString::fromLatin1(linha));
+    if (fim < n && bytes[fim] == '\r' && fim + 1 < n && bytes[fim + 1] == '\n') ++fim;
     inicio = fim + 1;
   }
+  bytes.clear();
   // Blank lines at the end (a closing CR LF twice, a Ctrl-Z) are no records.
   while (!linhas.isEmpty() && (linhas.last().trimmed().isEmpty() || linhas.last() == QStringLiteral("\x1a")))
     linhas.removeLast();

@@ -41,8 +41,12 @@ struct TituloRetorno {
   int caixaConta = 0;  // where the layout names the title's own account; 0: the file's
 };
 
+// The largest return read (16 MiB, some 40,000 titles of CNAB 400): a larger
+// file is refused before it is read, so a run's memory stays bounded.
+inline constexpr qint64 TamanhoMaximoRetorno = qint64(16) * 1024 * 1024;
 // The file's lines, every one `tamanho` characters long (0: any). Lines may
 // end in CR LF, LF or CR; the last may have no end. Bytes are Windows-1252.
+// Only a regular file of at most TamanhoMaximoRetorno bytes is read.
 QStringList LerLinhas(const QString& caminho, int tamanho);
 
 // Fields by their 1-based, inclusive positions.

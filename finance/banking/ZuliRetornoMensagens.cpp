@@ -5,6 +5,8 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRetornoLinha", "Arquivo de retorno recusado, linha %s: %s Nenhum título foi baixado."},
     {"ZuliSRetornoAbrir", "Não foi possível abrir o arquivo de retorno %s: %s"},
     {"ZuliSRetornoVazio", "O arquivo de retorno %s está vazio."},
+    {"ZuliSRetornoNaoArquivo", "%s não é um arquivo de retorno: dispositivos e pipes não são lidos."},
+    {"ZuliSRetornoGrande", "O arquivo de retorno %s passa de %s MiB, o maior que se lê: divida-o em arquivos menores."},
     {"ZuliSRetornoTamanho", "a linha tem %s caracteres, o leiaute exige %s."},
     {"ZuliSRetornoCampo", "o campo %s (posições %s a %s) não é numérico: \"%s\"."},
     {"ZuliSRetornoBancoInvalido", "Arquivo Inválido!"},

@@ -1099,6 +1099,27 @@ TEST_F(Retorno, LineEndsReadTheSame) {
   }
 }
 
+// The zero device, a pipe and a file past the bound are refused before anything is read.
+TEST_F(Retorno, DevicesAndOversizedFilesAreRefused) {
+  Receber("A", 1, 501, 1);
+  const RunResult zero = Ler("/dev/zero", {}, nullptr);
+  EXPECT_FALSE(zero.semErros);
+  EXPECT_TRUE((zero.mensagem + FProcesso->TextoMensagens()).contains("dispositivos e pipes não são lidos"))
+      << FProcesso->TextoMensagens().toStdString();
+  const QString grande = Arquivo("grande.ret");
+  {
+    QFile f(grande);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ArquivoItau({{.nn = "501"}}));
+    ASSERT_TRUE(f.resize(zuli::retorno::TamanhoMaximoRetorno + 1));
+  }
+  const RunResult r = Ler(grande, {}, nullptr);
+  EXPECT_FALSE(r.semErros);
+  EXPECT_TRUE((r.mensagem + FProcesso->TextoMensagens()).contains("passa de 16 MiB"))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebidas(), 0);
+}
+
 TEST_F(Retorno, MangledFilesAreReadOrRefusedNeverACrash) {
   Receber("A", 1, 501, 1);
   const QByteArray valido = ArquivoItau({{.nn = "501"}, {.nn = "502", .pago = "10.00"}});
