@@ -65,7 +65,8 @@ TEST_F(ArquivoSeguroTest, AFailedWriteOrCloseKeepsTheOldFile) {
       ADD_FAILURE() << "gravou";
     } catch (const Error& e) {
       EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(alvo))) << e.mensagem().toStdString();
-      EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Não há espaço livre no dispositivo"))) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Não há espaço livre no dispositivo")))
+          << e.mensagem().toStdString();
     }
     ArquivoSeguro::RestaurarDesvio();
     EXPECT_EQ(Bytes(alvo), QByteArray("antigo"));

@@ -1,6 +1,7 @@
 // The remittance run on Firebird through a recording layout: the layout chosen
 // per bank, the refusals, the file names, the selection and numbering of the
 // titles, and that numbers, file counter and file appear together.
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
 #include <platform/messages.h>
 #include <platform/process.h>
@@ -505,6 +506,43 @@ TEST_F(Execucao, FailureWhileWritingLeavesEverythingAsBefore) {
                 "NOSSONUMERO is null and CODIGOCAIXACONTA is null and CODIGOBARRA = 'X' || NUMERODCTOCR"),
             3);
   EXPECT_EQ(NumeroArqRem(1), QVariant(3));
+}
+
+// A disk that fills at the file's first or last write, or at its close: the
+// earlier remittance of the same name stays, the file counter and the title
+// numbers do not move, and the run fails saying why, without "Concluído!".
+TEST_F(Execucao, AFullDiskKeepsTheOldFileAndTheCounters) {
+  Receber("A");
+  Receber("B");
+  const auto rodar = [this] { return Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "700"}}); };
+  ArquivoSeguro::DesviarParaTeste(0);
+  ASSERT_TRUE(rodar().semErros) << FProcesso->TextoMensagens().toStdString();
+  const int escritas = ArquivoSeguro::EscritasDesdeODesvio();
+  ArquivoSeguro::RestaurarDesvio();
+  ASSERT_GT(escritas, 0);
+  const QByteArray anterior = "remessa anterior\n";
+  for (const int falha : {1, escritas, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    FConexao->ExecuteDirect("update CONTARECEBER set NOSSONUMERO = null, CODIGOCAIXACONTA = null");
+    FConexao->ExecuteDirect("update CAIXACONTA set NUMEROARQREM = 3 where CODIGOCAIXACONTA = 1");
+    {
+      QFile f(Arquivo());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(anterior);
+    }
+    ArquivoSeguro::DesviarParaTeste(falha);
+    const auto restaurar = qScopeGuard([] { ArquivoSeguro::RestaurarDesvio(); });
+    auto* d = new ScriptedDialogs;
+    const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "700"}}, d);
+    EXPECT_EQ(r.status, RunResult::Status::Falhou);
+    EXPECT_TRUE(r.mensagem.contains("Não há espaço livre no dispositivo")) << r.mensagem.toStdString();
+    EXPECT_FALSE(FProcesso->TextoMensagens().contains("Concluído!"));
+    EXPECT_EQ(LerArquivo(Arquivo()).toUtf8(), anterior);
+    EXPECT_EQ(QDir(FPasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"remessa.txt"});
+    EXPECT_EQ(NumeroArqRem(1), QVariant(3));
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NOSSONUMERO is null"), 2);
+  }
 }
 
 // --- What each layout is handed, against its golden file --------------------

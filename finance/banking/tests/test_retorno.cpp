@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 #include <platform/process.h>
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <optional>
 
@@ -748,6 +749,10 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   const IdaVolta& c = GetParam();
   Receber("A", 1, 501, c.caixa);
   Receber("B", 1, 502, c.caixa);
+  // The office's other bank numbered its own titles the same: they are not this file's.
+  const int outraConta = c.banco == 341 ? 4 : 1;
+  Receber("XA", 1, 501, outraConta);
+  Receber("XB", 1, 502, outraConta);
   auto d = c.criar();
   d->Layout = c.layout;
   for (int i = 0; i < 2; ++i) {
@@ -787,21 +792,39 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     }
   ASSERT_EQ(numeros.size(), 2);
   // The return's own positions take the number as the bank keeps it.
+  // The first paid in full, the second with 2,50 of interest.
   for (QByteArray& n : numeros) {
     if (c.banco == 748) n = n.mid(3, 5);
     titulos << TituloTeste{.nn = n.constData()};
   }
-  const QByteArray ret = c.banco == 341 ? ArquivoItau({{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}})
+  // Besc and Unibanco give the title's value paid and the interest beside it; the others the money with it.
+  titulos[1].pago = c.banco == 27 || c.banco == 409 ? "100.50" : "103.00";
+  titulos[1].juros = "2.50";
+  const QByteArray ret = c.banco == 341
+                             ? ArquivoItau({{.nn = numeros[0].constData()},
+                                            {.nn = numeros[1].constData(), .pago = "103.00", .juros = "2.50"}})
                          : c.layout == 15 ? ArquivoBradesco(titulos)
                          : c.banco == 748 ? ArquivoSicredi(titulos)
                                           : Arquivo400(c.layout, titulos);
   QList<QPair<QString, QString>> extras;
   if (c.layout == 11) extras << qMakePair(QStringLiteral("pTipoCobranca"), QStringLiteral("1"));
   ASSERT_TRUE(Ler(Gravar(ret), extras, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
-  EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
-  EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("2 título(s) baixado(s), 0 não baixado(s)."));
+  EXPECT_EQ(D(Recebida("A").value(0).toString().toLatin1()), D("100.50"));
+  EXPECT_EQ(D(Recebida("A").value(1).toString().toLatin1()), D("0"));
+  EXPECT_EQ(D(Recebida("B").value(0).toString().toLatin1()), D("100.50"));
+  EXPECT_EQ(D(Recebida("B").value(1).toString().toLatin1()), D("2.50"));
   EXPECT_EQ(StatusConta("A"), 3);
   EXPECT_EQ(StatusConta("B"), 3);
+  EXPECT_EQ(StatusConta("XA"), 1);
+  EXPECT_EQ(StatusConta("XB"), 1);
+  EXPECT_EQ(Recebidas(), 2);
+  // Read again, the file settles nothing more and names both titles as received before.
+  EXPECT_FALSE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), extras, "Não", c.layout).semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("0 título(s) baixado(s), 2 não baixado(s)."))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebidas(), 2);
+  EXPECT_EQ(StatusConta("XA"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1118,6 +1141,38 @@ TEST_F(Retorno, DevicesAndOversizedFilesAreRefused) {
   EXPECT_TRUE((r.mensagem + FProcesso->TextoMensagens()).contains("passa de 16 MiB"))
       << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(Recebidas(), 0);
+}
+
+long MemoriaKiB(const char* campo) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// The largest return that is read (all but the bound's last line) is read
+// and checked whole within 150 MiB more than the process held before.
+TEST_F(Retorno, TheLargestReturnReadStaysWithinItsMemory) {
+  const QString arquivo = Arquivo("maior.ret");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(HeaderItau().toLatin1() + "\r\n");
+    const qint64 linhas = zuli::retorno::TamanhoMaximoRetorno / 402 - 2;
+    for (qint64 i = 0; i < linhas; ++i)
+      f.write(DetalheItau({.nn = "501"}, static_cast<int>(i % 999999) + 2).toLatin1() + "\r\n");
+    f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, "999999").toLatin1() + "\r\n");
+  }
+  ASSERT_LE(QFileInfo(arquivo).size(), zuli::retorno::TamanhoMaximoRetorno);
+  auto destino = zuli::cnab400::CriarItau400();
+  auto* leitor = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(destino.get());
+  ASSERT_TRUE(leitor);
+  const long antes = MemoriaKiB("VmRSS:");
+  const auto leitura = leitor->LerArquivo(arquivo, {});
+  const long pico = MemoriaKiB("VmHWM:");
+  EXPECT_EQ(leitura.titulos.size(), zuli::retorno::TamanhoMaximoRetorno / 402 - 2);
+  EXPECT_LT(pico - antes, 150 * 1024) << "pico de " << (pico - antes) / 1024 << " MiB";
 }
 
 TEST_F(Retorno, MangledFilesAreReadOrRefusedNeverACrash) {

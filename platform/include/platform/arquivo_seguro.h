@@ -25,15 +25,22 @@ class ArquivoSeguro : public QIODevice {
   const QString& Destino() const { return FDestino; }
   // Writes all the bytes or raises platform::Error with the reason.
   void Escrever(const QByteArray& bytes);
+  // Hands what is buffered to the system and checks it, so that a caller of
+  // several files finds a full disk before any of them takes its name.
+  void Descarregar();
   // Checks that every write went whole, flushes, closes and puts the file
   // in place; raises platform::Error (the target untouched) when any failed.
   void Concluir();
   bool Concluido() const { return FConcluido; }
+  // The bytes written so far.
+  qint64 Escritos() const { return FEscritos; }
   // The first failure seen by a write through the device, empty if none.
   const QString& Falha() const { return FFalha; }
 
   // One whole file: opened, written and concluded.
   static void Gravar(const QString& destino, const QByteArray& bytes);
+  // A copy of a regular file, made the same way.
+  static void Copiar(const QString& origem, const QString& destino);
 
   // Tests: the writes of every ArquivoSeguro are counted from this call on;
   // `aEscrita` > 0 makes that write fail as a full disk does, 0 none, and
@@ -54,6 +61,7 @@ class ArquivoSeguro : public QIODevice {
   QSaveFile FArquivo;
   QString FFalha;
   bool FConcluido = false;
+  qint64 FEscritos = 0;
 };
 
 }  // namespace platform

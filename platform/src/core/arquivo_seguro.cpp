@@ -2,6 +2,7 @@
 #include <platform/error.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
@@ -20,11 +21,13 @@ QString DiscoCheio() { return QStringLiteral("Não há espaço livre no disposit
 ArquivoSeguro::ArquivoSeguro(const QString& destino) : FDestino(destino), FArquivo(destino) {
   const QString pasta = QFileInfo(destino).absolutePath();
   if (!QDir().mkpath(pasta))
-    throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\" do arquivo \"%2\".").arg(Nativo(pasta), Nativo(destino)));
+    throw Error(
+        QStringLiteral("Não foi possível criar a pasta \"%1\" do arquivo \"%2\".").arg(Nativo(pasta), Nativo(destino)));
   // Never written in place: without a file aside there is no file.
   FArquivo.setDirectWriteFallback(false);
   if (!FArquivo.open(QIODevice::WriteOnly))
-    throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(Nativo(destino), FArquivo.errorString()));
+    throw Error(
+        QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(Nativo(destino), FArquivo.errorString()));
   QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -48,6 +51,7 @@ qint64 ArquivoSeguro::writeData(const char* dados, qint64 tamanho) {
     setErrorString(FFalha);
     return -1;
   }
+  FEscritos += feitos;
   return feitos;
 }
 
@@ -65,6 +69,11 @@ void ArquivoSeguro::Escrever(const QByteArray& bytes) {
   if (write(bytes) != bytes.size()) Falhar(FFalha.isEmpty() ? errorString() : FFalha);
 }
 
+void ArquivoSeguro::Descarregar() {
+  if (!FFalha.isEmpty()) Falhar(FFalha);
+  if (!FArquivo.flush()) Falhar(FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString());
+}
+
 void ArquivoSeguro::Concluir() {
   if (FConcluido) return;
   if (!FFalha.isEmpty()) Falhar(FFalha);
@@ -80,6 +89,22 @@ void ArquivoSeguro::Gravar(const QString& destino, const QByteArray& bytes) {
   ArquivoSeguro f(destino);
   f.Escrever(bytes);
   f.Concluir();
+}
+
+void ArquivoSeguro::Copiar(const QString& origem, const QString& destino) {
+  QFile f(origem);
+  if (!QFileInfo(origem).isFile() || !f.open(QIODevice::ReadOnly))
+    throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(Nativo(origem), f.errorString()));
+  ArquivoSeguro copia(destino);
+  char bloco[65536];
+  for (;;) {
+    const qint64 lidos = f.read(bloco, sizeof bloco);
+    if (lidos < 0)
+      throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(Nativo(origem), f.errorString()));
+    if (lidos == 0) break;
+    copia.Escrever(QByteArray::fromRawData(bloco, lidos));
+  }
+  copia.Concluir();
 }
 
 void ArquivoSeguro::DesviarParaTeste(int aEscrita) {

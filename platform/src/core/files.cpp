@@ -80,10 +80,13 @@ QString TextoDosBytes(const QByteArray& bytes) {
 
 bool CopyFile(const QString& origem, const QString& destino, bool falharSeExistir) {
   if (!QFileInfo(origem).isFile()) return false;
-  if (QFileInfo::exists(destino)) {
-    if (falharSeExistir || !QFile::remove(destino)) return false;
+  if (falharSeExistir && QFileInfo::exists(destino)) return false;
+  try {
+    ArquivoSeguro::Copiar(origem, destino);
+  } catch (const Error&) {
+    return false;
   }
-  return QFile::copy(origem, destino);
+  return true;
 }
 
 qint64 FileSize(const QString& arquivo) {

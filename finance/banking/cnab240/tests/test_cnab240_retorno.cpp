@@ -232,8 +232,11 @@ TEST_P(Liquidacao240, SettlesEachTitleExactly) {
   const Caso& c = GetParam();
   Receber("A", 1, 11, Conta(c.banco));
   Receber("B", 1, 29, Conta(c.banco));
+  // The same number on the office's Itaú account: never this file's title.
+  Receber("XA", 1, 11, 1);
   const RunResult r =
       Ler(Gravar(Bytes(Registros(c.banco, {c.titulo}), c.fim, c.ultimaQuebra)), Layout(c.banco), c.extras);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "NUMERODCTOCR = 'XA'"), 0);
   // Settlements that find no title or carry no money fail the run; other movements are only listed.
   static const QSet<QString> naoBaixados{"BBNaoLocalizado", "SigcbPagoZero", "HSBCNumeroInteiro",
                                          "BancoobNumeroInteiro", "RealNaoLocalizado"};
