@@ -118,6 +118,17 @@ TEST_F(ArquivoSeguroTest, ARealFullDiskKeepsTheOldFile) {
   EXPECT_THROW(ArquivoSeguro::Gravar(alvo, QByteArray(256 * 1024, 'x')), Error);
   EXPECT_EQ(Bytes(alvo), QByteArray("antigo"));
   EXPECT_EQ(QDir(ponto).entryList(QDir::Files | QDir::Hidden), QStringList{"remessa.rem"});
+  // A disk already full and a file smaller than any buffer: still refused.
+  {
+    QFile enche(ponto + "/enche");
+    ASSERT_TRUE(enche.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray bloco(4096, 'z');
+    while (enche.write(bloco) == bloco.size()) {
+    }
+  }
+  EXPECT_THROW(ArquivoSeguro::Gravar(alvo, QByteArray(300, 'y')), Error);
+  EXPECT_EQ(Bytes(alvo), QByteArray("antigo"));
+  QFile::remove(ponto + "/enche");
 }
 
 }  // namespace

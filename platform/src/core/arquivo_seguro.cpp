@@ -25,7 +25,9 @@ ArquivoSeguro::ArquivoSeguro(const QString& destino) : FDestino(destino), FArqui
         QStringLiteral("Não foi possível criar a pasta \"%1\" do arquivo \"%2\".").arg(Nativo(pasta), Nativo(destino)));
   // Never written in place: without a file aside there is no file.
   FArquivo.setDirectWriteFallback(false);
-  if (!FArquivo.open(QIODevice::WriteOnly))
+  // Unbuffered: a buffered write that fails only at the close would go unseen
+  // by the file aside, and a short file would take the target's name.
+  if (!FArquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     throw Error(
         QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(Nativo(destino), FArquivo.errorString()));
   QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -78,8 +80,9 @@ void ArquivoSeguro::Concluir() {
   if (FConcluido) return;
   if (!FFalha.isEmpty()) Falhar(FFalha);
   if (desviado && falharEm == FalharNoFechamento) Falhar(DiscoCheio());
-  // commit() flushes, syncs to the disk and renames; a write error seen
-  // earlier by the file makes it refuse.
+  if (!FArquivo.flush() || FArquivo.error() != QFileDevice::NoError)
+    Falhar(FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString());
+  // commit() syncs to the disk and renames; a write error seen earlier by the file makes it refuse.
   if (!FArquivo.commit()) Falhar(FArquivo.errorString());
   FConcluido = true;
   QIODevice::close();
