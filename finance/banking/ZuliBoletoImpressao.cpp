@@ -282,6 +282,18 @@ const RegistroModelo registroModelo;
 
 }  // namespace
 
+QStringList InstrucoesDaConta(const Dataset& cc, int protesto) {
+  QStringList instrucoes;
+  if (protesto > 0) instrucoes << QStringLiteral("Protestar após %1 dias do vencimento.").arg(protesto);
+  const Decimal multa = cc.field(QStringLiteral("TAXAMULTACONTA")).asDecimal();
+  const Decimal juro = cc.field(QStringLiteral("TAXAJUROCONTA")).asDecimal();
+  if (!multa.isZero())
+    instrucoes << QStringLiteral("Após o vencimento cobrar multa de %1%.").arg(FormatarDecimal(multa));
+  if (!juro.isZero())
+    instrucoes << QStringLiteral("Após o vencimento cobrar juros de %1% ao mês.").arg(FormatarDecimal(juro));
+  return instrucoes;
+}
+
 QString ImprimirBoletos(const Dataset& boletos, int banco, const QString& nomeBanco, const QString& agenciaCodigo,
                         const QStringList& instrucoes) {
   ReportRequest pedido;

@@ -26,6 +26,11 @@ QVector<int> ModulosI25(const QString& digitos);
 // Draws the code into `area`; FEBRABAN's size: 103 mm by 13 mm.
 void DesenharI25(QPainter& p, const QRectF& area, const QString& digitos);
 
+// The instructions box of a boleto: protest after `protesto` days (when
+// above 0), then the fine and the monthly interest the cash account's row
+// (TAXAMULTACONTA, TAXAJUROCONTA) sets, each only where it is not zero.
+QStringList InstrucoesDaConta(const platform::Dataset& caixaConta, int protesto);
+
 // Prints the rows of `boletos` through the report service, one page each.
 // `banco` is the bank code, `agenciaCodigo` the beneficiary's agency and code
 // as printed. Gives the file's path (empty when nothing was written).

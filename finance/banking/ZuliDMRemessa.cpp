@@ -172,7 +172,10 @@ void TZuliDMRemessa::InserirCtRecebida() {
     return *configuracoes.insert(escrit, c);
   };
 
+  FMotivos.clear();
+  int indice = -1;
   for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
+    ++indice;
     Dataset& r = nClientDataSet;
     const int escrit = static_cast<int>(r[QStringLiteral("CodigoEscrit")].asInteger());
     const bool integrar = configuracao(escrit).integrar;
@@ -196,7 +199,8 @@ void TZuliDMRemessa::InserirCtRecebida() {
       if (conta.value(1).isNull() && conta.value(2).isNull()) {
         planoConta = conta.value(3);
         if (planoConta.isNull()) {
-          AdicionarMensagem(Vdconsts::text("ZuliSRemessaSemPlano", QString::number(escrit), documento));
+          FMotivos[indice] = Vdconsts::text("ZuliSRemessaSemPlano", QString::number(escrit), documento);
+          AdicionarMensagem(FMotivos[indice]);
           GravarStatus(SemPlano);
           continue;
         }
@@ -235,6 +239,7 @@ void TZuliDMRemessa::InserirCtRecebida() {
     chavesUsadas.insert(chave);
 
     bool falhou = false;
+    QStringList errosDaLinha;
     try {
       ds.append();
       Definir(ds, "CODIGOESCRIT", escrit);
@@ -264,7 +269,10 @@ void TZuliDMRemessa::InserirCtRecebida() {
       ds.post();
       if (rec.ApplyUpdates(-1) > 0) {
         falhou = true;
-        for (const Delta& d : ds.delta()) anotarErro(d.error());
+        for (const Delta& d : ds.delta()) {
+          anotarErro(d.error());
+          if (!d.error().isEmpty()) errosDaLinha << d.error();
+        }
       } else {
         // Saved: the register keeps no row of a file's thousands, so each save
         // weighs what the first did.
@@ -277,12 +285,14 @@ void TZuliDMRemessa::InserirCtRecebida() {
     } catch (const Error& e) {
       falhou = true;
       anotarErro(e.mensagem());
+      errosDaLinha << e.mensagem();
     }
     if (falhou) {
       // A receipt that was not saved is reported as such, whatever the office's setting.
       if (ds.state() != DataSetState::Browse) ds.cancel();
       ds.cancelUpdates();
       GravarStatus(ErroGravacao);
+      if (!errosDaLinha.isEmpty()) FMotivos[indice] = errosDaLinha.join(QLatin1Char(' '));
     }
   }
   for (const QString& e : rec.property("ErrosInserirRecebimento").toStringList()) anotarErro(e);

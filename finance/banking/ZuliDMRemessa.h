@@ -6,6 +6,7 @@
 #include <platform/datamodule.h>
 #include <platform/dataset.h>
 
+#include <QHash>
 #include <QStringList>
 
 class TZuliDMRemessa : public platform::DataModule {
@@ -37,6 +38,8 @@ class TZuliDMRemessa : public platform::DataModule {
   void AdicionarMensagem(const QString& texto) { FMensagem << texto; }
   void LimparMensagens();
   const QStringList& ErrosInserirRecebimento() const { return FErros; }
+  // Why the receipts path refused the row at `indice` (0-based), in its own words; empty if it did not.
+  QString MotivoDaLinha(int indice) const { return FMotivos.value(indice); }
 
   platform::Dataset nClientDataSet;
 
@@ -46,4 +49,5 @@ class TZuliDMRemessa : public platform::DataModule {
   int FPosMsg = 0;
   QStringList FMensagem;
   QStringList FErros;
+  QHash<int, QString> FMotivos;
 };

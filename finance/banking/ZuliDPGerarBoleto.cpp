@@ -211,6 +211,12 @@ void TZuliDPGerarBoleto::Executar() {
   const auto q = nDMConexao().ExecuteQueryView(MontarSelecao(binds), binds);
   for (q->first(); !q->eof(); q->next()) {
     const QString doc = Txt(*q, "NUMERODCTOCR");
+    const QVariant contaDoTitulo = q->field(QStringLiteral("CODIGOCAIXACONTA")).value();
+    if (zuli::selecao_boleto::DeOutraConta(q->field(QStringLiteral("NOSSONUMERO")).value(), contaDoTitulo,
+                                           FCodigoCaixaConta.toInt())) {
+      Mensagem(TnTipoMensagem::ntMsgAviso, zuli::selecao_boleto::DeixadoDeFora(doc, contaDoTitulo));
+      continue;
+    }
     const qint64 atual = Txt(*q, "NOSSONUMERO").toLongLong();
     qint64 numero = atual;
     if (Txt(*q, "CODIGOBARRA").isEmpty()) {

@@ -136,9 +136,13 @@ void TZuliDPGerarBoletoGrafico::Mensagem(TnTipoMensagem tipo, const QString& tex
 TnDadosEscrit TZuliDPGerarBoletoGrafico::PegarDadosEscrit(int escritorio) {
   const auto q = nDMConexao().ExecuteQueryView(
       QStringLiteral("select P.NOME, ES.INSCRFEDERAL, EN.CODIGOENDERECO, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO,"
-                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO"
+                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO,"
+                     " TLE.DESCRTIPOLOGRAD as TIPOESTAB, ES.ENDERECOESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
+                     " ES.BAIRROENDERESTAB, ME.NOMEMUNIC as MUNICESTAB, ES.SIGLAESTADO as ESTADOESTAB"
                      " from ESCRITORIO E"
                      " join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
+                     " left join TIPOLOGRADOURO TLE on TLE.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
+                     " left join MUNICIPIO ME on ME.CODIGOMUNIC = ES.CODIGOMUNIC and ME.SIGLAESTADO = ES.SIGLAESTADO"
                      " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = E.CODIGOESCRIT"
                      " left join PESSOAENDERECO PE on PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN and PE.PADRAO = 1"
                      " left join ENDERECO EN on EN.CODIGOENDERECO = PE.CODIGOENDERECO"
@@ -162,6 +166,18 @@ TnDadosEscrit TZuliDPGerarBoletoGrafico::PegarDadosEscrit(int escritorio) {
   d.EnderecoBairro = Txt(*q, "NOMEBAIRRO");
   d.Municipio = Txt(*q, "NOMEMUNIC");
   d.Estado = Txt(*q, "SIGLAESTADO");
+  // An office without a default address of its own is at its establishment's,
+  // the address its remittances already carry.
+  if (!d.TemEndereco && !Txt(*q, "ENDERECOESTAB").isEmpty()) {
+    d.TemEndereco = true;
+    d.EnderecoTipoLogradouro = Txt(*q, "TIPOESTAB");
+    d.EnderecoLogradouro = Txt(*q, "ENDERECOESTAB");
+    d.EnderecoNumero = Txt(*q, "NUMENDERESTAB");
+    d.EnderecoComplemento = Txt(*q, "COMPLENDERESTAB");
+    d.EnderecoBairro = Txt(*q, "BAIRROENDERESTAB");
+    d.Municipio = Txt(*q, "MUNICESTAB");
+    d.Estado = Txt(*q, "ESTADOESTAB");
+  }
   return d;
 }
 
@@ -172,7 +188,7 @@ QString TZuliDPGerarBoletoGrafico::MontarSelecao(QVariantList& binds) const {
     return i ? i->GetAsString().trimmed() : QString();
   };
   QString sql = selecao_boleto::SelecaoTitulos(
-      QStringLiteral(", contrec.CODIGOCAIXACONTA, clie.DDDFONECLIENTE, clie.NUMEROFONECLIENTE, compl.NFSENUMERO"),
+      QStringLiteral(", clie.DDDFONECLIENTE, clie.NUMEROFONECLIENTE, compl.NFSENUMERO"),
       QStringLiteral(" left join SERVICONOTACOMPLEM compl on compl.CODIGOESCRIT = contrec.CODIGOESCRIT"
                      " and compl.NUMERONS = contrec.NUMERONS and compl.SERIENS = contrec.SERIENS"));
   binds << FCodigoEscrit.toInt();
@@ -296,17 +312,17 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     d.vencimento = q->field(QStringLiteral("DATAVCTOCR")).asDate();
     d.valor = q->field(QStringLiteral("VALORCR")).asDecimal();
     const bool temNumero = !Nulo(*q, "NOSSONUMERO");
+    // A title numbered on another account stays that account's, barcode or not.
+    const QVariant contaDoTitulo = q->field(QStringLiteral("CODIGOCAIXACONTA")).value();
+    if (selecao_boleto::DeOutraConta(q->field(QStringLiteral("NOSSONUMERO")).value(), contaDoTitulo, conta)) {
+      recusados << selecao_boleto::DeixadoDeFora(doc, contaDoTitulo);
+      continue;
+    }
     d.sequencia = temNumero ? q->field(QStringLiteral("NOSSONUMERO")).asInteger() : 0;
     const bool temBarra = !Txt(*q, "CODIGOBARRA").isEmpty();
     if (!temBarra) {
       if (chavePreImpresso == 1 || chavePreImpresso == 2) d.sequencia = static_cast<qint64>(PegarProximoNumero());
     } else {
-      const bool daConta = !temNumero || Nulo(*q, "CODIGOCAIXACONTA") ||
-                           q->field(QStringLiteral("CODIGOCAIXACONTA")).asInteger() == conta;
-      if (!daConta) {
-        recusados << doc;
-        continue;
-      }
       if (chaveGrafico == 1) d.sequencia = static_cast<qint64>(PegarProximoNumero());
     }
     const bool semCodigo = !temBarra && chavePreImpresso == 3;
@@ -381,7 +397,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
   if (!recusados.isEmpty()) {
     Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoRecusados"));
     Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoExcluirAntigos"));
-    for (const QString& doc : recusados) Mensagem(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Documento ") + doc);
+    for (const QString& linha : recusados) Mensagem(TnTipoMensagem::ntMsgInformacao, linha);
   }
   switch (texto("pOrdem").toInt()) {
     case 1:
@@ -411,9 +427,10 @@ void TZuliDPGerarBoletoGrafico::DepoisExecutareFecharTransacao() {
   if (FReport || cdsInformBoleto.isEmpty() || !cdsCaixaConta || cdsCaixaConta->isEmpty()) return;
   const Dataset& cc = *cdsCaixaConta;
   try {
-    FArquivo = ImprimirBoletos(cdsInformBoleto, static_cast<int>(cc.field(QStringLiteral("CODIGOBANCO")).asInteger()),
-                               Txt(cc, "NOMEBANCO"),
-                               Juntar({Txt(cc, "NUMEROAGENCIA"), Txt(cc, "CODIGOCEDENTE")}, QStringLiteral(" / ")));
+    FArquivo = ImprimirBoletos(
+        cdsInformBoleto, static_cast<int>(cc.field(QStringLiteral("CODIGOBANCO")).asInteger()), Txt(cc, "NOMEBANCO"),
+        Juntar({Txt(cc, "NUMEROAGENCIA"), Txt(cc, "CODIGOCEDENTE")}, QStringLiteral(" / ")),
+        InstrucoesDaConta(cc, static_cast<int>(npqPowerParam.Param("pProtesto").GetAsInteger())));
   } catch (const Error& e) {
     // The numbers stand; the print can be made again from the report.
     Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBoletoNaoImpresso", e.mensagem()));

@@ -208,13 +208,39 @@ void TZuliDPGerarRetorno::Executar() {
   for (const QString& e : dados.ErrosInserirRecebimento()) Msg(TnTipoMensagem::ntMsgAviso, e);
   while (dados.ProximaMsg()) Msg(TnTipoMensagem::ntMsgInformacao, dados.GetMensagem());
   FReferencia = FDono->ReferenciaDados();
+  ContarTitulos();
+}
+
+// Every row that should have settled and did not is named (line, title,
+// document, reason), then the count of both; any such row makes the run an error.
+void TZuliDPGerarRetorno::ContarTitulos() {
+  FNaoBaixados = 0;
+  const ResultadoRetorno* r = FDono ? ResultadoRetorno::De(FDono->Dados()) : nullptr;
+  if (!r) return;
+  Dataset& ds = const_cast<Dataset&>(r->Linhas);
+  int baixados = 0;
+  for (ds.first(); !ds.eof(); ds.next()) {
+    const int resultado = static_cast<int>(ds[QStringLiteral("Resultado")].asInteger());
+    if (resultado == ResultadoRetorno::Baixado) ++baixados;
+    if (resultado != ResultadoRetorno::NaoBaixado) continue;
+    ++FNaoBaixados;
+    const QString documento = ds[QStringLiteral("NumeroDctoCR")].asString().trimmed();
+    MsgTree(
+        TnTipoMensagem::ntMsgErro,
+        Vdconsts::text("ZuliSRetornoTituloNaoBaixado", ds[QStringLiteral("Linha")].asString(),
+                       ds[QStringLiteral("NossoNumero")].asString(),
+                       documento.isEmpty() ? QStringLiteral("-") : documento, ds[QStringLiteral("Motivo")].asString()));
+  }
+  MsgTree(FNaoBaixados > 0 ? TnTipoMensagem::ntMsgErro : TnTipoMensagem::ntMsgInformacao,
+          Vdconsts::text("ZuliSRetornoResumo", QString::number(baixados), QString::number(FNaoBaixados)));
 }
 
 void TZuliDPGerarRetorno::DepoisExecutareFecharTransacao() {
   TnDMPowerParam::DepoisExecutareFecharTransacao();
   if (!FDono || FDono->Dados().nClientDataSet.isEmpty()) return;
   if (Texto("pRelatorioProcesso").toInt() != 0) return;
-  Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
+  // "Concluído!" only when every settlement of the file was posted.
+  if (FNaoBaixados == 0) Msg(TnTipoMensagem::ntMsgConfirmacao, QStringLiteral("Concluído!"));
   if (Ndialogs::nMessageDlg(Vdconsts::text("ZuliSRetornoEmitirRelatorio"), DlgKind::Confirmation,
                             {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0)
     MostrarRelatorio();

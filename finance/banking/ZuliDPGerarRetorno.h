@@ -45,7 +45,9 @@ class TZuliDPGerarRetorno : public platform::TnDMPowerParam {
  private:
   QString Texto(const char* alias) const;
   void MostrarRelatorio();
+  void ContarTitulos();
 
   QString FReferencia;
+  int FNaoBaixados = 0;
   std::unique_ptr<zuli::remessa::TnRemessaDados> FDono;
 };

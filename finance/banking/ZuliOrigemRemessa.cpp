@@ -1,6 +1,7 @@
 #include "ZuliOrigemRemessa.h"
 
 #include "ZuliNossoNumero.h"
+#include "ZuliSelecaoBoleto.h"
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -102,7 +103,8 @@ std::unique_ptr<Dataset> TnOrigemRemessa::AbrirConsulta() {
 
   const TnpqPowerParam& p = *Params();
   QString sql = QStringLiteral(
-      "select CR.VALORCR, CR.NOSSONUMERO, CR.NUMERODCTOCR, CR.DATAVCTOCR, CR.DATAEMISSAOCR, "
+      "select CR.VALORCR, CR.NOSSONUMERO, CR.CODIGOCAIXACONTA as CAIXACONTATITULO, CR.NUMERODCTOCR, CR.DATAVCTOCR, "
+      "CR.DATAEMISSAOCR, "
       "C.TIPOINSCR as TIPOINSCRCLI, C.INSCRFEDERAL as INSCRFEDERALCLI, C.RAZAOSOCIALCLIENTE, "
       "C.CODIGOCLIENTE, C.LOGRADCLIENTE, C.ENDERECOCLIENTE, C.NUMENDERCLIENTE, C.COMPLENDERCLIENTE, "
       "C.BAIRROENDERCLIENTE, C.CEPENDERCLIENTE, MC.NOMEMUNIC as MUNICCLIENTE, C.SIGLAESTADO as ESTADOCLIENTE, "
@@ -179,7 +181,15 @@ void TnOrigemRemessa::Gerar() {
   FNumerados.clear();
   FEmUsoLido = false;
   // Each title with its office and account (one row; none when the office does not exist).
-  for (ds->first(); !ds->eof(); ds->next())
+  for (ds->first(); !ds->eof(); ds->next()) {
+    // A title numbered for another bank's account is sent by that account's remittance only.
+    const QVariant contaDoTitulo = ds->field(QStringLiteral("CAIXACONTATITULO")).value();
+    if (zuli::selecao_boleto::DeOutraConta(ds->field(QStringLiteral("NOSSONUMERO")).value(), contaDoTitulo,
+                                           FCodigoCaixaConta)) {
+      AdicionarMsgLista(TnTipoMensagem::ntMsgAviso,
+                        zuli::selecao_boleto::DeixadoDeFora(Texto(*ds, "NUMERODCTOCR"), contaDoTitulo));
+      continue;
+    }
     for (conta.first(); !conta.eof(); conta.next()) {
       const QString numero = ConfirmarReemissao(*ds);
       if (numero == QLatin1String("ERRO")) continue;
@@ -195,6 +205,7 @@ void TnOrigemRemessa::Gerar() {
       Adicionar(false);
       ++FSeqRegLote;
     }
+  }
 }
 
 // The title's number base; `contador` is the number the base carries for the

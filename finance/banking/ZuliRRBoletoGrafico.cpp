@@ -57,15 +57,8 @@ class ZuliRRBoletoGrafico : public TnDMReport {
     }
     const Dataset& cc = *processo.cdsCaixaConta;
     const auto txt = [&cc](const char* c) { return cc.field(QLatin1String(c)).asString().trimmed(); };
-    QStringList instrucoes;
-    const int protesto = static_cast<int>(Param(QStringLiteral("pProtesto")).GetAsInteger());
-    if (protesto > 0) instrucoes << QStringLiteral("Protestar após %1 dias do vencimento.").arg(protesto);
-    const Decimal multa = cc.field(QStringLiteral("TAXAMULTACONTA")).asDecimal();
-    const Decimal juro = cc.field(QStringLiteral("TAXAJUROCONTA")).asDecimal();
-    if (!multa.isZero())
-      instrucoes << QStringLiteral("Após o vencimento cobrar multa de %1%.").arg(FormatarDecimal(multa));
-    if (!juro.isZero())
-      instrucoes << QStringLiteral("Após o vencimento cobrar juros de %1% ao mês.").arg(FormatarDecimal(juro));
+    const QStringList instrucoes =
+        zuli::boleto::InstrucoesDaConta(cc, static_cast<int>(Param(QStringLiteral("pProtesto")).GetAsInteger()));
     const QString arquivo = zuli::boleto::ImprimirBoletos(
         processo.cdsInformBoleto, static_cast<int>(cc.field(QStringLiteral("CODIGOBANCO")).asInteger()),
         txt("NOMEBANCO"), txt("NUMEROAGENCIA") + QStringLiteral(" / ") + txt("CODIGOCEDENTE"), instrucoes);

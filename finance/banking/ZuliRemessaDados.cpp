@@ -3,6 +3,8 @@
 #include <platform/db.h>
 #include <platform/error.h>
 
+#include <QScopeGuard>
+
 #include <map>
 
 using namespace platform;
@@ -138,7 +140,8 @@ QString TnDestinoRem::PegarCodigosCaixaConta(int banco) {
       {banco});
   QStringList codigos;
   for (ds->first(); !ds->eof(); ds->next()) codigos << ds->field(0).asString();
-  return codigos.join(QLatin1Char(','));
+  // No account of the bank: the file settles nothing (never the office's other banks).
+  return codigos.isEmpty() ? QStringLiteral("0") : codigos.join(QLatin1Char(','));
 }
 
 bool TnDestinoRem::VerificarCfgBancaria(QVariant& caixaConta, int banco, int agencia, double conta, const QString&) {
@@ -152,23 +155,17 @@ bool TnDestinoRem::VerificarCfgBancaria(QVariant& caixaConta, int banco, int age
 }
 
 QIODevice& TnDestinoRem::AbrirArquivo(const QString& caminho) {
-  FArquivo = std::make_unique<QSaveFile>(caminho);
-  FArquivo->setDirectWriteFallback(false);
-  if (!FArquivo->open(QIODevice::WriteOnly)) {
-    const QString erro = FArquivo->errorString();
-    FArquivo.reset();
-    throw Error(QStringLiteral("Não foi possível criar o arquivo de remessa %1: %2").arg(caminho, erro));
-  }
+  FArquivo.reset();
+  FArquivo = std::make_unique<ArquivoSeguro>(caminho);
   return *FArquivo;
 }
 
 void TnDestinoRem::ConfirmarArquivo() {
   if (!FArquivo) return;
-  const QString caminho = FArquivo->fileName();
-  const bool ok = FArquivo->commit();
-  const QString erro = FArquivo->errorString();
-  FArquivo.reset();
-  if (!ok) throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa %1: %2").arg(caminho, erro));
+  // Every write and the close checked: a full disk keeps the earlier file of
+  // the same name and fails the run, which takes back the file counter.
+  const auto descartar = qScopeGuard([this] { FArquivo.reset(); });
+  FArquivo->Concluir();
 }
 
 void TnDestinoRem::Ler(const QString&, const QString&, const QString&, const QDate&) {

@@ -5,12 +5,12 @@
 // Layouts register by class name; a name nobody registered is no layout.
 #include "ZuliDMRemessa.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/params.h>
 #include <platform/registry.h>
 
 #include <QDate>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -120,7 +120,7 @@ class TnDestinoRem : public TnRemessaDados {
   QString IdentificacaoOcorrencia;
 
  private:
-  std::unique_ptr<QSaveFile> FArquivo;
+  std::unique_ptr<platform::ArquivoSeguro> FArquivo;
 };
 
 // A layout that writes from one record per title.

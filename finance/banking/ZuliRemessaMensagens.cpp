@@ -10,4 +10,5 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
      "O Nosso Número %s já está em uso na Conta Caixa %s (documento %s). Informe outro Nosso Número Inicial."},
     {"ZuliSRemessaSemTitulos", "Nenhum título foi selecionado para a remessa: o arquivo não foi gerado."},
     {"ZuliSRemessaNossoNumeroZero", "O parâmetro Nosso Número Inicial deve ser maior que zero."},
+    {"ZuliSOutraContaCaixa", "Documento %s deixado de fora: o seu Nosso Número é da Conta Caixa %s."},
 };

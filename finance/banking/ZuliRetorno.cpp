@@ -1,9 +1,11 @@
 #include "ZuliRetorno.h"
 
 #include <platform/db.h>
+#include <platform/files.h>
 #include <platform/messages.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <QStringDecoder>
 
@@ -15,21 +17,32 @@ EArquivoRetorno::EArquivoRetorno(int linha, const QString& motivo)
     : Error(Vdconsts::text("ZuliSRetornoLinha", QString::number(linha), motivo)), FLinha(linha) {}
 
 QStringList LerLinhas(const QString& caminho, int tamanho) {
-  QFile f(caminho);
-  if (!f.open(QIODevice::ReadOnly)) throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, f.errorString()));
-  const QByteArray bytes = f.readAll();
+  const QFileInfo info(caminho);
+  if (!info.exists()) throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, QStringLiteral("arquivo inexistente")));
+  // A device or a pipe never ends (/dev/zero): only a regular file is a bank's return.
+  if (!info.isFile()) throw Error(Vdconsts::text("ZuliSRetornoNaoArquivo", caminho));
+  if (info.size() > TamanhoMaximoRetorno)
+    throw Error(Vdconsts::text("ZuliSRetornoGrande", caminho, QString::number(TamanhoMaximoRetorno / (1024 * 1024))));
+  QByteArray bytes;
+  try {
+    bytes = Nutilarquivo::LerBytes(caminho, TamanhoMaximoRetorno);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSRetornoAbrir", caminho, e.mensagem()));
+  }
+  // Decoded a line at a time: the file's text is never held twice.
   QStringDecoder cp1252("Windows-1252");
-  const QString texto = cp1252.isValid() ? cp1252.decode(bytes) : QString::fromLatin1(bytes);
   QStringList linhas;
   qsizetype inicio = 0;
-  const qsizetype n = texto.size();
+  const qsizetype n = bytes.size();
   while (inicio < n) {
     qsizetype fim = inicio;
-    while (fim < n && texto[fim] != u'\r' && texto[fim] != u'\n') ++fim;
-    linhas << texto.mid(inicio, fim - inicio);
-    if (fim < n && texto[fim] == u'\r' && fim + 1 < n && texto[fim + 1] == u'\n') ++fim;
+    while (fim < n && bytes[fim] != '\r' && bytes[fim] != '\n') ++fim;
+    const QByteArrayView linha(bytes.constData() + inicio, fim - inicio);
+    linhas << (cp1252.isValid() ? cp1252.decode(linha) : QString::fromLatin1(linha));
+    if (fim < n && bytes[fim] == '\r' && fim + 1 < n && bytes[fim + 1] == '\n') ++fim;
     inicio = fim + 1;
   }
+  bytes.clear();
   // Blank lines at the end (a closing CR LF twice, a Ctrl-Z) are no records.
   while (!linhas.isEmpty() && (linhas.last().trimmed().isEmpty() || linhas.last() == QStringLiteral("\x1a")))
     linhas.removeLast();
@@ -64,17 +77,24 @@ Decimal Valor(const QString& linha, int de, int ate, int numeroLinha, const QStr
   return Decimal::fromScaled(Numero(linha, de, ate, numeroLinha, nome), 2);
 }
 
-QDate Data(const QString& linha, int de, int ate) {
-  const QString c = Campo(linha, de, ate);
-  if (c.size() != 6) return {};
-  bool ok = false;
-  const int dia = c.left(2).toInt(&ok);
-  if (!ok) return {};
-  const int mes = c.mid(2, 2).toInt(&ok);
-  if (!ok) return {};
-  const int ano = c.mid(4, 2).toInt(&ok);
-  if (!ok) return {};
-  return QDate(2000 + ano, mes, dia);  // invalid for 000000 or no such day
+QDate DataDoCampo(const QString& c, int de, int ate, int numeroLinha) {
+  if (c.trimmed().isEmpty() || std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch == u'0'; })) return {};
+  const auto recusar = [&] {
+    return EArquivoRetorno(numeroLinha,
+                           Vdconsts::text("ZuliSRetornoData", QString::number(de), QString::number(ate), c));
+  };
+  if ((c.size() != 6 && c.size() != 8) || !std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.isDigit(); }))
+    throw recusar();
+  const int dia = c.left(2).toInt();
+  const int mes = c.mid(2, 2).toInt();
+  const int ano = c.size() == 6 ? 2000 + c.mid(4, 2).toInt() : c.mid(4, 4).toInt();
+  const QDate d(ano, mes, dia);
+  if (!d.isValid()) throw recusar();
+  return d;
+}
+
+QDate Data(const QString& linha, int de, int ate, int numeroLinha) {
+  return DataDoCampo(Campo(linha, de, ate), de, ate, numeroLinha);
 }
 
 Partes Repartir(const Decimal& valorTitulo, const TituloRetorno& t, bool importarTarifa) {
@@ -122,9 +142,21 @@ ResultadoRetorno::ResultadoRetorno(QObject* parent) : QObject(parent) {
                        valor("Tarifa", "Tarifa"),
                        {.name = "DataRecebimento", .type = FieldType::Date, .label = "Data Recebimento"},
                        {.name = "Status", .type = FieldType::Integer, .label = "Status"},
+                       {.name = "Resultado", .type = FieldType::Integer, .label = "Resultado"},
+                       {.name = "Motivo", .type = FieldType::Memo, .label = "Motivo"},
                        texto("Situacao", "Situação", 120)});
   Linhas.createDataSet();
 }
+
+static int Contar(const Dataset& linhas, int resultado) {
+  int n = 0;
+  Dataset& ds = const_cast<Dataset&>(linhas);
+  for (ds.first(); !ds.eof(); ds.next())
+    if (ds[QStringLiteral("Resultado")].asInteger() == resultado) ++n;
+  return n;
+}
+int ResultadoRetorno::Baixados() const { return Contar(Linhas, Baixado); }
+int ResultadoRetorno::NaoBaixados() const { return Contar(Linhas, NaoBaixado); }
 
 ResultadoRetorno* ResultadoRetorno::De(const TZuliDMRemessa& dados) {
   return dados.findChild<ResultadoRetorno*>(QStringLiteral("ResultadoRetorno"), Qt::FindDirectChildrenOnly);
@@ -190,10 +222,18 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
           "where cr.NOSSONUMERO = ?%1%2")
           .arg(contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA + 0 in (%1)").arg(contas),
                filtroEscrit);
+  // A layout that names each title's account looks there alone.
+  const QString sqlDaConta =
+      QStringLiteral(
+          "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.VALORCR, cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, "
+          "c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
+          "where cr.NOSSONUMERO = ? and cr.CODIGOCAIXACONTA + 0 = ?%1")
+          .arg(filtroEscrit);
 
   // Reasons of the rows that are not posted, by row, in the order appended.
   QStringList motivos;
   QList<Partes> partes;
+  QList<bool> informativos;  // lines that are no settlement: listed, not counted as failed
   for (const TituloRetorno& t : titulos) {
     Receber r;
     int achados = 0;
@@ -202,8 +242,11 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     const qint64 nn = t.nossoNumero.toLongLong(&numeroValido);
     if (t.liquidacao && numeroValido && nn > 0) {
       QVariantList binds{nn};
-      binds << bindsContas;
-      con.LerSelecao(sql, binds, [&](QSqlQuery& q) {
+      if (t.caixaConta > 0)
+        binds << t.caixaConta;
+      else
+        binds << bindsContas;
+      con.LerSelecao(t.caixaConta > 0 ? sqlDaConta : sql, binds, [&](QSqlQuery& q) {
         while (q.next()) {
           ++achados;
           r.escrit = q.value(0).toInt();
@@ -230,12 +273,16 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     }
     const QDate data = cfg.dataBaixa.isValid() ? cfg.dataBaixa : t.dataPagamento;
     Partes p;
+    bool soTarifa = false;
     if (motivo.isEmpty()) {
       p = Repartir(r.valor, t, cfg.importarTarifa);
       if (!data.isValid())
         motivo = Vdconsts::text("ZuliSRetornoSemData", t.nossoNumero);
-      else if (p.recebido.isZero() && p.juros.isZero() && p.multa.isZero() && p.tarifa.isZero())
+      else if (p.recebido.isZero() && p.juros.isZero() && p.multa.isZero() && p.tarifa.isZero()) {
         motivo = Vdconsts::text("ZuliSRetornoSemValor", t.nossoNumero);
+        // A line that carries only the bank's fee, with fees not imported, has nothing to settle.
+        soTarifa = t.valorPago.isZero() && !t.tarifa.isZero() && !cfg.importarTarifa;
+      }
     }
     const bool posta = motivo.isEmpty();
     if (!posta) {
@@ -259,6 +306,7 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     destino.Adicionar(posta);
     motivos << motivo;
     partes << p;
+    informativos << (soTarifa || (!t.liquidacao && t.motivo == Vdconsts::text("ZuliSRetornoOcorrencia", t.ocorrencia)));
   }
 
   if (!motivos.isEmpty() && std::any_of(motivos.cbegin(), motivos.cend(), [](const QString& m) { return m.isEmpty(); }))
@@ -281,7 +329,13 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     out[QStringLiteral("Pagador")].setValue(nome.isEmpty() ? t.pagador : nome);
     out[QStringLiteral("ValorPago")].setValue(t.valorPago.toVariant());
     const Partes& p = partes.at(i);
-    if (motivos.at(i).isEmpty()) {
+    // What was posted, and only that: a row the receipts path refused shows the file's value alone.
+    const bool baixado = motivos.at(i).isEmpty() && status == TZuliDMRemessa::Postado;
+    const bool informativo = !baixado && informativos.at(i);
+    out[QStringLiteral("Resultado")].setValue(baixado       ? ResultadoRetorno::Baixado
+                                              : informativo ? ResultadoRetorno::Informativo
+                                                            : ResultadoRetorno::NaoBaixado);
+    if (baixado) {
       out[QStringLiteral("Recebido")].setValue(p.recebido.toVariant());
       out[QStringLiteral("Juro")].setValue(p.juros.toVariant());
       out[QStringLiteral("Multa")].setValue(p.multa.toVariant());
@@ -292,7 +346,12 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     out[QStringLiteral("Status")].setValue(status);
     // A long reason (every document a number belongs to) is said whole in the messages; the row keeps its start.
     Field& situacao = out[QStringLiteral("Situacao")];
-    const QString texto = motivos.at(i).isEmpty() ? SituacaoDoStatus(status) : motivos.at(i);
+    const QString proprio = dm.MotivoDaLinha(i);
+    const QString texto = !motivos.at(i).isEmpty()         ? motivos.at(i)
+                          : !proprio.isEmpty() && !baixado ? proprio
+                                                           : SituacaoDoStatus(status);
+    // The whole reason, for the messages of the run.
+    out[QStringLiteral("Motivo")].setValue(baixado ? QString() : texto);
     const int largura = situacao.def().size;
     situacao.setValue(largura > 3 && texto.size() > largura ? texto.left(largura - 3) + QStringLiteral("...") : texto);
     out.post();

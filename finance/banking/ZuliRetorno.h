@@ -38,10 +38,15 @@ struct TituloRetorno {
   platform::Decimal juros, multa, desconto, tarifa;
   QDate dataPagamento;  // invalid when the file has none
   QString pagador;
+  int caixaConta = 0;  // where the layout names the title's own account; 0: the file's
 };
 
+// The largest return read (16 MiB, some 40,000 titles of CNAB 400): a larger
+// file is refused before it is read, so a run's memory stays bounded.
+inline constexpr qint64 TamanhoMaximoRetorno = qint64(16) * 1024 * 1024;
 // The file's lines, every one `tamanho` characters long (0: any). Lines may
 // end in CR LF, LF or CR; the last may have no end. Bytes are Windows-1252.
+// Only a regular file of at most TamanhoMaximoRetorno bytes is read.
 QStringList LerLinhas(const QString& caminho, int tamanho);
 
 // Fields by their 1-based, inclusive positions.
@@ -50,8 +55,11 @@ QString Campo(const QString& linha, int de, int ate);
 qint64 Numero(const QString& linha, int de, int ate, int numeroLinha, const QString& nome);
 // Cents as digits.
 platform::Decimal Valor(const QString& linha, int de, int ate, int numeroLinha, const QString& nome);
-// "ddmmyy"; "000000", blanks or no such day give an invalid date.
-QDate Data(const QString& linha, int de, int ate);
+// "ddmmyy"; "000000" or blanks give an invalid date (the file has none);
+// anything else that is no day ("310226", letters) refuses the file.
+QDate Data(const QString& linha, int de, int ate, int numeroLinha);
+// The same check for a date field already cut out ("ddmmyy" or "ddmmyyyy").
+QDate DataDoCampo(const QString& campo, int de, int ate, int numeroLinha);
 
 // What the settlement receives of one title.
 struct Partes {
@@ -71,6 +79,8 @@ struct Configuracao {
 
 // Matches, settles through TZuliDMRemessa::InserirCtRecebida and records
 // each title's outcome. Rows of titles not settled are kept with status 3.
+// A title is looked for among the receivables of the file's cash accounts;
+// only a file that names none is looked up over the office.
 void Liquidar(zuli::remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulos, const Configuracao& cfg);
 
 // What a layout that reads returns adds to its TnDestinoRem: it reads and
@@ -109,7 +119,12 @@ class ResultadoRetorno : public QObject {
   Q_OBJECT
  public:
   explicit ResultadoRetorno(QObject* parent);
+  // "Resultado" of a row: posted, a settlement that could not be posted, or
+  // a line of the file that is no settlement (an entry confirmed and the like).
+  enum { Baixado = 0, NaoBaixado = 1, Informativo = 2 };
   platform::Dataset Linhas;
+  int Baixados() const;
+  int NaoBaixados() const;
   static ResultadoRetorno* De(const TZuliDMRemessa& dados);
   static ResultadoRetorno& Garantir(TZuliDMRemessa& dados);
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <platform/db.h>
+#include <platform/messages.h>
 
 using namespace platform;
 
@@ -81,7 +82,8 @@ QString SelecaoTitulos(const QString& colunas, const QString& juncoes) {
   return QStringLiteral(
              "select contrec.CODIGOESCRIT, contrec.NUMERODCTOCR, contrec.CODIGOCLIENTE, contrec.SERIENS,"
              " contrec.NUMERONS, contrec.DATAEMISSAOCR, contrec.DATAVCTOCR, contrec.VALORCR, contrec.NOSSONUMERO,"
-             " contrec.CODIGOBARRA, clie.INSCRFEDERAL as INSCRFEDERALCLI, clie.RAZAOSOCIALCLIENTE,"
+             " contrec.CODIGOBARRA, contrec.CODIGOCAIXACONTA, clie.INSCRFEDERAL as INSCRFEDERALCLI, "
+             "clie.RAZAOSOCIALCLIENTE,"
              " clie.LOGRADCLIENTE, clie.ENDERECOCLIENTE, clie.NUMENDERCLIENTE, clie.COMPLENDERCLIENTE,"
              " clie.BAIRROENDERCLIENTE, clie.CEPENDERCLIENTE, mcli.NOMEMUNIC as NOMEMUNICCLI,"
              " mcli.SIGLAESTADO as SIGLAESTADOCLI, mcob.NOMEMUNIC as NOMEMUNICCOB,"
@@ -121,6 +123,16 @@ void FiltrosComuns(QString& sql, QVariantList& binds, const Texto& texto, int co
   cond("pNotaFinal", " and contrec.NUMERONS <= ?", true);
   cond("pNossoNumeroInicial", " and (contrec.NOSSONUMERO >= ? or contrec.NOSSONUMERO is null)", true);
   cond("pNossoNumeroFinal", " and (contrec.NOSSONUMERO <= ? or contrec.NOSSONUMERO is null)", true);
+}
+
+bool DeOutraConta(const QVariant& nossoNumero, const QVariant& caixaConta, int conta) {
+  const bool numerado = !nossoNumero.isNull() && nossoNumero.toString().trimmed() != QLatin1String("0") &&
+                        !nossoNumero.toString().trimmed().isEmpty();
+  return numerado && !caixaConta.isNull() && caixaConta.toInt() != conta;
+}
+
+QString DeixadoDeFora(const QString& documento, const QVariant& caixaConta) {
+  return platform::Vdconsts::text("ZuliSOutraContaCaixa", documento.trimmed(), caixaConta.toString());
 }
 
 }  // namespace zuli::selecao_boleto

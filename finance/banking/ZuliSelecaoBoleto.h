@@ -32,4 +32,11 @@ QString SelecaoTitulos(const QString& colunas, const QString& juncoes);
 // the series, the invoice range and the title-number range.
 void FiltrosComuns(QString& sql, QVariantList& binds, const Texto& texto, int codigoCaixaConta);
 
+// A receivable numbered on another cash account is that account's title: a
+// run of `conta` leaves it out, never renumbers or moves it. One not yet
+// numbered, or numbered on no account, is anybody's.
+bool DeOutraConta(const QVariant& nossoNumero, const QVariant& caixaConta, int conta);
+// The line that names such a receivable and its account.
+QString DeixadoDeFora(const QString& documento, const QVariant& caixaConta);
+
 }  // namespace zuli::selecao_boleto

@@ -3,6 +3,7 @@
 // Windows-1252 with CR LF. Every record is checked field by field before
 // anything is written; the files appear under their names only once all four
 // are whole.
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -306,38 +307,38 @@ void TZuliDPExportFinFiscal::ExportarArquivo() {
     return;
   }
 
-  // Every file whole under a temporary name first; then they take their names.
+  // Every file written whole aside first; only then do they take their names.
   const QDir dir(pasta);
   std::vector<Arquivo*> arquivos{&nota, &cliente, &item, &servico};
-  QStringList temporarios;
   const auto falhar = [&](const QString& original) {
-    for (const QString& t : temporarios) QFile::remove(t);
     Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalArquivosNaoGerados"));
     Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalMensagemOriginal") + original);
   };
-  for (Arquivo* a : arquivos) {
-    if (!a->criar) continue;
-    const QString tmp = dir.filePath(QStringLiteral(".") + a->nome + QStringLiteral(".parcial"));
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      return falhar(tmp + QStringLiteral(": ") + f.errorString());
-    temporarios << tmp;
-    if (f.write(a->conteudo) != a->conteudo.size() || !f.flush()) {
-      const QString erro = tmp + QStringLiteral(": ") + f.errorString();
-      f.close();
-      return falhar(erro);
+  std::vector<std::unique_ptr<ArquivoSeguro>> gravados;
+  try {
+    for (Arquivo* a : arquivos) {
+      if (!a->criar) continue;
+      gravados.push_back(std::make_unique<ArquivoSeguro>(dir.filePath(a->nome)));
+      gravados.back()->Escrever(a->conteudo);
     }
-    f.close();
+    for (const auto& g : gravados) g->Descarregar();
+  } catch (const Error& e) {
+    return falhar(e.mensagem());
   }
-  int t = 0;
+  size_t t = 0;
   for (Arquivo* a : arquivos) {
     const QString destino = dir.filePath(a->nome);
-    if (QFile::exists(destino) && !QFile::remove(destino)) {
-      return falhar(Vdconsts::text("ZuliSFiscalArquivoEmUso", destino));
+    if (!a->criar) {
+      // An earlier export's file of a kind not made now would be read with the new ones.
+      if (QFile::exists(destino) && !QFile::remove(destino))
+        return falhar(Vdconsts::text("ZuliSFiscalArquivoEmUso", destino));
+      continue;
     }
-    if (!a->criar) continue;
-    if (!QFile::rename(temporarios.at(t), destino)) return falhar(Vdconsts::text("ZuliSFiscalArquivoEmUso", destino));
-    temporarios[t++].clear();
+    try {
+      gravados.at(t++)->Concluir();
+    } catch (const Error& e) {
+      return falhar(e.mensagem());
+    }
     FArquivos << destino;
   }
   Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalArquivosGerados"));

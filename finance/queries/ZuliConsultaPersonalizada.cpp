@@ -2,6 +2,7 @@
 
 #include "ZuliConsultaSalva.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/csvio.h>
 #include <platform/error.h>
 #include <platform/menu.h>
@@ -111,13 +112,15 @@ QString TZuliDPConsultaPersonalizada::ImprimirResultado() {
           .filePath(QStringLiteral("ConsultaPersonalizada%1-%2.csv")
                         .arg(FCodigo)
                         .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-  QSaveFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly))
-    throw ERelatorioNaoGravado(QStringLiteral("%1: %2").arg(caminho, arquivo.errorString()));
-  QTextStream out(&arquivo);
-  EscreverCsv(nClientDataSet, out);
-  if (out.status() != QTextStream::Ok || !arquivo.commit())
-    throw ERelatorioNaoGravado(QStringLiteral("%1: %2").arg(caminho, arquivo.errorString()));
+  try {
+    ArquivoSeguro arquivo(caminho);
+    QTextStream out(&arquivo);
+    EscreverCsv(nClientDataSet, out);
+    out.flush();
+    arquivo.Concluir();
+  } catch (const Error& e) {
+    throw ERelatorioNaoGravado(e.mensagem());
+  }
   return caminho;
 }
 

@@ -1,12 +1,14 @@
 #include "KuxConciliacaoBancaria.h"
 
 #include <platform/error.h>
+#include <platform/files.h>
 #include <platform/finance/functions.h>
 #include <platform/finance/texts.h>
 #include <platform/finance/transaction.h>
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -118,10 +120,19 @@ void TnConciliacaoBancaria::CarregarConfiguracao() {
 
 void TnConciliacaoBancaria::CarregarArquivo() {
   FLidas.clear();
-  QFile f(CaminhoArquivo);
-  if (CaminhoArquivo.isEmpty() || !f.open(QIODevice::ReadOnly))
+  const QFileInfo info(CaminhoArquivo);
+  if (CaminhoArquivo.isEmpty() || !info.exists())
     throw Error(QStringLiteral("Não foi possível abrir o arquivo do extrato \"%1\".").arg(CaminhoArquivo));
-  FLidas = extrato::LerExtrato(TipoArquivo, f.readAll());
+  // A device or a pipe never ends (/dev/zero); a statement larger than the
+  // bound is refused before it is read, so the reading's memory stays bounded.
+  if (!info.isFile())
+    throw Error(
+        QStringLiteral("\"%1\" não é um arquivo de extrato: dispositivos e pipes não são lidos.").arg(CaminhoArquivo));
+  if (info.size() > TamanhoMaximoExtrato)
+    throw Error(QStringLiteral("O arquivo do extrato \"%1\" passa de %2 MiB, o maior que se lê.")
+                    .arg(CaminhoArquivo)
+                    .arg(TamanhoMaximoExtrato / (1024 * 1024)));
+  FLidas = extrato::LerExtrato(TipoArquivo, platform::Nutilarquivo::LerBytes(CaminhoArquivo, TamanhoMaximoExtrato));
 }
 
 QString TnConciliacaoBancaria::Identidade(int codigoConta, const extrato::LinhaLida& l, int ordem) {

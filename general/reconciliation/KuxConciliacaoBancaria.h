@@ -90,6 +90,8 @@ class TnConciliacaoBancaria {
   void Clear();
   // The rules; problems go to Mensagens.
   void CarregarConfiguracao();
+  // The largest statement read (8 MiB, tens of thousands of lines).
+  static constexpr qint64 TamanhoMaximoExtrato = qint64(8) * 1024 * 1024;
   // Reads the file (refusals raise platform::Error, nothing loaded).
   void CarregarArquivo();
   // Extratos := the lines read, less those a save already recorded.

@@ -1,3 +1,4 @@
+#include <platform/arquivo_seguro.h>
 #include <platform/error.h>
 #include <platform/handles.h>
 #include <platform/reports.h>
@@ -383,6 +384,29 @@ TEST_F(Reports, AReportThatCannotBeWrittenRaisesAndLeavesNoFile) {
   ::signal(SIGXFSZ, sinal);
   EXPECT_EQ(QDir(FPasta).entryList(QDir::Files), QStringList{"um arquivo"});
   EXPECT_TRUE(FMensagens.isEmpty());
+}
+
+// The PDF goes through the program's one file writer: a write that fails at
+// the first byte, at the last or at the close leaves no file and no message.
+TEST_F(Reports, AWriteThatFailsAtTheFirstOrLastLeavesNoFile) {
+  ReportRequest r;
+  r.name = "ZuliRRContaReceber";
+  r.tables = {ContasReceber()};
+  ArquivoSeguro::DesviarParaTeste(0);
+  const QString inteiro = ReportService::current().print(r);
+  const int escritas = ArquivoSeguro::EscritasDesdeODesvio();
+  ArquivoSeguro::RestaurarDesvio();
+  ASSERT_GT(escritas, 1);
+  QFile::remove(inteiro);
+  FMensagens.clear();
+  for (const int falha : {1, escritas, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    EXPECT_THROW(ReportService::current().print(r), ERelatorioNaoGravado);
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_TRUE(QDir(FPasta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(FMensagens.isEmpty());
+  }
 }
 
 TEST_F(Reports, EngineObjectTakesMessagesProgressAndCancel) {

@@ -1,5 +1,6 @@
 // The XML document and its helpers, the NFS-e converters, XSD validation
 // and the ordered JSON writer.
+#include <platform/arquivo_seguro.h>
 #include <platform/error.h>
 #include <platform/json.h>
 #include <platform/nfse.h>
@@ -7,6 +8,9 @@
 
 #include "qtprint.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -35,6 +39,31 @@ TEST(Xml, AChildReachedByNameIsCreatedOnceInItsParentsNamespace) {
   EXPECT_EQ(doc.DocumentElement().FindChild("p:b").NodeName(), "p:b");
   EXPECT_TRUE(doc.DocumentElement().FindChild("c").isNull());
   EXPECT_THROW(doc.LoadFromXML("<a><b></a>"), Error);
+}
+
+// A document saved to a file goes through the program's one file writer: a
+// failed first write or close keeps the earlier file as it was.
+TEST(Xml, SavingToAFullDiskKeepsTheEarlierFile) {
+  QTemporaryDir pasta(QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("xml-XXXXXX"));
+  const QString arquivo = pasta.filePath("lote.xml");
+  TnXMLDocument doc;
+  doc.LoadFromXML("<lote><rps>1</rps></lote>");
+  doc.SalvarArquivo(arquivo);
+  QFile lido(arquivo);
+  ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+  const QByteArray antes = lido.readAll();
+  lido.close();
+  EXPECT_TRUE(antes.contains("<lote><rps>1</rps></lote>")) << antes.toStdString();
+  doc.LoadFromXML("<lote><rps>2</rps></lote>");
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    ArquivoSeguro::DesviarParaTeste(falha);
+    EXPECT_THROW(doc.SalvarArquivo(arquivo), Error);
+    ArquivoSeguro::RestaurarDesvio();
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), antes);
+    lido.close();
+  }
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lote.xml"});
 }
 
 TEST(Xml, LimparNoVazioRemovesEmptyElementsAndResolvesTheMarkers) {

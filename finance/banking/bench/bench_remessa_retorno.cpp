@@ -6,15 +6,18 @@
 #include "cnab400/ZuliCnab400.h"
 #include "ZuliDPGerarRemessa.h"
 #include "ZuliDPGerarRetorno.h"
+#include "ZuliRetorno.h"
 
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/dialogs.h>
+#include <platform/error.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
@@ -211,6 +214,55 @@ void BM_RetornoDireto(benchmark::State& state) {
   }
 }
 
+long MemoriaKiB(const char* campo) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// The resident memory a return's reading takes: the largest one read (some
+// 40,000 titles, read and checked whole) and one of 200 MB (refused by its
+// size), each above what the process held before.
+void MedirMemoria() {
+  const QString maior = gPasta + QStringLiteral("/maior.ret"), enorme = gPasta + QStringLiteral("/enorme.ret");
+  {
+    QFile f(maior);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    QString h(400, u' ');
+    h = Pos(Pos(Pos(Pos(Pos(h, 1, "02RETORNO01COBRANCA"), 27, "2020"), 31, "00"), 33, "98765"), 77, "341");
+    f.write(Pos(h, 395, "000001").toLatin1() + "\r\n");
+    const QString valor = Centavos("100.50");
+    const qint64 linhas = zuli::retorno::TamanhoMaximoRetorno / 402 - 2;
+    for (qint64 i = 1; i <= linhas; ++i) {
+      QString d(400, u' ');
+      d = Pos(Pos(Pos(Pos(d, 1, "1"), 63, QString::number(i).rightJustified(8, u'0')), 109, "06"), 111, "051226");
+      d = Pos(Pos(d, 153, valor), 254, valor);
+      f.write(Pos(d, 395, QString::number(i % 999999 + 2).rightJustified(6, u'0')).toLatin1() + "\r\n");
+    }
+    f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, QStringLiteral("999999")).toLatin1() + "\r\n");
+    QFile g(enorme);
+    if (!g.open(QIODevice::WriteOnly) || !g.resize(qint64(200) * 1000 * 1000)) return;
+  }
+  auto destino = zuli::cnab400::CriarItau400();
+  auto* leitor = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(destino.get());
+  if (!leitor) return;
+  for (const QString& arquivo : {maior, enorme}) {
+    const long antes = MemoriaKiB("VmRSS:");
+    QString resultado;
+    try {
+      resultado = QStringLiteral("%1 titles read").arg(leitor->LerArquivo(arquivo, {}).titulos.size());
+    } catch (const Error&) {
+      resultado = QStringLiteral("refused");
+    }
+    std::printf("return of %.1f MiB (%s): peak %.0f MiB above the start\n", QFileInfo(arquivo).size() / 1048576.0,
+                resultado.toUtf8().constData(), (MemoriaKiB("VmHWM:") - antes) / 1024.0);
+  }
+  QFile::remove(maior);
+  QFile::remove(enorme);
+}
+
 }  // namespace
 
 ZULI_BENCHMARK_PAR(BM_Remessa, BM_RemessaDireta);
@@ -222,6 +274,7 @@ int main(int argc, char** argv) {
   gPasta = ambiente.arquivo(QStringLiteral("arquivos"));
   QDir().mkpath(gPasta);
   popular();
+  MedirMemoria();
   bench::Rodar(argc, argv);
   bench::ImprimirRazao(QStringLiteral("remittance: %1 titles").arg(gTitulosRemessa), gRemessaRun, gRemessaDireto);
   bench::ImprimirRazao(QStringLiteral("return: %1 records").arg(gRecebidos), gRetornoRun, gRetornoDireto, "bare parse");

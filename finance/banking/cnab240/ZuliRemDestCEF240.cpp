@@ -63,15 +63,19 @@ class TZuliRemDestCEF240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
       const qint64 conta = zuli::retorno::Numero(seg, 24, 35, linha, QStringLiteral("Conta"));
       const QString cedente = zuli::retorno::Campo(seg, sigcb ? 24 : 28, sigcb ? 29 : 35);
       bool achou = false;
+      QList<int> daLinha;
       for (const Caixa& c : caixas) {
         const bool mesmaConta = c.agencia == agencia && c.conta == conta;
         const bool mesmoCedente =
             sigcb ? c.cedente.startsWith(cedente) : c.agencia == agencia && c.cedente.mid(3, 8) == cedente;
         if (mesmaConta || mesmoCedente) {
           achou = true;
+          daLinha << c.codigo;
           if (!confirmadas.contains(c.codigo)) confirmadas << c.codigo;
         }
       }
+      // One account named by the line: the title is looked for there alone.
+      if (daLinha.size() == 1) t.caixaConta = daLinha.first();
       if (!achou && t.liquidacao) {
         t.liquidacao = false;
         t.motivo = platform::Vdconsts::text("ZuliSRetornoCedenteNaoLocalizado", cedente.trimmed());

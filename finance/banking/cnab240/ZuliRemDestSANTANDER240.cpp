@@ -45,6 +45,7 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
       QVariant caixa;
       if (VerificarCfgBancaria(caixa, banco, agencia, static_cast<double>(conta), QString())) {
         caixas.insert(caixa.toInt());
+        t.caixaConta = caixa.toInt();  // the title is looked for on its own account
       } else if (t.liquidacao) {
         const QString aviso = Vdconsts::text("ZuliSCnab240ContaNaoConfigurada", QString::number(banco),
                                              QString::number(agencia), QString::number(conta));

@@ -11,16 +11,8 @@ using zuli::retorno::Valor;
 
 namespace zuli::cnab240 {
 
-QDate DataRetorno(const QString& linha, int de) {
-  const QString c = Campo(linha, de, de + 7);
-  bool ok = false;
-  const int dia = c.left(2).toInt(&ok);
-  if (!ok) return {};
-  const int mes = c.mid(2, 2).toInt(&ok);
-  if (!ok) return {};
-  const int ano = c.mid(4, 4).toInt(&ok);
-  if (!ok) return {};
-  return QDate(ano, mes, dia);
+QDate DataRetorno(const QString& linha, int de, int numeroLinha) {
+  return retorno::DataDoCampo(Campo(linha, de, de + 7), de, de + 7, numeroLinha);
 }
 
 QString NumeroDoTitulo(const QString& registro, int de, int ate, int linha, const QString& nome, bool semDigitoFinal) {
@@ -53,6 +45,9 @@ LeituraTU LerTU(const QString& caminho, const LeiauteRetorno& leiaute) {
   l.banco = banco.toInt();
   if (leiaute.cabecalho) leiaute.cabecalho(l.cabecalho);
 
+  // The file trailer (record type 9) closes the file: without it the file may be cut short.
+  if (linhas.size() < 2 || Campo(linhas.last(), 8, 8) != QLatin1String("9"))
+    throw EArquivoRetorno(int(linhas.size()), Vdconsts::text("ZuliSRetornoSemTrailer"));
   int linhaT = 0;
   QString t;
   for (int i = 1; i < linhas.size(); ++i) {
@@ -78,7 +73,7 @@ LeituraTU LerTU(const QString& caminho, const LeiauteRetorno& leiaute) {
     if (leiaute.outrosU) titulo.juros += Valor(r, 108, 122, n, QStringLiteral("Outros Créditos"));
     if (leiaute.tarifaDe > 0)
       titulo.tarifa = Valor(t, leiaute.tarifaDe, leiaute.tarifaDe + 14, linhaT, QStringLiteral("Tarifa"));
-    titulo.dataPagamento = DataRetorno(r, leiaute.dataDe);
+    titulo.dataPagamento = DataRetorno(r, leiaute.dataDe, n);
     if (!leiaute.liquidacoes.contains(titulo.ocorrencia)) {
       titulo.liquidacao = false;
       titulo.motivo = Vdconsts::text("ZuliSRetornoOcorrencia", titulo.ocorrencia);

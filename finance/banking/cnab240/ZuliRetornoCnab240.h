@@ -13,8 +13,8 @@
 
 namespace zuli::cnab240 {
 
-// "ddmmyyyy"; "00000000", blanks or no such day give an invalid date.
-QDate DataRetorno(const QString& linha, int de);
+// "ddmmyyyy"; "00000000" or blanks give an invalid date, no such day refuses the file.
+QDate DataRetorno(const QString& linha, int de, int numeroLinha);
 
 struct LeiauteRetorno {
   QStringList bancos;  // the codes the header may carry at 1-3

@@ -214,15 +214,19 @@ TnLeitorRetorno::Leitura TZuliRemDestCNAB400::LerArquivo(const QString& caminho,
       Campo(header, 77, 79).trimmed().isEmpty())
     throw EArquivoRetorno(1, Vdconsts::text("ZuliSRetornoBancoInvalido"));
   Leitura l;
+  bool trailer = false;
   for (int i = 1; i < linhas.size(); ++i) {
     const QString& linha = linhas.at(i);
     if (linha.startsWith(u'9')) {
       if (i + 1 < linhas.size()) throw EArquivoRetorno(i + 2, Vdconsts::text("ZuliSRetornoDepoisTrailer"));
+      trailer = true;
       break;
     }
     if (!EhLinhaDetalhe(linha)) continue;
     l.titulos << TratarLinhaRetorno(linha, i + 1);
   }
+  // A file cut short (a copy stopped midway) would settle only its first part.
+  if (!trailer) throw EArquivoRetorno(int(linhas.size()), Vdconsts::text("ZuliSRetornoSemTrailer"));
   // Only a file with titles names its account: one without details settles nothing.
   if (!l.titulos.isEmpty()) l.caixasConta = PegarCaixasConta(linhas);
   return l;

@@ -121,7 +121,7 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
     TituloRetorno t;
     t.linha = n;
     t.ocorrencia = Campo(linha, 109, 110);
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
     if (FAlternativa) {
       // Only the money paid: what exceeds the title is interest.

@@ -106,7 +106,7 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
     t.valorPago = valor - t.desconto + t.juros;
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     SoLiquidacao(t);
     return t;
   }

@@ -150,7 +150,9 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
     t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
-    t.dataPagamento = Data(linha, 296, 301);
+    t.dataPagamento = Data(linha, 296, 301, n);
+    // An entry confirmed or an instruction answered is listed, not settled.
+    SoLiquidacao(t);
     return t;
   }
 };

@@ -134,7 +134,7 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
     t.linha = n;
     t.nossoNumero = QString::number(PegarNossoNumeroRetorno(linha, n));
     t.ocorrencia = Campo(linha, 109, 110);
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     t.tarifa = Valor(linha, 176, 188, n, QStringLiteral("Tarifa"));
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));

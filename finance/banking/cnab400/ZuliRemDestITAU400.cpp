@@ -111,7 +111,7 @@ class TZuliRemDestITAU400 final : public TZuliRemDestCNAB400 {
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     const Decimal pago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
     t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     if (t.ocorrencia == QLatin1String("02") || t.ocorrencia == QLatin1String("03") ||
         t.ocorrencia == QLatin1String("09")) {
       t.liquidacao = false;

@@ -108,7 +108,7 @@ class TZuliRemDestMERCANTIL400 final : public TZuliRemDestCNAB400 {
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.juros = Valor(linha, 202, 214, n, QStringLiteral("Juros"));
     Valor(linha, 153, 165, n, QStringLiteral("Valor do Título"));
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     return t;
   }
 };

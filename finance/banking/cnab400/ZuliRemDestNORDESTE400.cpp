@@ -108,7 +108,7 @@ class TZuliRemDestNORDESTE400 final : public TZuliRemDestCNAB400 {
     t.tarifa = Valor(linha, 176, 188, n, QStringLiteral("Tarifa"));
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     return t;
   }
 };

@@ -141,7 +141,7 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
     t.valorPago = Valor(linha, 254, 264, n, QStringLiteral("Valor Pago"));
     t.desconto = Valor(linha, 241, 251, n, QStringLiteral("Desconto"));
     t.juros = Valor(linha, 267, 277, n, QStringLiteral("Juros"));
-    t.dataPagamento = Data(linha, 296, 301);
+    t.dataPagamento = Data(linha, 296, 301, n);
     // Only money paid on a day settles.
     if (!(Decimal() < t.valorPago) || !t.dataPagamento.isValid()) {
       t.liquidacao = false;

@@ -132,7 +132,7 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
     t.juros =
         Valor(linha, 202, 214, n, QStringLiteral("Juros")) + Valor(linha, 267, 279, n, QStringLiteral("Juros de Mora"));
     Valor(linha, 153, 165, n, QStringLiteral("Valor do Título"));
-    t.dataPagamento = Data(linha, 296, 301);
+    t.dataPagamento = Data(linha, 296, 301, n);
     return t;
   }
 };

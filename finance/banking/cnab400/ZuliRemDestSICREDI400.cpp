@@ -136,7 +136,7 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
     t.multa = Valor(linha, 280, 292, n, QStringLiteral("Multa"));
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     if (tarifaNoValor) {
       // A fee line: what it shows as paid is the fee itself.
       t.tarifa = Valor(linha, 153, 165, n, QStringLiteral("Tarifa"));

@@ -104,7 +104,7 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
     t.linha = n;
     t.nossoNumero = QString::number(Numero(linha, 127, 146, n, QStringLiteral("Nosso Número")));
     t.ocorrencia = Campo(linha, 109, 110);
-    t.dataPagamento = Data(linha, 147, 152);
+    t.dataPagamento = Data(linha, 147, 152, n);
     t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
     t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
     t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
@@ -163,7 +163,7 @@ class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
     t.linha = n;
     t.nossoNumero = QString::number(Numero(linha, 46, 61, n, QStringLiteral("Nosso Número")));
     t.ocorrencia = Campo(linha, 109, 110);
-    t.dataPagamento = Data(linha, 111, 116);
+    t.dataPagamento = Data(linha, 111, 116, n);
     t.tarifa = Valor(linha, 182, 188, n, QStringLiteral("Tarifa"));
     t.desconto =
         Valor(linha, 228, 240, n, QStringLiteral("Abatimento")) + Valor(linha, 241, 253, n, QStringLiteral("Desconto"));

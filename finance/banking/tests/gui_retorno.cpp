@@ -98,7 +98,11 @@ TEST_F(FormRetorno, TheReportPreviewShowsEveryTitleAndItsOutcome) {
   d->expect("relatório do arquivo de retorno", "Sim");
   DialogsGuard g(std::move(d));
   const RunResult r = ProcessRunner().run(*p);
-  EXPECT_TRUE(r.semErros) << r.mensagem.toStdString() << p->TextoMensagens().toStdString();
+  // The unknown title fails the run, named with its line; the report still shows every row.
+  EXPECT_FALSE(r.semErros);
+  EXPECT_TRUE(p->TextoMensagens().contains("Linha 4, Nosso Número 777, documento -: Título não localizado"))
+      << p->TextoMensagens().toStdString();
+  EXPECT_TRUE(p->TextoMensagens().contains("2 título(s) baixado(s), 1 não baixado(s)."));
   EXPECT_TRUE(visto);
 }
 

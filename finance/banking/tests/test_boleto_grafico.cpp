@@ -1,6 +1,7 @@
 // The graphic boleto run on Firebird: numbering by the switches, receivables
 // of another account left alone, the filters, the account's gate, the
 // messages, the all-or-nothing write-back, and the printed page read back.
+#include <QScopeGuard>
 #include <platform/process.h>
 #include <platform/reports.h>
 
@@ -64,16 +65,23 @@ INSTANTIATE_TEST_SUITE_P(Chaves, Numeracao,
 TEST_F(BoletoGrafico, BoletoDeOutraContaRecusadoELista) {
   Receber("1");
   Receber("3", "150.00", 9, "23790000000000000000000000000000000000000000", 2);
+  // Numbered on the other bank's account without a boleto yet: still that account's.
+  Receber("4", "150.00", 10, {}, 2);
   auto p = Processo({{"pBoletoPreImpresso", "1"}});
   ASSERT_TRUE(p->ExecutarProcesso());
   const Titulo t = Ler("3");
   EXPECT_EQ(t.nossoNumero.toInt(), 9);
   EXPECT_EQ(t.conta.toInt(), 2);
   EXPECT_EQ(t.barra.toString(), "23790000000000000000000000000000000000000000");
+  const Titulo t4 = Ler("4");
+  EXPECT_EQ(t4.nossoNumero.toInt(), 10);
+  EXPECT_EQ(t4.conta.toInt(), 2);
+  EXPECT_TRUE(t4.barra.isNull());
   const QString m = p->TextoMensagens();
   EXPECT_TRUE(m.contains("Não foi possível gerar os Boletos abaixo.")) << m.toStdString();
   EXPECT_TRUE(m.contains("Movimentos/Financeiro/Excluir Boletos.")) << m.toStdString();
-  EXPECT_TRUE(m.contains("Documento 3")) << m.toStdString();
+  EXPECT_EQ(m.count("Documento 3 deixado de fora: o seu Nosso Número é da Conta Caixa 2."), 1) << m.toStdString();
+  EXPECT_EQ(m.count("Documento 4 deixado de fora: o seu Nosso Número é da Conta Caixa 2."), 1) << m.toStdString();
   EXPECT_EQ(p->cdsInformBoleto.recordCount(), 1);
 }
 
@@ -134,6 +142,31 @@ TEST_F(BoletoGrafico, OrdemPorNossoNumeroEEnderecoDoPagador) {
   EXPECT_EQ(ds.field("NomeEscritorio").asString(), "ESCRITORIO MODELO");
   EXPECT_EQ(ds.field("NossoNumero").asString(), "12345670000000020");
   EXPECT_EQ(ds.field("LinhaDigitavel").asString(), zuli::boleto::LinhaDigitavel(BarraBB(20)));
+}
+
+// An office whose address is its establishment's prints it as the
+// beneficiary's; the instructions box has the protest and the account's fine
+// and interest, also when the run prints its boletos itself.
+TEST_F(BoletoGrafico, EnderecoDoEstabelecimentoEInstrucoesDaConta) {
+  FConexao->ExecuteDirect("update PESSOAENDERECO set PADRAO = 0 where CODIGOPESSOAFIN = 1");
+  FConexao->ExecuteDirect("update or insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (1, 'Rua')");
+  FConexao->ExecuteDirect(
+      "update ESTAB set CODIGOTIPOLOGRAD = 1, ENDERECOESTAB = 'DAS FLORES', NUMENDERESTAB = 10, "
+      "BAIRROENDERESTAB = 'Centro' where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+  FConexao->ExecuteDirect("update CAIXACONTA set TAXAMULTACONTA = 2, TAXAJUROCONTA = 1.5 where CODIGOCAIXACONTA = 1");
+  const auto desfazer = qScopeGuard([this] {
+    FConexao->ExecuteDirect("update PESSOAENDERECO set PADRAO = 1 where CODIGOPESSOAFIN = 1");
+    FConexao->ExecuteDirect("update ESTAB set ENDERECOESTAB = null where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+    FConexao->ExecuteDirect("update CAIXACONTA set TAXAMULTACONTA = 0, TAXAJUROCONTA = 0 where CODIGOCAIXACONTA = 1");
+  });
+  Receber("1", "150.00", 7);
+  auto p = Processo({{"pProtesto", "5"}});
+  ASSERT_TRUE(p->ExecutarProcesso()) << p->TextoMensagens().toStdString();
+  EXPECT_EQ(p->cdsInformBoleto.field("EnderEscritorio").asString(), "Rua DAS FLORES 10, Centro - M/SC");
+  ASSERT_EQ(FRelatorios->requests().size(), 1u);
+  EXPECT_EQ(FRelatorios->requests().front().param("pInstrucoes"),
+            QString::fromUtf8("Protestar após 5 dias do vencimento.\nApós o vencimento cobrar multa de 2,00%.\n"
+                              "Após o vencimento cobrar juros de 1,50% ao mês."));
 }
 
 TEST_F(BoletoGrafico, ContaIncompletaNomeiaOQueFaltaENaoGrava) {

@@ -90,6 +90,21 @@ TEST_F(PreImpresso, Chaves) {
   }
 }
 
+// A title numbered on the other bank's account is left out, named once with
+// that account, and neither renumbered nor moved onto the run's account.
+TEST_F(PreImpresso, TitulosDeOutraContaFicamDeFora) {
+  Receber("1");
+  Receber("2", "150.00", 1000, {}, 2);
+  auto p = Run({});
+  ASSERT_TRUE(p->ExecutarProcesso()) << p->TextoMensagens().toStdString();
+  EXPECT_EQ(Documentos(p->cdsInformBoleto), QStringList{"1"});
+  EXPECT_EQ(Ler("1").nossoNumero.toLongLong(), 1000);
+  EXPECT_EQ(Ler("2").nossoNumero.toLongLong(), 1000);
+  EXPECT_EQ(Ler("2").conta.toInt(), 2);
+  EXPECT_EQ(p->TextoMensagens().count("Documento 2 deixado de fora: o seu Nosso Número é da Conta Caixa 2."), 1)
+      << p->TextoMensagens().toStdString();
+}
+
 TEST_F(PreImpresso, FiltrosOrdemEEndereco) {
   Receber("10", "150.00", {}, {}, {}, 2);
   Receber("20", "150.00", 7);

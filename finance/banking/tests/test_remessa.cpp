@@ -1,6 +1,7 @@
 // The remittance run on Firebird through a recording layout: the layout chosen
 // per bank, the refusals, the file names, the selection and numbering of the
 // titles, and that numbers, file counter and file appear together.
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
 #include <platform/messages.h>
 #include <platform/process.h>
@@ -307,13 +308,45 @@ TEST_F(Execucao, AnswerForAllStopsTheQuestion) {
   }
 }
 
+// One office with an Itaú (1) and a Bradesco (4) account: a remittance of one
+// takes its own titles and those numbered on none; a title numbered on the
+// other account is named once with that account, never renumbered or moved.
+TEST_F(Execucao, TitlesOfAnotherCashAccountAreLeftOutAndKept) {
+  Receber("A");
+  Receber("B", 1, 7, 1);
+  Receber("C", 1, 7, 4);  // the same number on the other bank's account
+  Receber("D", 1, 8, 4);
+  auto* d = new ScriptedDialogs;
+  d->expect("Conta: B", "Não").expect("imprimir", "Não");
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "100"}}, d);
+  ASSERT_TRUE(r.semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Documentos(), (QStringList{"A", "B"}));
+  EXPECT_EQ(NossosNumeros(), (QStringList{Itau("100"), Itau("7")}));
+  const QString msgs = FProcesso->TextoMensagens();
+  EXPECT_EQ(msgs.count("Documento C deixado de fora: o seu Nosso Número é da Conta Caixa 4."), 1) << msgs.toStdString();
+  EXPECT_EQ(msgs.count("Documento D deixado de fora: o seu Nosso Número é da Conta Caixa 4."), 1);
+  for (const auto& [doc, numero] : {std::pair{"C", 7}, std::pair{"D", 8}}) {
+    EXPECT_EQ(NossoNumero(doc), QVariant(numero)) << doc;
+    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CONTARECEBER", "CODIGOCAIXACONTA", "NUMERODCTOCR = ?", {doc}),
+              QVariant(4))
+        << doc;
+  }
+  // The other bank's run takes its two and leaves the Itaú ones.
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}}, nullptr, 4, 15).semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Documentos(), (QStringList{"C", "D"}));
+  EXPECT_TRUE(
+      FProcesso->TextoMensagens().contains("Documento B deixado de fora: o seu Nosso Número é da Conta Caixa 1."));
+  EXPECT_TRUE(
+      FProcesso->TextoMensagens().contains("Documento A deixado de fora: o seu Nosso Número é da Conta Caixa 1."));
+}
+
 TEST_F(Execucao, ClientEmitsSkipsTitlesWithoutNumber) {
   for (const char* emissao : {"2", "3"}) {
     FConexao->ExecuteDirect("delete from CONTARECEBER");
+    // Emission 3 is the BB layout's; B is numbered on the run's own account.
     Receber("A");
-    Receber("B", 1, 7, 9);
+    Receber("B", 1, 7, QString(emissao) == "3" ? 9 : 1);
     Receber("C");
-    // Emission 3 is the BB layout's.
     ASSERT_TRUE(
         Rodar({{"pEmissaoBoleto", emissao}}, nullptr, QString(emissao) == "3" ? 9 : 1, QString(emissao) == "3" ? 1 : 19)
             .semErros)
@@ -473,6 +506,43 @@ TEST_F(Execucao, FailureWhileWritingLeavesEverythingAsBefore) {
                 "NOSSONUMERO is null and CODIGOCAIXACONTA is null and CODIGOBARRA = 'X' || NUMERODCTOCR"),
             3);
   EXPECT_EQ(NumeroArqRem(1), QVariant(3));
+}
+
+// A disk that fills at the file's first or last write, or at its close: the
+// earlier remittance of the same name stays, the file counter and the title
+// numbers do not move, and the run fails saying why, without "Concluído!".
+TEST_F(Execucao, AFullDiskKeepsTheOldFileAndTheCounters) {
+  Receber("A");
+  Receber("B");
+  const auto rodar = [this] { return Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "700"}}); };
+  ArquivoSeguro::DesviarParaTeste(0);
+  ASSERT_TRUE(rodar().semErros) << FProcesso->TextoMensagens().toStdString();
+  const int escritas = ArquivoSeguro::EscritasDesdeODesvio();
+  ArquivoSeguro::RestaurarDesvio();
+  ASSERT_GT(escritas, 0);
+  const QByteArray anterior = "remessa anterior\n";
+  for (const int falha : {1, escritas, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    FConexao->ExecuteDirect("update CONTARECEBER set NOSSONUMERO = null, CODIGOCAIXACONTA = null");
+    FConexao->ExecuteDirect("update CAIXACONTA set NUMEROARQREM = 3 where CODIGOCAIXACONTA = 1");
+    {
+      QFile f(Arquivo());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(anterior);
+    }
+    ArquivoSeguro::DesviarParaTeste(falha);
+    const auto restaurar = qScopeGuard([] { ArquivoSeguro::RestaurarDesvio(); });
+    auto* d = new ScriptedDialogs;
+    const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "700"}}, d);
+    EXPECT_EQ(r.status, RunResult::Status::Falhou);
+    EXPECT_TRUE(r.mensagem.contains("Não há espaço livre no dispositivo")) << r.mensagem.toStdString();
+    EXPECT_FALSE(FProcesso->TextoMensagens().contains("Concluído!"));
+    EXPECT_EQ(LerArquivo(Arquivo()).toUtf8(), anterior);
+    EXPECT_EQ(QDir(FPasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"remessa.txt"});
+    EXPECT_EQ(NumeroArqRem(1), QVariant(3));
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NOSSONUMERO is null"), 2);
+  }
 }
 
 // --- What each layout is handed, against its golden file --------------------

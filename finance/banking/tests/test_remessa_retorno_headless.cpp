@@ -135,6 +135,17 @@ TEST_F(RemessaRetornoHeadless, EachFamilySendsAndSettlesItsTitle) {
     EXPECT_EQ(Coluna("TZuliDMContaReceber", f.documento, "STATUSCR").toStdString(), "3")
         << (r.out + r.err).toStdString();
     EXPECT_EQ(Coluna("TZuliDMContaRecebida", f.documento, "VALORRCTOCR").toStdString(), "250,00");
+    EXPECT_TRUE(r.out.contains("1 título(s) baixado(s), 0 não baixado(s).")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Concluído!")) << r.out.toStdString();
+    // The same file again posts nothing: the run names the row and ends with status 1, without "Concluído!".
+    const Resultado de_novo =
+        Rodar({"--run", "TZuliDPGerarRetorno", "pCodigoEscrit=1", "pCaminhoArquivo=" + ret.fileName(),
+               QStringLiteral("pLayout=%1").arg(f.retorno), "pTipoCobranca=1", "--answer", "Não"});
+    EXPECT_EQ(de_novo.rc, 1) << (de_novo.out + de_novo.err).toStdString();
+    EXPECT_TRUE(de_novo.out.contains(QStringLiteral("documento %1: Já recebido anteriormente").arg(f.documento)))
+        << de_novo.out.toStdString();
+    EXPECT_TRUE(de_novo.out.contains("0 título(s) baixado(s), 1 não baixado(s)."));
+    EXPECT_FALSE(de_novo.out.contains("Concluído!"));
   }
 }
 

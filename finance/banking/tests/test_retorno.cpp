@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 #include <platform/process.h>
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <optional>
 
@@ -87,9 +88,19 @@ TEST(Campos, PaddedCutAndRefusedByName) {
     EXPECT_EQ(e.Linha(), 7);
     EXPECT_TRUE(e.mensagem().contains("linha 7") && e.mensagem().contains("Valor Pago")) << e.mensagem().toStdString();
   }
-  EXPECT_FALSE(zuli::retorno::Data("000000", 1, 6).isValid());
-  EXPECT_FALSE(zuli::retorno::Data("310224", 1, 6).isValid());
-  EXPECT_EQ(zuli::retorno::Data("290224", 1, 6), QDate(2024, 2, 29));
+  // No date in the file is no date; a date that is no day refuses the file at its line and positions.
+  EXPECT_FALSE(zuli::retorno::Data("000000", 1, 6, 3).isValid());
+  EXPECT_FALSE(zuli::retorno::Data("      ", 1, 6, 3).isValid());
+  EXPECT_EQ(zuli::retorno::Data("290224", 1, 6, 3), QDate(2024, 2, 29));
+  for (const char* ruim : {"310226", "3102A6", "1 0224"}) {
+    try {
+      zuli::retorno::Data(ruim, 1, 6, 3);
+      ADD_FAILURE() << ruim;
+    } catch (const zuli::retorno::EArquivoRetorno& e) {
+      EXPECT_EQ(e.Linha(), 3);
+      EXPECT_TRUE(e.mensagem().contains("posições 1 a 6") && e.mensagem().contains(ruim)) << e.mensagem().toStdString();
+    }
+  }
 }
 
 // --- Itaú return files ------------------------------------------------------
@@ -231,10 +242,16 @@ TEST_P(LiquidacaoItau, SettlesEachTitleExactly) {
   const Liquida& c = GetParam();
   Receber("A", 1, 501, 1);
   const RunResult r = Ler(Gravar(ArquivoItau({c.linha})), c.extras);
-  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  // A settlement that could not be posted fails the run; a line that is none (an entry confirmed) does not.
+  const bool liquidacao = QByteArray(c.linha.ocorrencia) == "06";
+  ASSERT_EQ(r.semErros, c.valor || !liquidacao)
+      << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0);
     EXPECT_EQ(StatusConta("A"), 1);
+    EXPECT_TRUE(FProcesso->TextoMensagens().contains(liquidacao ? "0 título(s) baixado(s), 1 não baixado(s)."
+                                                                : "0 título(s) baixado(s), 0 não baixado(s)."));
+    EXPECT_EQ(FProcesso->TextoMensagens().contains("Concluído!"), !liquidacao);
     return;
   }
   const QVariantList rec = Recebida("A");
@@ -247,9 +264,14 @@ TEST_P(LiquidacaoItau, SettlesEachTitleExactly) {
   EXPECT_EQ(StatusConta("A"), c.statusConta);
   EXPECT_TRUE(FProcesso->TextoMensagens().contains("Concluído!"));
 
-  // The same file again settles nothing.
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("1 título(s) baixado(s), 0 não baixado(s)."));
+
+  // The same file again settles nothing, and says so for its title.
   const RunResult r2 = Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), c.extras);
-  ASSERT_TRUE(r2.semErros);
+  EXPECT_FALSE(r2.semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("Linha 2, Nosso Número 501, documento A: Já recebido anteriormente"))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_FALSE(FProcesso->TextoMensagens().contains("Concluído!"));
   EXPECT_EQ(Recebidas(), 1);
   EXPECT_EQ(Resultado()["Status"].asInteger(), TZuliDMRemessa::JaRecebido);
 }
@@ -432,8 +454,12 @@ TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
   const LiquidaBanco& c = GetParam();
   Receber("A", 1, 501, c.conta);
   const QByteArray bytes = ArquivoDoLeiaute(c.layout, {c.titulo}, c.variante);
+  // Listed but no failure: a line that is no settlement, or one carrying only a fee that is not imported.
+  const bool informativo = QByteArray(c.titulo.ocorrencia) != "06" ||
+                           (QByteArray(c.titulo.tipo) == "C" && QByteArray(c.titulo.tarifa) != "0");
   const RunResult r = Ler(Gravar(bytes), c.extras, "Não", c.layout);
-  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  ASSERT_EQ(r.semErros, c.valor || informativo)
+      << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(StatusConta("A"), c.statusConta);
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0);
@@ -723,6 +749,10 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   const IdaVolta& c = GetParam();
   Receber("A", 1, 501, c.caixa);
   Receber("B", 1, 502, c.caixa);
+  // The office's other bank numbered its own titles the same: they are not this file's.
+  const int outraConta = c.banco == 341 ? 4 : 1;
+  Receber("XA", 1, 501, outraConta);
+  Receber("XB", 1, 502, outraConta);
   auto d = c.criar();
   d->Layout = c.layout;
   for (int i = 0; i < 2; ++i) {
@@ -762,21 +792,39 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     }
   ASSERT_EQ(numeros.size(), 2);
   // The return's own positions take the number as the bank keeps it.
+  // The first paid in full, the second with 2,50 of interest.
   for (QByteArray& n : numeros) {
     if (c.banco == 748) n = n.mid(3, 5);
     titulos << TituloTeste{.nn = n.constData()};
   }
-  const QByteArray ret = c.banco == 341 ? ArquivoItau({{.nn = numeros[0].constData()}, {.nn = numeros[1].constData()}})
+  // Besc and Unibanco give the title's value paid and the interest beside it; the others the money with it.
+  titulos[1].pago = c.banco == 27 || c.banco == 409 ? "100.50" : "103.00";
+  titulos[1].juros = "2.50";
+  const QByteArray ret = c.banco == 341
+                             ? ArquivoItau({{.nn = numeros[0].constData()},
+                                            {.nn = numeros[1].constData(), .pago = "103.00", .juros = "2.50"}})
                          : c.layout == 15 ? ArquivoBradesco(titulos)
                          : c.banco == 748 ? ArquivoSicredi(titulos)
                                           : Arquivo400(c.layout, titulos);
   QList<QPair<QString, QString>> extras;
   if (c.layout == 11) extras << qMakePair(QStringLiteral("pTipoCobranca"), QStringLiteral("1"));
   ASSERT_TRUE(Ler(Gravar(ret), extras, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
-  EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
-  EXPECT_EQ(Recebida("B").value(0).toString(), "100.50");
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("2 título(s) baixado(s), 0 não baixado(s)."));
+  EXPECT_EQ(D(Recebida("A").value(0).toString().toLatin1()), D("100.50"));
+  EXPECT_EQ(D(Recebida("A").value(1).toString().toLatin1()), D("0"));
+  EXPECT_EQ(D(Recebida("B").value(0).toString().toLatin1()), D("100.50"));
+  EXPECT_EQ(D(Recebida("B").value(1).toString().toLatin1()), D("2.50"));
   EXPECT_EQ(StatusConta("A"), 3);
   EXPECT_EQ(StatusConta("B"), 3);
+  EXPECT_EQ(StatusConta("XA"), 1);
+  EXPECT_EQ(StatusConta("XB"), 1);
+  EXPECT_EQ(Recebidas(), 2);
+  // Read again, the file settles nothing more and names both titles as received before.
+  EXPECT_FALSE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), extras, "Não", c.layout).semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("0 título(s) baixado(s), 2 não baixado(s)."))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebidas(), 2);
+  EXPECT_EQ(StatusConta("XA"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -938,8 +986,18 @@ TEST_F(Retorno, ReportRowsNameEveryTitleAndItsOutcome) {
   Receber("D", 1, 503, 1, {}, {}, 2);  // the same number twice
   const RunResult r = Ler(Gravar(ArquivoItau(
       {{.nn = "501", .pagador = "JOÃO DA CONCEIÇÃO"}, {.nn = "502", .ocorrencia = "02"}, {.nn = "503"}, {.nn = "999"}},
-      "\n", false)));
-  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString();
+      "\n")));
+  // Two settlements could not be posted: the run fails naming each, the entry confirmed is only listed.
+  EXPECT_FALSE(r.semErros) << r.mensagem.toStdString();
+  const QString mensagens = FProcesso->TextoMensagens();
+  EXPECT_TRUE(mensagens.contains("Linha 4, Nosso Número 503, documento -: " +
+                                 Vdconsts::text("ZuliSRetornoDuplicado", "503", "1/C, 1/D")))
+      << mensagens.toStdString();
+  EXPECT_TRUE(mensagens.contains("Linha 5, Nosso Número 999, documento -: " +
+                                 Vdconsts::text("ZuliSRetornoNaoLocalizado", "999")));
+  EXPECT_FALSE(mensagens.contains("Linha 3,"));
+  EXPECT_TRUE(mensagens.contains("1 título(s) baixado(s), 2 não baixado(s)."));
+  EXPECT_FALSE(mensagens.contains("Concluído!"));
   EXPECT_EQ(Recebidas(), 1);
   Dataset& ds = Resultado();
   ASSERT_EQ(ds.recordCount(), 4);
@@ -961,7 +1019,7 @@ TEST_F(Retorno, ReportRowsNameEveryTitleAndItsOutcome) {
 
 TEST_F(Retorno, LatinOneNamesReadAsTheirLetters) {
   const QString arq = Gravar(ArquivoItau({{.nn = "888", .pagador = "JOÃO DA CONCEIÇÃO"}}));
-  ASSERT_TRUE(Ler(arq).semErros);
+  EXPECT_FALSE(Ler(arq).semErros);  // no such title
   EXPECT_EQ(Resultado()["Pagador"].asString(), QString::fromUtf8("JOÃO DA CONCEIÇÃO"));
 }
 
@@ -1027,13 +1085,17 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
   const struct {
     const char* caso;
     QByteArray arquivo;
-    const char* contem;
+    QString contem;
   } casos[] = {
       {"outro banco", outroBanco, "linha 1: Arquivo Inválido!"},
       {"remessa", QByteArray(valido).replace(0, 2, "01"), "linha 1: Arquivo Inválido!"},
       {"última truncada", valido.chopped(50), "linha 4: a linha tem"},
       {"linha de 399", QByteArray(valido).remove(402 + 10, 1), "linha 2: a linha tem 399"},
       {"valor não numérico", Trocar(valido, 3, p.pago + 6, "12A"), "linha 3: o campo"},
+      {"data impossível", Trocar(valido, 3, p.data, "310226"),
+       QStringLiteral("linha 3: o campo Data de Pagamento (posições %1 a %2)").arg(p.data).arg(p.data + 5)},
+      {"sem trailer", valido.left(valido.lastIndexOf("\r\n", valido.size() - 3) + 2),
+       "o arquivo termina sem o trailer"},
   };
   Receber("A", 1, 501, 1);
   for (const auto& c : casos) {
@@ -1041,7 +1103,7 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
     const RunResult r = Ler(Gravar(c.arquivo), {{"pTipoCobranca", p.tipoCobranca}}, nullptr, p.layout);
     EXPECT_FALSE(r.semErros);
     const QString texto = r.mensagem + FProcesso->TextoMensagens();
-    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.contem))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(c.contem)) << texto.toStdString();
     EXPECT_EQ(Recebidas(), 0);
   }
 }
@@ -1049,16 +1111,68 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuimLeiaute, ::testing::ValuesIn(PosicoesRetorno),
                          [](const auto& i) { return std::to_string(i.param.layout) + "_" + i.param.tipoCobranca; });
 
-TEST_F(Retorno, LineEndsAndAMissingTrailerReadTheSame) {
+TEST_F(Retorno, LineEndsReadTheSame) {
   Receber("A", 1, 501, 1);
-  for (const QByteArray& bytes :
-       {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"), ArquivoItau({{.nn = "501"}}).chopped(2),
-        ArquivoItau({{.nn = "501"}}, "\r\n", false)}) {
+  for (const QByteArray& bytes : {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"),
+                                  ArquivoItau({{.nn = "501"}}).chopped(2)}) {
     FConexao->ExecuteDirect("delete from CONTARECEBIDA");
     FConexao->ExecuteDirect("update CONTARECEBER set STATUSCR = 1");
     ASSERT_TRUE(Ler(Gravar(bytes)).semErros) << FProcesso->TextoMensagens().toStdString();
     EXPECT_EQ(Recebida("A").value(0).toString(), "100.50");
   }
+}
+
+// The zero device, a pipe and a file past the bound are refused before anything is read.
+TEST_F(Retorno, DevicesAndOversizedFilesAreRefused) {
+  Receber("A", 1, 501, 1);
+  const RunResult zero = Ler("/dev/zero", {}, nullptr);
+  EXPECT_FALSE(zero.semErros);
+  EXPECT_TRUE((zero.mensagem + FProcesso->TextoMensagens()).contains("dispositivos e pipes não são lidos"))
+      << FProcesso->TextoMensagens().toStdString();
+  const QString grande = Arquivo("grande.ret");
+  {
+    QFile f(grande);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ArquivoItau({{.nn = "501"}}));
+    ASSERT_TRUE(f.resize(zuli::retorno::TamanhoMaximoRetorno + 1));
+  }
+  const RunResult r = Ler(grande, {}, nullptr);
+  EXPECT_FALSE(r.semErros);
+  EXPECT_TRUE((r.mensagem + FProcesso->TextoMensagens()).contains("passa de 16 MiB"))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebidas(), 0);
+}
+
+long MemoriaKiB(const char* campo) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// The largest return that is read (all but the bound's last line) is read
+// and checked whole within 150 MiB more than the process held before.
+TEST_F(Retorno, TheLargestReturnReadStaysWithinItsMemory) {
+  const QString arquivo = Arquivo("maior.ret");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(HeaderItau().toLatin1() + "\r\n");
+    const qint64 linhas = zuli::retorno::TamanhoMaximoRetorno / 402 - 2;
+    for (qint64 i = 0; i < linhas; ++i)
+      f.write(DetalheItau({.nn = "501"}, static_cast<int>(i % 999999) + 2).toLatin1() + "\r\n");
+    f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, "999999").toLatin1() + "\r\n");
+  }
+  ASSERT_LE(QFileInfo(arquivo).size(), zuli::retorno::TamanhoMaximoRetorno);
+  auto destino = zuli::cnab400::CriarItau400();
+  auto* leitor = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(destino.get());
+  ASSERT_TRUE(leitor);
+  const long antes = MemoriaKiB("VmRSS:");
+  const auto leitura = leitor->LerArquivo(arquivo, {});
+  const long pico = MemoriaKiB("VmHWM:");
+  EXPECT_EQ(leitura.titulos.size(), zuli::retorno::TamanhoMaximoRetorno / 402 - 2);
+  EXPECT_LT(pico - antes, 150 * 1024) << "pico de " << (pico - antes) / 1024 << " MiB";
 }
 
 TEST_F(Retorno, MangledFilesAreReadOrRefusedNeverACrash) {

@@ -1,6 +1,7 @@
 // IPM's cancellation routine (4 and 5): files exchanged with the provider's
 // desktop client through the folders of the office's configuration; one
 // wait on the clock when a request was written, and every answer then read.
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
 #include <platform/error.h>
 #include <platform/files.h>
@@ -73,11 +74,13 @@ void CancelarIPM(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     const QString nome = nomePedido(e);
     if (Nutilarquivo::FileSize(retorno.filePath(QStringLiteral("s_") + nome)) > 0) continue;
     QDir().mkpath(entrada.path());
-    QFile f(entrada.filePath(nome));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(PedidoIPM(e).toLatin1()) < 0)
-      throw Error(Vdconsts::text("ZuliSCancNotaArquivoNaoGravado", f.fileName(), f.errorString()));
-    f.close();
-    Nutilarquivo::CopyFile(f.fileName(), copias.filePath(QStringLiteral("IPM_") + nome), false);
+    const QString pedido = entrada.filePath(nome);
+    try {
+      ArquivoSeguro::Gravar(pedido, PedidoIPM(e).toLatin1());
+    } catch (const Error& erro) {
+      throw Error(Vdconsts::text("ZuliSCancNotaArquivoNaoGravado", pedido, erro.mensagem()));
+    }
+    Nutilarquivo::CopyFile(pedido, copias.filePath(QStringLiteral("IPM_") + nome), false);
     escreveu = true;
   }
   if (escreveu) Clock::current().sleepFor(kEsperaMs);
@@ -121,8 +124,7 @@ void CancelarIPM(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     // The complement is marked: the answer's copy comes after, and a copy
     // that fails leaves the answer where the client put it.
     const QString copia = copias.filePath(QStringLiteral("IPM_") + nome);
-    QFile::remove(copia);
-    if (QFile::copy(arquivo, copia)) {
+    if (Nutilarquivo::CopyFile(arquivo, copia, false)) {
       QFile::remove(arquivo);
       p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaIpmConsulte", copia), linha);
     } else {

@@ -1,6 +1,7 @@
 // The finance-to-fiscal export on Firebird: its parameters, the preparation
 // both modes share, and the four text files held field by field against
 // files typed by hand.
+#include <platform/arquivo_seguro.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
@@ -373,24 +374,37 @@ TEST_F(ExportFiscal, MissingFolderIsCreatedOnSimAndNothingIsWrittenOnNao) {
   EXPECT_EQ(Linhas(Ler("a/b/Nota.txt")).size(), 3);
 }
 
+// A disk that fills at the first write, at the last or at a close: every
+// earlier file stays whole, no new one and nothing aside is left.
 TEST_F(ExportFiscal, FailedWriteLeavesTheEarlierFilesWholeAndNoNewOne) {
   TresNotas();
-  for (const char* nome : {"Nota.txt", "Cliente.txt", "Servico.txt", "NotaItem.txt"}) {
-    QFile f(FPasta.filePath(nome));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("anterior");
+  ArquivoSeguro::DesviarParaTeste(0);
+  {
+    auto p = Processo();
+    Rodar(*p);
   }
-  // The third file cannot be written: its temporary name is taken by a folder.
-  ASSERT_TRUE(QDir(FPasta.path()).mkdir(".NotaItem.txt.parcial"));
-  auto p = Processo();
-  Rodar(*p);
-  const QString m = p->TextoMensagens();
-  EXPECT_TRUE(m.contains("Os arquivos não puderam ser gerados!")) << m.toStdString();
-  EXPECT_TRUE(m.contains("Mensagem original: ")) << m.toStdString();
-  for (const char* nome : {"Nota.txt", "Cliente.txt", "Servico.txt", "NotaItem.txt"})
-    EXPECT_EQ(Ler(nome), "anterior") << nome;
-  EXPECT_FALSE(QFile::exists(FPasta.filePath(".Nota.txt.parcial")));
-  EXPECT_FALSE(QFile::exists(FPasta.filePath(".Cliente.txt.parcial")));
+  const int escritas = ArquivoSeguro::EscritasDesdeODesvio();
+  ArquivoSeguro::RestaurarDesvio();
+  ASSERT_GE(escritas, 2);
+  for (const int falha : {1, escritas, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    for (const char* nome : {"Nota.txt", "Cliente.txt", "Servico.txt", "NotaItem.txt"}) {
+      QFile f(FPasta.filePath(nome));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("anterior");
+    }
+    ArquivoSeguro::DesviarParaTeste(falha);
+    auto p = Processo();
+    Rodar(*p);
+    ArquivoSeguro::RestaurarDesvio();
+    const QString m = p->TextoMensagens();
+    EXPECT_TRUE(m.contains("Os arquivos não puderam ser gerados!")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Mensagem original: ")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Não há espaço livre no dispositivo")) << m.toStdString();
+    for (const char* nome : {"Nota.txt", "Cliente.txt", "Servico.txt", "NotaItem.txt"})
+      EXPECT_EQ(Ler(nome), "anterior") << nome;
+    EXPECT_EQ(QDir(FPasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+  }
 }
 
 }  // namespace

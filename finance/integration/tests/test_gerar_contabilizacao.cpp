@@ -1,6 +1,7 @@
 // "Gerar Contabilização" through its three destinations: the integration
 // into LCTOCTB run twice, the module's generated entries and the export file.
 #include <gtest/gtest.h>
+#include <platform/arquivo_seguro.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/files.h>
@@ -219,6 +220,24 @@ TEST_F(GerarContabilizacao, ExportWritesTheFileWholeOrNotAtAll) {
   const RunResult r = Rodar(dp, "1");
   EXPECT_EQ(r.status, RunResult::Status::Falhou);
   EXPECT_TRUE(r.mensagem.contains("não existe")) << r.mensagem.toStdString();
+
+  // A full disk at the first write or at the close: the earlier file stays, the run fails saying why.
+  dp.Param("pCaminhoArquivo").SetAsString(caminho);
+  const QByteArray antes = [&] {
+    QFile g(caminho);
+    return g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+  }();
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    ArquivoSeguro::DesviarParaTeste(falha);
+    const RunResult cheio = Rodar(dp, "1");
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_EQ(cheio.status, RunResult::Status::Falhou) << falha;
+    EXPECT_TRUE(cheio.mensagem.contains("Não há espaço livre no dispositivo")) << cheio.mensagem.toStdString();
+    QFile g(caminho);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), antes) << falha;
+  }
+  EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ctb.txt"});
 }
 
 // The entries register of a finance document generates, shows and removes

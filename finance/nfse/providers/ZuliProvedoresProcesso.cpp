@@ -1,6 +1,7 @@
 #include "ZuliProvedoresProcesso.h"
 
 #include <libxml/tree.h>
+#include <platform/arquivo_seguro.h>
 #include <platform/error.h>
 #include <platform/files.h>
 #include <platform/messages.h>
@@ -73,9 +74,11 @@ zuli::nfse::ConfigServicoWsdl Cliente(const QString& url, const QString& descric
 QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
 
 void GravarBytes(const QByteArray& bytes, const QString& arquivo) {
-  QSaveFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    throw Error(Vdconsts::text("ZuliSProvArquivoNaoGravado", arquivo, f.errorString()));
+  try {
+    ArquivoSeguro::Gravar(arquivo, bytes);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSProvArquivoNaoGravado", arquivo, e.mensagem()));
+  }
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <bench_support.h>
 
 #include <platform/db.h>
+#include <platform/error.h>
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -108,12 +110,69 @@ void BM_LeituraDireta(benchmark::State& state) {
 
 ZULI_BENCHMARK_PAR(BM_Conciliacao, BM_LeituraDireta);
 
+long MemoriaKiB(const char* campo) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// The resident memory a statement's reading takes: the largest one read and
+// one of 200 MB (refused by its size), each above what the process held before.
+void MedirMemoria(TnDMConexao& con, const QString& pasta) {
+  const QString maior = pasta + QStringLiteral("/maior.ofx"), enorme = pasta + QStringLiteral("/enorme.ofx");
+  int lancamentos = 0;
+  {
+    QFile f(maior);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    const QByteArray inicio =
+        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n"
+        "<STMTTRNRS>\n<STMTRS>\n<BANKTRANLIST>\n";
+    const QByteArray fim = "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    f.write(inicio);
+    qint64 tamanho = inicio.size() + fim.size();
+    for (;; ++lancamentos) {
+      const QByteArray t = QStringLiteral(
+                               "<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>20261205\n<TRNAMT>%1.50\n<FITID>M%1\n"
+                               "<MEMO>DEPOSITO %1\n</STMTTRN>\n")
+                               .arg(lancamentos)
+                               .toLatin1();
+      if (tamanho + t.size() > kux::TnConciliacaoBancaria::TamanhoMaximoExtrato) break;
+      f.write(t);
+      tamanho += t.size();
+    }
+    f.write(fim);
+    QFile g(enorme);
+    if (!g.open(QIODevice::WriteOnly) || !g.resize(qint64(200) * 1000 * 1000)) return;
+  }
+  kux::TnConciliacaoBancaria m(con);
+  m.TipoArquivo = 2;
+  for (const QString& arquivo : {maior, enorme}) {
+    const long antes = MemoriaKiB("VmRSS:");
+    m.CaminhoArquivo = arquivo;
+    QString resultado;
+    try {
+      m.CarregarArquivo();
+      resultado = QStringLiteral("read");
+    } catch (const Error&) {
+      resultado = QStringLiteral("refused");
+    }
+    std::printf("statement of %.1f MiB (%s): peak %.0f MiB above the start\n", QFileInfo(arquivo).size() / 1048576.0,
+                resultado.toUtf8().constData(), (MemoriaKiB("VmHWM:") - antes) / 1024.0);
+  }
+  std::printf("statement lines of the largest: %d\n", lancamentos);
+  QFile::remove(maior);
+  QFile::remove(enorme);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
   TnDMConexao& con = ambiente.abrirBancoComSchema();
   gArquivo = ambiente.arquivo(QStringLiteral("extrato.ofx"));
+  MedirMemoria(con, ambiente.arquivo(QStringLiteral(".")));
   popular(con);
   bench::Rodar(argc, argv);
   bench::ImprimirRazao(QStringLiteral("reconciliation: %1 lines").arg(Linhas), gSegundosRun, gSegundosParse,

@@ -6,6 +6,8 @@
 
 #include <platform/error.h>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using kux::TnConciliacaoBancaria;
@@ -152,6 +154,33 @@ TEST_F(Motor, EntradaACriarSemEscritorioRecusaOSalvamento) {
   EXPECT_EQ(m.Mensagens.front().Mensagem,
             QStringLiteral("Há Lançamentos de Caixa sem Informação do Escritório. Configure Através do Botão "
                            "Adicionar Caixa/Extrato (F6)"));
+}
+
+// A device, a pipe or a statement past the bound is refused before it is read.
+TEST_F(Motor, DispositivoEExtratoGrandeDemaisSaoRecusados) {
+  TnConciliacaoBancaria m;
+  m.TipoArquivo = 2;
+  m.CaminhoArquivo = QStringLiteral("/dev/zero");
+  try {
+    m.CarregarArquivo();
+    ADD_FAILURE() << "leu o dispositivo";
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("dispositivos e pipes não são lidos")) << e.mensagem().toStdString();
+  }
+  const QString grande = FArquivo + QStringLiteral(".grande");
+  {
+    QFile f(grande);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(TnConciliacaoBancaria::TamanhoMaximoExtrato + 1));
+  }
+  m.CaminhoArquivo = grande;
+  try {
+    m.CarregarArquivo();
+    ADD_FAILURE() << "leu o extrato grande";
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("passa de 8 MiB")) << e.mensagem().toStdString();
+  }
+  EXPECT_TRUE(m.Extratos.empty());
 }
 
 TEST(DescricaoConfere, TresModosSemCaixa) {

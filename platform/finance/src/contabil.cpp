@@ -1,5 +1,6 @@
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/arquivo_seguro.h>
 #include <platform/files.h>
 #include <platform/finance/contabil.h>
 #include <platform/finance/keys.h>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 using namespace platform;
 
@@ -185,14 +185,7 @@ void TnDestinoContabImport::Gravar(const std::vector<TDocumentoContab>& document
       texto += campos.join(QLatin1Char(';')) + QStringLiteral("\r\n");
       ++FLinhas;
     }
-  QSaveFile arquivo(FCaminho);
-  if (!arquivo.open(QIODevice::WriteOnly))
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                    .arg(QDir::toNativeSeparators(FCaminho), arquivo.errorString()));
-  const QByteArray bytes = texto.toUtf8();
-  if (arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                    .arg(QDir::toNativeSeparators(FCaminho), arquivo.errorString()));
+  ArquivoSeguro::Gravar(FCaminho, texto.toUtf8());
 }
 
 // ---- integration into LCTOCTB

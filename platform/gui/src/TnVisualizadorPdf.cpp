@@ -1,5 +1,8 @@
 #include <platform/gui/TnVisualizadorPdf.h>
 
+#include <platform/arquivo_seguro.h>
+#include <platform/error.h>
+
 #include <platform/gui/QtDialogs.h>
 #include <platform/gui/TnFrmSelecao.h>
 
@@ -89,9 +92,12 @@ void TnVisualizadorPdf::SalvarComo() {
                                                   .inicial = QFileInfo(FCaminho).fileName(),
                                                   .salvar = true});
   if (!destino) return;
-  QFile::remove(*destino);
-  if (!QFile::copy(FCaminho, *destino))
-    Ndialogs::nShowMessage(QStringLiteral("Não foi possível salvar o relatório em %1.").arg(*destino));
+  // Copied aside and put in place whole: a failed copy keeps what was there.
+  try {
+    ArquivoSeguro::Copiar(FCaminho, *destino);
+  } catch (const Error& e) {
+    Ndialogs::nShowMessage(QStringLiteral("Não foi possível salvar o relatório em %1: %2").arg(*destino, e.mensagem()));
+  }
 }
 
 }  // namespace platform

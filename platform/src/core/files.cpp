@@ -1,3 +1,4 @@
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
 #include <platform/error.h>
 #include <platform/files.h>
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -17,14 +17,7 @@ namespace platform {
 
 static QString nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
 
-static void gravarBytes(const QByteArray& bytes, const QString& arquivo) {
-  const QString pasta = QFileInfo(arquivo).absolutePath();
-  if (!QDir().mkpath(pasta)) throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nativo(pasta)));
-  // Written aside and renamed, so a failed write never leaves half a file.
-  QSaveFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(nativo(arquivo), f.errorString()));
-}
+static void gravarBytes(const QByteArray& bytes, const QString& arquivo) { ArquivoSeguro::Gravar(arquivo, bytes); }
 
 namespace Nutilarquivo {
 
@@ -87,10 +80,13 @@ QString TextoDosBytes(const QByteArray& bytes) {
 
 bool CopyFile(const QString& origem, const QString& destino, bool falharSeExistir) {
   if (!QFileInfo(origem).isFile()) return false;
-  if (QFileInfo::exists(destino)) {
-    if (falharSeExistir || !QFile::remove(destino)) return false;
+  if (falharSeExistir && QFileInfo::exists(destino)) return false;
+  try {
+    ArquivoSeguro::Copiar(origem, destino);
+  } catch (const Error&) {
+    return false;
   }
-  return QFile::copy(origem, destino);
+  return true;
 }
 
 qint64 FileSize(const QString& arquivo) {

@@ -1,5 +1,7 @@
 #include <platform/xml.h>
 
+#include <platform/arquivo_seguro.h>
+
 #include <platform/error.h>
 
 #include "xml_internal.h"
@@ -213,8 +215,13 @@ QString TnXMLDocument::XML(bool comDeclaracao) const {
 void TnXMLDocument::SalvarArquivo(const QString& arquivo) const {
   if (!FDoc) throw Error(QStringLiteral("Nenhum documento XML para gravar em %1.").arg(arquivo));
   const QByteArray enc = (Encoding.isEmpty() ? QStringLiteral("UTF-8") : Encoding).toUtf8();
-  if (xmlSaveFileEnc(QFile::encodeName(arquivo).constData(), FDoc, enc.constData()) < 0)
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+  xmlChar* texto = nullptr;
+  int tamanho = 0;
+  xmlDocDumpMemoryEnc(FDoc, &texto, &tamanho, enc.constData());
+  if (!texto) throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+  const QByteArray bytes(reinterpret_cast<const char*>(texto), tamanho);
+  xmlFree(texto);
+  ArquivoSeguro::Gravar(arquivo, bytes);
 }
 
 // ---- cleaning --------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include <platform/arquivo_seguro.h>
 #include <platform/dialogs.h>
 #include <platform/documentos.h>
 #include <platform/error.h>
@@ -52,9 +53,7 @@ QByteArray TnDMDocumentosArquivo::PegarConteudo() const {
 void TnDMDocumentosArquivo::SalvarArquivo(const QString& caminho) const {
   const QByteArray conteudo = PegarConteudo();
   if (conteudo.isEmpty()) throw Error(QStringLiteral("Não há arquivo para salvar."));
-  QFile arquivo(caminho);
-  if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size())
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+  ArquivoSeguro::Gravar(caminho, conteudo);
 }
 
 void TnDMDocumentosArquivo::actCarregarArquivo() {

@@ -19,8 +19,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <platform/arquivo_seguro.h>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
 
@@ -533,23 +533,29 @@ QString PdfReports::print(const ReportRequest& request) {
     }
   // Written aside and renamed when whole: a full disk leaves no truncated
   // PDF, and the caller hears of it.
-  QSaveFile arquivo(path);
-  if (!arquivo.open(QIODevice::WriteOnly))
+  try {
+    ArquivoSeguro arquivo(path);
+    {
+      QPdfWriter writer(&arquivo);
+      writer.setResolution(300);
+      writer.setCreator(QStringLiteral("Zuli"));
+      writer.setTitle(titulo);
+      if (renderer)
+        renderer(pedido, writer);
+      else
+        RenderTabularReport(pedido, writer);
+    }
+    // A renderer that drew nothing leaves no empty PDF where a report stood.
+    if (arquivo.Falha().isEmpty() && arquivo.Escritos() == 0)
+      throw ERelatorioNaoGravado(QStringLiteral("Não foi possível gravar o relatório %1 em %2: o relatório saiu vazio.")
+                                     .arg(titulo, QDir::toNativeSeparators(path)));
+    arquivo.Concluir();
+  } catch (const ERelatorioNaoGravado&) {
+    throw;
+  } catch (const Error& e) {
     throw ERelatorioNaoGravado(QStringLiteral("Não foi possível gravar o relatório %1 em %2: %3")
-                                   .arg(titulo, QDir::toNativeSeparators(path), arquivo.errorString()));
-  {
-    QPdfWriter writer(&arquivo);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("Zuli"));
-    writer.setTitle(titulo);
-    if (renderer)
-      renderer(pedido, writer);
-    else
-      RenderTabularReport(pedido, writer);
+                                   .arg(titulo, QDir::toNativeSeparators(path), e.mensagem()));
   }
-  if (arquivo.error() != QFileDevice::NoError || arquivo.size() == 0 || !arquivo.commit())
-    throw ERelatorioNaoGravado(QStringLiteral("Não foi possível gravar o relatório %1 em %2: %3")
-                                   .arg(titulo, QDir::toNativeSeparators(path), arquivo.errorString()));
   const QString texto = QStringLiteral("Relatório %1 gravado em %2").arg(titulo, QDir::toNativeSeparators(path));
   if (FMensagem)
     FMensagem(KindInformacao, texto);

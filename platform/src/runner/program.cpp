@@ -1,12 +1,13 @@
 #include <platform/program.h>
 
+#include <platform/arquivo_seguro.h>
+#include <platform/error.h>
 #include <platform/settings.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <ibase.h>
 
 #include <atomic>
@@ -78,9 +79,10 @@ void PrepararMotorEmbutido() {
   QFile atual(raiz.filePath(QStringLiteral("firebird.conf")));
   if (!atual.open(QIODevice::ReadOnly) || atual.readAll() != conf) {
     atual.close();
-    QSaveFile novo(atual.fileName());
-    if (!novo.open(QIODevice::WriteOnly) || novo.write(conf) != conf.size() || !novo.commit()) {
-      qCWarning(lcProgram).noquote() << "não foi possível gravar" << atual.fileName();
+    try {
+      ArquivoSeguro::Gravar(atual.fileName(), conf);
+    } catch (const Error& e) {
+      qCWarning(lcProgram).noquote() << e.mensagem();
       return;
     }
   }

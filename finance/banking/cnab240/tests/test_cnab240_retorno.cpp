@@ -1,6 +1,7 @@
 // CNAB 240 returns on Firebird, through the return process and the real
 // receipts register: T/U pairs at the positions each bank's reader reads,
 // settled by the one rule, and bad files refused whole by line.
+#include <QSet>
 #include <platform/clock.h>
 #include <platform/messages.h>
 #include <platform/process.h>
@@ -231,9 +232,20 @@ TEST_P(Liquidacao240, SettlesEachTitleExactly) {
   const Caso& c = GetParam();
   Receber("A", 1, 11, Conta(c.banco));
   Receber("B", 1, 29, Conta(c.banco));
+  // The same number on the office's Itaú account: never this file's title.
+  Receber("XA", 1, 11, 1);
   const RunResult r =
       Ler(Gravar(Bytes(Registros(c.banco, {c.titulo}), c.fim, c.ultimaQuebra)), Layout(c.banco), c.extras);
-  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "NUMERODCTOCR = 'XA'"), 0);
+  // Settlements that find no title or carry no money fail the run; other movements are only listed.
+  static const QSet<QString> naoBaixados{"BBNaoLocalizado", "SigcbPagoZero", "HSBCNumeroInteiro",
+                                         "BancoobNumeroInteiro", "RealNaoLocalizado"};
+  const bool falha = naoBaixados.contains(QString::fromLatin1(c.nome));
+  ASSERT_EQ(r.semErros, !falha) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(FProcesso->TextoMensagens().contains("Concluído!"), !falha);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains(
+      QStringLiteral("%1 título(s) baixado(s), %2 não baixado(s).").arg(c.valor ? 1 : 0).arg(falha ? 1 : 0)))
+      << FProcesso->TextoMensagens().toStdString();
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0) << FProcesso->TextoMensagens().toStdString();
     return;
@@ -246,8 +258,10 @@ TEST_P(Liquidacao240, SettlesEachTitleExactly) {
   EXPECT_EQ(D(rec.value(3).toString().toLatin1()), D(c.tarifa));
   EXPECT_EQ(rec.value(4).toDate(), c.data);
   EXPECT_EQ(Recebidas(), 1);
-  // The same file again settles nothing.
-  ASSERT_TRUE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), Layout(c.banco), c.extras).semErros);
+  // The same file again settles nothing, and names its title as received before.
+  EXPECT_FALSE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), Layout(c.banco), c.extras).semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("documento A: Já recebido anteriormente"))
+      << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(Recebidas(), 1);
 }
 
@@ -399,7 +413,9 @@ TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
   r[2] = Pos(r[2], 23, "000099999");
   r[4] = Pos(r[4], 23, "000099999");
   const RunResult rr = Ler(Gravar(Bytes(r)), 17);
-  ASSERT_TRUE(rr.semErros) << rr.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_FALSE(rr.semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("0 título(s) baixado(s), 2 não baixado(s)."))
+      << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(Recebidas(), 0);
   const QString aviso = "Verifique se o Banco: 33 / Agência: 3 / Conta: 99999 do arquivo";
   EXPECT_EQ(FProcesso->TextoMensagens().count(aviso), 1) << FProcesso->TextoMensagens().toStdString();
@@ -410,7 +426,10 @@ TEST_F(Retorno240, CaixaSettlesOnlyForAMatchingCashAccount) {
   QStringList r = Registros(Sigcb, {{.nn = "11"}});
   r[2] = Pos(Pos(r[2], 24, "999999"), 18, "09999");
   const RunResult rr = Ler(Gravar(Bytes(r)), 3);
-  ASSERT_TRUE(rr.semErros) << rr.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  EXPECT_FALSE(rr.semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains(
+      "Linha 4, Nosso Número 11, documento -: Nenhuma conta caixa localizada para o código cedente 999999"))
+      << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(Recebidas(), 0);
 }
 

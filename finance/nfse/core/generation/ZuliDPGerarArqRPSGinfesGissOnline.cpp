@@ -1,5 +1,6 @@
 #include "ZuliDPGerarArqRPSGinfesGissOnline.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/files.h>
@@ -128,9 +129,12 @@ QString TZuliDPGerarArqRPSGinfesGissOnline::Schema(const QString& arquivo) const
 
 QString TZuliDPGerarArqRPSGinfesGissOnline::SalvarLatin1(const QString& corpo, const QString& fragmento) {
   const QString nome = rps::CriarNomeArquivoXML(FCtx, fragmento, true);
-  QSaveFile f(nome);
-  if (!f.open(QIODevice::WriteOnly) || f.write(toLatin1Strict(Declaracao() + corpo)) < 0 || !f.commit())
-    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, f.errorString()));
+  const QByteArray bytes = toLatin1Strict(Declaracao() + corpo);
+  try {
+    ArquivoSeguro::Gravar(nome, bytes);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, e.mensagem()));
+  }
   return nome;
 }
 

@@ -2,6 +2,7 @@
 // invoice's NFS-e page; the page, fetched only from the provider's own hosts
 // over verified HTTPS, gives the number, the control code, the date and the
 // status that the complement takes.
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/http.h>
 #include <platform/messages.h>
@@ -125,10 +126,10 @@ class TZuliDPConsultarLoteRPSMGM : public TZuliDPConsultarLoteRPS {
       r.mensagem = Vdconsts::text("ZuliSMGMErroDownload", resposta);
       return;
     }
-    QSaveFile saida(arquivo);
-    if (saida.open(QIODevice::WriteOnly)) {
-      saida.write(pagina);
-      saida.commit();
+    // The page is kept for the user when it can be; the answer is read either way.
+    try {
+      ArquivoSeguro::Gravar(arquivo, pagina);
+    } catch (const Error&) {
     }
     QString numero, controle, data, status;
     const struct {

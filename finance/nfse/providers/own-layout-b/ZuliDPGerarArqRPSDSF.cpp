@@ -1,5 +1,6 @@
 #include "ZuliDPGerarArqRPSDSF.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
@@ -487,9 +488,11 @@ void TZuliDPGerarArqRPSDSF::Executar() {
       FPathArquivoGerado = QDir(pasta).filePath(nome);
       const QStringList destinos{FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)};
       for (const QString& destino : destinos) {
-        QSaveFile f(destino);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, f.errorString()));
+        try {
+          ArquivoSeguro::Gravar(destino, bytes);
+        } catch (const Error& e) {
+          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, e.mensagem()));
+        }
       }
       // Both copies named: the one the transport reads and the one in the folder the user chose.
       for (const QString& destino : destinos)

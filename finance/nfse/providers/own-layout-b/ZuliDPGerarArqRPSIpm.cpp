@@ -1,5 +1,6 @@
 #include "ZuliDPGerarArqRPSIpm.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
@@ -398,9 +399,11 @@ void TZuliDPGerarArqRPSIpm::Executar() {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
     } else {
       for (qsizetype i = 0; i < arquivos.size(); ++i) {
-        QSaveFile f(arquivos[i].first);
-        if (!f.open(QIODevice::WriteOnly) || f.write(arquivos[i].second) != arquivos[i].second.size() || !f.commit())
-          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", arquivos[i].first, f.errorString()));
+        try {
+          ArquivoSeguro::Gravar(arquivos[i].first, arquivos[i].second);
+        } catch (const Error& e) {
+          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", arquivos[i].first, e.mensagem()));
+        }
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero,
                                                                 FCtx.FParSerieNF.trimmed(), arquivos[i].first));
       }
@@ -431,8 +434,11 @@ void TZuliDPGerarArqRPSIpm::GerarNFSe(const QList<ipm::TIpmRPS>& lista) {
     // An answer left by an earlier hand-over of the same name is not this run's.
     QFile::remove(retorno.filePath(QStringLiteral("s_") + nome(r)));
     const QString destino = entrada.filePath(nome(r));
-    QFile::remove(destino);
-    if (!QFile::copy(r.Arquivo, destino)) throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, QString()));
+    try {
+      ArquivoSeguro::Copiar(r.Arquivo, destino);
+    } catch (const Error& e) {
+      throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, e.mensagem()));
+    }
   }
   Nutil::Sleep(5000);
   TnStringArray pendentes;

@@ -1,5 +1,6 @@
 #include "ZuliDPGerarArqRPSNotaControl.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/files.h>
@@ -100,9 +101,12 @@ void TZuliDPGerarArqRPSNotaControl::Texto(rps::NoGinfes& pai, const QString& nom
 }
 
 QString TZuliDPGerarArqRPSNotaControl::Salvar(const QString& corpo, const QString& nome) {
-  QSaveFile f(nome);
-  if (!f.open(QIODevice::WriteOnly) || f.write(toLatin1Strict(Declaracao() + corpo)) < 0 || !f.commit())
-    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, f.errorString()));
+  const QByteArray bytes = toLatin1Strict(Declaracao() + corpo);
+  try {
+    ArquivoSeguro::Gravar(nome, bytes);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, e.mensagem()));
+  }
   return nome;
 }
 

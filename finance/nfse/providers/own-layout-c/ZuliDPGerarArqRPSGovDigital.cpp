@@ -1,5 +1,6 @@
 // GovDigital: the batch file for upload, one nf-e per note, written in the
 // ISO-8859-1 it declares. No system code selects it; it runs by its name.
+#include <platform/arquivo_seguro.h>
 #include <platform/decimal.h>
 #include <platform/error.h>
 #include <platform/messages.h>
@@ -153,9 +154,11 @@ void TZuliDPGerarArqRPSGovDigital::GravarLoteEmArquivo() {
     }
   texto = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>") + texto;
   const QByteArray bytes = QStringEncoder(QStringConverter::Latin1).encode(texto);
-  QSaveFile f(FNomeArquivoLoteRPS);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    throw Error(Vdconsts::text("ZuliSProvArquivoNaoGravado", FNomeArquivoLoteRPS, f.errorString()));
+  try {
+    ArquivoSeguro::Gravar(FNomeArquivoLoteRPS, bytes);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSProvArquivoNaoGravado", FNomeArquivoLoteRPS, e.mensagem()));
+  }
 }
 
 // Reached by its name alone (no system code selects it), under the right of "Gerar RPS NFSe".

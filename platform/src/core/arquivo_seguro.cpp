@@ -1,0 +1,127 @@
+#include <platform/arquivo_seguro.h>
+#include <platform/error.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+std::atomic<bool> desviado{false};
+std::atomic<int> falharEm{0};
+std::atomic<int> escritas{0};
+
+QString Nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
+QString DiscoCheio() { return QStringLiteral("Não há espaço livre no dispositivo"); }
+}  // namespace
+
+ArquivoSeguro::ArquivoSeguro(const QString& destino) : FDestino(destino), FArquivo(destino) {
+  const QString pasta = QFileInfo(destino).absolutePath();
+  if (!QDir().mkpath(pasta))
+    throw Error(
+        QStringLiteral("Não foi possível criar a pasta \"%1\" do arquivo \"%2\".").arg(Nativo(pasta), Nativo(destino)));
+  // Never written in place: without a file aside there is no file.
+  FArquivo.setDirectWriteFallback(false);
+  // Unbuffered: a buffered write that fails only at the close would go unseen
+  // by the file aside, and a short file would take the target's name.
+  if (!FArquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    throw Error(
+        QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(Nativo(destino), FArquivo.errorString()));
+  QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+ArquivoSeguro::~ArquivoSeguro() {
+  if (!FConcluido && FArquivo.isOpen()) FArquivo.cancelWriting();
+}
+
+qint64 ArquivoSeguro::writeData(const char* dados, qint64 tamanho) {
+  if (!FFalha.isEmpty()) return -1;
+  if (desviado) {
+    const int n = ++escritas;
+    if (n == falharEm) {
+      FFalha = DiscoCheio();
+      setErrorString(FFalha);
+      return -1;
+    }
+  }
+  const qint64 feitos = FArquivo.write(dados, tamanho);
+  if (feitos != tamanho) {
+    FFalha = FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString();
+    setErrorString(FFalha);
+    return -1;
+  }
+  FEscritos += feitos;
+  return feitos;
+}
+
+void ArquivoSeguro::Falhar(const QString& motivo) {
+  if (FArquivo.isOpen()) FArquivo.cancelWriting();
+  FFalha = motivo;
+  QIODevice::close();
+  throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior, se havia, foi mantido.")
+                  .arg(Nativo(FDestino), motivo));
+}
+
+void ArquivoSeguro::Escrever(const QByteArray& bytes) {
+  if (!FFalha.isEmpty()) Falhar(FFalha);
+  if (bytes.isEmpty()) return;
+  if (write(bytes) != bytes.size()) Falhar(FFalha.isEmpty() ? errorString() : FFalha);
+}
+
+void ArquivoSeguro::Descarregar() {
+  if (!FFalha.isEmpty()) Falhar(FFalha);
+  if (!FArquivo.flush()) Falhar(FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString());
+}
+
+void ArquivoSeguro::Concluir() {
+  if (FConcluido) return;
+  if (!FFalha.isEmpty()) Falhar(FFalha);
+  if (desviado && falharEm == FalharNoFechamento) Falhar(DiscoCheio());
+  if (!FArquivo.flush() || FArquivo.error() != QFileDevice::NoError)
+    Falhar(FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString());
+  // commit() syncs to the disk and renames; a write error seen earlier by the file makes it refuse.
+  if (!FArquivo.commit()) Falhar(FArquivo.errorString());
+  FConcluido = true;
+  QIODevice::close();
+}
+
+void ArquivoSeguro::Gravar(const QString& destino, const QByteArray& bytes) {
+  ArquivoSeguro f(destino);
+  f.Escrever(bytes);
+  f.Concluir();
+}
+
+void ArquivoSeguro::Copiar(const QString& origem, const QString& destino) {
+  QFile f(origem);
+  if (!QFileInfo(origem).isFile() || !f.open(QIODevice::ReadOnly))
+    throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(Nativo(origem), f.errorString()));
+  ArquivoSeguro copia(destino);
+  char bloco[65536];
+  for (;;) {
+    const qint64 lidos = f.read(bloco, sizeof bloco);
+    if (lidos < 0)
+      throw Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(Nativo(origem), f.errorString()));
+    if (lidos == 0) break;
+    copia.Escrever(QByteArray::fromRawData(bloco, lidos));
+  }
+  copia.Concluir();
+}
+
+void ArquivoSeguro::DesviarParaTeste(int aEscrita) {
+  escritas = 0;
+  falharEm = aEscrita;
+  desviado = true;
+}
+
+void ArquivoSeguro::RestaurarDesvio() {
+  desviado = false;
+  falharEm = 0;
+  escritas = 0;
+}
+
+int ArquivoSeguro::EscritasDesdeODesvio() { return escritas; }
+
+}  // namespace platform
