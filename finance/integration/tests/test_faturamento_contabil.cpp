@@ -267,6 +267,9 @@ TEST(FaturamentoContabil, TheRunWritesEachInvoiceEntriesSharesAndLinksRowForRow)
   TnDMConexao& con = test::AbrirBancoDemo();
   TnSelecao::GetParams().setValue("CodigoEscrit", 1);
   DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{"1"}, true));
+  // Billed afresh even after another run of this process billed the month.
+  con.ExecuteDirect("delete from SERVICOFIXOFATURADO");
+  con.ExecuteDirect("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null");
   // The first demo client withholds; its fees are split 60/40 between two centres.
   QSqlQuery primeiro = con.ExecuteQuery("select min(CODIGOCLIENTE) from SERVICOCONTRATO where CODIGOESCRIT = 1");
   ASSERT_TRUE(primeiro.next());
