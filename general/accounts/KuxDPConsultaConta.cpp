@@ -2,6 +2,7 @@
 #include "KuxPkPbMenus.h"
 
 #include "KuxDPGerarSaldoContaIndividual.h"
+#include "KuxRRRazao.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -40,7 +41,8 @@ TnKuxDPConsultaConta::TnKuxDPConsultaConta(QObject* parent) : TnDMPowerParamGrid
   nClientDataSet.setFieldDefs({
       {.name = "DATA", .type = FieldType::Date, .label = "Data"},
       {.name = "CODIGOACERTO", .type = FieldType::Integer, .label = "Transação"},
-      {.name = "HISTORICO", .type = FieldType::String, .size = 100, .label = "Histórico"},
+      // Whole: an entry's history holds up to 300 characters, a heading the account's name.
+      {.name = "HISTORICO", .type = FieldType::String, .size = 400, .label = "Histórico"},
       {.name = "VALOR", .type = FieldType::String, .size = 20, .label = "Valor"},
       {.name = "SALDO", .type = FieldType::String, .size = 20, .label = "Saldo"},
       {.name = "ORIGEM", .type = FieldType::String, .size = 2, .label = "Origem"},
@@ -212,7 +214,7 @@ void TnKuxDPConsultaConta::Executar() {
         chaveAtual = chave;
       }
       atual->append({q.value(3), q.value(4).toInt(), Decimal::fromVariant(q.value(5)),
-                     kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString()).left(100),
+                     kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString()),
                      kux::PegarSiglaOrigemLctoCaixa(q.value(7).toInt()), escrit, q.value(1).toInt()});
     }
   }
@@ -233,8 +235,8 @@ void TnKuxDPConsultaConta::Executar() {
                                const QVariant& valor, const QVariant& saldo, const QVariant& origem,
                                const QVariant& conta, int ehSaldoAnterior, const QVariant& dataAcerto,
                                const QVariant& escrit) {
-    linhas.append(QVariantList{data, acerto, historico.left(100), valor, saldo, origem, conta, ehSaldoAnterior,
-                               dataAcerto, escrit});
+    linhas.append(
+        QVariantList{data, acerto, historico, valor, saldo, origem, conta, ehSaldoAnterior, dataAcerto, escrit});
   };
   const QString debito = QStringLiteral("D"), credito = QStringLiteral("C");
   for (contas.first(); !contas.eof(); contas.next()) {
@@ -342,11 +344,13 @@ QString TnKuxDPConsultaConta::ImprimirResultado() {
               {QStringLiteral("pCODIGOESCRIT"), FCodigoEscrit},
               {QStringLiteral("pOrigemDados"), FOrigemDados},
               {QStringLiteral("pConta"), FCodigoConta}};
-  ReportTable t = TabelaDoDataset(nClientDataSet, QStringLiteral("Razão de Contas Contábeis"), {}, {},
-                                  {"DATA", "CODIGOACERTO", "HISTORICO", "VALOR", "SALDO", "ORIGEM"});
+  // The lines go as they stand: the print reads the dataset, it copies nothing.
+  ReportTable t;
+  t.title = QStringLiteral("Razão de Contas Contábeis");
   t.header
       << QStringLiteral("Período: %1 a %2").arg(FDataInicial.toString(kFormatoData), FDataFinal.toString(kFormatoData));
   r.tables << t;
+  r.datasets.insert(kux::DadosRelatorioRazao, &nClientDataSet);
   return ReportService::current().print(r);
 }
 
