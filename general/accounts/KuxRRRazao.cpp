@@ -124,7 +124,9 @@ class LayoutRazao {
     FLimite = FDevice.height() - FAlturaRodape * 2;
     FPad = FDevice.logicalDpiX() / 25.4;
     // Fixed columns sized by their widest possible text; the history takes the rest.
-    const auto largura = [this](const QString& modelo) { return FMetricasNegrito->horizontalAdvance(modelo) + 2 * FPad; };
+    const auto largura = [this](const QString& modelo) {
+      return FMetricasNegrito->horizontalAdvance(modelo) + 2 * FPad;
+    };
     FLarguras[Data] = largura(QStringLiteral("00/00/0000"));
     FLarguras[Acerto] = largura(QStringLiteral("Transação"));
     FLarguras[Valor] = FLarguras[Saldo] = largura(QStringLiteral("999.999.999,99D"));
@@ -180,8 +182,7 @@ class LayoutRazao {
         FY += FPad / 2;
         continue;
       }
-      const std::vector<QStringView> partes =
-          quebrar(texto, FLarguras[Historico] - 2 * FPad, *FGlifos, FCorpo);
+      const std::vector<QStringView> partes = quebrar(texto, FLarguras[Historico] - 2 * FPad, *FGlifos, FCorpo);
       garantir(FAltura * static_cast<double>(partes.size()));
       if (FPainter) {
         const QVariant data = FLinhas.valueAt(r, FCampos[Data]);
@@ -236,8 +237,7 @@ class LayoutRazao {
     return out;
   }
 
-  void escrever(QStringView texto, double x, double largura, Qt::Alignment alinhamento, Glifos& g,
-                const QFont& fonte) {
+  void escrever(QStringView texto, double x, double largura, Qt::Alignment alinhamento, Glifos& g, const QFont& fonte) {
     if (!FPainter || texto.isEmpty()) return;
     const QFontMetricsF& fm = &fonte == &FNegrito ? *FMetricasNegrito : *FMetricas;
     if (const auto w = g.Largura(texto)) {

@@ -40,8 +40,9 @@ TEST_F(RazaoImpressao, HeadingsAndHistoriesPrintWholeOnNumberedPages) {
 
   // A name of a hundred characters: with "Conta: 41 - " before it the heading
   // is longer than the hundred the line once held.
-  const QString nome = QStringLiteral("DESPESAS COM MANUTENCAO DE EQUIPAMENTOS DE INFORMATICA E TELECOMUNICACOES "
-                                      "DA SEDE ADMINISTRATIVA FIM");
+  const QString nome = QStringLiteral(
+      "DESPESAS COM MANUTENCAO DE EQUIPAMENTOS DE INFORMATICA E TELECOMUNICACOES "
+      "DA SEDE ADMINISTRATIVA FIM");
   ASSERT_EQ(nome.size(), 100);
   conta(41, 2, "4.03", nome);
   QString historico;
@@ -77,8 +78,7 @@ TEST_F(RazaoImpressao, HeadingsAndHistoriesPrintWholeOnNumberedPages) {
   EXPECT_TRUE(palavras.contains("Período: 01/12/2026 a 31/12/2026"));
   const int paginas = static_cast<int>(texto.count(QLatin1Char('\f')));
   ASSERT_GE(paginas, 2);
-  for (int p = 1; p <= paginas; ++p)
-    EXPECT_TRUE(texto.contains(QString("Página %1 de %2").arg(p).arg(paginas))) << p;
+  for (int p = 1; p <= paginas; ++p) EXPECT_TRUE(texto.contains(QString("Página %1 de %2").arg(p).arg(paginas))) << p;
 }
 
 }  // namespace
