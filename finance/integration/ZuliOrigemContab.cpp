@@ -335,7 +335,13 @@ void TZuliOrigemContab::AdicionarLancamento(const Decimal& valor, const QDate& d
   l.contaDebito = debito;
   l.contaCredito = credito;
   l.tipo = FTipo;
-  l.chaveOrigem = kux::ChaveOrigemContab(data, FTipo);
+  // One text per day and kind, shared by its postings.
+  if (data != FDataChave || FTipo != FTipoChave || FChave.isEmpty()) {
+    FDataChave = data;
+    FTipoChave = FTipo;
+    FChave = kux::ChaveOrigemContab(data, FTipo);
+  }
+  l.chaveOrigem = FChave;
   l.rateios = std::move(rateios);
   l.numeroDcto = FDocumento;
   l.codigoAcerto = FAcerto;

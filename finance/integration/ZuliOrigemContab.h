@@ -120,6 +120,10 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   QSet<QString> FNotas;                             // "series|number" of a run's invoices
   QMap<QString, std::pair<int, int>> FSeriesNotas;  // series -> lowest and highest number
 
+  QDate FDataChave;
+  kux::TnGerarContabilizacao FTipoChave = kux::TnGerarContabilizacao::gcFaturamento;
+  QString FChave;
+
   // The current document.
   kux::TnGerarContabilizacao FTipo = kux::TnGerarContabilizacao::gcFaturamento;
   QString FInscAtual;
