@@ -6,6 +6,7 @@
 // copied.
 #include "KuxRRRazao.h"
 
+#include <platform/clock.h>
 #include <platform/error.h>
 #include <platform/reports.h>
 
@@ -149,6 +150,7 @@ class LayoutRazao {
     FCampoConta = conta ? conta->index() : -1;
     FCabecalho = pedido.tables.isEmpty() ? QStringList() : pedido.tables.first().header;
     FTituloTexto = PdfReports::TituloDe(pedido);
+    FEmissao = QStringLiteral("Emitido em ") + Clock::current().now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
   }
 
   void Desenhar() {
@@ -292,6 +294,7 @@ class LayoutRazao {
   void rodape() {
     if (!FPainter) return;
     const double base = FDevice.height() - FAlturaRodape + FAscenteRodape;
+    if (const auto w = FGlifosRodape->Largura(FEmissao)) FGlifosRodape->Juntar(FEmissao, QPointF(0, base));
     const QString pagina = QStringLiteral("Página %1 de %2").arg(FPagina).arg(FTotal);
     if (const auto w = FGlifosRodape->Largura(pagina)) FGlifosRodape->Juntar(pagina, QPointF(FLargura - *w, base));
     for (Glifos* g : {FGlifos.get(), FGlifosNegrito.get(), FGlifosRodape.get()}) g->Pintar(*FPainter);
@@ -306,7 +309,7 @@ class LayoutRazao {
   std::vector<int> FCampos;
   int FCampoConta = -1;
   QStringList FCabecalho;
-  QString FTituloTexto;
+  QString FTituloTexto, FEmissao;
   std::array<double, Colunas> FLarguras{}, FX{};
   double FAltura = 0, FAlturaTitulo = 0, FAlturaRodape = 0, FAscenteRodape = 0;
   double FLargura = 0, FLimite = 0, FPad = 0, FY = 0;

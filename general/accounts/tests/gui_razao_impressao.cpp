@@ -76,6 +76,7 @@ TEST_F(RazaoImpressao, HeadingsAndHistoriesPrintWholeOnNumberedPages) {
   EXPECT_TRUE(semQuebras.contains(esperado)) << texto.left(3000).toStdString();
   EXPECT_TRUE(palavras.contains("Linha 28/4"));
   EXPECT_TRUE(palavras.contains("Período: 01/12/2026 a 31/12/2026"));
+  EXPECT_TRUE(palavras.contains("Emitido em "));
   const int paginas = static_cast<int>(texto.count(QLatin1Char('\f')));
   ASSERT_GE(paginas, 2);
   for (int p = 1; p <= paginas; ++p) EXPECT_TRUE(texto.contains(QString("Página %1 de %2").arg(p).arg(paginas))) << p;
