@@ -101,7 +101,8 @@ void TZuliOrigemContab::Gerar() {
   }
   if (FProblemas > 0)
     throw Error(QStringLiteral("Foram encontrados (%1) registros com problemas. Operação abortada!").arg(FProblemas));
-  FGrupo.GerarPartidasDobradas(FMensagens);
+  // A run's invoices are paired and written: their postings are held once.
+  FGrupo.GerarPartidasDobradas(FMensagens, FSeriesNotas.isEmpty());
 }
 
 void TZuliOrigemContab::CarregarConfiguracao() {

@@ -105,18 +105,25 @@ void TGrupoLancamento::Limpar() {
   FDesbalanceados = 0;
 }
 
-void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens) {
+void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens, bool manterLancamentos) {
   FDocumentos.clear();
   FDesbalanceados = 0;
   QHash<QString, int> indice;
-  for (const TLancamentoContab& l : FLancamentos) {
+  for (TLancamentoContab& l : FLancamentos) {
     const QString chave = ChaveDocumento(l);
     auto it = indice.constFind(chave);
     if (it == indice.constEnd()) {
       it = indice.insert(chave, static_cast<int>(FDocumentos.size()));
       FDocumentos.emplace_back();
     }
-    FDocumentos[*it].lancamentos.push_back(l);
+    if (manterLancamentos)
+      FDocumentos[*it].lancamentos.push_back(l);
+    else
+      FDocumentos[*it].lancamentos.push_back(std::move(l));
+  }
+  if (!manterLancamentos) {
+    FLancamentos.clear();
+    FLancamentos.shrink_to_fit();
   }
   std::vector<TDocumentoContab> balanceados;
   balanceados.reserve(FDocumentos.size());
