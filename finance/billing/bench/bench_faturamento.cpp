@@ -22,6 +22,8 @@
 #include "bench_cliente_api.h"
 #include "bench_support.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -130,6 +132,8 @@ void BM_Faturamento(benchmark::State& state) {
   bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
   for (auto _ : state) {
     state.PauseTiming();
+    // What an earlier size's reference held goes back to the system: this size's peak is its run's.
+    malloc_trim(0);
     popular(Clientes);
     esvaziar();
     const qint64 desde = copia.transacaoAtual();

@@ -26,6 +26,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <map>
 
 using namespace platform;
@@ -179,6 +181,9 @@ void BM_Razao(benchmark::State& state) {
     const QString referencia = gPasta + QStringLiteral("/referencia.pdf");
     m.pintura = PintarLinhas(linhas, referencia);
     QFile::remove(referencia);
+    // What the reference held goes back to the system: the next size's peak is its run's.
+    linhas.clear();
+    malloc_trim(0);
     state.ResumeTiming();
   }
 }
