@@ -76,7 +76,8 @@ void TZuliDPGerarContabilizacao::ConfigurarParametros(TnpqPowerParam& params) {
                    .defaultValue = "0"});
   for (const auto& [alias, posicao] :
        {std::pair{"pGravarManual", 90}, std::pair{"pGrupoLcto", 95}, std::pair{"pSerieNS", 100},
-        std::pair{"pNumeroNS", 105}, std::pair{"pCodigoCabecalho", 110}, std::pair{"pValidarJaExiste", 115}})
+        std::pair{"pNumeroNS", 105}, std::pair{"pCodigoCabecalho", 110}, std::pair{"pValidarJaExiste", 115},
+        std::pair{"pNotasNS", 120}})
     params.AddParam({.alias = alias, .kind = TnTipoParam::ntpOculto, .position = posicao, .visible = false});
   AjustarDestino();
 }

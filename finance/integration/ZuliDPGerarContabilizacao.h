@@ -2,7 +2,9 @@
 // "Gerar Contabilização": regenerates an office's accounting entries of
 // origin "FN" for a period, into an export file, the accounting module's
 // LCTOCTB, or the module's generated entries. Other parts create it by name
-// and read the apportionment errors it leaves in nCdsErroRateio.
+// and read the apportionment errors it leaves in nCdsErroRateio; a billing
+// run names its invoices in pNotasNS ("series|number;...") and posts them in
+// one pass.
 #include <platform/dataset.h>
 #include <platform/process.h>
 

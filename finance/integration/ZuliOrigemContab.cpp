@@ -53,8 +53,28 @@ void TZuliOrigemContab::Aviso(const QString& texto) {
   if (FMensagens) FMensagens->add(TnTipoMensagem::ntMsgAviso, texto);
 }
 
+void TZuliOrigemContab::LerNotas() {
+  FNotas.clear();
+  FSeriesNotas.clear();
+  const QStringList notas = Texto(FParams, "pNotasNS").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  for (const QString& n : notas) {
+    const int barra = n.lastIndexOf(QLatin1Char('|'));
+    bool ok = false;
+    const int numero = barra < 0 ? 0 : n.mid(barra + 1).toInt(&ok);
+    if (!ok) throw Error(QStringLiteral("Nota fiscal inválida na lista da integração contábil: %1.").arg(n));
+    const QString serie = n.left(barra).trimmed();
+    FNotas.insert(serie + QLatin1Char('|') + QString::number(numero));
+    auto it = FSeriesNotas.find(serie);
+    if (it == FSeriesNotas.end())
+      FSeriesNotas.insert(serie, {numero, numero});
+    else
+      *it = {std::min(it->first, numero), std::max(it->second, numero)};
+  }
+}
+
 void TZuliOrigemContab::Gerar() {
   FGrupo.Limpar();
+  LerNotas();
   if (FErrosRateio) FErrosRateio->emptyDataSet();
   FProblemas = 0;
   FInscAtual.clear();
@@ -69,7 +89,10 @@ void TZuliOrigemContab::Gerar() {
   CarregarConfiguracao();
   CarregarTabelas();
   if (FContabiliza == QLatin1String("1")) {
-    if (FFaturamento) {
+    // A run's invoices are walked once, in number order, each by its own form of payment.
+    if (FFaturamento && !FSeriesNotas.isEmpty()) {
+      GerarFaturamento(0);
+    } else if (FFaturamento) {
       GerarFaturamento(1);
       GerarFaturamento(2);
     }
@@ -78,7 +101,8 @@ void TZuliOrigemContab::Gerar() {
   }
   if (FProblemas > 0)
     throw Error(QStringLiteral("Foram encontrados (%1) registros com problemas. Operação abortada!").arg(FProblemas));
-  FGrupo.GerarPartidasDobradas(FMensagens);
+  // A run's invoices are paired and written: their postings are held once.
+  FGrupo.GerarPartidasDobradas(FMensagens, FSeriesNotas.isEmpty());
 }
 
 void TZuliOrigemContab::CarregarConfiguracao() {
@@ -141,6 +165,12 @@ void TZuliOrigemContab::CarregarTabelas() {
   while (q.next()) FPessoas.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
   q = con.ExecuteQuery(QStringLiteral("select CODIGOEMPRESA from CFGPLANOESPEC"));
   while (q.next()) FEmpresasPlanoEspec.insert(q.value(0).toInt());
+  // The clients' accounts already made, read at once; a person with more than one is asked for on its own.
+  q = con.ExecuteQuery(QStringLiteral("select CODIGOPESSOA, min(CONTACTB) from PLANOESPEC where CODIGOEMPRESA = ?"
+                                      " and TIPOPESSOA = 'C' and CODIGOPESSOA is not null group by CODIGOPESSOA"
+                                      " having count(*) = 1"),
+                       {FEmpresa});
+  while (q.next()) FContasPessoa.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
   if (FReceber) {
     q =
         con.ExecuteQuery(QStringLiteral("select CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC from KUXCONTACUSTO order "
@@ -306,7 +336,13 @@ void TZuliOrigemContab::AdicionarLancamento(const Decimal& valor, const QDate& d
   l.contaDebito = debito;
   l.contaCredito = credito;
   l.tipo = FTipo;
-  l.chaveOrigem = kux::ChaveOrigemContab(data, FTipo);
+  // One text per day and kind, shared by its postings.
+  if (data != FDataChave || FTipo != FTipoChave || FChave.isEmpty()) {
+    FDataChave = data;
+    FTipoChave = FTipo;
+    FChave = kux::ChaveOrigemContab(data, FTipo);
+  }
+  l.chaveOrigem = FChave;
   l.rateios = std::move(rateios);
   l.numeroDcto = FDocumento;
   l.codigoAcerto = FAcerto;
@@ -323,21 +359,37 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
   TnDMConexao& con = nDMConexao();
   FTipo = TnGerarContabilizacao::gcFaturamento;
   const QString serieFiltro = Texto(FParams, "pSerieNS");
-  QString filtro = QStringLiteral(
-      " where SN.CODIGOESCRIT = ? and SN.VISTAPRAZO = ? and SN.CANCELADANS = '0' and SN.DATAEMISSAONS between ? and ?"
-      " and not exists (select CT.CODIGOESCRIT from SERVICONOTACTB CT where CT.CODIGOESCRIT = SN.CODIGOESCRIT"
-      " and CT.SERIENS = SN.SERIENS and CT.NUMERONS = SN.NUMERONS)");
-  QVariantList binds{FEscritorio, forma, FInicio, FFim};
+  QString filtro =
+      QStringLiteral(
+          " where SN.CODIGOESCRIT = ? and SN.VISTAPRAZO %1 and SN.CANCELADANS = '0' and SN.DATAEMISSAONS between ? and "
+          "?"
+          " and not exists (select CT.CODIGOESCRIT from SERVICONOTACTB CT where CT.CODIGOESCRIT = SN.CODIGOESCRIT"
+          " and CT.SERIENS = SN.SERIENS and CT.NUMERONS = SN.NUMERONS)")
+          .arg(forma == 0 ? QStringLiteral("in (1, 2)") : QStringLiteral("= ?"));
+  QVariantList binds{FEscritorio};
+  if (forma != 0) binds << forma;
+  binds << FInicio << FFim;
   if (!serieFiltro.isEmpty()) {
     filtro += QStringLiteral(" and SN.SERIENS = ? and SN.NUMERONS = ?");
     binds << serieFiltro << Inteiro(FParams, "pNumeroNS", 0);
   }
+  // A run's own invoices: each series' range here, the exact list below.
+  if (!FSeriesNotas.isEmpty()) {
+    QStringList faixas;
+    for (auto it = FSeriesNotas.cbegin(); it != FSeriesNotas.cend(); ++it) {
+      faixas << QStringLiteral("(SN.SERIENS = ? and SN.NUMERONS between ? and ?)");
+      binds << it.key() << it->first << it->second;
+    }
+    filtro += QStringLiteral(" and (%1)").arg(faixas.join(QStringLiteral(" or ")));
+  }
   auto notas = con.ExecuteQueryView(
       QStringLiteral("select SN.SERIENS, SN.NUMERONS, SN.CODIGOCLIENTE, PC.NOME, PC.INSCFEDERAL, SN.DATAEMISSAONS,"
                      " SN.CODIGOCAIXACONTA, SN.VALORLIQUIDO, SN.OBSERVNOTA, SN.VALORIRRF, SN.VALORCSLL, SN.VALORPIS,"
-                     " SN.VALORCOFINS, SN.VALORINSS, SN.VALORISSRETIDO, CFG.UTILCENTROCUSTO, CFG.INICIOUTILCENTROCUSTO"
+                     " SN.VALORCOFINS, SN.VALORINSS, SN.VALORISSRETIDO, CFG.UTILCENTROCUSTO, CFG.INICIOUTILCENTROCUSTO,"
+                     " SN.VISTAPRAZO, CL.CODIGOCLIENTE, CL.RAZAOSOCIALCLIENTE"
                      " from SERVICONOTA SN left join KUXCFGFINANCEIRO CFG on CFG.CODIGOESCRIT = SN.CODIGOESCRIT"
-                     " left join PESSOAFINANCEIRO PC on PC.CODIGOPESSOAFIN = SN.CODIGOCLIENTE") +
+                     " left join PESSOAFINANCEIRO PC on PC.CODIGOPESSOAFIN = SN.CODIGOCLIENTE"
+                     " left join CLIENTE CL on CL.CODIGOCLIENTE = SN.CODIGOCLIENTE") +
           filtro + QStringLiteral(" order by SN.DATAEMISSAONS, SN.SERIENS, SN.NUMERONS"),
       binds);
   if (notas->isEmpty()) return;
@@ -372,9 +424,18 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
   const Field &fSerie = notas->field(0), &fNumero = notas->field(1), &fCliente = notas->field(2),
               &fNome = notas->field(3), &fInsc = notas->field(4), &fEmissao = notas->field(5),
               &fCaixa = notas->field(6), &fLiquido = notas->field(7), &fObs = notas->field(8),
-              &fUtil = notas->field(15), &fInicioUtil = notas->field(16);
+              &fUtil = notas->field(15), &fInicioUtil = notas->field(16), &fForma = notas->field(17),
+              &fCodigoCliente = notas->field(18), &fRazao = notas->field(19);
   const QDate hoje = Nutil::Date();
+  const int formaDada = forma;
   for (notas->first(); !notas->eof(); notas->next()) {
+    if (!FNotas.isEmpty() && !FNotas.contains(fSerie.asString().trimmed() + QLatin1Char('|') + fNumero.asString()))
+      continue;
+    forma = formaDada == 0 ? static_cast<int>(fForma.asInteger()) : formaDada;
+    // The client's name for its histories, as the history reads it.
+    if (!fCodigoCliente.isNull())
+      FDescricoes.insert(QStringLiteral("CLIENTE|") + fCodigoCliente.asString(),
+                         fRazao.isNull() ? QStringLiteral("\x01") : fRazao.asString());
     FSerie = fSerie.asString().trimmed();
     FNumero = static_cast<int>(fNumero.asInteger());
     FCliente = fCliente.asInteger();

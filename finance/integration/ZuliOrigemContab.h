@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <vector>
 
@@ -65,6 +66,8 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
     platform::Decimal pct;
   };
 
+  // The invoices of "pNotasNS" ("series|number;..."), when a run names its own.
+  void LerNotas();
   void CarregarConfiguracao();
   void CarregarTabelas();
   void GerarFaturamento(int forma);
@@ -113,7 +116,13 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   QHash<qint64, std::vector<Rateio>> FContaCusto;
   QHash<QString, std::vector<Rateio>> FRateioServico;  // "client|service" of the current form
   QHash<QString, QString> FDescricoes;
-  QHash<qint64, qint64> FContasPessoa;  // person -> own account, once per run
+  QHash<qint64, qint64> FContasPessoa;              // person -> own account, once per run
+  QSet<QString> FNotas;                             // "series|number" of a run's invoices
+  QMap<QString, std::pair<int, int>> FSeriesNotas;  // series -> lowest and highest number
+
+  QDate FDataChave;
+  kux::TnGerarContabilizacao FTipoChave = kux::TnGerarContabilizacao::gcFaturamento;
+  QString FChave;
 
   // The current document.
   kux::TnGerarContabilizacao FTipo = kux::TnGerarContabilizacao::gcFaturamento;

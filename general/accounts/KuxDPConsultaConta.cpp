@@ -2,6 +2,7 @@
 #include "KuxPkPbMenus.h"
 
 #include "KuxDPGerarSaldoContaIndividual.h"
+#include "KuxRRRazao.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -40,7 +41,8 @@ TnKuxDPConsultaConta::TnKuxDPConsultaConta(QObject* parent) : TnDMPowerParamGrid
   nClientDataSet.setFieldDefs({
       {.name = "DATA", .type = FieldType::Date, .label = "Data"},
       {.name = "CODIGOACERTO", .type = FieldType::Integer, .label = "Transação"},
-      {.name = "HISTORICO", .type = FieldType::String, .size = 100, .label = "Histórico"},
+      // Whole: an entry's history holds up to 300 characters, a heading the account's name.
+      {.name = "HISTORICO", .type = FieldType::String, .size = 400, .label = "Histórico"},
       {.name = "VALOR", .type = FieldType::String, .size = 20, .label = "Valor"},
       {.name = "SALDO", .type = FieldType::String, .size = 20, .label = "Saldo"},
       {.name = "ORIGEM", .type = FieldType::String, .size = 2, .label = "Origem"},
@@ -162,7 +164,7 @@ void TnKuxDPConsultaConta::Executar() {
   // The period's entries in one select, walked per account and office as
   // the balances list them; the transactions they belong to in another.
   struct Lancamento {
-    QVariant data;
+    QDate data;
     int tipo;
     Decimal valor;
     QString historico;
@@ -211,8 +213,8 @@ void TnKuxDPConsultaConta::Executar() {
         atual = &porConta[chave];
         chaveAtual = chave;
       }
-      atual->append({q.value(3), q.value(4).toInt(), Decimal::fromVariant(q.value(5)),
-                     kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString()).left(100),
+      atual->append({q.value(3).toDate(), q.value(4).toInt(), Decimal::fromVariant(q.value(5)),
+                     kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString()),
                      kux::PegarSiglaOrigemLctoCaixa(q.value(7).toInt()), escrit, q.value(1).toInt()});
     }
   }
@@ -227,15 +229,19 @@ void TnKuxDPConsultaConta::Executar() {
     while (q.next()) acertos.insert({q.value(0).toInt(), q.value(1).toInt()}, {q.value(2), q.value(3)});
   }
 
-  // The lines are gathered and loaded at once: a year of entries goes in without a row-by-row post.
-  QList<QVariantList> linhas;
-  const auto linha = [&linhas](const QVariant& data, const QVariant& acerto, const QString& historico,
-                               const QVariant& valor, const QVariant& saldo, const QVariant& origem,
-                               const QVariant& conta, int ehSaldoAnterior, const QVariant& dataAcerto,
-                               const QVariant& escrit) {
-    linhas.append(QVariantList{data, acerto, historico.left(100), valor, saldo, origem, conta, ehSaldoAnterior,
-                               dataAcerto, escrit});
+  // Each line goes in as loaded, without a row-by-row post, and no copy of
+  // them all waits aside: a year of entries is held once.
+  const auto linha = [this](const QVariant& data, const QVariant& acerto, const QString& historico,
+                            const QVariant& valor, const QVariant& saldo, const QVariant& origem, const QVariant& conta,
+                            int ehSaldoAnterior, const QVariant& dataAcerto, const QVariant& escrit) {
+    nClientDataSet.appendLoaded(
+        QVariantList{data, acerto, historico, valor, saldo, origem, conta, ehSaldoAnterior, dataAcerto, escrit});
   };
+  // An account's entries are let go once its last row in the balances has listed them.
+  QHash<QPair<int, int>, int> restantes;
+  for (contas.first(); !contas.eof(); contas.next())
+    ++restantes[{static_cast<int>(contas.field(QStringLiteral("CodigoEscrit")).asInteger()),
+                 static_cast<int>(contas.field(QStringLiteral("CodigoConta")).asInteger())}];
   const QString debito = QStringLiteral("D"), credito = QStringLiteral("C");
   for (contas.first(); !contas.eof(); contas.next()) {
     progresso.IncProgressoTotal();
@@ -255,7 +261,9 @@ void TnKuxDPConsultaConta::Executar() {
     linha(FDataInicial.addDays(-1), {}, QStringLiteral("Saldo Anterior..."), {}, FormatarDecimal(saldo, formato), {},
           conta, 1, {}, escritorio);
     const auto cotacao = cotacoes.constFind(conta);
-    for (const Lancamento& l : porConta.value({escritorio, conta})) {
+    const QPair<int, int> chave{escritorio, conta};
+    const QList<Lancamento> lancamentos = --restantes[chave] == 0 ? porConta.take(chave) : porConta.value(chave);
+    for (const Lancamento& l : lancamentos) {
       const Decimal valor = cotacao != cotacoes.constEnd() ? RoundValor(l.valor * cotacao.value(), 2) : l.valor;
       saldo = l.tipo == natureza ? saldo + valor : saldo - valor;
       const auto acerto = acertos.constFind({l.escrit, l.caixa});
@@ -265,7 +273,6 @@ void TnKuxDPConsultaConta::Executar() {
             conta, 0, temAcerto ? acerto->second : QVariant(), l.escrit);
     }
   }
-  nClientDataSet.load(nClientDataSet.fieldDefs(), linhas);
   nClientDataSet.first();
 }
 
@@ -342,11 +349,13 @@ QString TnKuxDPConsultaConta::ImprimirResultado() {
               {QStringLiteral("pCODIGOESCRIT"), FCodigoEscrit},
               {QStringLiteral("pOrigemDados"), FOrigemDados},
               {QStringLiteral("pConta"), FCodigoConta}};
-  ReportTable t = TabelaDoDataset(nClientDataSet, QStringLiteral("Razão de Contas Contábeis"), {}, {},
-                                  {"DATA", "CODIGOACERTO", "HISTORICO", "VALOR", "SALDO", "ORIGEM"});
+  // The lines go as they stand: the print reads the dataset, it copies nothing.
+  ReportTable t;
+  t.title = QStringLiteral("Razão de Contas Contábeis");
   t.header
       << QStringLiteral("Período: %1 a %2").arg(FDataInicial.toString(kFormatoData), FDataFinal.toString(kFormatoData));
   r.tables << t;
+  r.datasets.insert(kux::DadosRelatorioRazao, &nClientDataSet);
   return ReportService::current().print(r);
 }
 

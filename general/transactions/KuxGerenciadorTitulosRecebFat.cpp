@@ -174,6 +174,12 @@ QString TnGerenciadorTitulosRecebFat::expandir(const QString& texto, const QStri
   s.replace(QStringLiteral("[NRDOCUMENTO]"), Titulo.Documento.trimmed(), Qt::CaseInsensitive);
   s.replace(QStringLiteral("[OBS]"), Titulo.Observacao.trimmed(), Qt::CaseInsensitive);
   if (!nomeServico.isNull()) s.replace(QStringLiteral("[NOMSER]"), nomeServico, Qt::CaseInsensitive);
+  // The office's receipt complement offers the accounting history's words:
+  // left as they stand, the ledger would print "DOC [NUMNOT] - [NOMCLI]".
+  s.replace(QStringLiteral("[NUMNOT]"), Titulo.Documento.trimmed(), Qt::CaseInsensitive);
+  s.replace(QStringLiteral("[NOMCLI]"), Titulo.NomePessoa.trimmed(), Qt::CaseInsensitive);
+  s.replace(QStringLiteral("[NOMFOR]"), Titulo.NomePessoa.trimmed(), Qt::CaseInsensitive);
+  s.replace(QStringLiteral("[OBSERV]"), Titulo.Observacao.trimmed(), Qt::CaseInsensitive);
   for (const char* ficha : {"[NOMECLIFOR]", "[NRDOCUMENTO]", "[NOMSER]", "[OBS]"})
     s.remove(QLatin1String(ficha), Qt::CaseInsensitive);
   return s;

@@ -4,6 +4,7 @@
 // the rows the import wrote inserted again through Firebird's client API.
 #include <platform/csvio.h>
 #include <platform/db.h>
+#include <platform/files.h>
 #include <platform/text.h>
 
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 
 bench::AmbienteBench* gAmbiente = nullptr;
 struct Medida {
-  double run = 0, direto = 0;
+  double run = 0, direto = 0, leitura = 0, picoMiB = 0;
 };
 std::map<int, Medida> gMedidas;
 
@@ -58,7 +59,18 @@ void BM_Importar(benchmark::State& state) {
     const ResultadoImportacao r = ImportarCsv(QStringLiteral("THiroDMCliente"), arquivo, {}, err);
     gMedidas[linhas].run = bench::SegundosDesde(inicio);
     state.PauseTiming();
+    gMedidas[linhas].picoMiB = bench::PicoMemoriaMiB();  // before the reference holds its copy
     if (r.gravados != linhas) state.SkipWithError(erros.left(2000).toStdString().c_str());
+    // The reference: a bare parse of the same file, then its rows by the client API.
+    const auto inicioLeitura = std::chrono::steady_clock::now();
+    {
+      Nutilcsv::ReaderCsvRow leitor = Nutilcsv::ReaderCsvRow::fromFile(arquivo);
+      QStringList campos;
+      int n = 0;
+      while (leitor.next(campos)) ++n;
+      benchmark::DoNotOptimize(n);
+    }
+    gMedidas[linhas].leitura = bench::SegundosDesde(inicioLeitura);
     copia.ler(desde);
     copia.apagar();
     gMedidas[linhas].direto = copia.inserir();
@@ -78,7 +90,8 @@ int main(int argc, char** argv) {
   ambiente.abrirBancoComSchema();
   bench::Rodar(argc, argv);
   for (const auto& [linhas, m] : gMedidas)
-    bench::ImprimirRazao(QStringLiteral("import: %1 clients").arg(linhas), m.run, m.direto, "client API insert");
+    bench::ImprimirRazao(QStringLiteral("import: %1 clients, peak memory %2 MiB").arg(linhas).arg(m.picoMiB, 0, 'f', 0),
+                         m.run, m.leitura + m.direto, "bare parse and client API insert");
   if (gMedidas.size() == 2)
     bench::ImprimirCrescimento(QStringLiteral("import"), gMedidas.begin()->second.run, gMedidas.begin()->first,
                                gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);

@@ -1,13 +1,15 @@
-// What the billing run costs beside what the database costs: 2,000 and then
-// 20,000 clients with 5 fixed services and a variable one each, IRRF and
-// PIS/COFINS/CSLL withheld, billed by the run, and beside each
-// the rows the run wrote (every table) inserted again through Firebird's
-// client API in one transaction. Then a year of monthly runs of 2,000 clients:
-// the thirteenth beside the first.
-#include "ZuliDPGerarNotaFiscal.h"
-
+// The billing run as the program runs it for module Zuli: the libraries the
+// program loads for it (the accounting step among them), on the demo office
+// (accounting integration on, its NFS-e system set), with 2,000 and then
+// 20,000 clients of 5 fixed services and a variable one each, every other
+// client withholding IRRF and PIS/COFINS/CSLL, timed from the run's start to
+// its commit. Beside each, the rows the run wrote (every table, its
+// accounting entries too) inserted again through Firebird's client API in one
+// transaction. Then a year of monthly runs of 2,000 clients: the thirteenth
+// beside the first.
 #include <platform/db.h>
 #include <platform/demo.h>
+#include <platform/library.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 
@@ -19,6 +21,8 @@
 
 #include "bench_cliente_api.h"
 #include "bench_support.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,15 +44,33 @@ struct Medida {
 };
 std::map<int, Medida> gMedidas;
 
-const char* const Tabelas[] = {"SERVICONOTAITEM", "SERVICONOTAIMPOSTO", "SERVICONOTACOMPLEM", "CONTARECEBER",
-                               "SERVICONOTA"};
+const char* const Tabelas[] = {"SERVICONOTACTB",     "SERVICONOTAITEM", "SERVICONOTAIMPOSTO",
+                               "SERVICONOTACOMPLEM", "CONTARECEBER",    "SERVICONOTA"};
 
 void esvaziar() {
+  // The accounting entries of the series first, their shares with them.
+  nDMConexao().ExecuteDirect(
+      QStringLiteral("delete from KUXLCTOGER where KUXCHAVELCTOCTB in (select KUXCHAVELCTOCTB from KUXLCTOCTB"
+                     " where DOCUMENTOLCTOCTB starting with 'NS B/')"));
+  nDMConexao().ExecuteDirect(QStringLiteral("delete from KUXLCTOCTB where DOCUMENTOLCTOCTB starting with 'NS B/'"));
   for (const char* t : Tabelas)
     nDMConexao().ExecuteDirect(QStringLiteral("delete from %1 where SERIENS = 'B'").arg(QLatin1String(t)));
   nDMConexao().ExecuteDirect(QStringLiteral("delete from SERVICOFIXOFATURADO"));
   nDMConexao().ExecuteDirect(
       QStringLiteral("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null"));
+}
+
+// A client's finance person hangs on a person of the shared register, as the
+// demo's do: its accounting entries go to its own account.
+void clienteContabil(TnDMConexao& con, int c) {
+  con.ExecuteDirect(
+      QStringLiteral("update or insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL)"
+                     " values (?, ?, 2, ?) matching (CODIGOPESSOA)"),
+      {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("%1/0001-00").arg(c, 10, 10, QLatin1Char('0'))});
+  con.ExecuteDirect(
+      QStringLiteral("update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOPESSOA, NOME,"
+                     " TIPOINSCFEDERAL, INSCFEDERAL) values (?, ?, ?, 2, ?) matching (CODIGOPESSOAFIN)"),
+      {c, c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("%1/0001-00").arg(c, 10, 10, QLatin1Char('0'))});
 }
 
 // The office grows: the clients of a smaller size stay, the rest are added.
@@ -58,20 +80,28 @@ void popular(int Clientes) {
   TransactionGuard g(con);
   for (int s = feitos ? PrimeiroServico + Servicos : PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
     con.ExecuteDirect(QStringLiteral("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
-                                     " VALORSERVICOESCRIT, PIS, COFINS, CSLL, IRRF, HONORARIOSALARIO, FORMAQTDADE)"
-                                     " values (?, ?, 100, '1', '1', '1', '1', '0', 1)"),
+                                     " VALORSERVICOESCRIT, PIS, COFINS, CSLL, IRRF, HONORARIOSALARIO, FORMAQTDADE,"
+                                     " CODIGOMUNICIPAL) values (?, ?, 100, '1', '1', '1', '1', '0', 1, '17.19')"),
                       {s, QStringLiteral("SERVICO %1").arg(s)});
+  // The office posts them to accounting as fees.
+  for (int s = feitos ? PrimeiroServico + Servicos : PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
+    con.ExecuteDirect(QStringLiteral("insert into SERVICOESCRITCTB (CODIGOESCRIT, CODIGOSERVICOESCRIT,"
+                                     " CODIGOTABCTBFINVISTA, CODIGOTABCTBFINPRAZO) values (1, ?, 1, 1)"),
+                      {s});
   for (int c = PrimeiroCliente + feitos; c < PrimeiroCliente + Clientes; ++c) {
     con.ExecuteDirect(
         QStringLiteral("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
                        " values (?, ?, 2, ?)"),
         {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("%1/0001-00").arg(c, 10, 10, QLatin1Char('0'))});
+    clienteContabil(con, c);
+    // Every other client withholds.
+    const QString retem = c % 2 ? QStringLiteral("0") : QStringLiteral("1");
     con.ExecuteDirect(
         QStringLiteral("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL,"
                        " INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR,"
                        " VCTOSABDOMFER, LOCALPRESTACAOSERVICO)"
-                       " values (1, ?, '1', '1', '1', '1', '0', '0', 1, 10, 0, 0, 'E')"),
-        {c});
+                       " values (1, ?, ?, ?, ?, ?, '0', '0', 1, 10, 0, 0, 'E')"),
+        {c, retem, retem, retem, retem});
     for (int s = PrimeiroServico; s < PrimeiroServico + Servicos; ++s)
       con.ExecuteDirect(QStringLiteral("insert into SERVICOFIXO (CODIGOESCRIT, CODIGOCLIENTE, CODIGOSERVICOESCRIT,"
                                        " COMPETINICIALVALID, VALORSERVICOFIXO, TEMPOREAJUSTE, CODIGOUSUARIO,"
@@ -89,6 +119,12 @@ void popular(int Clientes) {
   feitos = std::max(feitos, Clientes);
 }
 
+int Notas(const char* serie) {
+  QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select count(*) from SERVICONOTA where SERIENS = ?"),
+                                          {QString::fromLatin1(serie)});
+  return q.next() ? q.value(0).toInt() : 0;
+}
+
 // Only the bench's own clients are billed.
 void BM_Faturamento(benchmark::State& state) {
   const int Clientes = static_cast<int>(state.range(0));
@@ -96,10 +132,12 @@ void BM_Faturamento(benchmark::State& state) {
   bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
   for (auto _ : state) {
     state.PauseTiming();
+    // What an earlier size's reference held goes back to the system: this size's peak is its run's.
+    malloc_trim(0);
     popular(Clientes);
     esvaziar();
     const qint64 desde = copia.transacaoAtual();
-    auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>(QStringLiteral("TZuliDPGerarNotaFiscal"));
+    auto dp = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarNotaFiscal"));
     for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
              {"pCodigoEscrit", "1"},
              {"pDataBase", "15/03/2024"},
@@ -117,10 +155,18 @@ void BM_Faturamento(benchmark::State& state) {
     const auto inicio = std::chrono::steady_clock::now();
     const RunResult r = ProcessRunner().run(*dp);
     m.run = bench::SegundosDesde(inicio);
-    m.notas = dp->QuantidadeNotasGravadas();
+    m.notas = Notas("B");
     state.PauseTiming();
     m.picoMiB = bench::PicoMemoriaMiB();  // before the reference holds its copy
-    if (r.status != RunResult::Status::Concluido || m.notas == 0) state.SkipWithError(r.mensagem.toUtf8().constData());
+    if (r.status != RunResult::Status::Concluido || m.notas == 0) {
+      const QString erro = QStringLiteral("status %1, %2 invoices: %3\n%4%5")
+                               .arg(static_cast<int>(r.status))
+                               .arg(m.notas)
+                               .arg(r.mensagem, dp->TextoMensagens(), dp->GetMsgTreeLista()->toText());
+      std::fprintf(stderr, "billing failed: %s\n", erro.toUtf8().constData());
+      state.SkipWithError("billing failed");
+      break;
+    }
     copia.ler(desde);
     copia.apagar();
     m.direto = copia.inserir();
@@ -147,14 +193,19 @@ void popularAno() {
   TnDMConexao& con = nDMConexao();
   TransactionGuard g(con);
   con.ExecuteDirect(QStringLiteral("insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT,"
-                                   " VALORSERVICOESCRIT, PIS, COFINS, CSLL, IRRF, HONORARIOSALARIO, FORMAQTDADE)"
-                                   " values (?, 'SERVICO MENSAL', 100, '1', '1', '1', '1', '0', 1)"),
+                                   " VALORSERVICOESCRIT, PIS, COFINS, CSLL, IRRF, HONORARIOSALARIO, FORMAQTDADE,"
+                                   " CODIGOMUNICIPAL) values (?, 'SERVICO MENSAL', 100, '1', '1', '1', '1', '0', 1,"
+                                   " '17.19')"),
+                    {ServicoAno});
+  con.ExecuteDirect(QStringLiteral("insert into SERVICOESCRITCTB (CODIGOESCRIT, CODIGOSERVICOESCRIT,"
+                                   " CODIGOTABCTBFINVISTA, CODIGOTABCTBFINPRAZO) values (1, ?, 1, 1)"),
                     {ServicoAno});
   for (int c = PrimeiroClienteAno; c < PrimeiroClienteAno + ClientesAno; ++c) {
     con.ExecuteDirect(
         QStringLiteral("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL)"
                        " values (?, ?, 2, ?)"),
         {c, QStringLiteral("CLIENTE %1").arg(c), QStringLiteral("%1/0001-00").arg(c, 10, 10, QLatin1Char('0'))});
+    clienteContabil(con, c);
     con.ExecuteDirect(
         QStringLiteral("insert into SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL,"
                        " INSS, HONORARIOBALANCO, CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR,"
@@ -188,7 +239,7 @@ void BM_DecimoTerceiroMes(benchmark::State& state) {
     for (int m = 0; m < 13; ++m) {
       const QDate emissao = QDate(2024, 4, 15).addMonths(m), inicio(emissao.year(), emissao.month(), 1);
       const auto data = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
-      auto dp = CriarDMNovoAs<TZuliDPGerarNotaFiscal>(QStringLiteral("TZuliDPGerarNotaFiscal"));
+      auto dp = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarNotaFiscal"));
       for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
                {"pCodigoEscrit", "1"},
                {"pDataBase", data(emissao)},
@@ -205,11 +256,12 @@ void BM_DecimoTerceiroMes(benchmark::State& state) {
       const auto inicioRun = std::chrono::steady_clock::now();
       const RunResult r = ProcessRunner().run(*dp);
       const double segundos = bench::SegundosDesde(inicioRun);
-      if (r.status != RunResult::Status::Concluido || dp->QuantidadeNotasGravadas() != ClientesAno) {
+      const int gravadas = Notas("H") - static_cast<int>(numero - 1);
+      if (r.status != RunResult::Status::Concluido || gravadas != ClientesAno) {
         state.SkipWithError(r.mensagem.isEmpty() ? "month not billed" : r.mensagem.toUtf8().constData());
         return;
       }
-      numero += dp->QuantidadeNotasGravadas();
+      numero += gravadas;
       gMeses.push_back(segundos);
     }
   }
@@ -221,15 +273,34 @@ BENCHMARK(BM_DecimoTerceiroMes)->Iterations(1)->Unit(benchmark::kSecond)->UseRea
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  // What the program loads for module Zuli, from the folder it is built in.
+  LibraryLoader bibliotecas;
+  const QStringList carregadas = bibliotecas.loadFor(QStringLiteral("Zuli"));
+  if (!FindClassInfo(QStringLiteral("TZuliDPGerarNotaFiscal")) ||
+      !FindClassInfo(QStringLiteral("TZuliDPGerarContabilizacao"))) {
+    std::printf("billing: left out, the program's libraries for module Zuli were not found beside %s (%s)\n",
+                QFile::encodeName(QCoreApplication::applicationDirPath()).constData(),
+                carregadas.join(QStringLiteral(", ")).toUtf8().constData());
+    return 0;
+  }
   TnDMConexao& con = ambiente.abrirBancoComSchema();
   DemoRegistry::executar();
+  // Accounting integration on, as the demo leaves it.
+  {
+    QSqlQuery q = con.ExecuteQuery(QStringLiteral("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = 1"));
+    if (!q.next() || q.value(0).toString().trimmed() != QLatin1String("1")) {
+      std::fprintf(stderr, "billing: the demo office does not post to accounting\n");
+      return 1;
+    }
+  }
   // The demo's own invoices are dated today.
   con.ExecuteDirect(QStringLiteral("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1"));
   gAmbiente = &ambiente;
 
   bench::Rodar(argc, argv);
   for (const auto& [clientes, m] : gMedidas)
-    bench::ImprimirRazao(QStringLiteral("billing: %1 clients, %2 invoices, %3 rows (%4), peak memory %5 MiB")
+    bench::ImprimirRazao(QStringLiteral("billing with accounting integration and withholdings: %1 clients, %2 invoices,"
+                                        " %3 rows (%4), peak memory %5 MiB")
                              .arg(clientes)
                              .arg(m.notas)
                              .arg(m.linhas)
@@ -257,5 +328,6 @@ int main(int argc, char** argv) {
         meses.join(QLatin1Char(' ')).toUtf8().constData());
   }
   con.close();
+  bibliotecas.unloadAll();
   return 0;
 }

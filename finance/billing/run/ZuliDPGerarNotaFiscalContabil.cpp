@@ -39,55 +39,59 @@ void GerarIntegracaoContabil(ContextoFaturamento& ctx) {
   TnFraProgresso& progresso = ctx.progresso;
   Dataset& cdsServicoNota = ctx.ds.servicoNota;
   const int notas = cdsServicoNota.recordCount();
-  progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando integração contábil"));
-  progresso.ConfigurarProgressoParcial(notas, QStringLiteral("Gerando integração contábil"));
+  if (notas == 0) return;
+  progresso.ConfigurarProgressoTotal(1, QStringLiteral("Gerando integração contábil"));
+  progresso.ConfigurarProgressoParcial(1, QStringLiteral("Gerando integração contábil"));
   const QDate inicioMes(ctx.p.dataEmissao.year(), ctx.p.dataEmissao.month(), 1);
   const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
 
-  for (cdsServicoNota.first(); !cdsServicoNota.eof(); cdsServicoNota.next()) {
-    const QString serie = cdsServicoNota.field("SERIENS").asString();
-    const QString numero = cdsServicoNota.field("NUMERONS").asString();
-    progresso.IncProgressoTotal();
-    progresso.IncProgressoParcial(QStringLiteral("Gerando integração contábil... NF ") + serie + numero);
-    if (!ctx.dmContabil) {
-      // Created for this run and ended for good by its clean-up.
-      DMPtr<> novo = CriarDMNovo(kClasseContabil);
-      novo->setObjectName(QStringLiteral("KuxLctoCtbFaturamento"));
-      ctx.dmContabil = novo.release();
-    }
-    auto* contabil = dynamic_cast<TnDMPowerParam*>(ctx.dmContabil);
-    if (!contabil) throw Error(QStringLiteral("Classe %1 não é um processo.").arg(kClasseContabil));
-    contabil->Param("pCodigoEscrit").SetAsString(QString::number(escritorio));
-    contabil->Param("pSerieNS").SetAsString(serie);
-    contabil->Param("pNumeroNS").SetAsString(numero);
-    contabil->Param("pDataInicial").SetAsDate(inicioMes);
-    contabil->Param("pDataFinal").SetAsDate(fimMes);
-    contabil->Param("pDestino").SetAsString(QStringLiteral("3"));
-    contabil->Param("pGerar").SetAsString(QStringLiteral("0"));
-    contabil->Executar();
+  // The run's invoices in one pass: tables, persons and statements read once.
+  QStringList lista;
+  lista.reserve(notas);
+  for (cdsServicoNota.first(); !cdsServicoNota.eof(); cdsServicoNota.next())
+    lista << cdsServicoNota.field("SERIENS").asString().trimmed() + QLatin1Char('|') +
+                 cdsServicoNota.field("NUMERONS").asString();
+  progresso.IncProgressoTotal();
+  progresso.IncProgressoParcial(QStringLiteral("Gerando integração contábil... %1 notas").arg(notas));
+  if (!ctx.dmContabil) {
+    // Created for this run and ended for good by its clean-up.
+    DMPtr<> novo = CriarDMNovo(kClasseContabil);
+    novo->setObjectName(QStringLiteral("KuxLctoCtbFaturamento"));
+    ctx.dmContabil = novo.release();
+  }
+  auto* contabil = dynamic_cast<TnDMPowerParam*>(ctx.dmContabil);
+  if (!contabil) throw Error(QStringLiteral("Classe %1 não é um processo.").arg(kClasseContabil));
+  contabil->Param("pCodigoEscrit").SetAsString(QString::number(escritorio));
+  contabil->Param("pSerieNS").SetAsString(QString());
+  contabil->Param("pNumeroNS").SetAsString(QString());
+  contabil->Param("pNotasNS").SetAsString(lista.join(QLatin1Char(';')));
+  contabil->Param("pDataInicial").SetAsDate(inicioMes);
+  contabil->Param("pDataFinal").SetAsDate(fimMes);
+  contabil->Param("pDestino").SetAsString(QStringLiteral("3"));
+  contabil->Param("pGerar").SetAsString(QStringLiteral("0"));
+  contabil->Executar();
 
-    Dataset* erros = FindComponentDataset(*contabil, QStringLiteral("nCdsErroRateio"));
-    if (!erros || erros->isEmpty()) continue;
-    if (!ctx.noInconsistenciaContabil)
-      ctx.noInconsistenciaContabil =
-          ctx.Mensagem(TnTipoMensagem::ntMsgAviso, QStringLiteral("Inconsistência Integração Contábil..."));
-    qint64 clienteAnterior = 0;
-    MessageNode* noCliente = nullptr;
-    for (erros->first(); !erros->eof(); erros->next()) {
-      const qint64 cliente = erros->field("CodigoCliente").asInteger();
-      if (cliente != clienteAnterior || !noCliente)
-        noCliente =
-            ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
-                         QStringLiteral("Cliente %1 - %2").arg(cliente).arg(erros->field("NomeCliente").asString()),
-                         ctx.noInconsistenciaContabil);
-      ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
-                   QStringLiteral("Serviço %1 - %2. ")
-                           .arg(erros->field("CodigoServico").asInteger())
-                           .arg(erros->field("NomeServico").asString()) +
-                       MsgErroRateio(static_cast<int>(erros->field("CodigoErroRateio").asInteger())),
-                   noCliente);
-      clienteAnterior = cliente;
-    }
+  Dataset* erros = FindComponentDataset(*contabil, QStringLiteral("nCdsErroRateio"));
+  if (!erros || erros->isEmpty()) return;
+  if (!ctx.noInconsistenciaContabil)
+    ctx.noInconsistenciaContabil =
+        ctx.Mensagem(TnTipoMensagem::ntMsgAviso, QStringLiteral("Inconsistência Integração Contábil..."));
+  qint64 clienteAnterior = 0;
+  MessageNode* noCliente = nullptr;
+  for (erros->first(); !erros->eof(); erros->next()) {
+    const qint64 cliente = erros->field("CodigoCliente").asInteger();
+    if (cliente != clienteAnterior || !noCliente)
+      noCliente =
+          ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                       QStringLiteral("Cliente %1 - %2").arg(cliente).arg(erros->field("NomeCliente").asString()),
+                       ctx.noInconsistenciaContabil);
+    ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                 QStringLiteral("Serviço %1 - %2. ")
+                         .arg(erros->field("CodigoServico").asInteger())
+                         .arg(erros->field("NomeServico").asString()) +
+                     MsgErroRateio(static_cast<int>(erros->field("CodigoErroRateio").asInteger())),
+                 noCliente);
+    clienteAnterior = cliente;
   }
 }
 

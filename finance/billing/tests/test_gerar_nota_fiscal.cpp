@@ -210,16 +210,18 @@ class ContabilizacaoEspia : public TnDMPowerParam {
     new TnComponenteDataset(this, "nCdsErroRateio", erros);
   }
   void ConfigurarParametros(TnpqPowerParam& p) override {
-    for (const char* a : {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
+    for (const char* a :
+         {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pNotasNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
       p.AddParam({.alias = a});
   }
   void Executar() override {
     QStringList v;
-    for (const char* a : {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
+    for (const char* a :
+         {"pCodigoEscrit", "pSerieNS", "pNumeroNS", "pNotasNS", "pDataInicial", "pDataFinal", "pDestino", "pGerar"})
       v << Param(a).GetAsString();
     chamadas << v.join('|');
     erros.emptyDataSet();
-    if (Param("pNumeroNS").GetAsString() != "101") return;
+    if (!Param("pNotasNS").GetAsString().split(';').contains("A|101")) return;
     for (int s : {91, 92}) {
       erros.append();
       erros.field("CodigoCliente").setValue(902);
@@ -232,7 +234,7 @@ class ContabilizacaoEspia : public TnDMPowerParam {
   }
 };
 
-TEST_F(GerarNotaFiscal, AccountingHandOffListsTheApportionmentProblemsPerInvoice) {
+TEST_F(GerarNotaFiscal, AccountingHandOffPostsTheRunsInvoicesInOnePassAndListsTheApportionmentProblems) {
   FConexao->ExecuteDirect("delete from KUXCFGFINANCEIRO where CODIGOESCRIT = 1");
   zuli::test::Execucao s;
   MontarFiltros(s.ctx());
@@ -272,10 +274,9 @@ TEST_F(GerarNotaFiscal, AccountingHandOffListsTheApportionmentProblemsPerInvoice
   GerarIntegracaoContabil(s.ctx());
   encerrar();
   nUnRegisterClass("TZuliDPGerarContabilizacao");
-  EXPECT_EQ(ContabilizacaoEspia::criados, 1);  // one instance for every invoice
-  EXPECT_EQ(ContabilizacaoEspia::chamadas,
-            (QStringList{"1|A|100|01/03/2024|31/03/2024|3|0", "1|A|101|01/03/2024|31/03/2024|3|0",
-                         "1|A|102|01/03/2024|31/03/2024|3|0"}));
+  // One instance and one run for all the run's invoices, named by series and number.
+  EXPECT_EQ(ContabilizacaoEspia::criados, 1);
+  EXPECT_EQ(ContabilizacaoEspia::chamadas, (QStringList{"1|||A|100;A|101;A|102|01/03/2024|31/03/2024|3|0"}));
   EXPECT_EQ(s.mensagens().toText().trimmed().split('\n'),
             (QStringList{"[Aviso] Inconsistência Integração Contábil...", "  [Aviso] Cliente 902 - CLIENTE 902",
                          "    [Aviso] Serviço 91 - SERVICO 91. " + MsgErroRateio(2),

@@ -1,6 +1,8 @@
-// The ledger over a year of one office's entries (about forty accounts),
-// beside one direct select of the same entries with their histories ordered
-// by account and date.
+// The ledger as its command runs it: the query over a year of one office's
+// entries (about forty accounts) and its print to PDF, at 10,000 and then
+// 100,000 entries. Beside it, one direct select of the same entries with
+// their histories, then the ledger's lines painted by the PDF writer alone
+// (each text drawn at its place, a page every fixed number of lines).
 #include "../KuxDPConsultaConta.h"
 
 #include <bench_support.h>
@@ -8,21 +10,41 @@
 #include <platform/db.h>
 #include <platform/process.h>
 #include <platform/registry.h>
+#include <platform/reports.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <map>
 
 using namespace platform;
 
 namespace {
 
-constexpr int Lancamentos = 100000;
+constexpr int Base = 10000;
 constexpr int Contas = 40;
-double gSegundosRun = 0, gSegundosDireto = 0;
-int gLinhas = 0;
+struct Medida {
+  double run = 0, consulta = 0, pintura = 0, picoMiB = 0;
+  int linhas = 0;
+  qint64 bytes = 0;
+};
+std::map<int, Medida> gMedidas;
+QString gPasta;
 
-void popular(TnDMConexao& con) {
+void cadastros(TnDMConexao& con) {
   QString cols, vals;
   for (int n = 1; n <= 9; ++n) {
     cols += QStringLiteral(", MASCGRUPO%1, NATURGRUPO%1, TIPOGRUPO%1").arg(n);
@@ -44,75 +66,155 @@ void popular(TnDMConexao& con) {
   conta(4, 1, "2.01");
   for (int i = 0; i < Contas; ++i)
     conta(10 + i, 2, QStringLiteral("%1.01.%2").arg(i % 2 + 1).arg(i + 1, 3, 10, QLatin1Char('0')));
+  g.commit();
+}
+
+// The year's entries grow to `lancamentos`: those of a smaller size stay.
+void popular(TnDMConexao& con, int lancamentos) {
+  static int feitos = 0;
+  TransactionGuard g(con);
   QSqlQuery q(con.database());
   q.prepare(
       "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA,"
       " CODIGOHISTCTB, HISTORICOCAIXA, VALORCAIXA, CODIGOUSUARIO) values (1, ?, ?, ?, ?, 2, ?, ?, ?, 0)");
   const QDate inicio(2026, 1, 1);
-  for (int i = 1; i <= Lancamentos; ++i) {
+  for (int i = feitos + 1; i <= lancamentos; ++i) {
     q.bindValue(0, i);
     q.bindValue(1, inicio.addDays(i % 365));
     q.bindValue(2, i % 3 ? 1 : -1);
     q.bindValue(3, 10 + i % Contas);
     q.bindValue(4, i % 2 + 1);
-    q.bindValue(5, QStringLiteral("Documento %1").arg(i));
+    // Now and then a history longer than the column.
+    q.bindValue(5, i % 50 ? QStringLiteral("Documento %1").arg(i)
+                          : QStringLiteral("Documento %1 de um fornecedor de nome comprido, pago em parcelas com "
+                                           "juros e multa por atraso conforme contrato")
+                                .arg(i));
     q.bindValue(6, QStringLiteral("%1.%2").arg(i % 997 + 1).arg(i % 100, 2, 10, QLatin1Char('0')));
     if (!q.exec()) std::fprintf(stderr, "insert: %s\n", q.lastError().text().toUtf8().constData());
   }
   g.commit();
+  feitos = std::max(feitos, lancamentos);
+}
+
+// The reference's painting: each line's texts drawn where a table puts them.
+double PintarLinhas(const QList<QStringList>& linhas, const QString& caminho) {
+  const auto inicio = std::chrono::steady_clock::now();
+  QPdfWriter pdf(caminho);
+  pdf.setResolution(300);
+  pdf.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+  QPainter p(&pdf);
+  p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  const double altura = p.fontMetrics().height() * 1.2, largura = pdf.width();
+  const double colunas[] = {0, 0.12, 0.22, 0.68, 0.82, 0.96};
+  double y = altura;
+  for (const QStringList& l : linhas) {
+    if (y + altura > pdf.height()) {
+      pdf.newPage();
+      y = altura;
+    }
+    for (int c = 0; c < l.size() && c < 6; ++c)
+      if (!l[c].isEmpty()) p.drawText(QPointF(colunas[c] * largura, y), l[c]);
+    y += altura;
+  }
+  p.end();
+  return bench::SegundosDesde(inicio);
 }
 
 void BM_Razao(benchmark::State& state) {
-  auto razao = CriarDMNovoAs<TnKuxDPConsultaConta>(QStringLiteral("TnKuxDPConsultaConta"));
+  const int lancamentos = static_cast<int>(state.range(0));
+  Medida& m = gMedidas[lancamentos];
   for (auto _ : state) {
+    state.PauseTiming();
+    popular(nDMConexao(), lancamentos);
+    auto razao = CriarDMNovoAs<TnKuxDPConsultaConta>(QStringLiteral("TnKuxDPConsultaConta"));
     razao->Param(QStringLiteral("pDataInicial")).SetAsString(QStringLiteral("01/01/2026"));
     razao->Param(QStringLiteral("pDataFinal")).SetAsString(QStringLiteral("31/12/2026"));
     razao->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
+    state.ResumeTiming();
+    // The command's work: the query, then what its print button gives.
     const auto inicio = std::chrono::steady_clock::now();
     const RunResult r = ProcessRunner().run(*razao);
-    gSegundosRun = bench::SegundosDesde(inicio);
-    gLinhas = razao->nClientDataSet.recordCount();
-    if (r.status != RunResult::Status::Concluido) state.SkipWithError("ledger");
-  }
-}
+    const QString pdf = r.status == RunResult::Status::Concluido ? razao->ImprimirResultado() : QString();
+    m.run = bench::SegundosDesde(inicio);
+    state.PauseTiming();
+    m.picoMiB = bench::PicoMemoriaMiB();
+    m.linhas = razao->nClientDataSet.recordCount();
+    m.bytes = QFileInfo(pdf).size();
+    if (r.status != RunResult::Status::Concluido || pdf.isEmpty()) state.SkipWithError("ledger");
+    QFile::remove(pdf);
+    // The same lines, as the grid shows them, for the reference to paint.
+    QList<QStringList> linhas;
+    Dataset& ds = razao->nClientDataSet;
+    for (ds.first(); !ds.eof(); ds.next())
+      linhas << QStringList{ds["DATA"].isNull() ? QString() : ds["DATA"].asDate().toString("dd/MM/yyyy"),
+                            ds["CODIGOACERTO"].asString(),
+                            ds["HISTORICO"].asString(),
+                            ds["VALOR"].asString(),
+                            ds["SALDO"].asString(),
+                            ds["ORIGEM"].asString()};
+    razao.reset();
 
-void BM_ConsultaDireta(benchmark::State& state) {
-  TnDMConexao& con = nDMConexao();
-  for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
-    // One pass, the values exact as the program reads them.
-    QSqlQuery q(con.database());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q.prepare(QStringLiteral(
-        "select C.CODIGOCONTA, C.DATACAIXA, C.TIPOMOVCAIXA, C.VALORCAIXA, C.HISTORICOCAIXA, H.DESCRHISTCTB"
-        " from KUXCAIXA C left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB"
-        " where C.CODIGOESCRIT = 1 and C.DATACAIXA between ? and ? order by C.CODIGOCONTA, C.DATACAIXA"));
-    q.addBindValue(QDate(2026, 1, 1));
-    q.addBindValue(QDate(2026, 12, 31));
-    if (!q.exec()) state.SkipWithError("direct query");
-    int n = 0;
-    while (q.next()) {
-      benchmark::DoNotOptimize(q.value(3));
-      benchmark::DoNotOptimize(q.value(5));
-      ++n;
+    // The reference: one direct select of the entries, then the painting alone.
+    TnDMConexao& con = nDMConexao();
+    const auto inicioDireto = std::chrono::steady_clock::now();
+    {
+      QSqlQuery q(con.database());
+      q.setForwardOnly(true);
+      q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+      q.prepare(QStringLiteral(
+          "select C.CODIGOCONTA, C.DATACAIXA, C.TIPOMOVCAIXA, C.VALORCAIXA, C.HISTORICOCAIXA, H.DESCRHISTCTB"
+          " from KUXCAIXA C left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB"
+          " where C.CODIGOESCRIT = 1 and C.DATACAIXA between ? and ? order by C.CODIGOCONTA, C.DATACAIXA"));
+      q.addBindValue(QDate(2026, 1, 1));
+      q.addBindValue(QDate(2026, 12, 31));
+      if (!q.exec()) state.SkipWithError("direct query");
+      int n = 0;
+      while (q.next()) {
+        benchmark::DoNotOptimize(q.value(3));
+        benchmark::DoNotOptimize(q.value(5));
+        ++n;
+      }
+      if (n != lancamentos) state.SkipWithError("direct query");
     }
-    gSegundosDireto = bench::SegundosDesde(inicio);
-    if (n != Lancamentos) state.SkipWithError("direct query");
+    m.consulta = bench::SegundosDesde(inicioDireto);
+    const QString referencia = gPasta + QStringLiteral("/referencia.pdf");
+    m.pintura = PintarLinhas(linhas, referencia);
+    QFile::remove(referencia);
+    // What the reference held goes back to the system: the next size's peak is its run's.
+    linhas.clear();
+    malloc_trim(0);
+    state.ResumeTiming();
   }
 }
 
-ZULI_BENCHMARK_PAR(BM_Razao, BM_ConsultaDireta);
+BENCHMARK(BM_Razao)->Arg(Base)->Arg(Base * 10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::AmbienteBench ambiente(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Fonts and the PDF painter need the GUI application.
+  bench::AmbienteBench ambiente(argc, argv, [](int& c, char** v) { return std::make_unique<QGuiApplication>(c, v); });
   TnDMConexao& con = ambiente.abrirBancoComSchema();
-  popular(con);
+  gPasta = ambiente.arquivo(QStringLiteral("relatorios"));
+  QDir().mkpath(gPasta);
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(gPasta);
+  ReportService::install(std::move(pdf));
+  cadastros(con);
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("ledger: %1 entries").arg(Lancamentos), gSegundosRun, gSegundosDireto,
-                       "direct query");
+  ReportService::install(nullptr);
+  for (const auto& [lancamentos, m] : gMedidas)
+    bench::ImprimirRazao(QStringLiteral("ledger with its PDF: %1 entries, %2 lines, PDF %3 KiB, peak memory %4 MiB")
+                             .arg(lancamentos)
+                             .arg(m.linhas)
+                             .arg(m.bytes / 1024)
+                             .arg(m.picoMiB, 0, 'f', 0),
+                         m.run, m.consulta + m.pintura, "direct query and the lines painted alone");
+  if (gMedidas.size() == 2)
+    bench::ImprimirCrescimento(QStringLiteral("ledger with its PDF"), gMedidas.begin()->second.run,
+                               gMedidas.begin()->first, gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
   con.close();
   return 0;
 }

@@ -183,7 +183,8 @@ TEST_F(RecebimentoFaturamento, ReceiptsBecomeServiceTaxSingleAndFeeLinesThatAddU
     u->ValorDesconto = D(c.desconto);
     u->ValorTarifa = D(c.tarifa);
     u->ValorTroco = D(c.troco);
-    u->ComplementoHistorico = QStringLiteral("Rec. [NOMECLIFOR] doc [NRDOCUMENTO] [NOMSER] [OUTRO]");
+    u->ComplementoHistorico =
+        QStringLiteral("Rec. [NOMECLIFOR] doc [NRDOCUMENTO] [NOMSER] [OUTRO] / DOC [NUMNOT] - [NOMCLI]");
     g.ContaUnificada = u;
     QStringList respostas = c.respostas;
     g.PerguntarCaixaConta = [&respostas]() -> std::optional<int> {
@@ -202,11 +203,14 @@ TEST_F(RecebimentoFaturamento, ReceiptsBecomeServiceTaxSingleAndFeeLinesThatAddU
     EXPECT_TRUE(respostas.isEmpty());
   }
   // The first line's history names the client, the title and its service; the
-  // unified line's names no service; other bracketed words stay.
+  // unified line's names no service; the office complement's words are
+  // replaced too; other bracketed words stay.
   const QList<TConta*> l = TTransacao::GetInstance().ContasOrigem();
   ASSERT_EQ(l.size(), 1);
-  EXPECT_EQ(l.front()->HistoricoCaixa, "Rec. Cliente Sete doc AVULSO Banco Conta Movimento [OUTRO]");
-  EXPECT_EQ(l.front()->ContaUnificada->ComplementoHistorico, "Rec. Cliente Sete doc AVULSO  [OUTRO]");
+  EXPECT_EQ(l.front()->HistoricoCaixa,
+            "Rec. Cliente Sete doc AVULSO Banco Conta Movimento [OUTRO] / DOC AVULSO - Cliente Sete");
+  EXPECT_EQ(l.front()->ContaUnificada->ComplementoHistorico,
+            "Rec. Cliente Sete doc AVULSO  [OUTRO] / DOC AVULSO - Cliente Sete");
 }
 
 TEST_F(RecebimentoFaturamento, AMarkedReceiptRebuildsItsOwnLinesAndKeepsThemWhenRefused) {

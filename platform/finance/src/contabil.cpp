@@ -1,4 +1,5 @@
 #include <platform/db.h>
+#include <platform/db_massa.h>
 #include <platform/error.h>
 #include <platform/arquivo_seguro.h>
 #include <platform/files.h>
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <memory>
 
 using namespace platform;
 
@@ -102,18 +105,25 @@ void TGrupoLancamento::Limpar() {
   FDesbalanceados = 0;
 }
 
-void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens) {
+void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens, bool manterLancamentos) {
   FDocumentos.clear();
   FDesbalanceados = 0;
   QHash<QString, int> indice;
-  for (const TLancamentoContab& l : FLancamentos) {
+  for (TLancamentoContab& l : FLancamentos) {
     const QString chave = ChaveDocumento(l);
     auto it = indice.constFind(chave);
     if (it == indice.constEnd()) {
       it = indice.insert(chave, static_cast<int>(FDocumentos.size()));
       FDocumentos.emplace_back();
     }
-    FDocumentos[*it].lancamentos.push_back(l);
+    if (manterLancamentos)
+      FDocumentos[*it].lancamentos.push_back(l);
+    else
+      FDocumentos[*it].lancamentos.push_back(std::move(l));
+  }
+  if (!manterLancamentos) {
+    FLancamentos.clear();
+    FLancamentos.shrink_to_fit();
   }
   std::vector<TDocumentoContab> balanceados;
   balanceados.reserve(FDocumentos.size());
@@ -252,8 +262,12 @@ namespace {
 
 // A pair's shares on one side: the posting's percentages of the pair's
 // value, the last share taking what rounding left.
+const QString kInsertRateio = QStringLiteral(
+    "insert into KUXLCTOGER (KUXCHAVELCTOCTB, SEQLCTOGER, LADOLCTOGER,"
+    " CODIGOCENTROCUSTO, PERCENTUALCC, VALORLCTOGER) values (?, ?, ?, ?, ?, ?)");
+
 void GravarRateios(TnDMConexao& con, qint64 chave, int& seq, const QChar lado, const TLancamentoContab& l,
-                   const Decimal& valor) {
+                   const Decimal& valor, TnComandoEmMassa* inserir = nullptr) {
   if (l.rateios.empty()) return;
   Decimal resto = valor;
   Decimal somaPct;
@@ -263,9 +277,13 @@ void GravarRateios(TnDMConexao& con, qint64 chave, int& seq, const QChar lado, c
     const bool ultimo = i + 1 == l.rateios.size() && somaPct == Decimal(100);
     const Decimal parte = ultimo ? resto : (valor * r.percentual).divide(Decimal(100), 2, Rounding::HalfAwayFromZero);
     resto -= parte;
-    con.ExecuteDirect(QStringLiteral("insert into KUXLCTOGER (KUXCHAVELCTOCTB, SEQLCTOGER, LADOLCTOGER,"
-                                     " CODIGOCENTROCUSTO, PERCENTUALCC, VALORLCTOGER) values (?, ?, ?, ?, ?, ?)"),
-                      {chave, ++seq, QString(lado), r.centroCusto, r.percentual.toVariant(), parte.toVariant()});
+    const QVariantList v{chave, ++seq, QString(lado), r.centroCusto, r.percentual.toVariant(), parte.toVariant()};
+    if (!inserir) {
+      con.ExecuteDirect(kInsertRateio, v);
+      continue;
+    }
+    for (int k = 0; k < v.size(); ++k) inserir->set(k, v[k]);
+    inserir->executar();
   }
 }
 
@@ -276,38 +294,62 @@ void TnDestinoContabGerado::Gravar(const std::vector<TDocumentoContab>& document
   TransactionGuard guarda(con);
   FGravados = 0;
   qint64 proxima = ReservarChaves(con, QStringLiteral("GEN_KUXLCTOCTB"), documentos);
+  if (proxima == 0) {
+    guarda.commit();
+    return;
+  }
+  // Each statement prepared once for all the documents' pairs.
+  TnComandoEmMassa lcto(
+      con, QStringLiteral("insert into KUXLCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB,"
+                          " CODIGOORIGLCTOCTB, CHAVEORIGEM, TIPOGERACAO, DOCUMENTOLCTOCTB, DATALCTOCTB,"
+                          " CONTADEBITO, CONTACREDITO, VALORLCTOCTB, CODIGOHISTCTB, HISTORICOLCTOCTB,"
+                          " INSCFEDERAL) values (?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  TnComandoEmMassa rateio(con, kInsertRateio);
+  std::unique_ptr<TnComandoEmMassa> nota, receber, acerto;
+  const auto executar = [](std::unique_ptr<TnComandoEmMassa>& cmd, const char* sql, const QVariantList& v) {
+    if (!cmd) cmd = std::make_unique<TnComandoEmMassa>(nDMConexao(), QString::fromLatin1(sql));
+    for (int k = 0; k < v.size(); ++k) cmd->set(k, v[k]);
+    cmd->executar();
+  };
   for (const TDocumentoContab& doc : documentos)
     for (const TPartidaContab& p : doc.partidas) {
       const TLancamentoContab& d = doc.lancamentos[p.debito];
       const TLancamentoContab& c = doc.lancamentos[p.credito];
       const TLancamentoContab& h = doc.LancamentoHistorico(p);
       const qint64 chave = proxima++;
-      con.ExecuteDirect(
-          QStringLiteral("insert into KUXLCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, CODIGOEMPRESA, CODIGOESTAB,"
-                         " CODIGOORIGLCTOCTB, CHAVEORIGEM, TIPOGERACAO, DOCUMENTOLCTOCTB, DATALCTOCTB, CONTADEBITO,"
-                         " CONTACREDITO, VALORLCTOCTB, CODIGOHISTCTB, HISTORICOLCTOCTB, INSCFEDERAL)"
-                         " values (?, ?, ?, ?, 'FN', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {chave, d.escritorio, d.empresa, d.estab, d.chaveOrigem, static_cast<int>(d.tipo), TextoDocumento(d), d.data,
-           d.contaDebito, c.contaCredito, p.valor.toVariant(), h.codigoHist, h.historico.left(300),
-           d.inscFederal.isEmpty() ? QVariant(c.inscFederal) : QVariant(d.inscFederal)});
+      const QVariantList v{chave,
+                           d.escritorio,
+                           d.empresa,
+                           d.estab,
+                           d.chaveOrigem,
+                           static_cast<int>(d.tipo),
+                           TextoDocumento(d),
+                           d.data,
+                           d.contaDebito,
+                           c.contaCredito,
+                           p.valor.toVariant(),
+                           h.codigoHist,
+                           h.historico.left(300),
+                           d.inscFederal.isEmpty() ? QVariant(c.inscFederal) : QVariant(d.inscFederal)};
+      for (int k = 0; k < v.size(); ++k) lcto.set(k, v[k]);
+      lcto.executar();
       int seq = 0;
-      GravarRateios(con, chave, seq, QLatin1Char('D'), d, p.valor);
-      GravarRateios(con, chave, seq, QLatin1Char('C'), c, p.valor);
+      GravarRateios(con, chave, seq, QLatin1Char('D'), d, p.valor, &rateio);
+      GravarRateios(con, chave, seq, QLatin1Char('C'), c, p.valor, &rateio);
       switch (d.tipo) {
         case TnGerarContabilizacao::gcFaturamento:
-          con.ExecuteDirect(QStringLiteral("insert into SERVICONOTACTB (CODIGOESCRIT, SERIENS, NUMERONS,"
-                                           " KUXCHAVELCTOCTB) values (?, ?, ?, ?)"),
-                            {d.escritorio, d.serieNS, d.numeroNS, chave});
+          executar(nota,
+                   "insert into SERVICONOTACTB (CODIGOESCRIT, SERIENS, NUMERONS, KUXCHAVELCTOCTB) values (?, ?, ?, ?)",
+                   {d.escritorio, d.serieNS, d.numeroNS, chave});
           break;
         case TnGerarContabilizacao::gcContaReceber:
-          con.ExecuteDirect(QStringLiteral("insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR,"
-                                           " KUXCHAVELCTOCTB) values (?, ?, ?)"),
-                            {d.escritorio, d.numeroDcto, chave});
+          executar(receber,
+                   "insert into CONTARECEBERCTB (CODIGOESCRIT, NUMERODCTOCR, KUXCHAVELCTOCTB) values (?, ?, ?)",
+                   {d.escritorio, d.numeroDcto, chave});
           break;
         case TnGerarContabilizacao::gcRecebimento:
-          con.ExecuteDirect(QStringLiteral("insert into KUXACERTOCTB (CODIGOESCRIT, CODIGOACERTO, KUXCHAVELCTOCTB)"
-                                           " values (?, ?, ?)"),
-                            {d.escritorio, d.codigoAcerto, chave});
+          executar(acerto, "insert into KUXACERTOCTB (CODIGOESCRIT, CODIGOACERTO, KUXCHAVELCTOCTB) values (?, ?, ?)",
+                   {d.escritorio, d.codigoAcerto, chave});
           break;
         default:
           break;

@@ -132,4 +132,12 @@ const platform::SchemaStep passo635{
                         "VARCHAR(30)");
     }};
 
+// A person's own account is looked up by the person: without the index a
+// billing run of twenty thousand clients read the whole chart for each new one.
+const platform::SchemaStep passo7600{
+    Biblioteca, 7600, "Índice das contas das pessoas no plano específico", [](TnDMConexao& con) {
+      platform::CriarIndiceSeFaltar(con, QStringLiteral("PLANOESPEC"), QStringLiteral("IDXPLANOESPECPESSOA"),
+                                    QStringLiteral("CODIGOEMPRESA, CODIGOPESSOA, TIPOPESSOA"));
+    }};
+
 }  // namespace

@@ -478,7 +478,8 @@ QVariant Dataset::valorCarregado(int col) const {
 QVariant Dataset::valueAt(int row, int column) const {
   garantirVisao();
   if (row == FPos && (FState == DataSetState::Edit)) return FBuffer[column];
-  return FVisao.at(static_cast<size_t>(row))->atual[column];
+  // Read, never detached: a row shares its values with what it was loaded with.
+  return FVisao.at(static_cast<size_t>(row))->atual.at(column);
 }
 
 void Dataset::gravarCampo(int col, const QVariant& v) {

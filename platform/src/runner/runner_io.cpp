@@ -154,6 +154,74 @@ struct LinhaLida {
   QStringList campos;
 };
 
+void conferirCabecalho(QStringList& cabecalho, const std::function<bool(const QString&)>& coluna,
+                       const QString& arquivo, const QString& classe) {
+  QSet<QString> vistas;
+  for (int i = 0; i < cabecalho.size(); ++i) {
+    QString& c = cabecalho[i];
+    c = c.trimmed();
+    if (c.isEmpty())
+      throw EUsoInvalido(
+          QStringLiteral("Arquivo %1 não importado: a coluna %2 do cabeçalho não tem nome.").arg(arquivo).arg(i + 1));
+    if (vistas.contains(c.toUpper()))
+      throw EUsoInvalido(
+          QStringLiteral("Arquivo %1 não importado: a coluna %2 aparece duas vezes no cabeçalho.").arg(arquivo, c));
+    vistas.insert(c.toUpper());
+    if (!coluna(c)) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(c, classe));
+  }
+}
+
+// The file row after row, its header checked first: a large file is never
+// held as rows at once. A fault in a row's structure is still the file's.
+class LinhasDoArquivo {
+ public:
+  LinhasDoArquivo(const QString& arquivo, const std::function<bool(const QString&)>& coluna, const QString& classe)
+      : FArquivo(arquivo),
+        FTexto(lerTexto(arquivo)),
+        FSeparador(separadorDoCabecalho(FTexto)),
+        FLeitor(FTexto, FSeparador) {
+    ler([&] {
+      if (!FLeitor.next(FCabecalho)) throw EUsoInvalido(QStringLiteral("O arquivo %1 está vazio.").arg(arquivo));
+    });
+    conferirCabecalho(FCabecalho, coluna, arquivo, classe);
+    // Counted ahead for the progress line; a fault is raised where the rows reach it.
+    Nutilcsv::ReaderCsvRow contagem(FTexto, FSeparador);
+    QStringList campos;
+    try {
+      contagem.next(campos);
+      while (contagem.next(campos)) ++FTotal;
+    } catch (const Error&) {
+    }
+  }
+  const QStringList& cabecalho() const { return FCabecalho; }
+  int total() const { return FTotal; }
+  bool proxima(LinhaLida& l) {
+    bool tem = false;
+    ler([&] { tem = FLeitor.next(l.campos); });
+    l.linha = FLeitor.linha();
+    return tem;
+  }
+
+ private:
+  template <typename F>
+  void ler(F&& f) {
+    try {
+      f();
+    } catch (const EUsoInvalido&) {
+      throw;
+    } catch (const Error& e) {
+      throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: %2").arg(FArquivo, e.mensagem()));
+    }
+  }
+
+  QString FArquivo;
+  QString FTexto;
+  QChar FSeparador;
+  Nutilcsv::ReaderCsvRow FLeitor;
+  QStringList FCabecalho;
+  int FTotal = 0;
+};
+
 // The whole file, its structure checked: a fault here is the file's, not a row's.
 QList<LinhaLida> lerLinhas(const QString& arquivo, const std::function<bool(const QString&)>& coluna,
                            const QString& classe, QStringList& cabecalho) {
@@ -169,19 +237,7 @@ QList<LinhaLida> lerLinhas(const QString& arquivo, const std::function<bool(cons
   } catch (const Error& e) {
     throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: %2").arg(arquivo, e.mensagem()));
   }
-  QSet<QString> vistas;
-  for (int i = 0; i < cabecalho.size(); ++i) {
-    QString& c = cabecalho[i];
-    c = c.trimmed();
-    if (c.isEmpty())
-      throw EUsoInvalido(
-          QStringLiteral("Arquivo %1 não importado: a coluna %2 do cabeçalho não tem nome.").arg(arquivo).arg(i + 1));
-    if (vistas.contains(c.toUpper()))
-      throw EUsoInvalido(
-          QStringLiteral("Arquivo %1 não importado: a coluna %2 aparece duas vezes no cabeçalho.").arg(arquivo, c));
-    vistas.insert(c.toUpper());
-    if (!coluna(c)) throw EUsoInvalido(QStringLiteral("A coluna %1 não existe em %2.").arg(c, classe));
-  }
+  conferirCabecalho(cabecalho, coluna, arquivo, classe);
   return linhas;
 }
 
@@ -211,9 +267,9 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   }
   DMPtr<TnDMClientDataSet> dono;
   TnDMClientDataSet& cad = abrirCadastro(classe, {QStringLiteral("DM")}, QStringLiteral("--import"), dono);
-  QStringList cabecalho;
-  const QList<LinhaLida> linhas = lerLinhas(
-      arquivo, [&](const QString& c) { return colunaDeclarada(cad, c) != nullptr; }, classe, cabecalho);
+  LinhasDoArquivo arquivoLido(
+      arquivo, [&](const QString& c) { return colunaDeclarada(cad, c) != nullptr; }, classe);
+  const QStringList& cabecalho = arquivoLido.cabecalho();
 
   QStringList semChave;
   for (const QString& c : cad.CamposChave())
@@ -240,12 +296,13 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
     cad.nDataSetProvider.ManterComandos(false);
     cad.nDataSetProvider.nivelDoChamador = 0;
   });
-  const bool progresso = linhas.size() > 300;
+  const int total = arquivoLido.total();
+  const bool progresso = total > 300;
   TnLinhaProgresso linhaProgresso(err);
   int gravados = 0, recusados = 0;
   QList<QPair<QString, QString>> valores;
-  for (int n = 0; n < linhas.size(); ++n) {
-    const LinhaLida& l = linhas.at(n);
+  LinhaLida l;
+  for (int n = 0; arquivoLido.proxima(l); ++n) {
     if (l.campos.size() != cabecalho.size()) {
       linhaProgresso.Apagar();
       err << QStringLiteral("Linha %1: esperados %2 campos, lidos %3.")
@@ -278,8 +335,8 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(Nutil::TextoVisivel(erro)) << '\n';
       ++recusados;
     }
-    if (progresso && ((n + 1) % 500 == 0 || n + 1 == linhas.size()))
-      linhaProgresso.Mostrar(QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(linhas.size()));
+    if (progresso && ((n + 1) % 500 == 0 || n + 1 == total))
+      linhaProgresso.Mostrar(QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(total));
   }
   linhaProgresso.Terminar();
   // A refusal that could not be reported is not written either.

@@ -24,6 +24,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <optional>
 
@@ -37,10 +39,12 @@ namespace platform::bench {
 // The process's own settings and data folder, then its application object.
 class AmbienteBench {
  public:
-  AmbienteBench(int& argc, char** argv) {
+  // `criar` makes another application (a QGuiApplication for a print).
+  using CriarApp = std::function<std::unique_ptr<QCoreApplication>(int&, char**)>;
+  AmbienteBench(int& argc, char** argv, const CriarApp& criar = {}) {
     qputenv("ZULI_SETTINGS", QFile::encodeName(arquivo(QStringLiteral("zuli.ini"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo(QStringLiteral("data"))));
-    FApp.emplace(argc, argv);
+    FApp = criar ? criar(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
   }
   QString arquivo(const QString& nome) const { return FPasta.filePath(nome); }
   // Opens bench.fdb of the folder on nDMConexao().
@@ -59,7 +63,7 @@ class AmbienteBench {
 
  private:
   QTemporaryDir FPasta;
-  std::optional<QCoreApplication> FApp;
+  std::unique_ptr<QCoreApplication> FApp;
 };
 
 // The benchmarks the command line selects.

@@ -11,6 +11,8 @@
 #include <platform/xml.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
@@ -138,6 +140,12 @@ ZULI_BENCHMARK_PAR(BM_EnviarLote, BM_AssinarValidar);
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  // The municipality's check needs the published schemas: a clone without them says so.
+  if (!QFileInfo::exists(Xsd)) {
+    std::printf("nfse-batch: left out, the published NFS-e schemas were not found (%s)\n",
+                QFile::encodeName(Xsd).constData());
+    return 0;
+  }
   const auto& pki = nfse_teste::pki();
   Settings::current().setValue("HttpCAArquivo", pki.caPem());
   Settings::current().setValue("NfseCertificadosPasta", pki.pasta);

@@ -84,8 +84,9 @@ class TGrupoLancamento {
   void Adicionar(const TLancamentoContab& lancamento);
   // Each document's debits against its credits, in posting order. A document
   // whose sides differ is written nowhere: it is named in `mensagens` with
-  // its difference and left out.
-  void GerarPartidasDobradas(platform::MessageList* mensagens);
+  // its difference and left out. Without `manterLancamentos` the postings
+  // move into their documents (a large run holds them once).
+  void GerarPartidasDobradas(platform::MessageList* mensagens, bool manterLancamentos = true);
   void Limpar();
 
   const std::vector<TLancamentoContab>& Lancamentos() const { return FLancamentos; }
