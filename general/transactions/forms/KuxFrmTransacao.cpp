@@ -307,6 +307,15 @@ QTableView* TnKuxFrmTransacao::criarGrade(int lista) {
 bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
   auto* g = qobject_cast<QTableView*>(watched);
   if (g && (g == FOrigem || g == FDestino || g == FCalc)) {
+    if (event->type() == QEvent::ShortcutOverride) {
+      // A grid that edits on any key would take a companion's shortcut for typing.
+      const QKeySequence tecla(static_cast<QKeyEvent*>(event)->keyCombination());
+      for (const QToolButton* b : std::as_const(FAcoes))
+        if (b->shortcut() == tecla && !tecla.isEmpty()) {
+          event->ignore();
+          return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
       FPagina.SetListaAtiva(static_cast<Lista>(g->property("lista").toInt()));
       FPagina.RecarregarCache();  // a register saved meanwhile
@@ -359,7 +368,12 @@ void TnKuxFrmTransacao::Atualizar() {
   FAcoes.value(QStringLiteral("Excluir Transação"))->setEnabled(a.excluir);
   FAcoes.value(QStringLiteral("Detalhamento"))->setEnabled(a.detalhamento);
   QToolButton* titulos = FAcoes.value(QStringLiteral("Títulos"));
-  titulos->setText(a.captionTitulos);
+  if (titulos->text() != a.captionTitulos) {
+    // A button's new text takes its shortcut with it.
+    const QKeySequence atalho = titulos->shortcut();
+    titulos->setText(a.captionTitulos);
+    titulos->setShortcut(atalho);
+  }
   titulos->setEnabled(a.titulos);
   FAcoes.value(QStringLiteral("Cheques"))->setEnabled(a.cheques);
   FAcoes.value(QStringLiteral("Integração Contábil"))->setEnabled(a.integracao);

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,7 +143,13 @@ void TnFrmPowerParam::DepoisExecutar(const RunResult& r) {
   }
   MostrarMensagens();
   // Shown modally, a run that went through confirms the form.
-  if (r.status == RunResult::Status::Concluido && r.semErros && isModal()) accept();
+  if (r.status == RunResult::Status::Concluido && r.semErros && isModal() && !FAbrindo) accept();
+}
+
+void TnFrmPowerParam::ExecutarAoAbrir() {
+  FAbrindo = true;
+  const auto fim = qScopeGuard([this] { FAbrindo = false; });
+  Executar();
 }
 
 void TnFrmPowerParam::MostrarMensagens() {

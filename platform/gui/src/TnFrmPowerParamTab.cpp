@@ -65,7 +65,7 @@ TnFrmPowerParamTab::TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* pare
   process.OnEstadoAlterado = [this] { Espelhar(); };
   Espelhar();
   MontarGrade();
-  if (process.GetExecutarAoAbrir()) QTimer::singleShot(0, this, [this] { Executar(); });
+  if (process.GetExecutarAoAbrir()) QTimer::singleShot(0, this, [this] { ExecutarAoAbrir(); });
   resize(800, 600);
 }
 

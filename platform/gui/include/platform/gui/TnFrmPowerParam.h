@@ -41,6 +41,9 @@ class TnFrmPowerParam : public QDialog {
   // Where subclasses add their pages or grid below the parameters.
   QVBoxLayout* layoutPrincipal() const { return FLayout; }
   virtual void DepoisExecutar(const RunResult& resultado);
+  // The run a form makes as it opens (ExecutarAoAbrir): it fills what the
+  // user chooses from and, shown modally, confirms nothing.
+  void ExecutarAoAbrir();
 
  private:
   void MontarParametros();
@@ -53,6 +56,7 @@ class TnFrmPowerParam : public QDialog {
   QTabWidget* FAbas = nullptr;
   QPointer<TnFrmMsgTree> FMsgTree;
   int FObserver = 0;
+  bool FAbrindo = false;
 };
 
 }  // namespace platform
