@@ -7,6 +7,9 @@
 #include <platform/db.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -26,8 +29,19 @@ class Mes : public Telas {
     selecao.nSelecao.setValue("DataMovFin_MENORIGUAL", FInicio.addMonths(1).addDays(-1));
     selecao.DepoisConfirmacao(nullptr);
     nDMDBXDataModel().set("gCodigoEscrit", "1");
+    // The run offers its reports as on the clerk's desktop.
+    Settings::current().setValue(QStringLiteral("modoTeste"), false);
+    FPasta = QDir(PastaTelas()).filePath(QStringLiteral("mes"));
+    QDir(FPasta).removeRecursively();
+    QDir().mkpath(FPasta);
+    auto pdf = std::make_unique<PdfReports>();
+    pdf->SetPastaRelatorios(FPasta);
+    ReportService::install(std::move(pdf));
+    TnVisualizadorPdf::Instalar();
+    TnVisualizadorPdf::SetAbridor([](const QString&) { return false; });
   }
   void TearDown() override {
+    Settings::current().remove(QStringLiteral("modoTeste"));
     nDMDBXDataModel().set("gCodigoEscrit", "");
     TnSelecao::reset();
     Telas::TearDown();
@@ -103,7 +117,69 @@ class Mes : public Telas {
   }
   static void Gravar(QWidget& janela) { Tecla(janela, Qt::Key_S, Qt::ControlModifier); }
 
+  // A process's form from its menu entry.
+  std::unique_ptr<QDialog> Processo(const QString& classe, TnDMPowerParam*& dp) {
+    MenuModel menu;
+    menu.build({7});
+    Action* acao = menu.find(QStringLiteral("act") + classe);
+    EXPECT_NE(acao, nullptr) << classe.toStdString();
+    DMPtr<> dm = CriarDMNovo(classe, acao);
+    dp = dynamic_cast<TnDMPowerParam*>(dm.get());
+    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
+    form->show();
+    Ativar(*form);
+    return form;
+  }
+  // A parameter as the clerk gives it: typed into a line, chosen by the
+  // arrows in a list; a hidden one (no control) as its form sets it.
+  static void Parametro(QDialog& form, TnDMPowerParam& dp, const char* alias, const QString& texto) {
+    auto* frm = qobject_cast<TnFrmPowerParam*>(&form);
+    TnParamControle* c = frm ? frm->EdFindFieldControl(QString::fromLatin1(alias)) : nullptr;
+    QWidget* foco = c ? c->foco() : nullptr;
+    if (auto* linha = qobject_cast<QLineEdit*>(foco); linha && linha->isEnabled()) {
+      linha->setFocus();
+      linha->selectAll();
+      QTest::keyClicks(linha, texto);
+      QTest::keyClick(linha, Qt::Key_Tab);
+    } else if (auto* combo = qobject_cast<QComboBox*>(foco); combo && combo->findText(texto) >= 0) {
+      combo->setFocus();
+      QTest::keyClick(combo, Qt::Key_Home);
+      for (int k = 0; k < combo->findText(texto); ++k) QTest::keyClick(combo, Qt::Key_Down);
+      QTest::keyClick(combo, Qt::Key_Tab);
+    } else {
+      dp.Param(QString::fromLatin1(alias)).DoEnter();
+      dp.Param(QString::fromLatin1(alias)).SetTextoControle(texto);
+      dp.Param(QString::fromLatin1(alias)).DoExit();
+      if (c) c->Espelhar();
+    }
+    QApplication::processEvents();
+  }
+  // Executar, each window the run opens answered: a list with its first
+  // entry, the others closed. Gives the windows' titles.
+  static QStringList Executar(QDialog& form) {
+    QStringList janelas;
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == &form) return;
+      janelas << w->windowTitle();
+      if (auto* lista = w->findChild<QListWidget*>(); lista && qobject_cast<QDialog*>(w)) {
+        lista->setCurrentRow(0);
+        qobject_cast<QDialog*>(w)->accept();
+      } else {
+        w->close();
+      }
+    });
+    modal.start(20);
+    qobject_cast<TnFrmPowerParam*>(&form)->btnExecutar()->click();
+    QApplication::processEvents();
+    modal.stop();
+    return janelas;
+  }
+  static QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
+
   QDate FInicio;
+  QString FPasta;
 };
 
 TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsRevenuePlan) {
@@ -206,9 +282,10 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
       << DialogosGravados::textos.join("|").toStdString();
 
   // 4. The billing run from its form, on credit, with the demo's clients.
-  const int clientesDemo = Linhas("select count(distinct CODIGOCLIENTE) from SERVICOFIXO where CODIGOESCRIT = 1"
-                                  " and CODIGOCLIENTE <> ?",
-                                  {codigo})
+  const int clientesDemo = Linhas(
+                               "select count(distinct CODIGOCLIENTE) from SERVICOFIXO where CODIGOESCRIT = 1"
+                               " and CODIGOCLIENTE <> ?",
+                               {codigo})
                                .value(0)
                                .toInt();
   {
@@ -245,21 +322,19 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
     digitar("pFormaPgto", QStringLiteral("A Prazo"));
     digitar("pDesconsidDataVcto", QStringLiteral("Não"));
     Fotografar(*form, QStringLiteral("mes_4_faturamento.png"));
-    // The report list that ends the run: the invoices' report is not asked for here.
-    QStringList janelas;
-    QTimer modal;
-    QObject::connect(&modal, &QTimer::timeout, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        janelas << w->windowTitle();
-        w->close();
-      }
-    });
-    modal.start(20);
-    qobject_cast<TnFrmPowerParam*>(form.get())->btnExecutar()->click();
-    QApplication::processEvents();
-    modal.stop();
+    // The report list that ends the run, on the screen: its first entry, the invoices, to the viewer.
+    Dialogs::install(std::make_unique<QtDialogs>());
+    const QStringList janelas = Executar(*form);
+    Dialogs::install(std::make_unique<DialogosGravados>());
     Fotografar(*form, QStringLiteral("mes_4_faturamento_depois.png"));
     EXPECT_FALSE(dp->TemMsgErro()) << dp->TextoMensagens().toStdString();
+    EXPECT_TRUE(janelas.contains(QStringLiteral("Relatórios"))) << janelas.join("|").toStdString();
+    // The invoices' report written and shown in the program's own preview.
+    const QStringList nfs = QDir(FPasta).entryList({QStringLiteral("Nota Fiscal*.pdf")});
+    ASSERT_EQ(nfs.size(), 1) << QDir(FPasta).entryList().join("|").toStdString();
+    EXPECT_GT(QFileInfo(QDir(FPasta).filePath(nfs.front())).size(), 0);
+    EXPECT_EQ(janelas.filter(QRegularExpression(QStringLiteral("^Nota Fiscal de Serviço - Escritório 1 - "))).size(), 1)
+        << janelas.join("|").toStdString();
   }
   // Every client with a fixed service of the month is billed, the new one too.
   const QStringList notas = Linhas(
@@ -268,11 +343,141 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
       " where n.CODIGOESCRIT = 1 and n.SERIENS = 'A' and n.DATAEMISSAONS = ? order by n.NUMERONS",
       {QDate::currentDate()});
   EXPECT_EQ(notas.size(), clientesDemo + 1) << notas.join("\n").toStdString();
-  EXPECT_TRUE(notas.filter(QRegularExpression(QStringLiteral("^%1\\|700\\.00\\|[0-9.]+\\|1\\|10$").arg(codigo)))
-                  .size() == 1)
+  EXPECT_TRUE(
+      notas.filter(QRegularExpression(QStringLiteral("^%1\\|700\\.00\\|[0-9.]+\\|1\\|10$").arg(codigo))).size() == 1)
       << notas.join("\n").toStdString();
   // The receivables carry the revenue plan their receipt is taken to cash by.
   for (const QString& n : notas) EXPECT_TRUE(n.endsWith("|10")) << n.toStdString();
+  const QStringList documentos = Linhas(
+      "select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = 1 and SERIENS = 'A' and DATAEMISSAOCR = ?"
+      " order by NUMERONS",
+      {QDate::currentDate()});
+  ASSERT_GE(documentos.size(), 2);
+  const QString documentoNovo =
+      Linhas("select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = 1 and SERIENS = 'A' and CODIGOCLIENTE = ?",
+             {codigo})
+          .value(0);
+
+  // 5. The run's boletos on the bank account 35, printed to PDF.
+  const int contaBanco = 35;
+  {
+    TnDMPowerParam* dp = nullptr;
+    auto form = Processo(QStringLiteral("TZuliDPGerarBoletoGrafico"), dp);
+    ASSERT_NE(dp, nullptr);
+    Parametro(*form, *dp, "pCodigoEscrit", QStringLiteral("1"));
+    Parametro(*form, *dp, "pCodigoCaixaConta", QString::number(contaBanco));
+    Parametro(*form, *dp, "pFiltroCliente", QStringLiteral("0"));
+    Parametro(*form, *dp, "pNossoNumero", QStringLiteral("1"));
+    Parametro(*form, *dp, "pCarteira", QStringLiteral("1"));
+    Parametro(*form, *dp, "pBoletoPreImpresso", QStringLiteral("1"));
+    Executar(*form);
+    Fotografar(*form, QStringLiteral("mes_5_boletos.png"));
+    EXPECT_FALSE(dp->TemMsgErro()) << dp->TextoMensagens().toStdString();
+    EXPECT_FALSE(QDir(FPasta).entryList({QStringLiteral("*oleto*.pdf")}).isEmpty())
+        << QDir(FPasta).entryList().join("|").toStdString();
+  }
+  for (const QString& d : documentos)
+    EXPECT_EQ(Linhas("select CODIGOCAIXACONTA, iif(cast(NOSSONUMERO as integer) > 0, 1, 0) from CONTARECEBER"
+                     " where CODIGOESCRIT = 1 and NUMERODCTOCR = ?",
+                     {d}),
+              QStringList{QStringLiteral("%1|1").arg(contaBanco)})
+        << d.toStdString();
+
+  // 6. The remittance of the run's titles, in the bank's CNAB 240.
+  const QString pastaRemessa = QDir(FPasta).filePath(QStringLiteral("remessa"));
+  QDir().mkpath(pastaRemessa);
+  {
+    TnDMPowerParam* dp = nullptr;
+    auto form = Processo(QStringLiteral("TZuliDPGerarRemessa"), dp);
+    ASSERT_NE(dp, nullptr);
+    Parametro(*form, *dp, "pCodigoEscrit", QStringLiteral("1"));
+    Parametro(*form, *dp, "pContaCaixa", QString::number(contaBanco));
+    Parametro(*form, *dp, "pLayout", QStringLiteral("26"));
+    Parametro(*form, *dp, "pCaminhoArquivo", QDir(pastaRemessa).filePath(QStringLiteral("remessa.rem")));
+    Parametro(*form, *dp, "pCaminhoPastaDestino", pastaRemessa);
+    Parametro(*form, *dp, "pTipoCobranca", QStringLiteral("1"));
+    Parametro(*form, *dp, "pEmissaoBoleto", QStringLiteral("2"));
+    Parametro(*form, *dp, "pNumeroDctoInicial", documentos.front());
+    Parametro(*form, *dp, "pNumeroDctoFinal", documentos.back());
+    Parametro(*form, *dp, "pCarteira", QStringLiteral("1"));
+    Executar(*form);
+    Fotografar(*form, QStringLiteral("mes_6_remessa.png"));
+    EXPECT_FALSE(dp->TemMsgErro()) << dp->TextoMensagens().toStdString();
+  }
+  const QStringList remessas = QDir(pastaRemessa).entryList(QDir::Files);
+  ASSERT_EQ(remessas.size(), 1) << remessas.join("|").toStdString();
+  QFile arquivoRemessa(QDir(pastaRemessa).filePath(remessas.front()));
+  ASSERT_TRUE(arquivoRemessa.open(QIODevice::ReadOnly));
+  QList<QByteArray> segmentosP;
+  for (const QByteArray& r : arquivoRemessa.readAll().split('\n'))
+    if (r.size() >= 14 && r.at(13) == 'P') segmentosP << r;
+  // Every title of the run, and no other.
+  ASSERT_EQ(segmentosP.size(), documentos.size());
+
+  // 7. The bank's return: the first title paid with 5,00 of interest, the
+  // new client's exactly; the others not yet.
+  const QString hoje = QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+  const auto centavos = [](const QString& v) {
+    return QString::number((Decimal::fromString(v) * Decimal(100)).toInt64()).rightJustified(15, u'0');
+  };
+  QStringList l{Pos(QString(240, u' '), 1, "75600000"), Pos(QString(240, u' '), 1, "75600011")};
+  int seq = 1;
+  QStringList pagos;
+  for (int i = 0; i < segmentosP.size(); ++i) {
+    const QString doc = documentos.at(i);
+    if (i != 0 && doc != documentoNovo) continue;
+    const QString valor =
+        Linhas("select VALORCR from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {doc}).value(0);
+    const QString juros = i == 0 ? QStringLiteral("5.00") : QStringLiteral("0.00");
+    const QString pago = (Decimal::fromString(valor) + Decimal::fromString(juros)).toString();
+    QString t = Pos(QString(240, u' '), 1, "75600013");
+    t = Pos(Pos(Pos(t, 9, QString::number(seq++).rightJustified(5, u'0')), 14, "T"), 16, "06");
+    t = Pos(Pos(t, 38, QString::fromLatin1(segmentosP.at(i).mid(37, 20))), 199, QString(15, u'0'));
+    QString u = Pos(QString(240, u' '), 1, "75600013");
+    u = Pos(Pos(Pos(u, 9, QString::number(seq++).rightJustified(5, u'0')), 14, "U"), 16, "06");
+    u = Pos(Pos(Pos(u, 18, centavos(juros)), 33, QString(15, u'0')), 78, centavos(pago));
+    u = Pos(Pos(Pos(u, 108, QString(15, u'0')), 138, hoje), 146, hoje);
+    l << t << u;
+    pagos << doc + QStringLiteral("|") + valor + QStringLiteral("|") + juros;
+  }
+  l << Pos(QString(240, u' '), 1, "75600015") << Pos(QString(240, u' '), 1, "75699999");
+  ASSERT_EQ(pagos.size(), 2);
+  const QString retorno = QDir(FPasta).filePath(QStringLiteral("retorno.ret"));
+  {
+    QFile f(retorno);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((l.join("\r\n") + "\r\n").toLatin1());
+  }
+  {
+    TnDMPowerParam* dp = nullptr;
+    auto form = Processo(QStringLiteral("TZuliDPGerarRetorno"), dp);
+    ASSERT_NE(dp, nullptr);
+    Parametro(*form, *dp, "pCodigoEscrit", QStringLiteral("1"));
+    Parametro(*form, *dp, "pCaminhoArquivo", retorno);
+    Parametro(*form, *dp, "pLayout", QStringLiteral("26"));
+    Parametro(*form, *dp, "pTipoCobranca", QStringLiteral("1"));
+    Executar(*form);
+    Fotografar(*form, QStringLiteral("mes_7_retorno.png"));
+    EXPECT_FALSE(dp->TemMsgErro()) << dp->TextoMensagens().toStdString();
+  }
+  // Both receipts posted, taken to cash, and their receivables closed.
+  for (const QString& p : pagos) {
+    const QStringList c = p.split('|');
+    EXPECT_EQ(Linhas("select VALORRCTOCR, JURORCTOCR, ORIGEMDADO from CONTARECEBIDA where CODIGOESCRIT = 1 and"
+                     " NUMERODCTOCR = ?",
+                     {c[0]}),
+              QStringList{c[1] + "|" + c[2] + "|3"})
+        << p.toStdString();
+    EXPECT_EQ(Linhas("select STATUSCR from CONTARECEBER where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {c[0]}),
+              QStringList{"3"});
+    EXPECT_EQ(Linhas("select count(*) from KUXACERTOCXFINCR where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {c[0]}),
+              QStringList{"1"})
+        << p.toStdString();
+  }
+  EXPECT_EQ(Linhas("select count(*) from CONTARECEBER where CODIGOESCRIT = 1 and SERIENS = 'A' and STATUSCR = 1 and"
+                   " DATAEMISSAOCR = ?",
+                   {QDate::currentDate()}),
+            QStringList{QString::number(documentos.size() - 2)});
 }
 
 }  // namespace
