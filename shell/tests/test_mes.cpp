@@ -478,6 +478,58 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
                    " DATAEMISSAOCR = ?",
                    {QDate::currentDate()}),
             QStringList{QString::number(documentos.size() - 2)});
+
+  // 8. In the general financial module, a payable registered on its form:
+  // its instalment shows on its Parcelamento tab.
+  Session::current().setModulos({51});
+  const QString fornecedor =
+      Linhas("select CODIGOPESSOAFIN from PESSOAFINANCEIRO where NOME = 'Imobiliária Centro Ltda'").value(0);
+  ASSERT_FALSE(fornecedor.isEmpty());
+  const QString hojeBr = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  {
+    MenuModel menu;
+    menu.build({51});
+    Action* acao = menu.find(QStringLiteral("actTnKuxDMKUXContaPagarCab"));
+    ASSERT_NE(acao, nullptr);
+    std::unique_ptr<QDialog> janela(TnDesktopUi::CriarFormDono(CriarDMNovo(acao->className(), acao), nullptr));
+    janela->resize(1366, 768);
+    janela->show();
+    Ativar(*janela);
+    auto* f = qobject_cast<TnFrmCadastro*>(janela.get());
+    ASSERT_NE(f, nullptr);
+    Incluir(*f);
+    if (f->controle("CODIGOESCRIT")->foco()->isVisible()) Digitar(*f, "CODIGOESCRIT", QStringLiteral("1"));
+    Digitar(*f, "CODIGOPESSOAFIN", fornecedor);
+    Digitar(*f, "DATALANCAMENTOPAGCAB", hojeBr);
+    Digitar(*f, "CODIGOCONTA", QStringLiteral("13"));
+    Digitar(*f, "HISTORICOCAIXACAB", QStringLiteral("Aluguel do mes corrente"));
+    Digitar(*f, "TIPOVENCTOCAB", QStringLiteral("Data Fixa"));
+    Digitar(*f, "PARCELASCAB", QStringLiteral("1"));
+    Digitar(*f, "DATAVENCTOPAGCAB", hojeBr);
+    Digitar(*f, "VALORPAGCAB", QStringLiteral("450,00"));
+    // The instalment plan opens on the screen and is confirmed by its Executar.
+    QTimer plano;
+    QObject::connect(&plano, &QTimer::timeout, [&] {
+      if (auto* p = qobject_cast<TnFrmPowerParam*>(QApplication::activeModalWidget())) {
+        plano.stop();
+        p->btnExecutar()->click();
+      }
+    });
+    plano.start(20);
+    Gravar(*f);
+    plano.stop();
+    ASSERT_EQ(f->dm().nClientDataSet.state(), DataSetState::Browse) << DialogosGravados::textos.join("|").toStdString();
+    TnFrmCadastro* parcelas = Detalhe(*f, QStringLiteral("Parcelamento"));
+    ASSERT_NE(parcelas, nullptr);
+    EXPECT_EQ(parcelas->dm().nClientDataSet.recordCount(), 1);
+    Fotografar(*f, QStringLiteral("mes_8_conta_pagar.png"));
+  }
+  const QStringList parcela = Linhas(
+      "select CODIGOPAGARCAB, CODIGOPAGAR, VALORPAG, SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR where CODIGOESCRIT = 1"
+      " and CODIGOPESSOAFIN = ? and DATALANCAMENTOPAG = ? and VALORPAG = 450",
+      {fornecedor, QDate::currentDate()});
+  ASSERT_EQ(parcela.size(), 1);
+  EXPECT_TRUE(parcela.front().endsWith("|450.00|450.00|1")) << parcela.front().toStdString();
 }
 
 }  // namespace
