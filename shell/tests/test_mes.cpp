@@ -6,12 +6,14 @@
 #include <platform/gui/TnCampoControle.h>
 #include <platform/db.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -482,6 +484,19 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
   // 8. In the general financial module, a payable registered on its form:
   // its instalment shows on its Parcelamento tab.
   Session::current().setModulos({51});
+  {
+    // The module's own selection: the office and the month.
+    TnDMSelecao& selecao = TnSelecao::GetInstance(51);
+    if (!selecao.nSelecao.has(QStringLiteral("CODIGOESCRIT")))
+      selecao.nSelecao.add(QStringLiteral("CODIGOESCRIT"), QMetaType(QMetaType::Int), 1);
+    for (const QString& nome : selecao.nSelecao.names()) {
+      if (nome.compare(QStringLiteral("CODIGOESCRIT"), Qt::CaseInsensitive) == 0) selecao.nSelecao.setValue(nome, 1);
+      if (nome.endsWith(QStringLiteral("_MAIORIGUAL"), Qt::CaseInsensitive)) selecao.nSelecao.setValue(nome, FInicio);
+      if (nome.endsWith(QStringLiteral("_MENORIGUAL"), Qt::CaseInsensitive))
+        selecao.nSelecao.setValue(nome, FInicio.addMonths(1).addDays(-1));
+    }
+    selecao.DepoisConfirmacao(nullptr);
+  }
   const QString fornecedor =
       Linhas("select CODIGOPESSOAFIN from PESSOAFINANCEIRO where NOME = 'Imobiliária Centro Ltda'").value(0);
   ASSERT_FALSE(fornecedor.isEmpty());
@@ -530,6 +545,101 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
       {fornecedor, QDate::currentDate()});
   ASSERT_EQ(parcela.size(), 1);
   EXPECT_TRUE(parcela.front().endsWith("|450.00|450.00|1")) << parcela.front().toStdString();
+  const QString cabecalho = parcela.front().section('|', 0, 0);
+
+  // 9. Paid on the desk's payment page: the payable taken through the
+  // "Contas a Pagar" picker (Ctrl+Shift+T, Enter on its row), the bank
+  // account typed as the destination with the balancing value.
+  {
+    MenuModel menu;
+    menu.build({51});
+    Action* acao = menu.find(QStringLiteral("actTnKuxDPAreaTrabalho"));
+    ASSERT_NE(acao, nullptr);
+    std::unique_ptr<QDialog> mesa(TnDesktopUi::CriarFormDono(CriarDMNovo(acao->className(), acao), nullptr));
+    mesa->resize(1366, 768);
+    mesa->show();
+    Ativar(*mesa);
+    auto* pagamentos = mesa->findChild<QAbstractButton*>(QStringLiteral("btnExPagamento"));
+    ASSERT_NE(pagamentos, nullptr);
+    QTest::keyClick(mesa.get(), Qt::Key_P, Qt::AltModifier);
+    for (int i = 0; i < 25 && !mesa->findChild<QTableView*>(QStringLiteral("DbgOrigem")); ++i) QTest::qWait(20);
+    EXPECT_TRUE(mesa->findChild<QTableView*>(QStringLiteral("DbgOrigem")))
+        << DialogosGravados::textos.join("|").toStdString();
+    if (!mesa->findChild<QTableView*>(QStringLiteral("DbgOrigem"))) pagamentos->click();
+    for (int i = 0; i < 50 && !mesa->findChild<QTableView*>(QStringLiteral("DbgOrigem")); ++i) QTest::qWait(20);
+    QTableView* origem = mesa->findChild<QTableView*>(QStringLiteral("DbgOrigem"));
+    QTableView* destino = mesa->findChild<QTableView*>(QStringLiteral("DbgDestino"));
+    ASSERT_TRUE(origem && destino);
+    bool escolhido = false;
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == mesa.get()) return;
+      picker.stop();
+      EXPECT_EQ(w->windowTitle(), QStringLiteral("Contas a Pagar"));
+      auto* grade = w->findChild<QTableView*>();
+      QAbstractItemModel* m = grade ? grade->model() : nullptr;
+      int linha = -1;
+      for (int r = 0; m && r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString().trimmed() == cabecalho) linha = r;
+      EXPECT_GE(linha, 0);
+      if (linha >= 0) {
+        grade->setFocus();
+        grade->setCurrentIndex(m->index(linha, 0));
+        QTest::keyClick(grade, Qt::Key_Return);
+        escolhido = true;
+        Fotografar(*w, QStringLiteral("mes_9_titulos.png"));
+      }
+      w->close();
+    });
+    picker.start(20);
+    Ativar(*mesa);
+    origem->setFocus();
+    QTest::keyClick(origem, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int i = 0; i < 100 && picker.isActive(); ++i) QTest::qWait(20);
+    picker.stop();
+    ASSERT_TRUE(escolhido);
+    QTest::qWait(50);
+    // The payable is the page's origin line, with its title and its balance.
+    ASSERT_GE(origem->model()->rowCount(), 1);
+    QStringList linha;
+    for (int c = 0; c < origem->model()->columnCount(); ++c) linha << origem->model()->index(0, c).data().toString();
+    EXPECT_EQ(linha.value(0), QStringLiteral("13")) << linha.join(";").toStdString();
+    EXPECT_TRUE(linha.contains(QStringLiteral("450,00"))) << linha.join(";").toStdString();
+    // To the destinations (Ctrl+Down), a line of their own (Insert), the bank
+    // account and the balancing value, as the grid's editor commits them.
+    QTest::keyClick(origem, Qt::Key_Down, Qt::ControlModifier);
+    destino->setFocus();
+    QTest::keyClick(destino, Qt::Key_Insert);
+    ASSERT_EQ(destino->model()->rowCount(), 1);
+    const auto celula = [destino](const QString& coluna, const QString& texto) {
+      QAbstractItemModel& m = *destino->model();
+      int col = -1;
+      for (int c = 0; c < m.columnCount(); ++c)
+        if (m.headerData(c, Qt::Horizontal).toString() == coluna) col = c;
+      ASSERT_GE(col, 0) << coluna.toStdString();
+      ASSERT_TRUE(m.setData(m.index(m.rowCount() - 1, col), texto, Qt::EditRole)) << coluna.toStdString();
+    };
+    celula(QStringLiteral("Conta"), QStringLiteral("4"));
+    Fotografar(*mesa, QStringLiteral("mes_9_pagamento.png"));
+    celula(QStringLiteral("Valor Operação"), QStringLiteral("450,00"));
+    QApplication::processEvents();
+  }
+  // The instalment is paid from the bank by one transaction.
+  EXPECT_EQ(Linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR where CODIGOESCRIT = 1 and CODIGOPAGARCAB = ?",
+                   {cabecalho}),
+            QStringList{"0.00|3"})
+      << DialogosGravados::textos.join("|").toStdString();
+  const QStringList baixa =
+      Linhas("select VALORBAIXA, CODIGOACERTO from KUXCONTAPAGARBAIXA where CODIGOESCRIT = 1 and CODIGOPAGARCAB = ?",
+             {cabecalho});
+  ASSERT_EQ(baixa.size(), 1);
+  EXPECT_TRUE(baixa.front().startsWith("450.00|")) << baixa.front().toStdString();
+  EXPECT_EQ(Linhas("select k.CODIGOCONTA, k.VALORCAIXA from KUXCAIXA k join KUXACERTOCX a on a.CODIGOESCRIT ="
+                   " k.CODIGOESCRIT and a.CODIGOCAIXA = k.CODIGOCAIXA where k.CODIGOESCRIT = 1 and a.CODIGOACERTO = ?"
+                   " order by k.CODIGOCONTA",
+                   {baixa.front().section('|', 1, 1)}),
+            (QStringList{"4|450.00", "13|450.00"}));
 }
 
 }  // namespace

@@ -323,6 +323,24 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       auto* ke = static_cast<QKeyEvent*>(event);
       int key = ke->key();
+      // A new line by keyboard: Insert, or Down on the last line (an empty
+      // grid has no cell to type the account into).
+      const auto lista = static_cast<Lista>(g->property("lista").toInt());
+      Dataset& linhas = lista == Lista::Destinos ? FPagina.CdsDestino : FPagina.CdsOrigem;
+      const bool ultima = !g->currentIndex().isValid() || g->currentIndex().row() >= linhas.recordCount() - 1;
+      if (g != FCalc && ke->modifiers() == Qt::NoModifier && linhas.state() == DataSetState::Browse &&
+          (key == Qt::Key_Insert || (key == Qt::Key_Down && ultima)) &&
+          !(lista == Lista::Origens && FPagina.OrigensBloqueadas())) {
+        try {
+          FPagina.SetListaAtiva(lista);
+          linhas.append();
+          // The cursor stays: moved, the grid would open an editor that clears the new line's account.
+          if (auto* m = dynamic_cast<ModeloLinhas*>(g->model())) m->recarregar();
+        } catch (const std::exception& e) {
+          MostrarErro(e);
+        }
+        return true;
+      }
       try {
         FPagina.TeclaGrade(static_cast<Lista>(g->property("lista").toInt()), key, ke->modifiers());
       } catch (const std::exception& e) {

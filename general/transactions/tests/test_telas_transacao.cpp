@@ -85,7 +85,10 @@ TEST_F(TelasTransacao, APaymentTypedInTheDeskIsSavedByItsBalancingValue) {
   transacao.CdsOrigem.cancel();  // the empty row the value's Enter opened
   QTest::keyClick(pagina->DbgOrigem(), Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ(transacao.ListaAtiva(), Lista::Destinos);
-  transacao.CdsDestino.append();
+  // The empty destinations get their line by keyboard.
+  QTest::keyClick(pagina->DbgDestino(), Qt::Key_Insert);
+  EXPECT_EQ(transacao.CdsDestino.state(), DataSetState::Insert);
+  EXPECT_EQ(pagina->DbgDestino()->model()->rowCount(), 1);
   digitar(*pagina->DbgDestino(), "Conta", "4");
   EXPECT_EQ(pagina->findChild<QLineEdit*>("EdtTotal")->styleSheet(), "color: #008000;");
   pagina->DbgDestino()->resizeColumnsToContents();
