@@ -640,6 +640,47 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
                    " order by k.CODIGOCONTA",
                    {baixa.front().section('|', 1, 1)}),
             (QStringList{"4|450.00", "13|450.00"}));
+
+  // 10. The bank account's ledger of the month shows the payment.
+  {
+    MenuModel menu;
+    menu.build({51});
+    Action* acao = menu.find(QStringLiteral("actTnKuxDPConsultaConta"));
+    ASSERT_NE(acao, nullptr);
+    DMPtr<> dm = CriarDMNovo(acao->className(), acao);
+    auto* dp = dynamic_cast<TnDMPowerParam*>(dm.get());
+    ASSERT_NE(dp, nullptr);
+    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
+    form->resize(1366, 768);
+    form->show();
+    Ativar(*form);
+    Parametro(*form, *dp, "pDataInicial", FInicio.toString(QStringLiteral("dd/MM/yyyy")));
+    Parametro(*form, *dp, "pDataFinal", FInicio.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    Parametro(*form, *dp, "pCodigoEscrit", QStringLiteral("1"));
+    Parametro(*form, *dp, "pContaContabil", QStringLiteral("4"));
+    Executar(*form);
+    EXPECT_FALSE(dp->TemMsgErro()) << dp->TextoMensagens().toStdString();
+    QStringList linhas;
+    for (QTableView* g : form->findChildren<QTableView*>())
+      for (int r = 0; r < g->model()->rowCount(); ++r) {
+        QStringList l;
+        for (int c = 0; c < g->model()->columnCount(); ++c) l << g->model()->index(r, c).data().toString();
+        linhas << l.join(';');
+      }
+    // The payment leaves the bank; the two receipts of the return came in.
+    const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(linhas
+                  .filter(QRegularExpression(
+                      QStringLiteral("^%1;%2;Pagamento.*;450,00C;").arg(dia, baixa.front().section('|', 1, 1))))
+                  .size(),
+              1)
+        << linhas.join("\n").toStdString();
+    for (const QString& p : pagos)
+      EXPECT_EQ(linhas.filter(QStringLiteral("Recebimento do documento %1/1").arg(p.section('|', 0, 0))).size(), 1)
+          << p.toStdString() << "\n"
+          << linhas.join("\n").toStdString();
+    Fotografar(*form, QStringLiteral("mes_10_razao.png"));
+  }
 }
 
 }  // namespace
