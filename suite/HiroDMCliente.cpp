@@ -3,12 +3,27 @@
 
 #include "InscricaoFederal.h"
 
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/schema.h>
+
+#include <QRegularExpression>
+#include <QSqlQuery>
 
 using namespace platform;
 
 static const QString SimNao = QStringLiteral("Sim=1;Não=0");
+
+namespace {
+
+QString Digitos(QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
+
+bool TemPessoasFinanceiras() { return TabelaExiste(nDMConexao(), QStringLiteral("PESSOAFINANCEIRO")); }
+
+}  // namespace
 
 THiroDMCliente::THiroDMCliente(QObject* parent) : TnDMClientDataSet(parent) {
   AddInfoDetalhe("THiroDMClienteCobranca", "CODIGOCLIENTE", "Endereço de Cobrança");
@@ -98,6 +113,70 @@ void THiroDMCliente::nClientDataSetBeforePost() {
   // A file's row asks the table only for a number it may already hold.
   if (PodeEstarNaTabela("INSCRFEDERAL", nClientDataSet.field("INSCRFEDERAL").asString()))
     suite::ChecarInscricaoDuplicada(nClientDataSet, "CLIENTE", "INSCRFEDERAL", "CODIGOCLIENTE", "um cliente");
+  // A code typed by hand that another taxpayer's finance person holds would
+  // bill and post this client as that person.
+  if (nClientDataSet.state() != DataSetState::Insert || !TemPessoasFinanceiras()) return;
+  const Field& codigo = nClientDataSet.field("CODIGOCLIENTE");
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select NOME, INSCFEDERAL from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"), {codigo.value()});
+  if (q.next() && Digitos(q.value(1).toString()) != Digitos(nClientDataSet.field("INSCRFEDERAL").asString()))
+    throw EnField(QStringLiteral("CODIGOCLIENTE"),
+                  QStringLiteral("O código %1 já é da pessoa \"%2\": informe outro código.")
+                      .arg(codigo.asInteger())
+                      .arg(q.value(0).toString().trimmed()));
+}
+
+// Numbered past the finance persons too: a supplier's person is never taken
+// for a new client.
+bool THiroDMCliente::DMAutoIncrementarCheck(Field& campo) {
+  if (campo.name().compare(QLatin1String("CODIGOCLIENTE"), Qt::CaseInsensitive) != 0 || !TemPessoasFinanceiras())
+    return false;
+  if (!campo.isNull()) return true;
+  qint64 proximo =
+      std::max(nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("CLIENTE"), QStringLiteral("CODIGOCLIENTE"), {}, 0, 1),
+               nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("CODIGOPESSOAFIN"),
+                                                  {}, 0, 1));
+  auto pendentes = nClientDataSet.cloneCursor();
+  for (pendentes->first(); !pendentes->eof(); pendentes->next()) {
+    const Field& c = pendentes->field(campo.index());
+    if (!c.isNull() && c.asInteger() >= proximo) proximo = c.asInteger() + 1;
+  }
+  campo.setValue(proximo);
+  return true;
+}
+
+// The client's finance person (its code, its name and federal number) and,
+// behind it, its person of the fiscal records: what billing and its
+// accounting look the client up by.
+void THiroDMCliente::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
+  TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(delta);
+  if (delta.kind() != UpdateKind::Insert || !TemPessoasFinanceiras()) return;
+  TnDMConexao& con = nDataSetProvider.conexao();
+  const QVariant codigo = delta.PegarValorDelta(QStringLiteral("CODIGOCLIENTE"));
+  const QVariant nome = delta.PegarValorDelta(QStringLiteral("RAZAOSOCIALCLIENTE"));
+  const QVariant tipo = delta.PegarValorDelta(QStringLiteral("TIPOINSCR"));
+  const QString inscricao = delta.PegarValorDelta(QStringLiteral("INSCRFEDERAL")).toString();
+  QSqlQuery pf = con.ExecuteQuery(
+      QStringLiteral("select coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"), {codigo});
+  int pessoa = 0;
+  if (pf.next()) {
+    pessoa = pf.value(0).toInt();
+  } else {
+    con.ExecuteDirect(
+        QStringLiteral("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, NOME, NOMEFANTASIA,"
+                       " TIPOINSCFEDERAL, INSCFEDERAL, DTCADASTRO) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {codigo, delta.PegarValorDelta(QStringLiteral("CODIGOEMPRESA")),
+         delta.PegarValorDelta(QStringLiteral("CODIGOESTAB")), nome,
+         delta.PegarValorDelta(QStringLiteral("NOMEFANTASIACLIENTE")), tipo, inscricao, Clock::current().today()});
+  }
+  if (pessoa > 0) return;
+  pessoa = static_cast<int>(
+      nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1));
+  con.ExecuteDirect(QStringLiteral("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL)"
+                                   " values (?, ?, ?, ?)"),
+                    {pessoa, nome, tipo, inscricao.left(18)});
+  con.ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
+                    {pessoa, codigo});
 }
 
 static const ClassRegistrar registro{{

@@ -1,5 +1,7 @@
 #pragma once
-// Clients of the fiscal records (CLIENTE), one per federal number.
+// Clients of the fiscal records (CLIENTE), one per federal number. A
+// client's code is the code of its finance person (PESSOAFINANCEIRO): a new
+// client gets its own, with the person of the fiscal records behind it.
 #include <platform/register.h>
 
 class THiroDMCliente : public platform::TnDMClientDataSet {
@@ -10,4 +12,6 @@ class THiroDMCliente : public platform::TnDMClientDataSet {
 
  protected:
   void nClientDataSetBeforePost() override;
+  bool DMAutoIncrementarCheck(platform::Field& campo) override;
+  void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
 };

@@ -191,12 +191,21 @@ const TZuliOrigemContab::TabelaCtb* TZuliOrigemContab::TabelaDoPlano(const QVari
   return it == FPlanos.constEnd() ? nullptr : Tabela(*it);
 }
 
-void TZuliOrigemContab::AdicionarErroPessoa(qint64 cliente) {
+void TZuliOrigemContab::AdicionarErroPessoa(qint64 cliente, const QString& documento) {
   if (cliente == 0) return;
-  if (FMensagens)
-    FMensagens->add(
+  if (FMensagens) {
+    MessageNode* erro = FMensagens->add(
         TnTipoMensagem::ntMsgErro,
         QStringLiteral("Não existe Fornecedor/Cliente cadastrado para o Cliente de Código %1").arg(cliente));
+    // The count that ends the run names no one: each problem says whose and which document.
+    QString nome = Descricao(QStringLiteral("CLIENTE"), QStringLiteral("RAZAOSOCIALCLIENTE"),
+                             QStringLiteral("CODIGOCLIENTE"), cliente);
+    if (nome == QLatin1String("\x01")) nome.clear();
+    FMensagens->add(ntMsgLinha,
+                    nome.isEmpty() ? QStringLiteral("Cliente %1, %2").arg(cliente).arg(documento)
+                                   : QStringLiteral("Cliente %1 - %2, %3").arg(cliente).arg(nome, documento),
+                    erro);
+  }
   ++FProblemas;
 }
 
@@ -212,7 +221,7 @@ qint64 TZuliOrigemContab::ContaDoCliente(qint64 cliente, const QString& document
     return 0;
   }
   if (*pessoa == 0) {
-    AdicionarErroPessoa(cliente);
+    AdicionarErroPessoa(cliente, documento);
     return 0;
   }
   auto conta = FContasPessoa.constFind(*pessoa);

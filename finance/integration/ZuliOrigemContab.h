@@ -83,7 +83,7 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
 
   void AdicionarLancamento(const platform::Decimal& valor, const QDate& data, const QString& historico, int codigoHist,
                            qint64 debito, qint64 credito, std::vector<kux::TRateioLancamento> rateios = {});
-  void AdicionarErroPessoa(qint64 cliente);
+  void AdicionarErroPessoa(qint64 cliente, const QString& documento);
   void Aviso(const QString& texto);
 
   QString Descricao(const QString& tabela, const QString& coluna, const QString& chave, const QVariant& valor);

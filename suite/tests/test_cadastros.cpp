@@ -34,6 +34,8 @@ class Cadastros : public test::BancoTeste {
 // federal number's digits and duplicates are checked there too.
 TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
   FConexao->ExecuteDirect("delete from CLIENTE");
+  // A client's code is its finance person's: the first new one comes after the persons.
+  const qint64 primeiro = nDMSQLDataSet().PegarProximoCodigo("PESSOAFINANCEIRO", "CODIGOPESSOAFIN", {}, 0, 1);
   auto cli = CriarDMNovoAs<TnDMClientDataSet>("THiroDMCliente");
   const struct {
     Linha linha;
@@ -54,7 +56,7 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
       {{{"RAZAOSOCIALCLIENTE", "CNPJ COMO CPF"}, {"TIPOINSCR", "1"}, {"INSCRFEDERAL", "11.222.333/0001-81"}},
        "CPF inválido: 11.222.333/0001-81. Confira os dígitos."},
       {{{"RAZAOSOCIALCLIENTE", "ALFA DE NOVO"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "11222333000181"}},
-       "Já existe um cliente com a inscrição 11.222.333/0001-81 (código 1)."},
+       QStringLiteral("Já existe um cliente com a inscrição 11.222.333/0001-81 (código %1).").arg(primeiro)},
       {{{"TIPOINSCR", "2"}, {"INSCRFEDERAL", "09.123.456/0001-13"}}, "O campo \"Razão Social\" é obrigatório."},
       {{{"RAZAOSOCIALCLIENTE", "SEM NUMERO"}, {"TIPOINSCR", "2"}}, "O campo \"CNPJ/CPF\" é obrigatório."},
   };
@@ -68,10 +70,39 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
             "E");
 
   // a row of a key already there is edited, and its own number is no duplicate
-  EXPECT_EQ(cli->ImportarRegistro(
-                {{"CODIGOCLIENTE", "1"}, {"RAZAOSOCIALCLIENTE", "ALFA S.A."}, {"INSCRFEDERAL", "11.222.333/0001-81"}}),
+  EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", QString::number(primeiro)},
+                                   {"RAZAOSOCIALCLIENTE", "ALFA S.A."},
+                                   {"INSCRFEDERAL", "11.222.333/0001-81"}}),
             "");
-  EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {1}).toString(), "ALFA S.A.");
+  EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {primeiro}).toString(), "ALFA S.A.");
+
+  // Each new client is its own finance person, with a person of the fiscal
+  // records behind it: billing's accounting posts it to its own account.
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "NOME", "CODIGOPESSOAFIN = ?", {primeiro}).toString(), "ALFA LTDA");
+  const QVariant pessoa = valor("PESSOAFINANCEIRO", "CODIGOPESSOA", "CODIGOPESSOAFIN = ?", {primeiro});
+  ASSERT_FALSE(pessoa.isNull());
+  EXPECT_EQ(valor("PESSOA", "NOMEPESSOA || '|' || INSCRFEDERAL", "CODIGOPESSOA = ?", {pessoa}).toString(),
+            "ALFA LTDA|11.222.333/0001-81");
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("PESSOAFINANCEIRO", "*", "CODIGOPESSOAFIN >= ?", {primeiro}), 4);
+  // A code typed by hand that another taxpayer's person holds is refused;
+  // the same taxpayer's is its own.
+  const QVariant outro = valor("PESSOAFINANCEIRO", "min(CODIGOPESSOAFIN)", "CODIGOPESSOAFIN < ?", {primeiro});
+  const QString nomeOutro = valor("PESSOAFINANCEIRO", "NOME", "CODIGOPESSOAFIN = ?", {outro}).toString().trimmed();
+  EXPECT_EQ(
+      cli->ImportarRegistro({{"CODIGOCLIENTE", outro.toString()},
+                             {"RAZAOSOCIALCLIENTE", "OUTRO LTDA"},
+                             {"TIPOINSCR", "2"},
+                             {"INSCRFEDERAL", "09.123.456/0001-13"}}),
+      QStringLiteral("O código %1 já é da pessoa \"%2\": informe outro código.").arg(outro.toInt()).arg(nomeOutro));
+  FConexao->ExecuteDirect(
+      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values (900, 'MESMA', 2,"
+      " '09.123.456/0001-13')");
+  EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "900"},
+                                   {"RAZAOSOCIALCLIENTE", "MESMA LTDA"},
+                                   {"TIPOINSCR", "2"},
+                                   {"INSCRFEDERAL", "09123456000113"}}),
+            "");
+  EXPECT_FALSE(valor("PESSOAFINANCEIRO", "CODIGOPESSOA", "CODIGOPESSOAFIN = 900", {}).isNull());
 }
 
 // A file of clients checks every number for a repeat whether the one before
@@ -79,8 +110,9 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
 // leaves no number behind it.
 TEST_F(Cadastros, ClientFileRefusesANumberRepeatedInTheFileOrInTheTable) {
   FConexao->ExecuteDirect("delete from CLIENTE");
+  // Codes past the demo's finance persons: each is the client's own.
   auto cli = CriarDMNovoAs<TnDMClientDataSet>("THiroDMCliente");
-  ASSERT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "1"},
+  ASSERT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "101"},
                                    {"RAZAOSOCIALCLIENTE", "ALFA LTDA"},
                                    {"TIPOINSCR", "2"},
                                    {"INSCRFEDERAL", "11.222.333/0001-81"}}),
@@ -95,12 +127,12 @@ TEST_F(Cadastros, ClientFileRefusesANumberRepeatedInTheFileOrInTheTable) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(
       "CODIGOCLIENTE;RAZAOSOCIALCLIENTE;TIPOINSCR;INSCRFEDERAL\r\n"
-      "10;BETA LTDA;2;60300176000190\r\n"
-      "11;BETA DE NOVO;2;60.300.176/0001-90\r\n"
-      "12;ALFA DE NOVO;2;11222333000181\r\n"
-      "13;GAMA RECUSADA;2;45712389000136\r\n"
-      "14;GAMA LTDA;2;45.712.389/0001-36\r\n"
-      "1;ALFA S.A.;2;11.222.333/0001-81\r\n");
+      "110;BETA LTDA;2;60300176000190\r\n"
+      "111;BETA DE NOVO;2;60.300.176/0001-90\r\n"
+      "112;ALFA DE NOVO;2;11222333000181\r\n"
+      "113;GAMA RECUSADA;2;45712389000136\r\n"
+      "114;GAMA LTDA;2;45.712.389/0001-36\r\n"
+      "101;ALFA S.A.;2;11.222.333/0001-81\r\n");
   f.close();
   QString saida;
   QTextStream err(&saida);
@@ -108,13 +140,13 @@ TEST_F(Cadastros, ClientFileRefusesANumberRepeatedInTheFileOrInTheTable) {
   err.flush();
   const QStringList relato = saida.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(relato.size(), 4) << saida.toStdString();
-  EXPECT_EQ(relato[0], "Linha 3: Já existe um cliente com a inscrição 60.300.176/0001-90 (código 10).");
-  EXPECT_EQ(relato[1], "Linha 4: Já existe um cliente com a inscrição 11.222.333/0001-81 (código 1).");
+  EXPECT_EQ(relato[0], "Linha 3: Já existe um cliente com a inscrição 60.300.176/0001-90 (código 110).");
+  EXPECT_EQ(relato[1], "Linha 4: Já existe um cliente com a inscrição 11.222.333/0001-81 (código 101).");
   EXPECT_EQ(relato[2], "Linha 5: O campo \"Tipo de Inscrição\" é obrigatório.");
   EXPECT_EQ(relato[3], "3 registro(s) gravado(s), 3 recusado(s).");
   EXPECT_EQ(r.gravados, 3);
-  EXPECT_EQ(valor("CLIENTE", "CODIGOCLIENTE", "INSCRFEDERAL = ?", {"45.712.389/0001-36"}).toInt(), 14);
-  EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {1}).toString(), "ALFA S.A.");
+  EXPECT_EQ(valor("CLIENTE", "CODIGOCLIENTE", "INSCRFEDERAL = ?", {"45.712.389/0001-36"}).toInt(), 114);
+  EXPECT_EQ(valor("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE = ?", {101}).toString(), "ALFA S.A.");
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 3);
 }
 

@@ -25,6 +25,11 @@ bool ContabilizaFinanceiro(int escritorio) {
 
 const QString kClasseContabil = QStringLiteral("TZuliDPGerarContabilizacao");
 
+void Copiar(ContextoFaturamento& ctx, const MessageNode& no, MessageNode* pai) {
+  MessageNode* copia = ctx.arvore.add(no.kind, no.text, pai);
+  for (const auto& filho : no.children) Copiar(ctx, *filho, copia);
+}
+
 }  // namespace
 
 void GerarIntegracaoContabil(ContextoFaturamento& ctx) {
@@ -69,7 +74,15 @@ void GerarIntegracaoContabil(ContextoFaturamento& ctx) {
   contabil->Param("pDataFinal").SetAsDate(fimMes);
   contabil->Param("pDestino").SetAsString(QStringLiteral("3"));
   contabil->Param("pGerar").SetAsString(QStringLiteral("0"));
-  contabil->Executar();
+  try {
+    contabil->Executar();
+  } catch (const Error&) {
+    // The run then ends with the accounting's count alone: what it counted
+    // goes into the run's tree first.
+    for (const auto& no : contabil->GetMsgLista().roots())
+      if (no->kind == static_cast<int>(TnTipoMensagem::ntMsgErro)) Copiar(ctx, *no, nullptr);
+    throw;
+  }
 
   Dataset* erros = FindComponentDataset(*contabil, QStringLiteral("nCdsErroRateio"));
   if (!erros || erros->isEmpty()) return;

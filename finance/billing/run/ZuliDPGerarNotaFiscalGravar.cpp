@@ -15,6 +15,8 @@
 
 #include <QScopeGuard>
 #include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
 #include <QMetaObject>
 
 using namespace platform;
@@ -107,6 +109,7 @@ QVariant TextoOuNulo(const Field& f) {
   return f.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(f.asString());
 }
 QVariant InteiroNulo() { return QVariant(QMetaType::fromType<int>()); }
+QVariant PlanoOuNulo(int plano) { return plano > 0 ? QVariant(plano) : InteiroNulo(); }
 QVariant TextoOuNulo(const std::optional<QString>& t) {
   return t ? QVariant(*t) : QVariant(QMetaType::fromType<QString>());
 }
@@ -160,6 +163,32 @@ int PegarCaixaPlanoConta(int codigoCaixaConta) {
   return v.isNull() ? 0 : v.toInt();
 }
 
+// The revenue plan each invoice's receivable carries, so that its receipt
+// can be taken to cash: the plan of the invoice's largest billed service
+// that names one (series|number as key).
+QHash<QString, int> PlanosDasNotas(Dataset& itens) {
+  QHash<int, int> planos;
+  QSqlQuery q =
+      nDMConexao().ExecuteQuery(QStringLiteral("select CODIGOSERVICOESCRIT, CODIGOCAIXAPLANO from SERVICOESCRIT"
+                                               " where CODIGOCAIXAPLANO is not null and TIPOSERVICO > 0"));
+  while (q.next()) planos.insert(q.value(0).toInt(), q.value(1).toInt());
+  QHash<QString, std::pair<Decimal, int>> maior;
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const fat::ItemNota& item = itens.Map<fat::ItemNota>();
+    const int plano = planos.value(item.servico, 0);
+    if (plano <= 0 || item.centralizado != 0) continue;
+    const QString chave = item.serie.trimmed() + QLatin1Char('|') + QString::number(item.numero);
+    auto it = maior.find(chave);
+    if (it == maior.end())
+      maior.insert(chave, {item.total, plano});
+    else if (item.total > it->first)
+      *it = {item.total, plano};
+  }
+  QHash<QString, int> r;
+  for (auto it = maior.cbegin(); it != maior.cend(); ++it) r.insert(it.key(), it->second);
+  return r;
+}
+
 }  // namespace
 
 void GravarNotasFiscais(ContextoFaturamento& ctx) {
@@ -200,6 +229,8 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
         recebimento->setProperty("Opcao", true);
       }
 
+      const QHash<QString, int> planosNotas =
+          p.formaPgto == 2 ? PlanosDasNotas(ds.servicoNotaItem) : QHash<QString, int>();
       int seqImposto = 1;
       QVariant escrit, serie, numero;
       const auto inserirImpostoNota = [&](int tipo, int codigo, int variacao, const Decimal& servico,
@@ -359,7 +390,8 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
                                  valorCR > Decimal() ? 1 : 3,
                                  p.observacao,
                                  0,
-                                 InteiroNulo(),
+                                 PlanoOuNulo(planosNotas.value(serie.toString().trimmed() + QLatin1Char('|') +
+                                                               QString::number(numero.toLongLong()))),
                                  InteiroNulo(),
                                  TextoNulo(),
                                  nDMConexao().codigoUsuario(),

@@ -198,6 +198,7 @@ class ContabilizacaoEspia : public TnDMPowerParam {
  public:
   static inline int criados = 0;
   static inline QStringList chamadas;
+  static inline bool recusar = false;
   Dataset erros;
   ContabilizacaoEspia() {
     ++criados;
@@ -221,7 +222,17 @@ class ContabilizacaoEspia : public TnDMPowerParam {
       v << Param(a).GetAsString();
     chamadas << v.join('|');
     erros.emptyDataSet();
-    if (!Param("pNotasNS").GetAsString().split(';').contains("A|101")) return;
+    const QStringList notas = Param("pNotasNS").GetAsString().split(';');
+    if (recusar && notas.contains("A|102")) {
+      // As the accounting origin refuses a client without its person.
+      LimparMsgLista();
+      MessageNode* e = GetMsgLista().add(TnTipoMensagem::ntMsgErro,
+                                         "Não existe Fornecedor/Cliente cadastrado para o Cliente de Código 903");
+      GetMsgLista().add(ntMsgLinha, "Cliente 903 - CLIENTE 903, nota fiscal A102", e);
+      GetMsgLista().add(TnTipoMensagem::ntMsgAviso, "um aviso que não conta");
+      throw Error("Foram encontrados (1) registros com problemas. Operação abortada!");
+    }
+    if (!notas.contains("A|101")) return;
     for (int s : {91, 92}) {
       erros.append();
       erros.field("CodigoCliente").setValue(902);
@@ -281,6 +292,44 @@ TEST_F(GerarNotaFiscal, AccountingHandOffPostsTheRunsInvoicesInOnePassAndListsTh
             (QStringList{"[Aviso] Inconsistência Integração Contábil...", "  [Aviso] Cliente 902 - CLIENTE 902",
                          "    [Aviso] Serviço 91 - SERVICO 91. " + MsgErroRateio(2),
                          "    [Aviso] Serviço 92 - SERVICO 92. " + MsgErroRateio(2)}));
+}
+
+TEST_F(GerarNotaFiscal, AnAccountingRefusalNamesEachProblemInTheRunsTreeBeforeTheCount) {
+  FConexao->ExecuteDirect(
+      "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
+  zuli::test::Execucao s;
+  MontarFiltros(s.ctx());
+  CriarDataSetsTemporarios(s.ctx());
+  Dataset& notas = s.ds().servicoNota;
+  for (int n : {101, 102}) {
+    notas.append();
+    notas.field("CODIGOESCRIT").setValue(1);
+    notas.field("SERIENS").setValue("A");
+    notas.field("NUMERONS").setValue(n);
+    notas.field("CODIGOCLIENTE").setValue(n + 801);
+    notas.post();
+  }
+  nRegisterClass({.name = "TZuliDPGerarContabilizacao", .kind = "DP", .create = fabrica<ContabilizacaoEspia>});
+  ContabilizacaoEspia::recusar = true;
+  const auto encerrar = qScopeGuard([this, &s] {
+    ContabilizacaoEspia::recusar = false;
+    if (s->dmContabil) DestruirDMDefinitivo(s->dmContabil);
+    s->dmContabil = nullptr;
+    nUnRegisterClass("TZuliDPGerarContabilizacao");
+    FConexao->ExecuteDirect("update KUXCFGFINANCEIRO set CONTABILIZA = '0' where CODIGOESCRIT = 1");
+  });
+  try {
+    GerarIntegracaoContabil(s.ctx());
+    ADD_FAILURE() << "the refusal went on";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(), "Foram encontrados (1) registros com problemas. Operação abortada!");
+  }
+  // The invoice 101's apportionment notice, then the refused client whole;
+  // the accounting's own notices stay its own.
+  EXPECT_EQ(s.mensagens().toText().trimmed().split('\n').mid(4),
+            (QStringList{"[Erro] Não existe Fornecedor/Cliente cadastrado para o Cliente de Código 903",
+                         "  Cliente 903 - CLIENTE 903, nota fiscal A102"}))
+      << s.mensagens().toText().toStdString();
 }
 
 TEST_F(GerarNotaFiscal, AddedMessagesMayStopTheRunSilently) {

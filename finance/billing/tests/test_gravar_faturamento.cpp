@@ -156,6 +156,15 @@ class GravarFaturamento : public zuli::test::Faturamento {
 };
 
 TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) {
+  // The receivable's revenue plan is its billed service's: 91 names none, the
+  // grouped 93 is no billed row.
+  FConexao->ExecuteDirect(
+      "update SERVICOESCRIT set CODIGOCAIXAPLANO = iif(CODIGOSERVICOESCRIT = 91, null,"
+      " CODIGOSERVICOESCRIT + 100) where CODIGOSERVICOESCRIT between 91 and 93");
+  const auto semPlanos = qScopeGuard([this] {
+    FConexao->ExecuteDirect(
+        "update SERVICOESCRIT set CODIGOCAIXAPLANO = null where CODIGOSERVICOESCRIT between 91 and 93");
+  });
   variavel(901, 92, QDate(2024, 3, 10));
   variavel(901, 92, QDate(2024, 3, 11));
   // The second variable service was billed meanwhile by another run, on its own connection.
@@ -251,7 +260,7 @@ TEST_F(GravarFaturamento, CreditSaleWritesInvoicesTaxRowsReceivablesAndTheRest) 
       "select NUMERODCTOCR, CODIGOCLIENTE, SERIENS, NUMERONS, DATAEMISSAOCR, DATAVCTOCR, VALORCR, STATUSCR, OBSERVCR,"
       " NOSSONUMERO, CODIGOCAIXAPLANO, CODIGOCAIXACONTA, CODIGOBARRA, ORIGEMDADO from CONTARECEBER"
       " where CODIGOESCRIT = 1 and NUMERODCTOCR like 'T%' order by NUMERODCTOCR");
-  EXPECT_EQ(receber, (QStringList{"T100|901|T|100|2024-03-15|2024-04-10|928.50|1|obs da nota|0|null|null|null|1",
+  EXPECT_EQ(receber, (QStringList{"T100|901|T|100|2024-03-15|2024-04-10|928.50|1|obs da nota|0|192|null|null|1",
                                   "T101|902|T|101|2024-03-15|2024-04-10|0.00|3|obs da nota|0|null|null|null|1"}));
   EXPECT_EQ(linhas("select NUMERONS, NATUREZAOPERACAO, REGIMEESPECIALTRIBUTACAO, OPTANTESIMPLESNACIONAL,"
                    " INCENTIVADORCULTURAL, CODIGOMUNICLOCALTRIB, TIPOINSCRINTERMEDIARIO, DATAPRESTACAOSERVICO"

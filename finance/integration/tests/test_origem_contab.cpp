@@ -297,6 +297,16 @@ TEST_F(Origem, RefusalsAndWarnings) {
     EXPECT_EQ(e.mensagem(), "Foram encontrados (2) registros com problemas. Operação abortada!");
   }
   EXPECT_EQ(c.Textos(TnTipoMensagem::ntMsgErro).size(), 2);
+  // Each counted problem names its client and its document.
+  const QString texto = c.mensagens.toText();
+  EXPECT_TRUE(
+      texto.contains("[Erro] Não existe Fornecedor/Cliente cadastrado para o Cliente de Código 6\n"
+                     "  Cliente 6 - SEM PESSOA 2, nota fiscal A20\n"))
+      << texto.toStdString();
+  EXPECT_TRUE(
+      texto.contains("[Erro] Não existe Fornecedor/Cliente cadastrado para o Cliente de Código 5\n"
+                     "  Cliente 5 - SEM PESSOA 1, conta a receber documento 70\n"))
+      << texto.toStdString();
   EXPECT_TRUE(c.origem->Grupo().Documentos().empty());
   EXPECT_TRUE(c.Textos(TnTipoMensagem::ntMsgAviso)
                   .contains("Registro de conta a receber documento 80 foi ignorado. Não possui vinculo da conta do "

@@ -307,6 +307,15 @@ QTableView* TnKuxFrmTransacao::criarGrade(int lista) {
 bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
   auto* g = qobject_cast<QTableView*>(watched);
   if (g && (g == FOrigem || g == FDestino || g == FCalc)) {
+    if (event->type() == QEvent::ShortcutOverride) {
+      // A grid that edits on any key would take a companion's shortcut for typing.
+      const QKeySequence tecla(static_cast<QKeyEvent*>(event)->keyCombination());
+      for (const QToolButton* b : std::as_const(FAcoes))
+        if (b->shortcut() == tecla && !tecla.isEmpty()) {
+          event->ignore();
+          return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
       FPagina.SetListaAtiva(static_cast<Lista>(g->property("lista").toInt()));
       FPagina.RecarregarCache();  // a register saved meanwhile
@@ -314,6 +323,24 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       auto* ke = static_cast<QKeyEvent*>(event);
       int key = ke->key();
+      // A new line by keyboard: Insert, or Down on the last line (an empty
+      // grid has no cell to type the account into).
+      const auto lista = static_cast<Lista>(g->property("lista").toInt());
+      Dataset& linhas = lista == Lista::Destinos ? FPagina.CdsDestino : FPagina.CdsOrigem;
+      const bool ultima = !g->currentIndex().isValid() || g->currentIndex().row() >= linhas.recordCount() - 1;
+      if (g != FCalc && ke->modifiers() == Qt::NoModifier && linhas.state() == DataSetState::Browse &&
+          (key == Qt::Key_Insert || (key == Qt::Key_Down && ultima)) &&
+          !(lista == Lista::Origens && FPagina.OrigensBloqueadas())) {
+        try {
+          FPagina.SetListaAtiva(lista);
+          linhas.append();
+          // The cursor stays: moved, the grid would open an editor that clears the new line's account.
+          if (auto* m = dynamic_cast<ModeloLinhas*>(g->model())) m->recarregar();
+        } catch (const std::exception& e) {
+          MostrarErro(e);
+        }
+        return true;
+      }
       try {
         FPagina.TeclaGrade(static_cast<Lista>(g->property("lista").toInt()), key, ke->modifiers());
       } catch (const std::exception& e) {
@@ -359,7 +386,12 @@ void TnKuxFrmTransacao::Atualizar() {
   FAcoes.value(QStringLiteral("Excluir Transação"))->setEnabled(a.excluir);
   FAcoes.value(QStringLiteral("Detalhamento"))->setEnabled(a.detalhamento);
   QToolButton* titulos = FAcoes.value(QStringLiteral("Títulos"));
-  titulos->setText(a.captionTitulos);
+  if (titulos->text() != a.captionTitulos) {
+    // A button's new text takes its shortcut with it.
+    const QKeySequence atalho = titulos->shortcut();
+    titulos->setText(a.captionTitulos);
+    titulos->setShortcut(atalho);
+  }
   titulos->setEnabled(a.titulos);
   FAcoes.value(QStringLiteral("Cheques"))->setEnabled(a.cheques);
   FAcoes.value(QStringLiteral("Integração Contábil"))->setEnabled(a.integracao);

@@ -9,6 +9,9 @@
 #include "screenshot.h"
 
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmPowerParamGrid.h>
+#include <platform/ui_service.h>
+#include <platform/dialogs.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 #include <platform/settings.h>
@@ -17,7 +20,11 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
+#include <QScopeGuard>
+#include <QTimer>
+#include <functional>
 #include <QToolButton>
 
 using namespace platform;
@@ -78,7 +85,10 @@ TEST_F(TelasTransacao, APaymentTypedInTheDeskIsSavedByItsBalancingValue) {
   transacao.CdsOrigem.cancel();  // the empty row the value's Enter opened
   QTest::keyClick(pagina->DbgOrigem(), Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ(transacao.ListaAtiva(), Lista::Destinos);
-  transacao.CdsDestino.append();
+  // The empty destinations get their line by keyboard.
+  QTest::keyClick(pagina->DbgDestino(), Qt::Key_Insert);
+  EXPECT_EQ(transacao.CdsDestino.state(), DataSetState::Insert);
+  EXPECT_EQ(pagina->DbgDestino()->model()->rowCount(), 1);
   digitar(*pagina->DbgDestino(), "Conta", "4");
   EXPECT_EQ(pagina->findChild<QLineEdit*>("EdtTotal")->styleSheet(), "color: #008000;");
   pagina->DbgDestino()->resizeColumnsToContents();
@@ -102,6 +112,82 @@ TEST_F(TelasTransacao, APaymentTypedInTheDeskIsSavedByItsBalancingValue) {
   EXPECT_TRUE(pagina->findChild<QLabel*>("LblTransacao")->text().startsWith("Escritório: 1 | Operação: Pagamento"));
   pagina->DbgOrigem()->resizeColumnsToContents();
   EXPECT_TRUE(test::Fotografar(*form, "area_trabalho_transacao_gravada"));
+  form.reset();
+  area.reset();
+  DestruirDM("TnKuxDPTransacao", "DPAreaTrabalho");
+}
+
+// The payables picker opens from the page's button and its shortcut, before
+// and after a run of the page, as a clerk reaches it on the desk.
+TEST_F(TelasTransacao, ThePayablesPickerOpensFromTheButtonAndItsShortcut) {
+  FConexao->ExecuteDirect(
+      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (3, 'Fornecedor Três', '1')");
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, CODIGOCONTA, VALORPAGCAB,"
+      " PARCELASCAB) values (1, 5, 3, 13, 300, 1)");
+  FConexao->ExecuteDirect(
+      "insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG,"
+      " DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, SITUACAOPAG, CODIGOCONTA, CODIGOPESSOAFIN, DOCUMENTOPAG) values"
+      " (1, 5, 1, 1, ?, ?, 300, 300, 1, 13, 3, 'ALUGUEL-1')",
+      {QDate::currentDate().addDays(-5), QDate::currentDate()});
+  auto roteiro = std::make_unique<ScriptedDialogs>();
+  ScriptedDialogs* dialogos = roteiro.get();
+  DialogsGuard guarda(std::move(roteiro));
+  UiService::install(std::make_unique<TnDesktopUi>());
+  const auto semTela = qScopeGuard([] { UiService::install(nullptr); });
+  auto area = CriarDMNovoAs<TnKuxDPAreaTrabalho>("TnKuxDPAreaTrabalho");
+  std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(*area));
+  auto* mesa = dynamic_cast<TnKuxFPAreaTrabalho*>(form.get());
+  ASSERT_NE(mesa, nullptr);
+  form->resize(1366, 768);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  mesa->Botao("btnExPagamento")->click();
+  auto* pagina = mesa->pgAreaTrabalho()->widget(0)->findChild<TnKuxFrmTransacao*>();
+  ASSERT_NE(pagina, nullptr);
+  QTest::qWait(20);
+  QStringList titulos;
+  int abertos = 0;
+  const auto abrir = [&](const std::function<void()>& pedir) {
+    // The picker is modal: what it shows is read, then it is closed.
+    QTimer fechar;
+    QObject::connect(&fechar, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      fechar.stop();
+      ++abertos;
+      titulos << modal->windowTitle();
+      // It stays open on the payables it offers.
+      auto* grade = qobject_cast<TnFrmPowerParamGrid*>(modal);
+      EXPECT_TRUE(grade && grade->nDBGrid()->model()->rowCount() == 1) << abertos;
+      EXPECT_TRUE(test::Fotografar(*modal, QStringLiteral("transacao_titulos_pagar_%1").arg(abertos)));
+      modal->close();
+    });
+    fechar.start(20);
+    const int antes = abertos;
+    pedir();
+    // A shortcut clicks its button a moment later.
+    for (int i = 0; i < 100 && abertos == antes; ++i) QTest::qWait(20);
+  };
+  QToolButton* botao = pagina->Acao("Títulos");
+  ASSERT_NE(botao, nullptr);
+  EXPECT_TRUE(botao->isEnabled());
+  const auto atalho = [&] {
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Focus in the grid, which edits on any key.
+    pagina->DbgOrigem()->setFocus();
+    QTest::keyClick(pagina->DbgOrigem(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  };
+  abrir([&] { botao->click(); });
+  abrir(atalho);
+  pagina->Executar();
+  EXPECT_EQ(botao->text(), "Contas a Pagar");
+  abrir([&] { botao->click(); });
+  abrir(atalho);
+  EXPECT_EQ(abertos, 4) << titulos.join(", ").toStdString();
+  EXPECT_EQ(titulos, QStringList(4, "Contas a Pagar"));
+  EXPECT_TRUE(dialogos->shownMessages().isEmpty()) << dialogos->shownMessages().join(", ").toStdString();
   form.reset();
   area.reset();
   DestruirDM("TnKuxDPTransacao", "DPAreaTrabalho");

@@ -513,6 +513,9 @@ bool TnFrmCadastro::Gravar() {
   }
   FDigitado = false;
   Espelhar();
+  // The save may have written the details' rows (an instalment plan) or
+  // numbered the key they follow: they show what now stands.
+  SeguirMestre();
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,7 +197,13 @@ void TnFrmPowerParam::DepoisExecutar(const RunResult& r) {
   }
   MostrarMensagens();
   // Shown modally, a run that went through confirms the form.
-  if (r.status == RunResult::Status::Concluido && r.semErros && isModal()) accept();
+  if (r.status == RunResult::Status::Concluido && r.semErros && isModal() && !FAbrindo) accept();
+}
+
+void TnFrmPowerParam::ExecutarAoAbrir() {
+  FAbrindo = true;
+  const auto fim = qScopeGuard([this] { FAbrindo = false; });
+  Executar();
 }
 
 void TnFrmPowerParam::MostrarMensagens() {

@@ -165,7 +165,7 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
   process.OnConfirmarForm = [this] { accept(); };
   if (process.GetExecutarAoAbrir())
     QTimer::singleShot(0, this, [this] {
-      Executar();
+      ExecutarAoAbrir();
       FGrid->resizeColumnsToContents();
       SeguirCursor();
     });

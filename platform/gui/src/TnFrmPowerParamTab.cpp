@@ -69,7 +69,7 @@ TnFrmPowerParamTab::TnFrmPowerParamTab(TnDMPowerParamTab& process, QWidget* pare
   Espelhar();
   MontarGrade();
   ArrumarParametros();
-  if (process.GetExecutarAoAbrir()) QTimer::singleShot(0, this, [this] { Executar(); });
+  if (process.GetExecutarAoAbrir()) QTimer::singleShot(0, this, [this] { ExecutarAoAbrir(); });
   resize(800, 600);
 }
 

@@ -10,11 +10,16 @@
 #include <platform/dialogs.h>
 #include <platform/finance/titles.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnCampoControle.h>
 #include <platform/gui/TnFrmCadastro.h>
+#include <platform/gui/TnFrmPowerParam.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -73,6 +78,60 @@ TEST_F(TelasPagar, CadastroComAbasEBotoes) {
   EXPECT_TRUE(abas.contains("Parcelamento")) << abas.join(", ").toStdString();
   EXPECT_TRUE(abas.contains("Pagamentos")) << abas.join(", ").toStdString();
   EXPECT_TRUE(test::Fotografar(form, "contas_a_pagar"));
+}
+
+// Saved from the register's form, a payable's Parcelamento tab shows the
+// instalment its save wrote.
+TEST_F(TelasPagar, UmaContaGravadaNaTelaMostraSuaParcelaNaAba) {
+  auto dm = CriarDMNovoAs<TnKuxDMKUXContaPagarCab>(QStringLiteral("TnKuxDMKUXContaPagarCab"));
+  dm->AbrirCondicao(QStringLiteral("T_T.CODIGOESCRIT = ?"), {1});
+  TnFrmCadastro form(*dm);
+  form.resize(1366, 768);
+  form.show();
+  QTest::qWait(20);
+  form.Incluir();
+  Dataset& ds = dm->nClientDataSet;
+  const std::pair<const char*, QVariant> valores[] = {{"CODIGOESCRIT", 1},
+                                                      {"CODIGOPESSOAFIN", 900},
+                                                      {"DATALANCAMENTOPAGCAB", QDate(2027, 1, 6)},
+                                                      {"CODIGOCONTA", 13},
+                                                      {"HISTORICOCAIXACAB", "Luz"},
+                                                      {"TIPOVENCTOCAB", 0},
+                                                      {"PARCELASCAB", 1},
+                                                      {"DATAVENCTOPAGCAB", QDate(2027, 1, 20)},
+                                                      {"VALORPAGCAB", Decimal(80).toVariant()}};
+  for (const auto& [campo, valor] : valores) {
+    ds[campo].setValue(valor);
+    if (TnCampoControle* c = form.controle(campo)) c->Espelhar();
+  }
+  // The plan opens on the screen: confirmed as the clerk confirms it.
+  QTimer confirmar;
+  QObject::connect(&confirmar, &QTimer::timeout, [&] {
+    if (auto* plano = qobject_cast<TnFrmPowerParam*>(QApplication::activeModalWidget())) {
+      confirmar.stop();
+      plano->Executar();
+    }
+  });
+  confirmar.start(20);
+  ASSERT_TRUE(form.Gravar());
+  confirmar.stop();
+  const int chave = static_cast<int>(ds["CODIGOPAGARCAB"].asInteger());
+  ASSERT_EQ(nDMSQLDataSet().PegarQtdRegistro("KUXCONTAPAGAR", "*", "CODIGOESCRIT = 1 and CODIGOPAGARCAB = ?", {chave}),
+            1);
+  QTabWidget* abas = form.pgcDetalhes();
+  ASSERT_NE(abas, nullptr);
+  int parcelas = -1;
+  for (int i = 0; i < abas->count(); ++i)
+    if (abas->tabText(i) == "Parcelamento") {
+      abas->setCurrentIndex(i);
+      auto* detalhe = qobject_cast<TnFrmCadastro*>(abas->widget(i));
+      ASSERT_NE(detalhe, nullptr);
+      parcelas = detalhe->dm().nClientDataSet.recordCount();
+      EXPECT_EQ(detalhe->dm().nClientDataSet["VALORPAG"].asDecimal(), Decimal(80));
+    }
+  EXPECT_EQ(parcelas, 1);
+  QTest::qWait(20);
+  EXPECT_TRUE(test::Fotografar(form, "contas_a_pagar_gravada"));
 }
 
 TEST_F(TelasPagar, FormularioDoParcelamento) {

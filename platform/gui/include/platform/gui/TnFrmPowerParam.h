@@ -47,6 +47,9 @@ class TnFrmPowerParam : public QDialog {
   void showEvent(QShowEvent* event) override;
   // The run's list or tree in a message window beside the form, when it holds anything.
   void MostrarMensagens();
+  // The run a form makes as it opens (ExecutarAoAbrir): it fills what the
+  // user chooses from and, shown modally, confirms nothing.
+  void ExecutarAoAbrir();
 
  private:
   void MontarParametros();
@@ -60,6 +63,7 @@ class TnFrmPowerParam : public QDialog {
   QPointer<TnFrmMsgTree> FMsgTree;
   QHash<QString, QString> FValoresIniciais;  // each parameter as the form was first shown
   int FObserver = 0;
+  bool FAbrindo = false;
 };
 
 }  // namespace platform
