@@ -5,6 +5,7 @@
 #include <platform/files.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/text.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -213,6 +214,11 @@ TZuliDPAtualizarIndiceIBPTLeiTransp::Arquivo TZuliDPAtualizarIndiceIBPTLeiTransp
       if (!ok || codigo < 0 || codigo > std::numeric_limits<qint32>::max())
         Recusar(caminho, n, 1, QStringLiteral("\"%1\" não é um código de serviço válido.").arg(campos.at(0)));
       l.codigo = static_cast<qint32>(codigo);
+      for (int c : {3, colunaChave, colunaFonte})
+        if (const QString recusa =
+                Nutil::RecusaDoTextoDeFora(campos.at(c), QString::fromUtf8(NomesCampos[std::min(c, 12)]));
+            !recusa.isEmpty())
+          Recusar(caminho, n, c + 1, recusa);
       l.descricao = campos.at(3).trimmed();
       if (l.descricao.size() > 500) Recusar(caminho, n, 4, QStringLiteral("a descrição passa de 500 caracteres."));
       Decimal* taxas[] = {&l.federal, &l.importado, &l.estadual, &l.municipal};

@@ -145,6 +145,9 @@ TEST_F(Programa, RunDrivesAProcessByItsParameters) {
       {{"QTDE=11"}, 1, "No máximo 10 linhas."},
       {{"QTDE=2", "VALOR=abc"}, 1, "VALOR"},
       {{"QTDE=2", "NAO=1"}, 2, "Parâmetro NAO não existe"},
+      // A value from outside passes the platform's text rule, naming the parameter.
+      {{"QTDE=2", "VALOR=1\u202E2"}, 1, "VALOR: O campo \"Valor\" contém o caractere de direção do texto U+202E"},
+      {{"QTDE=2", "DATA=01/02\n/2024"}, 1, "DATA: O campo \"Data\" contém uma quebra de linha, mas tem uma linha só."},
       {{"QTDE=2", "--period", "31/01/2024-01/01/2024"}, 2, ""},
   };
   for (const Caso& c : casos) {
