@@ -64,8 +64,7 @@ TEST(EntradaDeFora, UmaRegraParaOTextoDeFora) {
       EXPECT_EQ(obtido, QString());
     else
       EXPECT_TRUE(obtido.contains(c.esperado)) << obtido.toStdString();
-    EXPECT_EQ(recusa([&] { Nutil::ConferirTextoDeFora(c.texto, QStringLiteral("Histórico"), c.multilinha); }),
-              obtido);
+    EXPECT_EQ(recusa([&] { Nutil::ConferirTextoDeFora(c.texto, QStringLiteral("Histórico"), c.multilinha); }), obtido);
   }
 }
 
@@ -83,7 +82,10 @@ TEST(EntradaDeFora, UmArquivoNumaSoCodificacao) {
        "O arquivo mistura UTF-8 e Windows-1252: a linha 4 não está na codificação das linhas anteriores."},
       {"Windows-1252, depois UTF-8", "Honor\xE1rios\nServi\xC3\xA7o", "a linha 2 não está na codificação"},
       {"as duas numa linha", "x\nHonor\xC3\xA1rios e Servi\xE7o\n", "a linha 2 tem as duas codificações"},
-      {"marca e depois Windows-1252", "\xEF\xBB\xBF" "a\nServi\xE7o\n", "a linha 2 não está na codificação"},
+      {"marca e depois Windows-1252",
+       "\xEF\xBB\xBF"
+       "a\nServi\xE7o\n",
+       "a linha 2 não está na codificação"},
       {"UTF-8 truncado no fim", "Honor\xC3\xA1rios\nfim\xC3", "a linha 2 não está na codificação"},
       {"sobrelongo", "ok\xC3\xA1\n\xC0\xAF\n", "a linha 2 não está na codificação"},
   };
@@ -105,16 +107,20 @@ TEST(EntradaDeFora, UmValorAlemDaColunaNaoCabe) {
     int precisao, escala;
     bool cabe;
   } casos[] = {
-      {"9999999999999999.99", 18, 2, true},   {"-9999999999999999.99", 18, 2, true},
-      {"10000000000000000", 18, 2, false},    {"99999999999999999999999.99", 18, 2, false},
-      {"0.01", 18, 2, true},                  {"0.001", 18, 2, false},
-      {"12.500", 18, 2, true},                {"999.9999", 7, 4, true},
-      {"1000.0000", 7, 4, false},             {"0", 18, 2, true},
+      {"9999999999999999.99", 18, 2, true},
+      {"-9999999999999999.99", 18, 2, true},
+      {"10000000000000000", 18, 2, false},
+      {"99999999999999999999999.99", 18, 2, false},
+      {"0.01", 18, 2, true},
+      {"0.001", 18, 2, false},
+      {"12.500", 18, 2, true},
+      {"999.9999", 7, 4, true},
+      {"1000.0000", 7, 4, false},
+      {"0", 18, 2, true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.valor);
-    EXPECT_EQ(ForaDaColuna(Decimal::fromString(QString::fromLatin1(c.valor)), c.precisao, c.escala).isEmpty(),
-              c.cabe);
+    EXPECT_EQ(ForaDaColuna(Decimal::fromString(QString::fromLatin1(c.valor)), c.precisao, c.escala).isEmpty(), c.cabe);
   }
   EXPECT_EQ(ForaDaColuna(Decimal::fromString("-99999999999999999999999.99"), 18, 2),
             "o valor -99999999999999999999999,99 não cabe na coluna, que guarda até 16 dígito(s) antes da vírgula e 2 "
@@ -123,17 +129,16 @@ TEST(EntradaDeFora, UmValorAlemDaColunaNaoCabe) {
 
 TEST(EntradaDeFora, UmNumeroJsonQueODoubleNaoGuardaERecusado) {
   EXPECT_EQ(TnUtilJson::GetValorJson(TnUtilJson::Parse(R"({"valor": 1234.56, "n": 12})"), "valor"), "1234.56");
-  EXPECT_EQ(TnUtilJson::GetValorJson(TnUtilJson::Parse(R"({"valor": 9999999999999.99})"), "valor"),
-            "9999999999999.99");
+  EXPECT_EQ(TnUtilJson::GetValorJson(TnUtilJson::Parse(R"({"valor": 9999999999999.99})"), "valor"), "9999999999999.99");
   EXPECT_EQ(TnUtilJson::GetValorJson(TnUtilJson::Parse(R"({"taxa": 1.5e2})"), "taxa"), "150.0");
-  for (const char* texto : {R"({"data": {"valor": 99999999999999999999999.99}})", R"({"valor": 0.1000000000000000055511})",
-                            R"([1, {"total": 123456789012345678.5}])"}) {
+  for (const char* texto : {R"({"data": {"valor": 99999999999999999999999.99}})",
+                            R"({"valor": 0.1000000000000000055511})", R"([1, {"total": 123456789012345678.5}])"}) {
     SCOPED_TRACE(texto);
     const QString m = recusa([&] { TnUtilJson::Parse(QString::fromLatin1(texto)); });
     EXPECT_TRUE(m.startsWith("JSON recusado: o número ")) << m.toStdString();
   }
-  EXPECT_TRUE(recusa([] { TnUtilJson::Parse(R"({"data": {"valor": 99999999999999999999999.99}})"); })
-                  .contains("de \"valor\""));
+  EXPECT_TRUE(
+      recusa([] { TnUtilJson::Parse(R"({"data": {"valor": 99999999999999999999999.99}})"); }).contains("de \"valor\""));
   EXPECT_TRUE(recusa([] { TnUtilJson::Parse("{\"a\": "); }).startsWith("JSON inválido"));
 }
 

@@ -305,7 +305,7 @@ TEST_F(Programa, ImportFilesAsOfficesSaveThem) {
        (cab + "19;NUL").toUtf8() + QByteArray(1, '\0') + QByteArray("O;1;1\r\n"),
        {},
        1,
-       "Linha 2: O campo \"Nome\" contém um caractere de controle (código 0).",
+       "Linha 2: O campo \"Nome\" contém o caractere de controle U+0000, que não é aceito.",
        0},
       {"classificação com letra",
        (cab + "20;LETRA;1;1.0a\r\n21;PORCENTO;1;1.%\r\n").toUtf8(),
@@ -317,7 +317,9 @@ TEST_F(Programa, ImportFilesAsOfficesSaveThem) {
        (cab + "22;GRANDE;12345678901234567890;1\r\n").toUtf8(),
        {},
        1,
-       "Linha 2: O valor do campo \"Valor\" é grande demais para a coluna.",
+       "Linha 2: Campo \"Valor\": o valor 12345678901234567890 não cabe na coluna, que guarda até 16 dígito(s) antes "
+       "da "
+       "vírgula e 2 depois.",
        0},
       {"consulta",
        (cab + "23;CONSULTA;1;1\r\n").toUtf8(),
