@@ -1,5 +1,10 @@
 // Tables of the office and NFS-e configuration.
+#include <platform/db.h>
 #include <platform/schema.h>
+
+#include <QSqlQuery>
+
+#include "ZuliCfgSegredos.h"
 
 namespace {
 
@@ -150,5 +155,24 @@ const platform::SchemaStep passo7400{
           NUMERONSFIM INTEGER NOT NULL,
           DATAENVIO TIMESTAMP NOT NULL,
           CONSTRAINT PKLOTERPSENVIO PRIMARY KEY (CODIGOESCRIT, NUMEROLOTERPS)))"}};
+
+// Keys the secret rule named later (the contributor's codes, a passphrase, an
+// authorization) were kept in clear: they are enciphered where they stand.
+const platform::SchemaStep passo7500{
+    Biblioteca, 7500, "Segredos das configurações de NFS-e cifrados", [](platform::TnDMConexao& con) {
+      QList<std::pair<QVariant, QString>> novos;
+      QSqlQuery q =
+          con.ExecuteQuery(QStringLiteral("select CODIGOCFGNFSE, CONFIGURACOES from CFGNFSE"
+                                          " where CONFIGURACOES is not null"));
+      while (q.next()) {
+        const QString texto = q.value(1).toString();
+        const QString cifrado = zuli::CifrarSegredosConfiguracao(texto);
+        if (cifrado != texto) novos.push_back({q.value(0), cifrado});
+      }
+      for (const auto& [codigo, cifrado] : novos)
+        con.ExecuteDirect(QStringLiteral("update CFGNFSE set CONFIGURACOES = ?"
+                                         " where CODIGOCFGNFSE = ?"),
+                          {cifrado, codigo});
+    }};
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/linha_progresso.h>
 #include <platform/modules.h>
 #include <platform/register.h>
 #include <platform/registry.h>
@@ -13,6 +14,7 @@
 #include <platform/ui_service.h>
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <algorithm>
@@ -449,6 +451,42 @@ QStringList TZuliDMContaReceberDiv::ColunasImportacao() const {
           QStringLiteral("VALORCR")};
 }
 
+namespace {
+
+struct ParcelaDoArquivo {
+  int linha;
+  QDate vencimento;
+  Decimal valor;
+};
+
+// A source the file names that is no longer there because it was split as
+// the file says: its instalments "-1", "-2"... stand with the file's due
+// dates and values (in the plain split "-1" keeps what was left of the source
+// and the file's rows are "-2" on; by due date the rows are "-1" on and the
+// last one may have had its withheld taxes deducted).
+bool JaDividida(int escrit, const QString& documento, const QList<ParcelaDoArquivo>& parcelas, bool porVencimento) {
+  QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select NUMERODCTOCR, DATAVCTOCR, VALORCR from CONTARECEBER"
+                                                         " where CODIGOESCRIT = ? and NUMERODCTOCR starting with ?"),
+                                          {escrit, documento + QLatin1Char('-')});
+  QMap<int, std::pair<QDate, Decimal>> gravadas;
+  while (q.next()) {
+    bool ok = false;
+    const int n = q.value(0).toString().trimmed().mid(documento.size() + 1).toInt(&ok);
+    if (ok && n > 0) gravadas.insert(n, {q.value(1).toDate(), Decimal::fromVariant(q.value(2))});
+  }
+  const int primeira = porVencimento ? 1 : 2;
+  if (gravadas.size() != parcelas.size() + primeira - 1 || (!porVencimento && !gravadas.contains(1))) return false;
+  for (int k = 0; k < parcelas.size(); ++k) {
+    const auto g = gravadas.constFind(primeira + k);
+    if (g == gravadas.constEnd() || g->first != parcelas.at(k).vencimento) return false;
+    const bool deduzida = porVencimento && k + 1 == parcelas.size();
+    if (!deduzida && g->second != parcelas.at(k).valor) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& cabecalho,
                                                             const QList<QPair<int, QStringList>>& linhas,
                                                             QTextStream& err) {
@@ -470,15 +508,20 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
     else
       g->second.append(l);
   }
+  static const FieldDef valorDoArquivo{
+      .name = "VALORCR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"};
   ResultadoImportacao r;
+  int jaFeitas = 0, feitas = 0;
+  TnLinhaProgresso progresso(err);
   TnDMConexao& con = nDMConexao();
-  for (const auto& [chave, parcelas] : grupos) {
-    const int primeira = parcelas.first().first;
-    QString erro;
+  for (const auto& [chave, linhasDaFonte] : grupos) {
+    // The message names the row it is about: the source's first, or the instalment's own.
+    int linhaDoErro = linhasDaFonte.first().first;
+    QString erro, feita;
     // Each source in a savepoint of the file's transaction: a refused one leaves nothing behind.
     TransactionGuard fonte(con);
     try {
-      const QStringList& c0 = parcelas.first().second;
+      const QStringList& c0 = linhasDaFonte.first().second;
       bool ok = false;
       const int escrit = c0.value(coluna[0]).trimmed().toInt(&ok);
       if (!ok) throw Error(QStringLiteral("Valor inválido para CODIGOESCRIT: %1.").arg(c0.value(coluna[0])));
@@ -488,21 +531,26 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
         throw Error(QStringLiteral("O campo \"NUMERODCTOCR\" aceita no máximo %1 caracteres: %2.")
                         .arg(kTamanhoDocumento)
                         .arg(documento));
+      QList<ParcelaDoArquivo> parcelas;
+      for (const auto& [linha, campos] : linhasDaFonte) {
+        linhaDoErro = linha;
+        const QDate data = QDate::fromString(campos.value(coluna[2]).trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!data.isValid())
+          throw Error(QStringLiteral("data inválida para DATAVCTOCR: %1.").arg(campos.value(coluna[2])));
+        parcelas.push_back({linha, data, DecimalDoArquivo(valorDoArquivo, campos.value(coluna[3]))});
+      }
+      linhaDoErro = linhasDaFonte.first().first;
       erro = ProcessarContasReceber(escrit, documento);
-      if (erro.isEmpty()) {
-        for (const auto& [linha, campos] : parcelas) {
-          const QDate data = QDate::fromString(campos.value(coluna[2]).trimmed(), QStringLiteral("dd/MM/yyyy"));
-          if (!data.isValid())
-            throw Error(
-                QStringLiteral("Linha %1: data inválida para DATAVCTOCR: %2.").arg(linha).arg(campos.value(coluna[2])));
-          Decimal valor;
-          try {
-            valor = DecimalDoArquivo(nClientDataSet["VALORCR"].def(), campos.value(coluna[3]));
-          } catch (const Error& e) {
-            throw Error(QStringLiteral("Linha %1: %2").arg(linha).arg(e.mensagem()));
-          }
-          AdicionarParcela(data, valor);
+      if (!erro.isEmpty() && JaDividida(escrit, documento, parcelas, PegarCalculoRetidosPorVencimento())) {
+        erro.clear();
+        feita = QStringLiteral("a conta a receber %1 já está dividida como o arquivo diz; nada foi alterado.")
+                    .arg(documento);
+      } else if (erro.isEmpty()) {
+        for (const ParcelaDoArquivo& p : parcelas) {
+          linhaDoErro = p.linha;
+          AdicionarParcela(p.vencimento, p.valor);
         }
+        linhaDoErro = linhasDaFonte.first().first;
         GravarParcelas();
       }
     } catch (const EBancoDados&) {
@@ -512,14 +560,23 @@ ResultadoImportacao TZuliDMContaReceberDiv::ImportarArquivo(const QStringList& c
       erro = e.mensagem();
     }
     FecharFormParcela();
-    if (erro.isEmpty()) {
+    progresso.Apagar();
+    if (!feita.isEmpty()) {
+      jaFeitas += linhasDaFonte.size();
+      err << QStringLiteral("Linha %1: %2").arg(linhaDoErro).arg(feita) << '\n';
+    } else if (erro.isEmpty()) {
       fonte.commit();
-      r.gravados += parcelas.size();
+      r.gravados += linhasDaFonte.size();
     } else {
-      r.recusados += parcelas.size();
-      err << QStringLiteral("Linha %1: %2").arg(primeira).arg(Nutil::TextoVisivel(erro)) << '\n';
+      r.recusados += linhasDaFonte.size();
+      err << QStringLiteral("Linha %1: %2").arg(linhaDoErro).arg(Nutil::TextoVisivel(erro)) << '\n';
     }
+    feitas += linhasDaFonte.size();
+    progresso.MostrarLinhas(feitas, static_cast<int>(linhas.size()));
   }
+  progresso.Terminar();
+  if (jaFeitas > 0 && jaFeitas == linhas.size())
+    err << QStringLiteral("O arquivo já foi aplicado: todas as divisões estão gravadas como ele diz.") << '\n';
   return r;
 }
 

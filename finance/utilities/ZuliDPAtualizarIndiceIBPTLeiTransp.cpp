@@ -5,6 +5,7 @@
 #include <platform/files.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/text.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,7 +178,14 @@ TZuliDPAtualizarIndiceIBPTLeiTransp::Arquivo TZuliDPAtualizarIndiceIBPTLeiTransp
     throw Error(QStringLiteral("Arquivo %1: as posições 13 e 14 do nome (\"%2\") não são a sigla de um estado.")
                     .arg(caminho, QFileInfo(caminho).fileName().mid(12, 2)));
   // UTF-8 with or without its mark, else Windows-1252.
-  Nutilcsv::ReaderCsvRow leitor = Nutilcsv::ReaderCsvRow::fromFile(caminho, u';');
+  // A file part UTF-8 and part not is refused naming its line.
+  Nutilcsv::ReaderCsvRow leitor = [&] {
+    try {
+      return Nutilcsv::ReaderCsvRow::fromFile(caminho, u';');
+    } catch (const Error& e) {
+      throw Error(QStringLiteral("Arquivo %1: %2").arg(caminho, e.mensagem()));
+    }
+  }();
   QStringList campos;
   int colunaChave = 10, colunaFonte = 11;
   try {
@@ -213,6 +221,10 @@ TZuliDPAtualizarIndiceIBPTLeiTransp::Arquivo TZuliDPAtualizarIndiceIBPTLeiTransp
       if (!ok || codigo < 0 || codigo > std::numeric_limits<qint32>::max())
         Recusar(caminho, n, 1, QStringLiteral("\"%1\" não é um código de serviço válido.").arg(campos.at(0)));
       l.codigo = static_cast<qint32>(codigo);
+      for (const auto& [c, nome] :
+           {std::pair{3, "descrição"}, std::pair{colunaChave, "chave"}, std::pair{colunaFonte, "fonte"}})
+        if (const QString recusa = Nutil::RecusaDoTextoDeFora(campos.at(c), QString::fromUtf8(nome)); !recusa.isEmpty())
+          Recusar(caminho, n, c + 1, recusa);
       l.descricao = campos.at(3).trimmed();
       if (l.descricao.size() > 500) Recusar(caminho, n, 4, QStringLiteral("a descrição passa de 500 caracteres."));
       Decimal* taxas[] = {&l.federal, &l.importado, &l.estadual, &l.municipal};

@@ -299,7 +299,8 @@ void TnKuxDMKuxCfgFinanceiro::ValidarDataInicio() {
   while (q.next()) {
     const QVariant cotacao = q.value(3);
     const QString moeda = QStringLiteral("%1 - %2").arg(q.value(1).toString(), q.value(2).toString().trimmed());
-    if ((cotacao.isNull() || cotacao.toDouble() == 0.0) && !moedas.contains(moeda)) moedas << moeda;
+    if ((cotacao.isNull() || platform::Decimal::fromVariant(cotacao).isZero()) && !moedas.contains(moeda))
+      moedas << moeda;
   }
   if (!moedas.isEmpty())
     throw EnField(QStringLiteral("DATAINICIOUTILKUX"),

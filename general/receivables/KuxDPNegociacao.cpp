@@ -922,6 +922,9 @@ void TnKuxDPNegociacao::LerArquivo(const QString& caminho) {
       QString motivo;
       const std::optional<Decimal> d = Decimal::tryParseBr(v, &motivo);
       if (!d) throw falha(QLatin1String(nomes[k]), motivo.isEmpty() ? QStringLiteral("valor inválido.") : motivo);
+      // Fine and discount are money of the titles' columns; the rate keeps its own decimals.
+      if (k != 1)
+        if (const QString fora = ForaDaColuna(*d, 18, 2); !fora.isEmpty()) throw falha(QLatin1String(nomes[k]), fora);
       *destinos[k] = *d;
     }
     pedidos.push_back(p);
@@ -957,6 +960,16 @@ void TnKuxDPNegociacao::ConcluirSemTela() {
     QString erro;
     if (!Planejar(plano, &erro)) throw Error(erro);
     FCabecalhoGravado = 0;
+    // Nothing to save is said with its rule, not only as a save that did not happen.
+    if (!GetTemAlteracao()) {
+      const Decimal origem = FNegociacao.GetTotalEntrada(), destino = FNegociacao.GetTotalSaida();
+      if (origem.sign() <= 0)
+        throw Error(QStringLiteral("A negociação não foi gravada: o total dos títulos negociados (%1) não é positivo.")
+                        .arg(FormatarDecimal(origem)));
+      if (destino.sign() <= 0)
+        throw Error(QStringLiteral("A negociação não foi gravada: o total das novas parcelas (%1) não é positivo.")
+                        .arg(FormatarDecimal(destino)));
+    }
     actGravarExecute();
     if (FCabecalhoGravado == 0) throw Error(QStringLiteral("A negociação não foi gravada."));
     const int cab = FCabecalhoGravado;

@@ -91,6 +91,15 @@ void TnKuxDPNegociacaoTitulo::ValidarDado() {
   };
   for (const auto& [alias, texto] : checagens)
     if (round2(Param(alias).GetAsDecimal()).sign() < 0) throw EnParam(alias, texto);
+  // A discount beyond the title with its fine and interest would turn it into a credit.
+  const kux::TnNegociacao& n = kux::TnNegociacao::GetInstance();
+  const Decimal desconto = round2(Param("pDesconto").GetAsDecimal());
+  const TnNegociacaoTituloCalculo c =
+      Calcular(n.DataAcerto, n.TituloAtual.DataVencto, n.TituloAtual.ValorNominal,
+               round2(Param("pMulta").GetAsDecimal()), Param("pTaxaJuro").GetAsDecimal(), desconto);
+  if (c.Total.sign() < 0)
+    throw EnParam("pDesconto", QStringLiteral("O desconto de %1 é maior que o valor do título com multa e juros (%2).")
+                                   .arg(FormatarDecimal(desconto), FormatarDecimal(c.Total + desconto)));
 }
 
 TnNegociacaoTituloCalculo TnKuxDPNegociacaoTitulo::Calcular(const QDate& dataAcerto, const QDate& vencto,

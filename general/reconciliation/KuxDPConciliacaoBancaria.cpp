@@ -12,7 +12,6 @@
 #include <platform/registry.h>
 #include <platform/ui_service.h>
 
-#include <QLocale>
 #include <QScopeGuard>
 
 using namespace platform;
@@ -23,9 +22,7 @@ using kux::TKuxMensagens;
 
 namespace {
 
-QString formatar(const Decimal& v) {
-  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Nutil::RoundValor(v, 2).toString().toDouble(), 'f', 2);
-}
+QString formatar(const Decimal& v) { return platform::FormatarDecimal(v, QStringLiteral("#,##0.00")); }
 
 FieldDef dinheiro(const char* nome, const char* rotulo) {
   return {.name = nome, .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = rotulo};

@@ -98,6 +98,13 @@ LinhaLida converter(const Transacao& t) {
   l.valor = platform::Nutil::RoundValor(v->abs(), 2);
   if (l.valor != v->abs())
     recusar(linhaDe("TRNAMT"), QStringLiteral("valor \"%1\" com mais de dois decimais.").arg(valor));
+  if (const QString fora = platform::ForaDaColuna(l.valor, 18, 2); !fora.isEmpty())
+    recusar(linhaDe("TRNAMT"), QStringLiteral("TRNAMT: ") + fora);
+  for (const char* campo : {"MEMO", "NAME", "CHKNUM", "REFNUM", "FITID"})
+    if (const QString recusa =
+            platform::Nutil::RecusaDoTextoDeFora(t.campos.value(QLatin1String(campo)), QLatin1String(campo));
+        !recusa.isEmpty())
+      recusar(linhaDe(campo), recusa);
   l.descricao = t.campos.value(QStringLiteral("MEMO")).simplified();
   if (l.descricao.isEmpty()) l.descricao = t.campos.value(QStringLiteral("NAME")).simplified();
   l.documento = t.campos.value(QStringLiteral("CHKNUM")).trimmed();
@@ -185,6 +192,7 @@ QString decodificarOfx(const QByteArray& conteudo) {
     if (utf8.hasError()) throw Error(QStringLiteral("Extrato bancário recusado: o texto não é UTF-8 válido."));
     return texto;
   }
+  platform::Nutil::ConferirCodificacaoUnica(conteudo);
   return platform::fromCp1252(conteudo);
 }
 
@@ -219,6 +227,7 @@ QString campo(const QString& r, Campo c) { return r.mid(c.de - 1, c.ate - c.de +
 
 std::vector<LinhaLida> lerCnab240(const Leiaute& l, const QByteArray& conteudo) {
   if (conteudo.contains('\0')) throw Error(QStringLiteral("Extrato bancário recusado: o arquivo não é um texto."));
+  platform::Nutil::ConferirCodificacaoUnica(conteudo);
   const QString texto = platform::fromCp1252(conteudo);
   QStringList registros = texto.split(u'\n');
   while (!registros.isEmpty() && registros.last().trimmed().isEmpty()) registros.removeLast();
@@ -265,6 +274,10 @@ std::vector<LinhaLida> lerCnab240(const Leiaute& l, const QByteArray& conteudo) 
       m.tipoMov = -1;
     else
       recusar(linha, QStringLiteral("tipo de lançamento \"%1\" inválido (D ou C).").arg(natureza));
+    for (const auto& [nome, c] : {std::pair{"descrição", cDescricao}, std::pair{"documento", cDocumento}})
+      if (const QString recusa = platform::Nutil::RecusaDoTextoDeFora(campo(r, c), QString::fromUtf8(nome));
+          !recusa.isEmpty())
+        recusar(linha, recusa);
     m.descricao = campo(r, cDescricao).simplified();
     m.documento = campo(r, cDocumento).trimmed();
     saida.push_back(m);

@@ -149,8 +149,9 @@ TEST_F(Banco, GuardRollsBackWhenLeftByAnException) {
     gravar();
     FAIL() << "the third write should have failed";
   } catch (const EBancoDados& e) {
-    EXPECT_TRUE(e.mensagem().startsWith("Erro no banco de dados")) << e.mensagem().toStdString();
-    EXPECT_FALSE(e.ErroBanco().isEmpty());
+    // The key violation in Portuguese; the server's own text stays for whoever debugs.
+    EXPECT_TRUE(e.mensagem().startsWith("Já existe em ")) << e.mensagem().toStdString();
+    EXPECT_TRUE(e.ErroBanco().contains("violation of PRIMARY or UNIQUE KEY")) << e.ErroBanco().toStdString();
   }
   EXPECT_FALSE(FConexao->InTransaction());
   EXPECT_EQ(linhas(), 0);

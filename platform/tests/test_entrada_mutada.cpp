@@ -34,7 +34,9 @@ class TTstDMImportado : public TnDMClientDataSet {
         .chave = "CODIGO",
         .campos = {
             {.name = "CODIGO", .type = FieldType::Integer, .label = "Código", .required = true},
-            {.name = "NOME", .type = FieldType::String, .size = 30, .label = "Nome", .required = true},
+            // Typed in a box of several lines: the file's quoted line break is the value's.
+            {.name = "NOME", .type = FieldType::String, .size = 30, .label = "Nome", .required = true,
+             .control = ControlKind::Memo},
             {.name = "VALOR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor"},
             {.name = "DATAVCTO", .type = FieldType::Date, .label = "Vencimento"},
             {.name = "TIPO", .type = FieldType::SmallInt, .label = "Tipo", .pickList = "Somar=1;Ignorar=0"},

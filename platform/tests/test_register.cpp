@@ -404,6 +404,125 @@ TEST_F(Cadastro, FileImportUndoesARowRefusedMidWriteAndKeepsTheOthers) {
   EXPECT_FALSE(FConexao->InTransaction());
 }
 
+// What a file brings from outside: controls, direction overrides, a line feed
+// in a one-line field, a lone surrogate and an amount past the column are
+// refused naming the field; a text that a spreadsheet would run goes out
+// behind an apostrophe and comes back the same, a number as it is.
+TEST_F(Cadastro, OutsideValuesAreRefusedByNameAndFormulaTextRoundTrips) {
+  SchemaRegistry::instance().upgrade(*FConexao);  // the import's lock
+  using Linha = QList<QPair<QString, QString>>;
+  const QString surrogate = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+  const struct {
+    const char* nome;
+    Linha linha;
+    QString recusa;
+  } recusas[] = {
+      {"U+0085",
+       {{"NOME", QStringLiteral("PIX\u0085X")}},
+       "O campo \"Nome\" contém o caractere de controle U+0085, que não é aceito."},
+      {"U+202E",
+       {{"NOME", QStringLiteral("abc\u202Edef")}},
+       "O campo \"Nome\" contém o caractere de direção do texto U+202E, que não é aceito."},
+      {"U+2067",
+       {{"OBS", QStringLiteral("x\u2067")}},
+       "O campo \"Observação\" contém o caractere de direção do texto U+2067"},
+      {"LF numa linha",
+       {{"NOME", "a"}, {"OBS", "um\ndois"}},
+       "O campo \"Observação\" contém uma quebra de linha, mas tem uma linha só."},
+      {"TAB numa linha", {{"NOME", "a\tb"}}, "O campo \"Nome\" contém o caractere de controle U+0009"},
+      {"surrogate sozinho",
+       {{"NOME", surrogate}},
+       "O campo \"Nome\" contém um caractere incompleto (U+D800 sem o seu par UTF-16)."},
+      {"valor além da coluna",
+       {{"NOME", "a"}, {"VALOR", "99999999999999999,00"}},
+       "Campo \"Valor\": o valor 99999999999999999,00 não cabe na coluna, que guarda até 16 dígito(s) antes da vírgula "
+       "e "
+       "2 depois."},
+  };
+  for (const auto& c : recusas) {
+    SCOPED_TRACE(c.nome);
+    const QString obtida = FCad.ImportarRegistro(Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", "1"}} + c.linha);
+    EXPECT_TRUE(obtida.startsWith(c.recusa)) << obtida.toStdString();
+  }
+  EXPECT_EQ(linhas(), 0);
+
+  const QString pasta = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath());
+  auto importar = [&](const QByteArray& bytes, QString& saida) {
+    QFile f(pasta + "/de_fora.csv");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    QTextStream err(&saida);
+    const ResultadoImportacao r = ImportarCsv("TTstDMCadastro", f.fileName(), {}, err);
+    err.flush();
+    return r;
+  };
+  // Part UTF-8, part Windows-1252: the file is refused naming the line, nothing read as mojibake.
+  QString saida;
+  try {
+    importar("CODIGOESCRIT;CODIGO;NOME\r\n1;1;Honor\xC3\xA1rios\r\n1;2;Honor\xE1rios\r\n", saida);
+    ADD_FAILURE() << "o arquivo misturado foi aceito";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("a linha 3 não está na codificação das linhas anteriores"))
+        << e.mensagem().toStdString();
+  }
+  EXPECT_EQ(linhas(), 0);
+
+  const QStringList formulas{"=HYPERLINK(\"x\")", "+55 48 3333", "-fim", "@SOMA(A1)", "'citação", "normal"};
+  for (int i = 0; i < formulas.size(); ++i)
+    ASSERT_EQ(
+        FCad.ImportarRegistro(Linha{
+            {"CODIGOESCRIT", "1"}, {"CODIGO", QString::number(i + 1)}, {"NOME", formulas[i]}, {"VALOR", "12,50"}}),
+        "");
+  QString csv;
+  {
+    QTextStream out(&csv);
+    ExportarCsv("TTstDMCadastro", {}, out);
+  }
+  const QStringList exportadas = csv.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(exportadas.size(), formulas.size() + 1) << csv.toStdString();
+  const QStringList esperadas{"1;1;\"'=HYPERLINK(\"\"x\"\")\";12,50;",
+                              "1;2;'+55 48 3333;12,50;",
+                              "1;3;'-fim;12,50;",
+                              "1;4;'@SOMA(A1);12,50;",
+                              "1;5;''citação;12,50;",
+                              "1;6;normal;12,50;"};
+  for (int i = 0; i < esperadas.size(); ++i)
+    EXPECT_TRUE(exportadas[i + 1].startsWith(esperadas[i])) << exportadas[i + 1].toStdString();
+  FConexao->ExecuteDirect("delete from TSTCAD");
+  saida.clear();
+  const ResultadoImportacao r = importar(csv.toUtf8(), saida);
+  EXPECT_EQ(r.recusados, 0) << saida.toStdString();
+  for (int i = 0; i < formulas.size(); ++i) {
+    EXPECT_EQ(valor("NOME", i + 1).toString(), formulas[i]);
+    EXPECT_EQ(Decimal::fromVariant(valor("VALOR", i + 1)), Decimal::fromScaled(1250, 2));
+  }
+}
+
+// A key collision anywhere is said in Portuguese, naming the table, the key and its value.
+TEST_F(Cadastro, AKeyCollisionIsToldInPortugueseWithItsKeyAndValue) {
+  inserir(1, 7, "Sete");
+  try {
+    inserir(1, 7, "Outro");
+    ADD_FAILURE() << "a chave repetida foi aceita";
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.mensagem().startsWith("Já existe em TSTCAD um registro com CODIGOESCRIT = 1, CODIGO = 7 (chave "))
+        << e.mensagem().toStdString();
+    EXPECT_FALSE(e.mensagem().contains("violation")) << e.mensagem().toStdString();
+  }
+  FConexao->ExecuteDirect(
+      "create table TSTUNICO (CODIGO integer not null primary key, NUMERO varchar(10), constraint UQ_TSTUNICO_NUMERO "
+      "unique (NUMERO))");
+  FConexao->ExecuteDirect("insert into TSTUNICO values (1, 'NF 10')");
+  try {
+    FConexao->ExecuteDirect("insert into TSTUNICO values (2, 'NF 10')");
+    ADD_FAILURE() << "o número repetido foi aceito";
+  } catch (const EBancoDados& e) {
+    EXPECT_EQ(e.mensagem(), "Já existe em TSTUNICO um registro com NUMERO = 'NF 10' (chave UQ_TSTUNICO_NUMERO).");
+  }
+  FConexao->ExecuteDirect("drop table TSTUNICO");
+}
+
 // "1.500" in a file may mean a thousand and a half or one and a half: refused
 // with both readings; with a comma, or without the point, it is read.
 TEST_F(Cadastro, ImportRefusesTheAmbiguousPointAndReadsTheUnambiguousForms) {

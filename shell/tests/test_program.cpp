@@ -145,6 +145,9 @@ TEST_F(Programa, RunDrivesAProcessByItsParameters) {
       {{"QTDE=11"}, 1, "No máximo 10 linhas."},
       {{"QTDE=2", "VALOR=abc"}, 1, "VALOR"},
       {{"QTDE=2", "NAO=1"}, 2, "Parâmetro NAO não existe"},
+      // A value from outside passes the platform's text rule, naming the parameter.
+      {{"QTDE=2", "VALOR=1\u202E2"}, 1, "VALOR: O campo \"Valor\" contém o caractere de direção do texto U+202E"},
+      {{"QTDE=2", "DATA=01/02\n/2024"}, 1, "DATA: O campo \"Data\" contém uma quebra de linha, mas tem uma linha só."},
       {{"QTDE=2", "--period", "31/01/2024-01/01/2024"}, 2, ""},
   };
   for (const Caso& c : casos) {
@@ -302,7 +305,7 @@ TEST_F(Programa, ImportFilesAsOfficesSaveThem) {
        (cab + "19;NUL").toUtf8() + QByteArray(1, '\0') + QByteArray("O;1;1\r\n"),
        {},
        1,
-       "Linha 2: O campo \"Nome\" contém um caractere de controle (código 0).",
+       "Linha 2: O campo \"Nome\" contém o caractere de controle U+0000, que não é aceito.",
        0},
       {"classificação com letra",
        (cab + "20;LETRA;1;1.0a\r\n21;PORCENTO;1;1.%\r\n").toUtf8(),
@@ -314,7 +317,9 @@ TEST_F(Programa, ImportFilesAsOfficesSaveThem) {
        (cab + "22;GRANDE;12345678901234567890;1\r\n").toUtf8(),
        {},
        1,
-       "Linha 2: O valor do campo \"Valor\" é grande demais para a coluna.",
+       "Linha 2: Campo \"Valor\": o valor 12345678901234567890 não cabe na coluna, que guarda até 16 dígito(s) antes "
+       "da "
+       "vírgula e 2 depois.",
        0},
       {"consulta",
        (cab + "23;CONSULTA;1;1\r\n").toUtf8(),

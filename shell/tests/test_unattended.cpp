@@ -494,7 +494,7 @@ TEST_F(SemSupervisao, StrayRoundsAndServerTextsStayOutOfTheUsersWay) {
   f.close();
   const Resultado r = rodarNoBanco({"--import", "TZuliDMTesteCadastro", f.fileName(), "--answer", "Sim"});
   EXPECT_EQ(r.rc, 1);
-  EXPECT_TRUE(r.err.contains("Linha 2: O valor do campo \"Valor\" é grande demais para a coluna."))
+  EXPECT_TRUE(r.err.contains("Linha 2: Campo \"Valor\": o valor 12345678901234567890 não cabe na coluna"))
       << r.err.toStdString();
   for (const char* ingles : {"zuli.db", "overflow", "TESTECAD"})
     EXPECT_FALSE(r.err.contains(ingles, Qt::CaseInsensitive)) << ingles << ": " << r.err.toStdString();

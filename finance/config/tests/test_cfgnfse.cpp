@@ -3,6 +3,8 @@
 // certificate identifier reset.
 #include <gtest/gtest.h>
 #include <platform/crypto.h>
+#include <platform/csvio.h>
+#include <platform/schema.h>
 #include <platform/db.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QTextStream>
 #include <QTemporaryDir>
 
 #include "ZuliCfgSegredos.h"
@@ -225,14 +228,47 @@ TEST_F(CfgNfse, EveryKeyTheLogsMaskIsEncipheredAtRest) {
     const char* chave;
     bool secreta;
   } casos[] = {
-      {"Senha", true},         {"SenhaWS", true},     {"Password", true},
-      {"passwd", true},        {"Token", true},       {"AccessToken", true},
-      {"ClientSecret", true},  {"ApiKey", true},      {"api_key", true},
-      {"PrivateKey", true},    {"ChaveAcesso", true}, {"chave", true},
-      {"hashValidador", true}, {"Key", true},         {"pwd", true},
-      {"pass", true},          {"Login", false},      {"UrlEnvio", false},
-      {"Usuario", false},      {"keyFile", false},    {"CodigoMunicipio", false},
-      {"Passos", false},       {"Monkey", false},
+      {"Senha", true},
+      {"SenhaWS", true},
+      {"Password", true},
+      {"passwd", true},
+      {"Token", true},
+      {"AccessToken", true},
+      {"ClientSecret", true},
+      {"ApiKey", true},
+      {"api_key", true},
+      {"PrivateKey", true},
+      {"ChaveAcesso", true},
+      {"chave", true},
+      {"hashValidador", true},
+      {"Key", true},
+      {"pwd", true},
+      {"pass", true},
+      {"Login", false},
+      {"UrlEnvio", false},
+      {"Usuario", false},
+      {"keyFile", false},
+      {"CodigoMunicipio", false},
+      {"Passos", false},
+      {"Monkey", false},
+      // Every key a provider or gateway reads as a credential, a token, a
+      // password, a passphrase, an authorization or a contributor code.
+      {"CodigoUsuario", true},
+      {"CodigoContribuinte", true},
+      {"Passphrase", true},
+      {"Authorization", true},
+      {"TokenApi", true},
+      {"SecretKey", true},
+      {"secret-key", true},
+      {"x-api-key", true},
+      {"SenhaCertificado", true},
+      {"ChaveCertificado", true},
+      {"TokenCertificado", true},
+      {"senha_prefeitura", true},
+      {"certificado_senha", true},
+      {"UsuarioPrefeitura", false},
+      {"ConsumerId", false},
+      {"CodigoMunicipioIbge", false},
   };
   const QString ini = FPasta.filePath("regra.ini");
   Settings s(ini);
@@ -257,6 +293,46 @@ TEST_F(CfgNfse, EveryKeyTheLogsMaskIsEncipheredAtRest) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().contains(valor.toUtf8()), !c.secreta);
     EXPECT_EQ(s.value("Nfse/" + chave).toString(), valor);
+  }
+}
+
+// The keyed configuration's secrets leave the register enciphered by --export,
+// and a database that kept them in clear has them enciphered by its upgrade,
+// each still read in clear by the code that sends it.
+TEST_F(CfgNfse, SecretKeysAreEncipheredInTheExportAndByTheUpgrade) {
+  const QStringList chaves{"CodigoUsuario", "CodigoContribuinte", "Passphrase", "Authorization", "Token"};
+  QStringList linhas{"URLEnvio=https://nfse.exemplo/ws"};
+  for (const QString& c : chaves) linhas << c + "=claro-" + c + "-42";
+  const QString texto = linhas.join("\r\n");
+  escritorio(2);
+  {
+    TZuliDMCFGNFSE dm;
+    incluir(dm, 1, "Conam");
+    dm.nClientDataSet["CONFIGURACOES"].setValue(texto);
+    ASSERT_EQ(gravar(dm), "");
+  }
+  FConexao->ExecuteDirect(
+      "insert into CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) values (2, 'Antiga', '2', ?)",
+      {texto});
+  QString csv;
+  {
+    QTextStream out(&csv);
+    ExportarCsv("TZuliDMCFGNFSE", {"CODIGOCFGNFSE=1"}, out);
+  }
+  EXPECT_TRUE(csv.contains("URLEnvio=https://nfse.exemplo/ws")) << csv.toStdString();
+  for (const QString& c : chaves) {
+    SCOPED_TRACE(c.toStdString());
+    EXPECT_FALSE(csv.contains("claro-" + c)) << csv.toStdString();
+    EXPECT_FALSE(bruto("CONFIGURACOES", 1).toString().contains("claro-" + c));
+    EXPECT_TRUE(bruto("CONFIGURACOES", 2).toString().contains("claro-" + c));  // kept in clear before the upgrade
+  }
+  FConexao->ExecuteDirect("delete from ZULI_SCHEMA where BIBLIOTECA = 'ZuliPk' and VERSAO = 7500");
+  EXPECT_EQ(SchemaRegistry::instance().upgrade(*FConexao), 1);
+  for (int codigo : {1, 2}) {
+    const QString cfg = bruto("CONFIGURACOES", codigo).toString();
+    EXPECT_TRUE(cfg.startsWith("URLEnvio=https://nfse.exemplo/ws\r\nCodigoUsuario=ZC1:")) << cfg.toStdString();
+    EXPECT_EQ(DecifrarSegredosConfiguracao(cfg), texto);
+    for (const QString& c : chaves) EXPECT_FALSE(cfg.contains("claro-" + c)) << cfg.toStdString();
   }
 }
 

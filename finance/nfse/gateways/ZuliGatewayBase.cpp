@@ -78,7 +78,7 @@ void TnHttpPoint::Registrar(const QString& metodo, const QString& url, const TnH
   if (!LogNfse::Ativo()) return;
   QStringList linhas{QStringLiteral("metodo: ") + metodo, QStringLiteral("url: ") + url};
   for (const TnHeader& h : headers) {
-    const bool secreto = FGateway.CabecalhosSecretos.contains(h.Nome, Qt::CaseInsensitive);
+    const bool secreto = Settings::ehSecreta(h.Nome);
     linhas << QStringLiteral("header: ") + h.Nome + u'=' + (secreto ? QStringLiteral("***") : h.Valor);
   }
   linhas << QStringLiteral("body: ") + corpo;

@@ -38,13 +38,13 @@ struct TnParteFormulario {
 };
 
 // What differs per gateway: its name in messages, the base address and the
-// names whose values the log hides.
+// body members the log hides besides those Settings::ehSecreta calls secret
+// (headers are hidden by that rule alone).
 struct TnDescricaoGateway {
-  QString Nome;                    // "VHSys", "TecnoSpeed"
-  QString ChaveUrlBase;            // the installation setting of the base address
-  QString UrlBasePadrao;           // when the setting is empty
-  QStringList CabecalhosSecretos;  // header names, case ignored
-  QStringList MembrosSecretos;     // body members, anywhere in the document
+  QString Nome;                 // "VHSys", "TecnoSpeed"
+  QString ChaveUrlBase;         // the installation setting of the base address
+  QString UrlBasePadrao;        // when the setting is empty
+  QStringList MembrosSecretos;  // body members, anywhere in the document
 };
 
 // One gateway's transport; a fresh HTTP client per call.

@@ -278,6 +278,96 @@ TEST_F(Parcelas, ImportedRowsOfOneReceivableAreOneSplit) {
   EXPECT_THROW(importar("CODIGOESCRIT;NUMERODCTOCR;VALORCR;STATUSCR\r\n1;50;1,00;1\r\n"), Error);
 }
 
+// A file run again: a source already split as the file says is reported as
+// done and the whole file, applied before, ends clean; a source split
+// otherwise is still refused. Each message names its own row once.
+TEST_F(Parcelas, ARerunOfAnAppliedFileIsDoneAndEachRowIsNamedOnce) {
+  nota(7);
+  receber("40", 7);
+  receber("50", 7);
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas_rerun.csv";
+  auto importar = [&](const QByteArray& texto) {
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    QString saida;
+    QTextStream err(&saida);
+    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
+    err.flush();
+    return std::pair{r, saida};
+  };
+  const QByteArray cabecalho = "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n";
+  const QByteArray aplicado =
+      cabecalho + "1;40;10/03/2024;300,00\r\n1;40;10/04/2024;200,00\r\n1;50;10/03/2024;100,00\r\n";
+  auto [r, saida] = importar(aplicado);
+  ASSERT_EQ(r.gravados, 3) << saida.toStdString();
+  const QStringList divididas = linhas();
+
+  struct Caso {
+    const char* nome;
+    QByteArray arquivo;
+    int gravados, recusados;
+    QStringList relato;  // the report's lines but the last (the count)
+  } casos[] = {
+      {"o mesmo arquivo",
+       aplicado,
+       0,
+       0,
+       {"Linha 2: a conta a receber 40 já está dividida como o arquivo diz; nada foi alterado.",
+        "Linha 4: a conta a receber 50 já está dividida como o arquivo diz; nada foi alterado.",
+        "O arquivo já foi aplicado: todas as divisões estão gravadas como ele diz."}},
+      {"40 dividida de outro modo",
+       cabecalho + "1;40;10/03/2024;300,00\r\n1;40;10/04/2024;250,00\r\n1;50;10/03/2024;100,00\r\n",
+       0,
+       2,
+       {"Linha 2: Conta a receber 40 não encontrada.",
+        "Linha 4: a conta a receber 50 já está dividida como o arquivo diz; nada foi alterado."}},
+      {"data ruim na segunda linha da fonte",
+       cabecalho + "1;40;10/03/2024;300,00\r\n1;40;99/99/2024;200,00\r\n",
+       0,
+       2,
+       {"Linha 3: data inválida para DATAVCTOCR: 99/99/2024."}},
+      {"valor ruim na segunda linha da fonte",
+       cabecalho + "1;40;10/03/2024;300,00\r\n1;40;10/04/2024;2,001\r\n",
+       0,
+       2,
+       {"Linha 3: O campo \"Valor\" aceita no máximo 2 casa(s) decimal(is): 2,001."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::tie(r, saida) = importar(c.arquivo);
+    EXPECT_EQ(r.gravados, c.gravados);
+    EXPECT_EQ(r.recusados, c.recusados);
+    QStringList relato = saida.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(relato.isEmpty());
+    EXPECT_EQ(relato.takeLast(),
+              QString("%1 registro(s) gravado(s), %2 recusado(s).").arg(c.gravados).arg(c.recusados));
+    EXPECT_EQ(relato, c.relato);
+    EXPECT_EQ(linhas(), divididas);
+  }
+}
+
+// A long split file shows its row count as every other import does.
+TEST_F(Parcelas, ALongSplitFileShowsItsProgress) {
+  nota(7);
+  receber("40", 7);
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas_longo.csv";
+  QByteArray texto = "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n";
+  for (int i = 0; i < 600; ++i)
+    texto += QStringLiteral("1;40;%1;1,00\r\n").arg(QDate(2024, 3, 1).addDays(i).toString("dd/MM/yyyy")).toUtf8();
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(texto);
+  f.close();
+  QString saida;
+  QTextStream err(&saida);
+  const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
+  err.flush();
+  EXPECT_EQ(r.gravados, 600) << saida.toStdString();
+  EXPECT_TRUE(saida.contains("600 de 600 linha(s) processada(s)…")) << saida.toStdString();
+}
+
 // The file is one transaction: a database failure in a later source takes the
 // earlier ones back; a value the column cannot hold refuses its source.
 TEST_F(Parcelas, ImportedSplitIsOneTransactionAndRefusesExtraDecimals) {

@@ -149,6 +149,13 @@ TEST_F(Ibpt, RefusesBadFilesNamingFileLineAndFieldAndWritesNothing) {
       {"TabelaIBPTaxSP24.csv", Linha("302", "1", "X", "1,2,3"), "linha 3, campo 5 (alíquota federal)"},
       {"TabelaIBPTaxSP24.csv", Linha("302", "1", "X", "abc"), "linha 3, campo 5"},
       {"TabelaIBPTaxSP24.csv", "302;;1;X;1;0;0", "linha 3, campo 8"},  // a cut last line
+      {"TabelaIBPTaxSP24.csv", Linha("302", "1", "Servi\u00e7o \u202Eexe", "1"),
+       "linha 3, campo 4 (descrição): O campo \"descrição\" contém o caractere de direção do texto U+202E"},
+      {"TabelaIBPTaxSP24.csv", Linha("302", "1", "X", "1", "A1\x01"), "linha 3, campo 11 (chave): O campo \"chave\""},
+      {"TabelaIBPTaxSP24.csv",
+       Linha("302", "1", "Servi\u00e7o", "1") +
+           Linha("303", "1", "Servi\u00e7o", "1").replace("Servi\xC3\xA7o", "Servi\xE7o"),
+       "a linha 4 não está na codificação das linhas anteriores"},
       {"TabelaIBPTaxSP24.csv", "302;;1;\"X;1;0;0;0;01/01/2024\r\n", "linha 3"},
       {"TabelaIBPTaxXX24.csv", "", "posições 13 e 14"},
       {"Tabela.csv", "", "posições 13 e 14"},

@@ -66,6 +66,7 @@ TEST_F(Negociacao, DialogoDoTituloRecusaNegativosEUmCancelamentoNaoMudaOTitulo) 
       {"pMulta", "-0,01", "O valor da multa deve ser maior ou igual a zero!"},
       {"pTaxaJuro", "-1", "A taxa de juros deve ser maior ou igual a zero!"},
       {"pDesconto", "-0,50", "O valor do desconto deve ser maior ou igual a zero!"},
+      {"pDesconto", "999999", "O desconto de 999.999,00 é maior que o valor do título com multa e juros (1.000,00)."},
   };
   for (const auto& c : recusas) {
     SCOPED_TRACE(c.alias);
@@ -457,6 +458,48 @@ TEST_F(Negociacao, ArquivoDeTitulosEstragadoOuGravaTudoOuNada) {
                                       });
   EXPECT_GT(lidas, 1);
   EXPECT_GE(gravadas, 1);  // the unchanged copy at least
+}
+
+// A file's negotiation refused says which rule refused it: a discount past the
+// title, a value past its column. Nothing is written.
+TEST_F(Negociacao, CadaRecusaDoArquivoDizSuaRegra) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  QTemporaryDir pasta;
+  const QString caminho = pasta.filePath(QStringLiteral("titulos.txt"));
+  const QStringList antes = retrato();
+  const struct {
+    const char *nome, *arquivo, *motivo;
+  } casos[] = {
+      {"desconto maior que o título", "2;12 2/5;0;0;999999\n",
+       "Linha 1: O desconto de 999.999,00 é maior que o valor do título com multa e juros ("},
+      {"desconto de outro título maior", "1;33;0;1;0\n2;12 2/5;0;0;999999\n",
+       "Linha 2: O desconto de 999.999,00 é maior que o valor do título com multa e juros ("},
+      {"desconto além da coluna", "2;12 2/5;0;0;99999999999999999\n",
+       "Linha 1, campo desconto: o valor 99999999999999999 não cabe na coluna"},
+      {"multa além da coluna", "2;12 2/5;99999999999999999,00;0;0\n", "Linha 1, campo multa: o valor"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.arquivo);
+    f.close();
+    kux::TnNegociacao::GetInstance().Clear();
+    auto p = abrir("5");
+    p->Param("pArquivo").SetAsString(caminho);
+    p->Param("pCodigoConta").SetAsString("10");
+    p->Param("pDataVencto").SetAsString("10/01/2027");
+    p->Param("pParcela").SetAsString("2");
+    ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+    QString motivo;
+    try {
+      p->ConcluirSemTela();
+    } catch (const Error& e) {
+      motivo = e.mensagem();
+    }
+    EXPECT_TRUE(motivo.startsWith(QString::fromUtf8(c.motivo))) << motivo.toStdString();
+    EXPECT_EQ(retrato(), antes);
+  }
 }
 
 // Two pages over the same title: the second save finds it negotiated and

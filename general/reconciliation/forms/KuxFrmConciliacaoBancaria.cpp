@@ -15,7 +15,6 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolButton>
@@ -38,9 +37,7 @@ class Verde : public QIdentityProxyModel {
   std::function<bool(int)> FVerde;
 };
 
-QString valor(const Decimal& v) {
-  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toString().toDouble(), 'f', 2);
-}
+QString valor(const Decimal& v) { return platform::FormatarDecimal(v, QStringLiteral("#,##0.00")); }
 
 }  // namespace
 

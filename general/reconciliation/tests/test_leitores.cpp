@@ -104,6 +104,59 @@ TEST(LeitoresExtrato, OComboOfereceSoOsTiposLidos) {
   EXPECT_TRUE(NomeTipoArquivo(8).isEmpty());
 }
 
+// Amounts are exact and bounded by the column (NUMERIC(18,2): 16 digits
+// before the comma); texts pass the platform's rule for outside values; a
+// file is in one encoding. Each refusal names its line and field.
+TEST(LeitoresExtrato, ValoresETextosDeForaPelaRegraDaPlataforma) {
+  using namespace extratos;
+  const QString b = QStringLiteral("341");
+  struct Caso {
+    const char* nome;
+    int tipo;
+    QByteArray conteudo;
+    QString esperado;  // a piece of the refusal, or the reading of an accepted file
+  } casos[] = {
+      {"valor de 23 dígitos", 2, ofxSgml(trnSgml("20261202", "99999999999999999999999.99", "A", "1")),
+       "linha 19: TRNAMT: o valor 99999999999999999999999,99 não cabe na coluna, que guarda até 16 dígito(s) antes "
+       "da vírgula e 2 depois."},
+      {"valor de 17 dígitos", 2, ofxSgml(trnSgml("20261202", "-10000000000000000.00", "A", "1")),
+       "linha 19: TRNAMT: o valor 10000000000000000,00 não cabe"},
+      {"valor de 16 dígitos", 2, ofxSgml(trnSgml("20261202", "9999999999999999.99", "A", "1")),
+       "2026-12-02 -1 9999999999999999.99 A "},
+      {"U+0085 na descrição", 2, ofxXml(trnXml("20261202", "1.00", "PIX\xC2\x85RECEBIDO", "1")),
+       "linha 7: O campo \"MEMO\" contém o caractere de controle U+0085"},
+      {"U+202E na descrição", 2, ofxXml(trnXml("20261202", "1.00", "PIX \xE2\x80\xAEOD", "1")),
+       "linha 7: O campo \"MEMO\" contém o caractere de direção do texto U+202E"},
+      {"controle no FITID", 2, ofxSgml(trnSgml("20261202", "1.00", "A", "1\x1B")),
+       "linha 20: O campo \"FITID\" contém o caractere de controle U+001B"},
+      {"UTF-8 e depois Windows-1252", 2,
+       ofxSgml(trnSgml("20261202", "1.00", "Honor\xC3\xA1rios", "1") +
+               trnSgml("20261203", "2.00", "Honor\xE1rios", "2")),
+       "a linha 30 não está na codificação das linhas anteriores"},
+      {"Windows-1252 do começo ao fim", 2,
+       ofxSgml(trnSgml("20261202", "1.00", "Honor\xE1rios", "1") + trnSgml("20261203", "2.00", "Servi\xE7o", "2")),
+       "2026-12-02 -1 1.00 Honorários |2026-12-03 -1 2.00 Serviço "},
+      {"controle na descrição do CNAB", 9,
+       cnab240(b, {segmentoE(b, "02122026", 100, 'C', QStringLiteral("TARIFA\x01X"), "")}),
+       "linha 3: O campo \"descrição\" contém o caractere de controle U+0001"},
+      {"CNAB com uma linha em UTF-8", 9,
+       cnab240(b, {segmentoE(b, "02122026", 100, 'C', QStringLiteral("SERVI\u00C7O"), ""),
+                   segmentoE(b, "03122026", 100, 'C', QStringLiteral("SERVIXO"), "")})
+           .replace("SERVIXO", "SERVI\xC3\x87O"),
+       "a linha 4 não está na codificação"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QString obtido;
+    try {
+      obtido = resumo(LerExtrato(c.tipo, c.conteudo));
+    } catch (const platform::Error& e) {
+      obtido = e.mensagem();
+    }
+    EXPECT_TRUE(obtido.contains(c.esperado)) << obtido.toStdString();
+  }
+}
+
 TEST(LeitoresExtrato, CopiasEstragadasSaoLidasOuRecusadas) {
   using namespace extratos;
   const QByteArray validos[][2] = {

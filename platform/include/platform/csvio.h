@@ -32,6 +32,15 @@ class TnImportadorArquivo {
 // more decimal places than the field holds, never rounded.
 Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto);
 
+// A text value as a CSV cell a spreadsheet shows and never runs: one that
+// begins with '=', '+', '-', '@', a tab or a carriage return (or with the
+// apostrophe itself) goes out behind one apostrophe. Numbers, dates and
+// other typed values are written as they are ("-12,50" stays a number).
+QString CelulaDeTextoCsv(const QString& valor);
+// The value of a text cell: the apostrophe CelulaDeTextoCsv puts is taken
+// off; any other cell is the value as it stands.
+QString TextoDaCelulaCsv(const QString& celula);
+
 // Reads the whole file and checks its structure (raising EUsoInvalido, with
 // nothing written), then posts each row through the register in import mode,
 // all in one transaction with a savepoint per row. Refused rows, warnings and

@@ -64,6 +64,10 @@ class EFalhaBanco : public EBancoDados {
 bool EhConexaoPerdida(const QString& textoServidor);
 // Whether a server text tells of a failure of the database itself (EFalhaBanco).
 bool EhFalhaDoBanco(const QString& textoServidor);
+// A server's key violation (primary or unique) told in Portuguese, naming
+// the table, the key's columns and their values; "" for any other text.
+// Every statement's error carries it as its message.
+QString TraduzirViolacaoDeChave(const QString& textoServidor);
 // Called with the server's text at the first statement that finds the
 // connection gone, before the error is raised; headless runs end there
 // instead of failing every row that follows.

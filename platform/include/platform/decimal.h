@@ -99,6 +99,13 @@ QDebug operator<<(QDebug dbg, const Decimal& v);
 // mask puts them: "00-00" gives "12-34".
 QString FormatarDecimal(const Decimal& v, const QString& mascara = QStringLiteral("#,##0.00"));
 
+// The rule for an amount read from outside (a statement, a return, an
+// answer, a table, a peer's JSON) against the column it goes to,
+// NUMERIC(precisao, escala): "" when it fits, else why not (the value and
+// the digits the column holds), for the reader to refuse naming its line and
+// field. A value with more decimals than `escala` does not fit either.
+QString ForaDaColuna(const Decimal& v, int precisao, int escala);
+
 // Quotient with 12 decimals (half away from zero); 0 when the divisor is 0.
 Decimal Dividir(const Decimal& dividendo, const Decimal& divisor);
 

@@ -22,7 +22,8 @@ inline constexpr qint64 TamanhoMaximoLeitura = qint64(64) * 1024 * 1024;
 // unreadable or larger file raises platform::Error naming it (and the limit).
 QByteArray LerBytes(const QString& arquivo, qint64 limite = TamanhoMaximoLeitura);
 // Reads a whole text file: UTF-8 when it starts with a byte-order mark or is
-// valid UTF-8 with non-ASCII characters, Windows-1252 otherwise. A missing
+// valid UTF-8 with non-ASCII characters, Windows-1252 otherwise; a file
+// part UTF-8 and part not raises (Nutil::ConferirCodificacaoUnica). A missing
 // file raises when `exigir`, otherwise gives "". Bounded as LerBytes.
 QString LerArquivo(const QString& arquivo, bool exigir = true);
 // Bytes read from a file as LerArquivo reads them.

@@ -26,6 +26,9 @@ class TnLinhaProgresso {
   TnLinhaProgresso& operator=(const TnLinhaProgresso&) = delete;
 
   void Mostrar(const QString& texto);
+  // An import's count, "N de M linha(s) processada(s)…": for a file of more
+  // than 300 rows, each time the count passes a multiple of 500 and at the end.
+  void MostrarLinhas(int feitas, int total);
   // Follows a process's progress frame (its total line) until Terminar.
   void Acompanhar(TnFraProgresso& progresso);
   // Clears a line drawn on a terminal so that other text can be written; the
@@ -47,6 +50,7 @@ class TnLinhaProgresso {
   bool FAlgumEscrito = false;
   TnFraProgresso* FAcompanhado = nullptr;
   int FListener = 0;
+  int FLinhasMostradas = 0;
 };
 
 }  // namespace platform

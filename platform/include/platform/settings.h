@@ -22,10 +22,11 @@ class Settings {
   static void reload();
   static QString defaultFile();
   // The one rule for what is secret, for the settings, the keyed texts of
-  // the registers (enciphered at rest) and the exchange logs (masked): a name
-  // holding senha, password, passwd, token, secret, apikey, api_key,
-  // privatekey or chave, or that is key, pwd, pass or hashValidador (any case;
-  // of "group/name" the name).
+  // the registers (enciphered at rest), their exports and the exchange logs
+  // (masked): a name holding senha, password, passwd, passphrase, token,
+  // secret, apikey, privatekey, chave, authorization, codigousuario or
+  // codigocontribuinte, or that is key, pwd, pass or hashValidador (any case,
+  // '-', '_' and '.' ignored; of "group/name" the name).
   static bool ehSecreta(const QString& chave);
 
   QString arquivo() const;

@@ -67,6 +67,21 @@ QDateTime nStrToDateFmt(const QString& padrao, const QString& texto);
 // written out as its escape ("\\r", "\\n", "\\t", else "\\x1B").
 QString TextoVisivel(const QString& texto);
 
+// The one rule for a text set from outside (a file's field, a process
+// parameter, a reader's or a peer's value): "" when it passes, else why it is
+// refused, naming `campo`. Refused: control characters (C0, DEL, C1; tab, line
+// feed and carriage return only where `multilinha`), bidirectional format
+// characters (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) and a
+// lone UTF-16 surrogate.
+QString RecusaDoTextoDeFora(const QString& texto, const QString& campo, bool multilinha = false);
+// As RecusaDoTextoDeFora, raising platform::Error with the reason.
+void ConferirTextoDeFora(const QString& texto, const QString& campo, bool multilinha = false);
+
+// A file's bytes in one encoding: raises platform::Error naming the first line
+// whose bytes are not in the encoding of the lines before it, when part of the
+// file is UTF-8 and part is not (Windows-1252), or one line mixes both.
+void ConferirCodificacaoUnica(const QByteArray& bytes);
+
 // One e-mail address: a local part, "@", a domain with a dot; no blanks,
 // ";" or ",".
 bool EhEnderecoEmail(const QString& texto);

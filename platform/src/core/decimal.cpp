@@ -791,4 +791,15 @@ static const bool DecimalConvertersRegistered = [] {
   return true;
 }();
 
+QString ForaDaColuna(const Decimal& v, int precisao, int escala) {
+  const Decimal n = v.normalized().abs();
+  QString inteiros = n.toString().section(QLatin1Char('.'), 0, 0);
+  if (inteiros == QLatin1String("0")) inteiros.clear();
+  if (inteiros.size() <= precisao - escala && n.scale() <= escala) return {};
+  return QStringLiteral("o valor %1 não cabe na coluna, que guarda até %2 dígito(s) antes da vírgula e %3 depois.")
+      .arg(v.toString().replace(QLatin1Char('.'), QLatin1Char(',')))
+      .arg(precisao - escala)
+      .arg(escala);
+}
+
 }  // namespace platform

@@ -72,6 +72,8 @@ QString LerArquivo(const QString& arquivo, bool exigir) {
 }
 
 QString TextoDosBytes(const QByteArray& bytes) {
+  // Part UTF-8 and part not is refused, never read wholly as Windows-1252.
+  Nutil::ConferirCodificacaoUnica(bytes);
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
   const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
   if (!ascii && ehUtf8Valido(bytes)) return QString::fromUtf8(bytes);

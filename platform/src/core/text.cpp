@@ -372,6 +372,103 @@ QString DigitosCNPJ(const QString& base12) {
 
 static bool todosIguais(const QString& s) { return !s.isEmpty() && s.count(s[0]) == s.size(); }
 
+static bool ehFormatoDeDirecao(char16_t u) {
+  return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+static QString codigo(char16_t u) { return QStringLiteral("U+%1").arg(int(u), 4, 16, QLatin1Char('0')).toUpper(); }
+
+QString RecusaDoTextoDeFora(const QString& texto, const QString& campo, bool multilinha) {
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const char16_t u = texto.at(i).unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < texto.size() && QChar::isLowSurrogate(texto.at(i + 1).unicode())) {
+      ++i;
+      continue;
+    }
+    if (QChar::isSurrogate(u))
+      return QStringLiteral("O campo \"%1\" contém um caractere incompleto (%2 sem o seu par UTF-16).")
+          .arg(campo, codigo(u));
+    if (u == u'\n' || u == u'\r') {
+      if (multilinha) continue;
+      return QStringLiteral("O campo \"%1\" contém uma quebra de linha, mas tem uma linha só.").arg(campo);
+    }
+    if (u == u'\t' && multilinha) continue;
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+      return QStringLiteral("O campo \"%1\" contém o caractere de controle %2, que não é aceito.")
+          .arg(campo, codigo(u));
+    if (ehFormatoDeDirecao(u))
+      return QStringLiteral("O campo \"%1\" contém o caractere de direção do texto %2, que não é aceito.")
+          .arg(campo, codigo(u));
+  }
+  return {};
+}
+
+void ConferirTextoDeFora(const QString& texto, const QString& campo, bool multilinha) {
+  if (const QString recusa = RecusaDoTextoDeFora(texto, campo, multilinha); !recusa.isEmpty()) throw Error(recusa);
+}
+
+// The length of the well-formed UTF-8 sequence at `i` (a non-ASCII lead
+// byte), 0 when there is none.
+static int sequenciaUtf8(const QByteArray& b, qsizetype i) {
+  const uchar c = uchar(b[i]);
+  int n = 0;
+  uchar de = 0x80, ate = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 1;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 2;
+    if (c == 0xE0) de = 0xA0;
+    if (c == 0xED) ate = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 3;
+    if (c == 0xF0) de = 0x90;
+    if (c == 0xF4) ate = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n >= b.size()) return 0;
+  for (int k = 1; k <= n; ++k) {
+    const uchar d = uchar(b[i + k]);
+    if (d < (k == 1 ? de : 0x80) || d > (k == 1 ? ate : 0xBF)) return 0;
+  }
+  return n + 1;
+}
+
+void ConferirCodificacaoUnica(const QByteArray& bytes) {
+  enum Tipo { Ascii, Utf8, Outra };
+  Tipo doArquivo = Ascii;
+  int linha = 1;
+  bool utf8 = false, outra = false;
+  const auto fimDeLinha = [&] {
+    const Tipo t = utf8 && outra ? Outra : utf8 ? Utf8 : outra ? Outra : Ascii;
+    if ((utf8 && outra) || (t != Ascii && doArquivo != Ascii && t != doArquivo))
+      throw Error(QStringLiteral("O arquivo mistura UTF-8 e Windows-1252: a linha %1 %2. Salve o arquivo inteiro"
+                                 " numa só codificação.")
+                      .arg(linha)
+                      .arg(utf8 && outra ? QStringLiteral("tem as duas codificações")
+                                         : QStringLiteral("não está na codificação das linhas anteriores")));
+    if (doArquivo == Ascii) doArquivo = t;
+    utf8 = outra = false;
+  };
+  for (qsizetype i = 0; i < bytes.size();) {
+    const uchar c = uchar(bytes[i]);
+    if (c == '\n') {
+      fimDeLinha();
+      ++linha;
+      ++i;
+    } else if (c < 0x80) {
+      ++i;
+    } else if (const int n = sequenciaUtf8(bytes, i)) {
+      utf8 = true;
+      i += n;
+    } else {
+      outra = true;
+      ++i;
+    }
+  }
+  fimDeLinha();
+}
+
 QString TextoVisivel(const QString& texto) {
   QString out;
   out.reserve(texto.size());

@@ -156,6 +156,28 @@ bool EhFalhaDoBanco(const QString& textoServidor) {
                      [&](const char* m) { return textoServidor.contains(QLatin1String(m), Qt::CaseInsensitive); });
 }
 
+QString TraduzirViolacaoDeChave(const QString& textoServidor) {
+  static const QRegularExpression violacao(
+      QStringLiteral("violation of (?:PRIMARY or UNIQUE KEY|UNIQUE KEY|PRIMARY KEY) constraint \"([^\"]*)\""
+                     "(?: on table \"([^\"]*)\")?"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = violacao.match(textoServidor);
+  if (!m.hasMatch()) return {};
+  static const QRegularExpression par(QStringLiteral("\"([^\"]+)\"\\s*=\\s*('(?:[^']|'')*'|[^,)]*)"));
+  QStringList partes;
+  const qsizetype valores = textoServidor.indexOf(QLatin1String("key value is"), 0, Qt::CaseInsensitive);
+  if (valores >= 0)
+    for (auto it = par.globalMatch(textoServidor, valores); it.hasNext();) {
+      const auto p = it.next();
+      partes << QStringLiteral("%1 = %2").arg(p.captured(1), p.captured(2).trimmed());
+    }
+  const QString tabela = m.captured(2).isEmpty() ? QString() : QStringLiteral(" em %1").arg(m.captured(2));
+  if (partes.isEmpty())
+    return QStringLiteral("Já existe%1 um registro com a mesma chave (%2).").arg(tabela, m.captured(1));
+  return QStringLiteral("Já existe%1 um registro com %2 (chave %3).")
+      .arg(tabela, partes.join(QStringLiteral(", ")), m.captured(1));
+}
+
 // Database failures so far, in any connection of the program: a full disk
 // is everyone's.
 static std::atomic<quint64> falhasDoBanco{0};
@@ -179,6 +201,7 @@ static QString& ultimaFalhaDoBanco() {
     ++falhasDoBanco;
     throw EFalhaBanco(QStringLiteral("Falha do banco de dados ao gravar ou ler o arquivo: %1").arg(texto), texto);
   }
+  if (const QString chave = TraduzirViolacaoDeChave(texto); !chave.isEmpty()) throw EBancoDados(chave, texto);
   throw EBancoDados(QStringLiteral("Erro no banco de dados: %1").arg(texto), texto);
 }
 

@@ -59,6 +59,13 @@ void TnLinhaProgresso::Apagar() {
   FDesenhada = false;
 }
 
+void TnLinhaProgresso::MostrarLinhas(int feitas, int total) {
+  if (total <= 300) return;
+  if (feitas / 500 == FLinhasMostradas / 500 && feitas < total) return;
+  FLinhasMostradas = feitas;
+  Mostrar(QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(feitas).arg(total));
+}
+
 void TnLinhaProgresso::Terminar() {
   if (FAcompanhado) {
     FAcompanhado->removeListener(FListener);

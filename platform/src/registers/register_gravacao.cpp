@@ -134,16 +134,12 @@ static int compararLimite(const Field& f, const QVariant& v, const QVariant& lim
 }
 
 // What the editor keeps out of a text, checked again for every row however it
-// came: control characters (a tab and line breaks aside) and, when the field
-// names them, characters outside its valid ones.
+// came, by the rule of values from outside (tabs and line breaks aside: the
+// import refuses them in one-line fields itself) and, when the field names
+// them, characters outside its valid ones.
 static void checarControle(const Field& f, const QString& texto) {
-  for (const QChar ch : texto) {
-    const char16_t u = ch.unicode();
-    if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F)
-      throw EnField(f.name(), QStringLiteral("O campo \"%1\" contém um caractere de controle (código %2).")
-                                  .arg(f.def().displayLabel())
-                                  .arg(int(u)));
-  }
+  if (const QString recusa = Nutil::RecusaDoTextoDeFora(texto, f.def().displayLabel(), true); !recusa.isEmpty())
+    throw EnField(f.name(), recusa);
 }
 
 // An e-mail field holds one address or a list of them (";" or "," between).

@@ -5,6 +5,7 @@
 
 #include <platform/csvio.h>
 #include <platform/db.h>
+#include <platform/text.h>
 
 namespace platform {
 
@@ -30,6 +31,9 @@ Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto) {
                                   .arg(campo.displayLabel())
                                   .arg(campo.scale)
                                   .arg(t));
+  if (campo.precision > 0 && campo.scale >= 0)
+    if (const QString fora = ForaDaColuna(*d, campo.precision, campo.scale); !fora.isEmpty())
+      throw EnField(campo.name, QStringLiteral("Campo \"%1\": %2").arg(campo.displayLabel(), fora));
   return *d;
 }
 
@@ -65,9 +69,17 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
       if (!ok) throw EnField(f.name(), mensagemInvalido(f));
       return n;
     }
-    default:
+    default: {
+      const ControlKind controle = Tela(f).coluna().control;
+      const bool multilinha = f.type() == FieldType::Memo || f.type() == FieldType::RichText ||
+                              controle == ControlKind::Memo || controle == ControlKind::History ||
+                              controle == ControlKind::FileContent;
+      if (const QString recusa = Nutil::RecusaDoTextoDeFora(texto, f.def().displayLabel(), multilinha);
+          !recusa.isEmpty())
+        throw EnField(f.name(), recusa);
       // As the screen takes it: the mask's case (DefinirTextoCampo).
       return TextoNaCaixaDaMascara(Tela(f).editMask(), texto);
+    }
   }
 }
 

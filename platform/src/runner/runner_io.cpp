@@ -77,7 +77,13 @@ QString lerTexto(const QString& arquivo) {
   } else {
     utf16 = utf16SemMarca(bytes);
   }
-  if (!utf16) return Nutilarquivo::TextoDosBytes(bytes);
+  if (!utf16) {
+    try {
+      return Nutilarquivo::TextoDosBytes(bytes);
+    } catch (const Error& e) {
+      throw EUsoInvalido(QStringLiteral("Arquivo %1 não importado: %2").arg(arquivo, e.mensagem()));
+    }
+  }
   QStringDecoder decodificador(*utf16, QStringConverter::Flag::Stateless);
   QString texto = decodificador.decode(QByteArrayView(bytes).sliced(marca));
   if (decodificador.hasError() || bytes.size() % 2)
@@ -135,10 +141,17 @@ QString textoDoCampo(const Field& f) {
       return f.asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case FieldType::Time:
       return f.asTime().toString(QStringLiteral("hh:mm:ss"));
+    case FieldType::String:
+    case FieldType::FixedString:
+    case FieldType::Memo:
+    case FieldType::RichText:
+      return CelulaDeTextoCsv(f.asString());
     default:
       return f.asString();
   }
 }
+
+bool iniciaFormula(QStringView t) { return !t.isEmpty() && QStringView(u"=+-@\t\r'").contains(t.front()); }
 
 QString campoCsv(const QString& texto) {
   if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n')) &&
@@ -148,6 +161,16 @@ QString campoCsv(const QString& texto) {
   t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
   return QLatin1Char('"') + t + QLatin1Char('"');
 }
+
+}  // namespace
+
+QString CelulaDeTextoCsv(const QString& valor) { return iniciaFormula(valor) ? QLatin1Char('\'') + valor : valor; }
+
+QString TextoDaCelulaCsv(const QString& celula) {
+  return celula.startsWith(QLatin1Char('\'')) && iniciaFormula(QStringView(celula).mid(1)) ? celula.mid(1) : celula;
+}
+
+namespace {
 
 struct LinhaLida {
   int linha;
@@ -253,12 +276,24 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       const QList<LinhaLida> lidas = lerLinhas(
           arquivo, [&](const QString& c) { return colunas.contains(c, Qt::CaseInsensitive); }, classe, cabecalho);
       QList<QPair<int, QStringList>> linhas;
-      for (const LinhaLida& l : lidas) linhas << qMakePair(l.linha, l.campos);
+      int recusadas = 0;
+      for (const LinhaLida& l : lidas) {
+        QString recusa;
+        for (int i = 0; i < l.campos.size() && recusa.isEmpty(); ++i)
+          recusa = Nutil::RecusaDoTextoDeFora(l.campos.at(i), cabecalho.value(i));
+        if (recusa.isEmpty()) {
+          linhas << qMakePair(l.linha, l.campos);
+          continue;
+        }
+        err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(recusa) << '\n';
+        ++recusadas;
+      }
       DialogsGuard dialogos(
           std::make_unique<HeadlessDialogs>(resposta.isEmpty() ? QStringList{} : QStringList{resposta}, true));
       // One transaction for the file here too: the importer's own steps are savepoints in it.
       TransactionGuard transacao(nDMConexao());
-      const ResultadoImportacao r = importador->ImportarArquivo(cabecalho, linhas, err);
+      ResultadoImportacao r = importador->ImportarArquivo(cabecalho, linhas, err);
+      r.recusados += recusadas;
       transacao.commit();
       err << QStringLiteral("%1 registro(s) gravado(s), %2 recusado(s).").arg(r.gravados).arg(r.recusados) << '\n';
       err.flush();
@@ -297,7 +332,13 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
     cad.nDataSetProvider.nivelDoChamador = 0;
   });
   const int total = arquivoLido.total();
-  const bool progresso = total > 300;
+  // Text columns take their cells' spreadsheet-safe form back.
+  std::vector<bool> texto;
+  for (const QString& c : cabecalho) {
+    const FieldType t = colunaDeclarada(cad, c)->type;
+    texto.push_back(t == FieldType::String || t == FieldType::FixedString || t == FieldType::Memo ||
+                    t == FieldType::RichText);
+  }
   TnLinhaProgresso linhaProgresso(err);
   int gravados = 0, recusados = 0;
   QList<QPair<QString, QString>> valores;
@@ -314,7 +355,8 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       continue;
     }
     valores.clear();
-    for (int i = 0; i < cabecalho.size(); ++i) valores << qMakePair(cabecalho.at(i), l.campos.at(i));
+    for (int i = 0; i < cabecalho.size(); ++i)
+      valores << qMakePair(cabecalho.at(i), texto[i] ? TextoDaCelulaCsv(l.campos.at(i)) : l.campos.at(i));
     conexao.StartTransaction();  // the row's savepoint
     QString erro;
     try {
@@ -335,8 +377,7 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
       err << QStringLiteral("Linha %1: %2").arg(l.linha).arg(Nutil::TextoVisivel(erro)) << '\n';
       ++recusados;
     }
-    if (progresso && ((n + 1) % 500 == 0 || n + 1 == total))
-      linhaProgresso.Mostrar(QStringLiteral("%1 de %2 linha(s) processada(s)…").arg(n + 1).arg(total));
+    linhaProgresso.MostrarLinhas(n + 1, total);
   }
   linhaProgresso.Terminar();
   // A refusal that could not be reported is not written either.

@@ -1,4 +1,5 @@
 // --run: one registered process driven from the command line.
+#include <platform/text.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/process.h>
@@ -86,7 +87,10 @@ static int executarProcesso(const ProgramOptions& o) {
     if (!processo->npqPowerParam.ParamUnCheck(alias))
       throw EUsoInvalido(QStringLiteral("Parâmetro %1 não existe em %2.").arg(alias, info->name));
     try {
-      processo->Param(alias).SetAsString(valor);
+      TnpqParamItem& item = processo->Param(alias);
+      if (const QString recusa = Nutil::RecusaDoTextoDeFora(valor, item.titulo()); !recusa.isEmpty())
+        throw EnParam(alias, recusa);
+      item.SetAsString(valor);
     } catch (const EnParam& e) {
       err << alias << ": " << e.mensagem() << '\n';
       return 1;

@@ -35,9 +35,12 @@ void Settings::reload() {
 
 bool Settings::ehSecreta(const QString& chave) {
   // A grouped name ("Gateway/SenhaAcesso") is judged by its last part.
-  const QString nome = chave.section(u'/', -1).trimmed();
-  static const char* const partes[] = {"senha",  "password", "passwd",     "token", "secret",
-                                       "apikey", "api_key",  "privatekey", "chave"};
+  // Separators do not matter: "x-api-key", "api_key" and "ApiKey" are one name.
+  QString nome = chave.section(u'/', -1).trimmed();
+  nome.remove(u'-').remove(u'_').remove(u'.');
+  static const char* const partes[] = {"senha", "password",      "passwd",        "passphrase",
+                                       "token", "secret",        "apikey",        "privatekey",
+                                       "chave", "authorization", "codigousuario", "codigocontribuinte"};
   for (const char* p : partes)
     if (nome.contains(QLatin1String(p), Qt::CaseInsensitive)) return true;
   // Names too short to look for inside others.

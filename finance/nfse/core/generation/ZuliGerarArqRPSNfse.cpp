@@ -1,4 +1,5 @@
 // The issued NFS-e written back into the invoice complements.
+#include <platform/text.h>
 #include <platform/db.h>
 #include <platform/messages.h>
 #include <platform/nfse_sistema.h>
@@ -27,6 +28,17 @@ void AtualizarDadosServicoNotaComplem(ContextoRps& ctx, const TNFSeGeradaArray& 
     const int escritorio = n.codigoEscrit.trimmed().toInt();
     const bool protegeEstado2 = PegarSistemaNFSeEscritorio(escritorio) == SistemaNFSe::Sistema160;
     const QString verif = n.codigoVerificacao == QLatin1String("null") ? QString() : n.codigoVerificacao;
+    // The answer's texts pass the rule of every value from outside before they are kept.
+    QString recusa;
+    for (const auto& [valor, campo] :
+         {std::pair{n.numeroNfse, "Número da NFS-e"}, std::pair{verif, "Código de verificação"},
+          std::pair{n.codigoVerificacaoCancelamento, "Código de verificação do cancelamento"}})
+      if (recusa.isEmpty()) recusa = Nutil::RecusaDoTextoDeFora(valor, QString::fromUtf8(campo));
+    if (!recusa.isEmpty()) {
+      avisos
+          << QStringLiteral("A resposta do RPS %1 série %2 não foi gravada: %3").arg(n.numeroRps, n.serieRps, recusa);
+      continue;
+    }
     // An NFS-e the municipality issued without a date we can read is kept
     // without one, never with the zero date.
     const QVariant emissao = DataHora(n.dataEmissao);

@@ -21,7 +21,6 @@ const TnDescricaoGateway& Gateway() {
   static const TnDescricaoGateway g{.Nome = QStringLiteral("TecnoSpeed"),
                                     .ChaveUrlBase = QString::fromLatin1(kChaveUrl),
                                     .UrlBasePadrao = QStringLiteral("https://api.tecnospeed.com.br/nfse/"),
-                                    .CabecalhosSecretos = {QStringLiteral("x-api-key")},
                                     .MembrosSecretos = {QStringLiteral("senha")}};
   return g;
 }

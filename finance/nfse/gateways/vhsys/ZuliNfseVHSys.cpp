@@ -22,7 +22,6 @@ const TnDescricaoGateway& Gateway() {
       .Nome = QStringLiteral("VHSys"),
       .ChaveUrlBase = QString::fromLatin1(kChaveUrl),
       .UrlBasePadrao = QStringLiteral("https://api.vhsys.com.br/nfse/"),
-      .CabecalhosSecretos = {QStringLiteral("Authorization"), QStringLiteral("secret-key")},
       .MembrosSecretos = {QStringLiteral("password"), QStringLiteral("certificado_base64"),
                           QStringLiteral("certificado_senha"), QStringLiteral("senha_prefeitura")}};
   return g;

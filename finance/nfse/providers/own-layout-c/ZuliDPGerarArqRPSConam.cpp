@@ -5,6 +5,7 @@
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
+#include <platform/settings.h>
 #include <platform/text.h>
 #include <platform/xml.h>
 
@@ -230,10 +231,9 @@ void TZuliDPGerarArqRPSConam::GravarLoteEmArquivo() {
   // The saved batch hides the office's codes; they are put back for the send.
   XmlNode raiz = FXmlDocument->DocumentElement();
   XmlNode login = raiz.FindChild(QStringLiteral("Login"));
-  for (const char* n : {"CodigoUsuario", "CodigoContribuinte"}) {
-    XmlNode c = login.FindChild(QLatin1String(n));
-    if (!c.isNull() && !c.Text().isEmpty()) c.SetText(QStringLiteral("***"));
-  }
+  if (!login.isNull())
+    for (XmlNode c : login.ChildElements())
+      if (Settings::ehSecreta(c.LocalName()) && !c.Text().isEmpty()) c.SetText(QStringLiteral("***"));
   TZuliDPGerarArqRPSAbrasf::GravarLoteEmArquivo();
 }
 
