@@ -341,7 +341,10 @@ TEST_F(Cadastros, LookupsGiveTheColumnsTheirCallersRead) {
     EXPECT_EQ(dc->nClientDataSet[c.coluna].asString(), c.esperado);
   }
 
-  // a client written off leaves the pick list until inactive rows are asked for
+  // a client written off leaves the pick list until inactive rows are asked for;
+  // the one written off here is the only one, whatever other tests left
+  FConexao->ExecuteDirect("update CLIENTE set DATABAIXACLIENTE = null");
+  const auto semBaixas = qScopeGuard([this] { FConexao->ExecuteDirect("update CLIENTE set DATABAIXACLIENTE = null"); });
   FConexao->ExecuteDirect(
       "update CLIENTE set DATABAIXACLIENTE = current_date where CODIGOCLIENTE = (select min(CODIGOCLIENTE) from "
       "CLIENTE)");
