@@ -248,6 +248,8 @@ TEST_F(Cadastros, ValuesAreRefusedAlikeFromAFileAndFromTheScreen) {
        "Valor inválido para o campo \"Administrador\"."},
       {"TnDMUsuario", "USUARIO", {{"ADMINISTRADOR", "0"}}, "", ""},
   };
+  // The base client's number is this test's own, whatever client an earlier test left with it.
+  FConexao->ExecuteDirect("delete from CLIENTE where INSCRFEDERAL = ?", {cliente.back().second});
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.classe) + " " + c.linha.back().first.toStdString() + " " +
                  c.linha.back().second.toStdString());
