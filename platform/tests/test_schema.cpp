@@ -40,6 +40,9 @@ TEST(Schema, StepsStatedAnewBeforeTheFirstOpenAreTheOnesApplied) {
               QStringList{"create table ESTATICA (CODIGO integer, NOME varchar(10))"});
   TnDMConexao& con = test::AbrirBancoTeste(true);
   EXPECT_TRUE(CampoExiste(con, "ESTATICA", "NOME"));
+  // The binary's own step comes back after this test: the table goes, so that it applies anew.
+  con.ExecuteDefinition("drop table ESTATICA");
+  con.ExecuteDirect("delete from ZULI_SCHEMA where BIBLIOTECA = 'Estatica'");
 }
 
 TEST(Schema, StepsRunOnceInLibraryThenVersionOrderAndHooksFireOnce) {

@@ -1,4 +1,5 @@
 #include "test_database.h"
+#include "linhas_guardadas.h"
 
 #include <platform/demo.h>
 #include <platform/schema.h>
@@ -12,14 +13,39 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <QSqlQuery>
+
 #include <cstdlib>
+#include <stdexcept>
 
 namespace platform::test {
 
 // The registrations the binary made before its first test; -1 before main marked them.
 static int alteracoesDoBinario = -1;
 
-void MarcarEsquemaDoBinario() { alteracoesDoBinario = SchemaRegistry::instance().alteracoes(); }
+namespace {
+
+// A test that states steps or hooks of its own (hooks often hold its locals)
+// leaves them to no later test: each test ends with the registrations it
+// started with, each suite with the binary's own.
+class RestauraEsquema : public ::testing::EmptyTestEventListener {
+ public:
+  explicit RestauraEsquema(SchemaRegistry binario) : FBinario(std::move(binario)), FDoTeste(FBinario) {}
+  void OnTestStart(const ::testing::TestInfo&) override { FDoTeste = SchemaRegistry::instance(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { SchemaRegistry::instance() = FDoTeste; }
+  void OnTestSuiteEnd(const ::testing::TestSuite&) override { SchemaRegistry::instance() = FBinario; }
+
+ private:
+  SchemaRegistry FBinario;
+  SchemaRegistry FDoTeste;
+};
+
+}  // namespace
+
+void MarcarEsquemaDoBinario() {
+  alteracoesDoBinario = SchemaRegistry::instance().alteracoes();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RestauraEsquema(SchemaRegistry::instance()));
+}
 
 // Every test process of a binary would run the same schema steps on its fresh
 // file, most of a short test's time. The first one to need the schema saves
@@ -119,6 +145,63 @@ TnDMConexao& EntrarComoAdministrador() {
   if (!Session::temUsuarios()) Session::criarPrimeiroAdministrador(QStringLiteral("admin"), QStringLiteral("s"));
   Session::current().login(QStringLiteral("admin"), QStringLiteral("s"));
   return con;
+}
+
+void LinhasGuardadas::Restaurar(TnDMConexao& con) {
+  const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+  const QString nomeSuite = suite ? QString::fromUtf8(suite->name()) : QString();
+  if (nomeSuite != FSuite)
+    for (Tabela& t : FTabelas) t.linhas.clear();
+  FSuite = nomeSuite;
+  if (FTabelas.empty()) {
+    for (const QString& nome : FNomes) {
+      Tabela t{.nome = nome.toUpper()};
+      QSqlQuery c = con.ExecuteQuery(
+          "select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME ="
+          " rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = ? and f.RDB$COMPUTED_BLR is null"
+          " order by rf.RDB$FIELD_POSITION",
+          {t.nome});
+      while (c.next()) t.colunas << c.value(0).toString();
+      QSqlQuery k = con.ExecuteQuery(
+          "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS r join RDB$INDEX_SEGMENTS s on"
+          " s.RDB$INDEX_NAME = r.RDB$INDEX_NAME where r.RDB$RELATION_NAME = ? and r.RDB$CONSTRAINT_TYPE ="
+          " 'PRIMARY KEY' order by s.RDB$FIELD_POSITION",
+          {t.nome});
+      while (k.next()) t.chave << static_cast<int>(t.colunas.indexOf(k.value(0).toString()));
+      if (t.colunas.isEmpty() || t.chave.isEmpty() || t.chave.contains(-1))
+        throw std::runtime_error("LinhasGuardadas: " + t.nome.toStdString() + " has no primary key");
+      FTabelas.push_back(std::move(t));
+    }
+  }
+  for (Tabela& t : FTabelas) {
+    QStringList atribuicoes, condicao;
+    for (int i = 0; i < t.colunas.size(); ++i)
+      (t.chave.contains(i) ? condicao : atribuicoes) << t.colunas[i] + QStringLiteral(" = ?");
+    QSqlQuery q = con.ExecuteQuery(QStringLiteral("select %1 from %2").arg(t.colunas.join(", "), t.nome));
+    std::vector<QVariantList> mudadas;
+    while (q.next()) {
+      QVariantList linha;
+      QStringList chave;
+      for (int i = 0; i < t.colunas.size(); ++i) linha << q.value(i);
+      for (int i : t.chave) chave << linha[i].toString();
+      const QString k = chave.join(QChar(0x1f));
+      const auto guardada = t.linhas.constFind(k);
+      if (guardada == t.linhas.cend())
+        t.linhas.insert(k, linha);
+      else if (*guardada != linha)
+        mudadas.push_back(*guardada);
+    }
+    if (atribuicoes.isEmpty()) continue;
+    for (const QVariantList& linha : mudadas) {
+      QVariantList binds;
+      for (int i = 0; i < linha.size(); ++i)
+        if (!t.chave.contains(i)) binds << linha[i];
+      for (int i : t.chave) binds << linha[i];
+      con.ExecuteDirect(
+          QStringLiteral("update %1 set %2 where %3").arg(t.nome, atribuicoes.join(", "), condicao.join(" and ")),
+          binds);
+    }
+  }
 }
 
 }  // namespace platform::test

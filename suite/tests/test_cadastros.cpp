@@ -280,6 +280,8 @@ TEST_F(Cadastros, ValuesAreRefusedAlikeFromAFileAndFromTheScreen) {
        "Valor inválido para o campo \"Administrador\"."},
       {"TnDMUsuario", "USUARIO", {{"ADMINISTRADOR", "0"}}, "", ""},
   };
+  // The base client's number is this test's own, whatever client an earlier test left with it.
+  FConexao->ExecuteDirect("delete from CLIENTE where INSCRFEDERAL = ?", {cliente.back().second});
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.classe) + " " + c.linha.back().first.toStdString() + " " +
                  c.linha.back().second.toStdString());
@@ -373,7 +375,10 @@ TEST_F(Cadastros, LookupsGiveTheColumnsTheirCallersRead) {
     EXPECT_EQ(dc->nClientDataSet[c.coluna].asString(), c.esperado);
   }
 
-  // a client written off leaves the pick list until inactive rows are asked for
+  // a client written off leaves the pick list until inactive rows are asked for;
+  // the one written off here is the only one, whatever other tests left
+  FConexao->ExecuteDirect("update CLIENTE set DATABAIXACLIENTE = null");
+  const auto semBaixas = qScopeGuard([this] { FConexao->ExecuteDirect("update CLIENTE set DATABAIXACLIENTE = null"); });
   FConexao->ExecuteDirect(
       "update CLIENTE set DATABAIXACLIENTE = current_date where CODIGOCLIENTE = (select min(CODIGOCLIENTE) from "
       "CLIENTE)");

@@ -35,6 +35,16 @@ class EscritorioCliente : public test::BancoTeste {
   }
   void SetUp() override {
     BancoTeste::SetUp();
+    // Every test starts with client 123 under person 123 and nobody past 9999,
+    // whatever a move before it renumbered.
+    FConexao->ExecuteDirect("delete from CLIENTE where CODIGOCLIENTE > 9999");
+    FConexao->ExecuteDirect("delete from PESSOAFINANCEIRO where CODIGOPESSOAFIN > 9999");
+    FConexao->ExecuteDirect(
+        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (123, 'PESSOA 123', '123')"
+        " matching (CODIGOPESSOAFIN)");
+    FConexao->ExecuteDirect(
+        "update or insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (123, 'CLIENTE 123')"
+        " matching (CODIGOCLIENTE)");
     // The default log sits in this process's own data folder: the tests of this
     // binary run in parallel and must not share one file.
     Settings::current().remove("ArquivoIntegracaoFinKux");
@@ -106,6 +116,7 @@ TEST_F(EscritorioCliente, AFailedSecondMoveUndoesBothAndLeavesTheLog) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", "CODIGOCLIENTE = 123"), 1);
   EXPECT_EQ(Nutilarquivo::LerArquivo(FLog), "linha anterior");
   nDMConexao().ExecuteDefinition("DROP TRIGGER TRFALHAMOVE");
+  nDMConexao().ExecuteDefinition("DROP EXCEPTION EXFALHAMOVE");
   EXPECT_EQ(nDMConexao().ExecuteDirect("delete from ESCRITORIO where CODIGOESCRIT = 9500"), 1);
   EXPECT_EQ(TZuliDPEscritorioCliente::ClientesNecessarios(), 1);
 }

@@ -55,6 +55,14 @@ class LancamentosFiscais : public BancoFiscal {
                           "GRUPOPRODUTO", "OPCAOIPI", "OPCAOLUCRO", "CFGESTABFIS", "SERVICONOTAIMPOSTO", "PESSOA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     FConexao->ExecuteDirect("update CLIENTE set CODIGOPESSOA = null, CODIGOEMPRESA = null, CODIGOESTAB = null");
+    // What single tests move their way goes back to the suite's rows.
+    FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SP', CODIGOMUNIC = 100 where CODIGOCLIENTE in (1, 2)");
+    FConexao->ExecuteDirect("update CLIENTE set SIGLAESTADO = 'SP', CODIGOMUNIC = null where CODIGOCLIENTE = 3");
+    FConexao->ExecuteDirect("update CFGESCRITORIO set ALIQISS = 5, DEDUZIRRESSARCIMENTOS = '1'");
+    FConexao->ExecuteDirect(
+        "update SERVICOESCRIT set INTEGRACAOFISCAL = null, ISS = iif(CODIGOSERVICOESCRIT = 1, '1', '0')"
+        " where CODIGOSERVICOESCRIT in (1, 2, 3)");
+    FConexao->ExecuteDirect("update SERVICOESCRIT set INTEGRACAOFISCAL = null where CODIGOSERVICOESCRIT in (4, 5)");
     FConexao->ExecuteDirect("insert into GRUPOPRODUTO values (1, 1, 'SINTÉTICO', 1)");
     FConexao->ExecuteDirect("insert into GRUPOPRODUTO values (1, 2, 'SERVIÇOS', 2)");
     FConexao->ExecuteDirect(

@@ -6,6 +6,8 @@
 #include "ZuliDMServicoVariavel.h"
 #include "contratos_fixture.h"
 
+#include <QScopeGuard>
+
 using namespace platform;
 
 namespace {
@@ -222,6 +224,12 @@ TEST_F(ServicoFixo, ALeavingClientAsksAndNoLeavesTheRowUnsaved) {
 
 TEST_F(ServicoFixo, NewRowTakesAllMonthsTheComplementAndTheStartAsLastAdjustment) {
   contrato(1, FCliente);
+  const QVariant complemento =
+      nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "COMPLDESCRSERVICOESCRIT", "CODIGOSERVICOESCRIT = 1");
+  const auto devolve = qScopeGuard([&] {
+    FConexao->ExecuteDirect("update SERVICOESCRIT set COMPLDESCRSERVICOESCRIT = ? where CODIGOSERVICOESCRIT = 1",
+                            {complemento});
+  });
   FConexao->ExecuteDirect(
       "update SERVICOESCRIT set COMPLDESCRSERVICOESCRIT = 'ref. [DICDATABASE]'"
       " where CODIGOSERVICOESCRIT = 1");
@@ -274,6 +282,11 @@ TEST_F(ServicoVariavel, UnitPriceComesFromTheClientsPriceElseTheCatalogueElseZer
   FConexao->ExecuteDirect(
       "insert into SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, PIS, COFINS, CSLL,"
       " HONORARIOSALARIO, FORMAQTDADE) values (9, 'Sem preço', 0, '0', '0', '0', '0', 1)");
+  // The demo's catalogue is the other tests' own: the service goes with its entries.
+  const auto semServico = qScopeGuard([this] {
+    FConexao->ExecuteDirect("delete from SERVICOVARIAVEL where CODIGOSERVICOESCRIT = 9");
+    FConexao->ExecuteDirect("delete from SERVICOESCRIT where CODIGOSERVICOESCRIT = 9");
+  });
   const struct {
     int servico;
     const char* preco;

@@ -323,9 +323,12 @@ TEST_F(AuditoriaDados, RefusesNoGroupAndAStartAfterTheEnd) {
 }
 
 TEST_F(AuditoriaDados, ACheckWhoseTableIsMissingIsListedAsNotRunAndTheOthersRun) {
-  FConexao->Commit();
+  // The table goes outside the test's transaction; the shared rows of the
+  // set-up are written again after it, never committed for the next test.
+  FConexao->RollBack();
   FConexao->ExecuteDefinition("DROP TABLE KUXCONTATABELACTB");
   FConexao->StartTransaction();
+  Rodar(Base);
   Rodar(Casos()[0].falha);
   P.Executar();
   EXPECT_EQ(Do(0).size(), 1u);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "ZuliDPAtualizarIndiceIBPTLeiTransp.h"
@@ -35,6 +36,9 @@ class Ibpt : public test::BancoTeste {
   void SetUp() override {
     BancoTeste::SetUp();
     ASSERT_TRUE(FPasta.isValid());
+    // Every test counts the rows its own import wrote: both tables start empty.
+    FConexao->ExecuteDirect("delete from LEITRANSPSERVICOALIQUOTA");
+    FConexao->ExecuteDirect("delete from LEITRANSPSERVICO");
   }
   QString Gravar(const QString& nome, const QByteArray& conteudo) {
     const QString caminho = QDir(FPasta.path()).filePath(nome);
@@ -211,6 +215,10 @@ TEST_F(Ibpt, AFailureWhileWritingLeavesBothTablesAsBefore) {
   FConexao->ExecuteDefinition(
       "CREATE TRIGGER TRRECUSA FOR LEITRANSPSERVICOALIQUOTA BEFORE INSERT AS BEGIN"
       " IF (NEW.CODIGOSERVICOIBPT = 403) THEN EXCEPTION EXRECUSA; END");
+  const auto semRecusa = qScopeGuard([this] {
+    FConexao->ExecuteDefinition("DROP TRIGGER TRRECUSA");
+    FConexao->ExecuteDefinition("DROP EXCEPTION EXRECUSA");
+  });
   Gravar("TabelaIBPTaxSP24.csv",
          Cabecalho + Linha("401", "1", "A", "7") + Linha("402", "1", "B", "1") + Linha("403", "1", "C", "1"));
   const RunResult r = Rodar(1, caminho);

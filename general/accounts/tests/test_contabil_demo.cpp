@@ -62,9 +62,23 @@ QStringList Rateios(TnDMConexao& con) {
   return r;
 }
 
-TEST(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
-  TnDMConexao& con = test::AbrirBancoDemo();
-  test::EntrarComoAdministrador();
+// Every test redoes or adds entries of the demo month: each runs in a
+// transaction of its own, rolled back after it, and the next one meets the
+// demo as it was written.
+class ContabilDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::AbrirBancoDemo();
+    test::EntrarComoAdministrador();
+    nDMConexao().StartTransaction();
+  }
+  void TearDown() override {
+    while (nDMConexao().InTransaction()) nDMConexao().RollBack();
+  }
+};
+
+TEST_F(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
+  TnDMConexao& con = nDMConexao();
   // Every generated entry of the engine belongs to one payable or one transaction.
   QSqlQuery soltos = con.ExecuteQuery(
       "select count(*) from KUXLCTOCTB L where L.CODIGOESCRIT = 1 and L.TIPOGERACAO in (1, 2, 3, 4) and not exists"
@@ -142,9 +156,8 @@ TEST(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
 
 // The rent payment's line is split 60/40 over two cost centres: its expense
 // entry carries the same shares, to the cent.
-TEST(ContabilDemo, EntriesCarryTheirLinesCostCentreShares) {
-  TnDMConexao& con = test::AbrirBancoDemo();
-  test::EntrarComoAdministrador();
+TEST_F(ContabilDemo, EntriesCarryTheirLinesCostCentreShares) {
+  TnDMConexao& con = nDMConexao();
   QSqlQuery q = con.ExecuteQuery(
       "select L.KUXCHAVELCTOCTB, L.VALORLCTOCTB from KUXACERTOCX X join KUXACERTOCTB V on V.CODIGOESCRIT ="
       " X.CODIGOESCRIT and V.CODIGOACERTO = X.CODIGOACERTO join KUXLCTOCTB L on L.KUXCHAVELCTOCTB ="
@@ -171,9 +184,8 @@ TEST(ContabilDemo, EntriesCarryTheirLinesCostCentreShares) {
 // A payable's redo by its account's table, one rule origin after another:
 // the persons' accounts by role, the account's own, and a refusal that
 // leaves the entries as they were.
-TEST(ContabilDemo, RuleOriginsTakeTheirAccountsWhenAPayableIsRedone) {
-  TnDMConexao& con = test::AbrirBancoDemo();
-  test::EntrarComoAdministrador();
+TEST_F(ContabilDemo, RuleOriginsTakeTheirAccountsWhenAPayableIsRedone) {
+  TnDMConexao& con = nDMConexao();
   con.ExecuteDirect(
       "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
   QSqlQuery pagar = con.ExecuteQuery(
@@ -237,9 +249,8 @@ TEST(ContabilDemo, RuleOriginsTakeTheirAccountsWhenAPayableIsRedone) {
 
 // A payable's account split 70/30 over two cost centres: the redone expense
 // entry carries the account's shares, the suppliers' side none.
-TEST(ContabilDemo, APayableTakesItsAccountsSharesOnTheExpenseSide) {
-  TnDMConexao& con = test::AbrirBancoDemo();
-  test::EntrarComoAdministrador();
+TEST_F(ContabilDemo, APayableTakesItsAccountsSharesOnTheExpenseSide) {
+  TnDMConexao& con = nDMConexao();
   con.ExecuteDirect(
       "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
   QSqlQuery pagar = con.ExecuteQuery(
@@ -285,9 +296,8 @@ TEST(ContabilDemo, APayableTakesItsAccountsSharesOnTheExpenseSide) {
 // The history adjustment redoes a transaction's accounting through the
 // module's engine: its entries follow the account's table as it is now, the
 // other documents' stay as they were.
-TEST(ContabilDemo, HistoryAdjustmentRedoesATransactionByItsTablesNow) {
-  TnDMConexao& con = test::AbrirBancoDemo();
-  test::EntrarComoAdministrador();
+TEST_F(ContabilDemo, HistoryAdjustmentRedoesATransactionByItsTablesNow) {
+  TnDMConexao& con = nDMConexao();
   con.ExecuteDirect(
       "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1') matching (CODIGOESCRIT)");
   QSqlQuery t = con.ExecuteQuery(
@@ -335,9 +345,8 @@ TEST(ContabilDemo, HistoryAdjustmentRedoesATransactionByItsTablesNow) {
   EXPECT_EQ(outros(), antes);
 }
 
-TEST(ContabilDemo, EntriesShowUnderTheirTransactionAndPayable) {
-  TnDMConexao& con = test::AbrirBancoDemo();
-  test::EntrarComoAdministrador();
+TEST_F(ContabilDemo, EntriesShowUnderTheirTransactionAndPayable) {
+  TnDMConexao& con = nDMConexao();
   for (const auto& [vinculo, coluna, origem] :
        {std::tuple{"KUXACERTOCTB", "CODIGOACERTO", "KUXACERTO"},
         std::tuple{"KUXCONTAPAGARCABCTB", "CODIGOPAGARCAB", "KUXCONTAPAGARCAB"}}) {
@@ -360,9 +369,8 @@ TEST(ContabilDemo, EntriesShowUnderTheirTransactionAndPayable) {
   }
 }
 
-TEST(ContabilDemo, NewPayablePostsByItsAccountsTable) {
-  TnDMConexao& con = test::AbrirBancoDemo();
-  test::EntrarComoAdministrador();
+TEST_F(ContabilDemo, NewPayablePostsByItsAccountsTable) {
+  TnDMConexao& con = nDMConexao();
   con.ExecuteDirect(
       "update or insert into KUXCFGFINANCEIRO (CODIGOESCRIT, CONTABILIZA) values (1, '1')"
       " matching (CODIGOESCRIT)");

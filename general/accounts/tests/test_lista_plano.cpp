@@ -16,8 +16,8 @@ class ListaPlano : public test::BancoTeste {
  protected:
   void SetUp() override {
     FConexao = &test::EntrarComoAdministrador();
-    for (const char* t :
-         {"KUXCAIXACUSTO", "KUXCAIXA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR", "KUXCONTARATEIOAUTOR", "KUXCONTA"})
+    for (const char* t : {"KUXCAIXACUSTO", "KUXACERTOCX", "KUXCAIXA", "KUXCONTACUSTO", "KUXCONTARATEIORESTR",
+                          "KUXCONTARATEIOAUTOR", "KUXCONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
     // Twelve accounts: the nine group roots, 1.01 and two analytic accounts under it.
     const char* raizes[] = {"Ativo",   "Passivo", "Receitas", "Despesas", "Custos",

@@ -10,6 +10,7 @@
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/modules.h>
+#include <platform/schema.h>
 #include <platform/session.h>
 
 #include "test_database.h"
@@ -79,6 +80,9 @@ class Desktop : public test::BancoTeste {
   void SetUp() override {
     test::BancoTeste::SetUp();
     Session::current().logout();
+    // Each test makes the users it logs in with: it starts with none.
+    for (const char* tabela : {"USUARIODIREITO", "USUARIOSELECAO", "USUARIO"})
+      if (TabelaExiste(*FConexao, tabela)) FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(tabela));
   }
 };
 

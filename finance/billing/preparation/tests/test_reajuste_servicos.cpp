@@ -14,9 +14,22 @@ class ReajusteServicos : public Reajustes {
  protected:
   void SetUp() override {
     Reajustes::SetUp();
+    // The catalogue's prices are the demo's for the binary's other tests: kept here, put back after.
+    auto ds = FConexao->ExecuteQueryView(
+        "select CODIGOSERVICOESCRIT, VALORSERVICOESCRIT, VALORANTSERVICOESCRIT from SERVICOESCRIT");
+    for (ds->first(); !ds->eof(); ds->next())
+      FPrecos.push_back({ds->field(0).value(), ds->field(1).value(), ds->field(2).value()});
     FConexao->ExecuteDirect("update SERVICOESCRIT set VALORSERVICOESCRIT = 100, VALORANTSERVICOESCRIT = null");
     contrato(1, FCliente);
   }
+  void TearDown() override {
+    Reajustes::TearDown();
+    for (const QVariantList& p : FPrecos)
+      FConexao->ExecuteDirect(
+          "update SERVICOESCRIT set VALORSERVICOESCRIT = ?, VALORANTSERVICOESCRIT = ? where CODIGOSERVICOESCRIT = ?",
+          {p[1], p[2], p[0]});
+  }
+  QList<QVariantList> FPrecos;
   RunResult reajustar(const QList<std::pair<QString, QString>>& params, const QString& resposta = "Sim") {
     FDP = CriarDMNovoAs<TnDMPowerParam>("TZuliDPReajusteServDiferenciado");
     return rodar(*FDP, QList<std::pair<QString, QString>>{{"pPercentual", "10"}} + params, resposta);

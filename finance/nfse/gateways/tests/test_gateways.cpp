@@ -57,6 +57,8 @@ class Gateways : public test::BancoTeste {
     s.setValue(vhsys::kChaveSecretKey, kChaveVh);
     s.setValue("ehUsoInterno", true);
     s.sync();
+    // The suites derived from this one set up the same rows: the first one writes them.
+    if (nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1")) return;
     for (const char* sql : {
              "INSERT INTO PAIS (CODIGOPAIS, NOMEPAIS) VALUES (1058, 'Brasil')",
              "INSERT INTO PAIS (CODIGOPAIS, NOMEPAIS) VALUES (99, 'Outro')",

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "ZuliGerarArqRPS.h"
+#include "linhas_guardadas.h"
 #include "test_database.h"
 
 namespace zuli::test {
@@ -71,6 +72,10 @@ class BaseRps : public platform::test::BancoTeste {
 
   void SetUp() override {
     BancoTeste::SetUp();
+    // The office, its clients and their towns as the suite set them, whatever an earlier test changed.
+    static platform::test::LinhasGuardadas cadastros(
+        {"MUNICIPIO", "ESTAB", "CFGESCRITORIO", "CLIENTE", "SERVICOESCRIT"});
+    cadastros.Restaurar(*FConexao);
     for (const char* t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTA", "LOTERPSPROTOCOLO",
                           "SERVICOCONTRATOEXCECAOISS", "EXCECAOISS"})
       FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));

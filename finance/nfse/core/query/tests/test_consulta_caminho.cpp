@@ -4,6 +4,7 @@
 // marked; a refusal, a SOAP fault or an answer that does not parse ends with
 // a clear line naming the log, and nothing marked.
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -119,7 +120,7 @@ class Caminho : public ::testing::Test {
 
   static Resultado rodar(const QStringList& args) {
     FPrograma->ambiente("ZULI_TESTE_URL_CAMINHO", FPeer->url("/ws", false));
-    return FPrograma->rodar("caminho.fdb", args);
+    return FPrograma->rodar(FBanco, args);
   }
   static Resultado enviar(const QString& pasta, int lote, int inicio = 1, int fim = 2, QStringList extra = {}) {
     QDir().mkpath(pasta);
@@ -157,6 +158,8 @@ class Caminho : public ::testing::Test {
     return FChamadas[acao];
   }
 
+  // The demo database the suite made; a test that marks invoices works on a copy of its own.
+  static inline QString FBanco = QStringLiteral("caminho.fdb");
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::LoopbackPeer* FPeer = nullptr;
   static inline std::mutex FTrava;
@@ -209,6 +212,11 @@ TEST_F(Caminho, FalhasDaConsultaTerminamComUmaLinhaClaraENadaMarcado) {
 }
 
 TEST_F(Caminho, OLoteEnviadoEConsultadoMarcaAsNotas) {
+  const QString copia = QStringLiteral("caminho_marcado.fdb");
+  QFile::remove(FPrograma->caminho(copia));
+  ASSERT_TRUE(QFile::copy(FPrograma->caminho(FBanco), FPrograma->caminho(copia)));
+  FBanco = copia;
+  const auto devolve = qScopeGuard([] { FBanco = QStringLiteral("caminho.fdb"); });
   responder("urn:Envio", {200, Protocolo(7)});
   responder("urn:ConsultaSituacaoLote", {200, Situacao(4)});
   responder("urn:ConsultaLote", {200, Nfses()});
