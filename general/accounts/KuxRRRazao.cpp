@@ -190,7 +190,7 @@ class LayoutRazao {
         const QVariant data = FLinhas.valueAt(r, FCampos[Data]);
         if (!data.isNull())
           celula(data.toDate().toString(QStringLiteral("dd/MM/yyyy")), Data, Qt::AlignLeft, *FGlifos, FCorpo);
-        for (const auto [c, alinhamento] : {std::pair{Acerto, Qt::AlignRight}, std::pair{Valor, Qt::AlignRight},
+        for (const auto& [c, alinhamento] : {std::pair{Acerto, Qt::AlignRight}, std::pair{Valor, Qt::AlignRight},
                                             std::pair{Saldo, Qt::AlignRight}, std::pair{Origem, Qt::AlignHCenter}}) {
           const QVariant v = FLinhas.valueAt(r, FCampos[c]);
           if (!v.isNull()) celula(v.toString(), c, alinhamento, *FGlifos, FCorpo);
