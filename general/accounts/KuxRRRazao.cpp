@@ -191,7 +191,7 @@ class LayoutRazao {
         if (!data.isNull())
           celula(data.toDate().toString(QStringLiteral("dd/MM/yyyy")), Data, Qt::AlignLeft, *FGlifos, FCorpo);
         for (const auto& [c, alinhamento] : {std::pair{Acerto, Qt::AlignRight}, std::pair{Valor, Qt::AlignRight},
-                                            std::pair{Saldo, Qt::AlignRight}, std::pair{Origem, Qt::AlignHCenter}}) {
+                                             std::pair{Saldo, Qt::AlignRight}, std::pair{Origem, Qt::AlignHCenter}}) {
           const QVariant v = FLinhas.valueAt(r, FCampos[c]);
           if (!v.isNull()) celula(v.toString(), c, alinhamento, *FGlifos, FCorpo);
         }

@@ -95,8 +95,7 @@ class Cadastros : public Telas {
       if (!cadastro) continue;  // a register with a form of its own: opening it is the walk
       IncluirECancelar(*cadastro, entrada);
       // Each detail page on the register's first row.
-      if (QTabWidget* paginas = cadastro->pgcDetalhes();
-          paginas && !cadastro->dm().nClientDataSet.isEmpty()) {
+      if (QTabWidget* paginas = cadastro->pgcDetalhes(); paginas && !cadastro->dm().nClientDataSet.isEmpty()) {
         for (int i = 0; i < paginas->count(); ++i) {
           auto* pagina = qobject_cast<TnFrmCadastro*>(paginas->widget(i));
           if (!pagina) continue;
@@ -181,13 +180,14 @@ TEST_F(Cadastros, PersonsAndClientsShowTheirFieldsAndPagesAsTheyOpen) {
                        QStringLiteral("cadastros"));
       // The addresses' pages show all their fields; the client's data page scrolls.
       if (paginas->tabText(i).startsWith(QStringLiteral("Endereço")))
-        EXPECT_EQ(ForaDeVista(*pagina), QStringList())
-          << classe << " / " << paginas->tabText(i).toStdString() << ": " << ForaDeVista(*pagina).join(u',').toStdString();
+        EXPECT_EQ(ForaDeVista(*pagina), QStringList()) << classe << " / " << paginas->tabText(i).toStdString() << ": "
+                                                       << ForaDeVista(*pagina).join(u',').toStdString();
       pagina->Cancelar();
       SemMensagens(QLatin1String(classe) + QStringLiteral(" / ") + paginas->tabText(i) + QStringLiteral(" / Incluir"));
     }
-    const QString esperada = QLatin1String(classe) == QLatin1String("TDabuDMPESSOA") ? QStringLiteral("Cliente")
-                                                                                    : QStringLiteral("Endereço de Cobrança");
+    const QString esperada = QLatin1String(classe) == QLatin1String("TDabuDMPESSOA")
+                                 ? QStringLiteral("Cliente")
+                                 : QStringLiteral("Endereço de Cobrança");
     EXPECT_TRUE(titulos.contains(esperada)) << titulos.join(u',').toStdString();
     form->close();
   }
