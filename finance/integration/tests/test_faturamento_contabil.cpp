@@ -136,7 +136,6 @@ Esperado Calcular(const QString& serie, qint64 clienteRateado, const std::vector
   // The demo's tables: services 1 to 3 and the withheld taxes, in the
   // order the taxes are posted (IRRF, CSLL, PIS, COFINS, INSS, ISS).
   const QHash<int, qint64> contaServico{{1, 31001}, {2, 31002}, {3, 31003}};
-  const char* const impostos[] = {"VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS", "VALORINSS", "VALORISSRETIDO"};
   const char* const siglas[] = {"IRRF", "CSLL", "PIS", "COFINS", "INSS", "ISS"};
   Esperado e;
   qint64 chave = 0;
