@@ -1,5 +1,6 @@
 #include "InscricaoFederal.h"
 
+#include <platform/inscricao.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/text.h>
@@ -8,18 +9,11 @@ namespace suite {
 
 using platform::EnField;
 
-static QString SomenteDigitos(const QString& texto) {
-  QString d;
-  for (const QChar c : texto)
-    if (c.isLetterOrNumber()) d += c.toUpper();
-  return d;
-}
-
 void ChecarInscricaoFederal(platform::Dataset& ds, const QString& campoTipo, const QString& campoInscr) {
   platform::Field& inscr = ds.field(campoInscr);
   if (inscr.isNull() || inscr.asString().trimmed().isEmpty()) return;
   const int tipo = static_cast<int>(ds.field(campoTipo).asInteger());
-  const QString numero = SomenteDigitos(inscr.asString());
+  const QString numero = platform::Nutil::InscrFederalCanonica(inscr.asString());
   if (tipo == TipoInscrCPF) {
     if (numero.size() != 11 || !platform::Nutil::ValidarCPF(numero))
       throw EnField(campoInscr, QStringLiteral("CPF inválido: %1. Confira os dígitos.").arg(inscr.asString()));
@@ -39,8 +33,11 @@ void ChecarInscricaoDuplicada(platform::Dataset& ds, const QString& tabela, cons
   if (inscr.isNull() || inscr.asString().trimmed().isEmpty()) return;
   const platform::Field& proprio = ds.field(chave);
   // Column names come from the registers' own tables, never from input.
-  QString condicao = campoInscr + QStringLiteral(" = ?");
-  QVariantList binds{inscr.asString()};
+  // Compared in the canonical form, so a stored "12.abc.345/01de-35" or one kept
+  // without its punctuation is the same id as the one typed.
+  QString condicao = QStringLiteral("upper(replace(replace(replace(replace(") + campoInscr +
+                     QStringLiteral(", '.', ''), '/', ''), '-', ''), ' ', '')) = ?");
+  QVariantList binds{platform::Nutil::InscrFederalCanonica(inscr.asString())};
   if (!proprio.isNull()) {
     condicao += QStringLiteral(" and ") + chave + QStringLiteral(" <> ?");
     binds << proprio.value();

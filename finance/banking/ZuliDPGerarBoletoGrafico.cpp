@@ -6,6 +6,7 @@
 #include "ZuliNossoNumero.h"
 #include "ZuliPkMenus.h"
 
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
@@ -348,7 +349,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     };
     set("NomeEscritorio", escrit.Nome);
     set("InscrFederalCedente",
-        d.banco == 389 ? QString::number(Nutil::LimparStrToInteger(escrit.InscricaoFederal)) : escrit.InscricaoFederal);
+        d.banco == 389 ? Nutil::InscrFederalCanonica(escrit.InscricaoFederal) : escrit.InscricaoFederal);
     set("DataDocumento", d.emissao);
     set("NfseNumero", de("NFSENUMERO"));
     set("NumeroDcto", doc);
@@ -357,8 +358,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     set("Sacado", de("RAZAOSOCIALCLIENTE"));
     set("CodigoClienteTxt", de("CODIGOCLIENTE"));
     const QString inscrSacado = Txt(*q, "INSCRFEDERALCLI");
-    set("InscrFederalSacado",
-        d.banco == 389 ? QString(inscrSacado).remove(QRegularExpression(QStringLiteral("\\D"))) : inscrSacado);
+    set("InscrFederalSacado", d.banco == 389 ? Nutil::InscrFederalCanonica(inscrSacado) : inscrSacado);
     set("SerieNS", de("SERIENS"));
     set("NumeroNS", de("NUMERONS"));
     set("NossoNumero", b.nossoNumero);

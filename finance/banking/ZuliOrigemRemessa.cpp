@@ -3,6 +3,7 @@
 #include "ZuliNossoNumero.h"
 #include "ZuliSelecaoBoleto.h"
 
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -191,6 +192,19 @@ void TnOrigemRemessa::Gerar() {
       continue;
     }
     for (conta.first(); !conta.eof(); conta.next()) {
+      // A CNAB record's inscription field is numeric: a CNPJ with letters cannot
+      // be written, and dropping its letters would name another payer.
+      if (Nutil::InscrFederalComLetras(Texto(conta, "INSCRFEDERAL")))
+        throw Error(QStringLiteral("Remessa não gerada: o CNPJ do escritório %1 tem letras e %2.")
+                        .arg(Texto(conta, "INSCRFEDERAL"), Nutil::MotivoCnpjAlfanumerico()));
+      if (Nutil::InscrFederalComLetras(Texto(*ds, "INSCRFEDERALCLI"))) {
+        AdicionarMsgLista(
+            TnTipoMensagem::ntMsgErro,
+            QStringLiteral("Título %1 da pessoa %2 - %3 (CNPJ %4) não incluído na remessa: %5.")
+                .arg(Texto(*ds, "NUMERODCTOCR"), Texto(*ds, "CODIGOCLIENTE"), Texto(*ds, "RAZAOSOCIALCLIENTE"),
+                     Texto(*ds, "INSCRFEDERALCLI"), Nutil::MotivoCnpjAlfanumerico()));
+        continue;
+      }
       const QString numero = ConfirmarReemissao(*ds);
       if (numero == QLatin1String("ERRO")) continue;
       PreencherRegistro(*ds, numero);

@@ -1,3 +1,4 @@
+#include <platform/inscricao.h>
 #include <platform/error.h>
 #include <platform/text.h>
 
@@ -142,6 +143,30 @@ TEST(Text, TaxIds) {
   EXPECT_EQ(Nutil::DigitosCPF("529982247"), "25");
   EXPECT_EQ(Nutil::DigitosCNPJ("112223330001"), "81");
   EXPECT_EQ(Nutil::DigitosCPF("12"), "");
+}
+
+TEST(Text, FederalIdCanonicalFormAndMask) {
+  struct Row {
+    const char *typed, *canonical, *formatted;
+    bool letters;
+  } rows[] = {
+      {"12.ABC.345/01DE-35", "12ABC34501DE35", "12.ABC.345/01DE-35", true},
+      {"12.abc.345/01de-35", "12ABC34501DE35", "12.ABC.345/01DE-35", true},
+      {" 12abc34501DE35 ", "12ABC34501DE35", "12.ABC.345/01DE-35", true},
+      {"11.222.333/0001-81", "11222333000181", "11.222.333/0001-81", false},
+      {"529.982.247-25", "52998224725", "529.982.247-25", false},
+      {"52998224725", "52998224725", "529.982.247-25", false},
+      {"", "", "", false},
+      {"12.345", "12345", "12.345", false},  // neither length: kept as typed
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(Nutil::InscrFederalCanonica(r.typed), r.canonical) << r.typed;
+    EXPECT_EQ(Nutil::FormatarInscrFederal(r.typed), r.formatted) << r.typed;
+    EXPECT_EQ(Nutil::InscrFederalComLetras(r.typed), r.letters) << r.typed;
+  }
+  // The canonical form keeps its check: the letters count in the check digits.
+  EXPECT_TRUE(Nutil::ValidarCNPJ(Nutil::InscrFederalCanonica("12.abc.345/01de-35")));
+  EXPECT_EQ(Nutil::DigitosCNPJ("12ABC34501DE"), "35");
 }
 
 TEST(Text, StateRegistrations) {

@@ -69,6 +69,29 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
   EXPECT_EQ(valor("CLIENTE", "LOCALPRESTACAOSERVICO", "RAZAOSOCIALCLIENTE = ?", {"ALFA LTDA"}).toString().trimmed(),
             "E");
 
+  // A CNPJ with letters: kept with them, upper-cased and masked; the same one
+  // typed without punctuation or in lower case is a repeat; a wrong check digit is refused.
+  EXPECT_EQ(cli->ImportarRegistro(
+                {{"RAZAOSOCIALCLIENTE", "OMEGA LTDA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "12.abc.345/01de-35"}}),
+            "");
+  EXPECT_EQ(valor("CLIENTE", "INSCRFEDERAL", "RAZAOSOCIALCLIENTE = ?", {"OMEGA LTDA"}).toString(),
+            "12.ABC.345/01DE-35");
+  const QString omega = valor("CLIENTE", "CODIGOCLIENTE", "RAZAOSOCIALCLIENTE = ?", {"OMEGA LTDA"}).toString();
+  for (const char* repetido : {"12ABC34501DE35", "12abc34501de35"})
+    EXPECT_EQ(cli->ImportarRegistro(
+                  {{"RAZAOSOCIALCLIENTE", "OMEGA DE NOVO"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", repetido}}),
+              "Já existe um cliente com a inscrição 12.ABC.345/01DE-35 (código " + omega + ").")
+        << repetido;
+  // One stored before the mask was applied is the same number too.
+  FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '12abc34501de35' where CODIGOCLIENTE = ?", {omega});
+  EXPECT_EQ(cli->ImportarRegistro(
+                {{"RAZAOSOCIALCLIENTE", "OMEGA DE NOVO"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "12.ABC.345/01DE-35"}}),
+            "Já existe um cliente com a inscrição 12.ABC.345/01DE-35 (código " + omega + ").");
+  EXPECT_EQ(cli->ImportarRegistro(
+                {{"RAZAOSOCIALCLIENTE", "OMEGA ERRADA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "12.ABC.345/01DE-36"}}),
+            "CNPJ inválido: 12.ABC.345/01DE-36. Confira os dígitos.");
+  FConexao->ExecuteDirect("delete from CLIENTE where CODIGOCLIENTE = ?", {omega});
+
   // a row of a key already there is edited, and its own number is no duplicate
   EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", QString::number(primeiro)},
                                    {"RAZAOSOCIALCLIENTE", "ALFA S.A."},

@@ -169,6 +169,19 @@ TEST_F(BoletoGrafico, EnderecoDoEstabelecimentoEInstrucoesDaConta) {
                               "Após o vencimento cobrar juros de 1,50% ao mês."));
 }
 
+// The printed boleto's payer field is text: a CNPJ with letters is printed with them.
+TEST_F(BoletoGrafico, PagadorComCnpjAlfanumericoSaiComAsLetras) {
+  FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '12.ABC.345/01DE-35' where CODIGOCLIENTE = 2");
+  Receber("2", "150.00", 10, {}, {}, 2);
+  auto p = Processo({});
+  const bool ok = p->ExecutarProcesso();
+  FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '11222333000181' where CODIGOCLIENTE = 2");
+  ASSERT_TRUE(ok) << p->TextoMensagens().toStdString();
+  ASSERT_EQ(p->cdsInformBoleto.recordCount(), 1);
+  p->cdsInformBoleto.first();
+  EXPECT_EQ(p->cdsInformBoleto.field("InscrFederalSacado").asString(), "12.ABC.345/01DE-35");
+}
+
 TEST_F(BoletoGrafico, ContaIncompletaNomeiaOQueFaltaENaoGrava) {
   Receber("1");
   auto p = Processo({{"pCodigoCaixaConta", "3"}, {"pBoletoPreImpresso", "1"}});

@@ -545,6 +545,41 @@ TEST_F(Execucao, AFullDiskKeepsTheOldFileAndTheCounters) {
   }
 }
 
+// A CNAB inscription field is numeric: a client whose CNPJ has letters cannot
+// be written there, and its letters dropped would name another payer. Its
+// title stays out, named with the reason; the rest is written.
+TEST_F(Execucao, ClientWithLetteredCnpjIsRefusedByNameAndTheRestWritten) {
+  for (const auto& [conta, layout, emissao] : {std::tuple{1, 19, "1"}, std::tuple{4, 15, "2"}}) {
+    FConexao->ExecuteDirect("delete from CONTARECEBER");
+    FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '12.ABC.345/01DE-35' where CODIGOCLIENTE = 2");
+    Receber("A", 1, 7, conta);
+    Receber("B", 1, 8, conta, {}, {}, 2);
+    Receber("C", 1, 9, conta);
+    auto* d = new ScriptedDialogs;
+    if (QString(emissao) == "1") d->expect("Conta: A", "Não Todos");
+    d->expect("imprimir", "Não");
+    const RunResult r = Rodar({{"pEmissaoBoleto", emissao}, {"pNossoNumero", "300"}}, d, conta, layout);
+    const QString msgs = FProcesso->TextoMensagens();
+    EXPECT_EQ(Documentos(), (QStringList{"A", "C"})) << layout << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains("Título B da pessoa 2 - CLIENTE 2 (CNPJ 12.ABC.345/01DE-35)")) << msgs.toStdString();
+    EXPECT_TRUE(msgs.contains("o leiaute não aceita CNPJ alfanumérico")) << msgs.toStdString();
+    EXPECT_FALSE(r.semErros) << layout;
+    FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '12345678909' where CODIGOCLIENTE = 2");
+  }
+  // The office's own CNPJ is in every record: the run writes nothing.
+  FConexao->ExecuteDirect("delete from CONTARECEBER");
+  FConexao->ExecuteDirect("update ESTAB set INSCRFEDERAL = '12.ABC.345/01DE-35' where CODIGOESTAB = 1");
+  Receber("A", 1, 7, 1);
+  QFile::remove(Arquivo());
+  // Refused before any title is numbered or asked about.
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "300"}}, new ScriptedDialogs);
+  FConexao->ExecuteDirect("update ESTAB set INSCRFEDERAL = '11222333000181' where CODIGOESTAB = 1");
+  EXPECT_FALSE(r.semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("o CNPJ do escritório 12.ABC.345/01DE-35 tem letras"))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_FALSE(QFile::exists(FProcesso->Param("pCaminhoArquivo").GetAsString()));
+}
+
 // --- What each layout is handed, against its golden file --------------------
 
 struct Corrida {

@@ -1,6 +1,7 @@
 // ADM (system 36): the 2.01 batch renamed EnviarLoteRpsSincronoEnvio, unsigned,
 // sent with a WS-Security UsernameToken; the NFS-e come back at once. A SOAP
 // fault is the city's answer, read into one message.
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/messages.h>
 
@@ -100,7 +101,7 @@ class TnTransmitidorLoteADM : public TnTransmitidorNfseAbrasf20x {
 
 class TnCanceladorNfseADM : public TnCanceladorNfseAbrasf10 {
   QString Envelope(const TnCanceladorNfseRequest& req, const QString&) const override {
-    const QString cnpj = Digitos(req.CnpjEscrit);
+    const QString cnpj = Nutil::InscrFederalCanonica(req.CnpjEscrit);
     const QString pedido = PedidoCancelamento(req, req.CodigoMunicipioEscrit,
                                               {.xmlns = kAbrasf201, .id = "Cancelamento_" + cnpj, .codigo = "2"});
     return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:nfse=\"" + kWs + "\"><soapenv:Header>" +

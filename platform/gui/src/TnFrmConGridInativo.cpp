@@ -5,6 +5,7 @@
 #include <platform/gui/TnDatasetModel.h>
 #include <platform/gui/TnGradeDados.h>
 
+#include <platform/inscricao.h>
 #include <platform/lookup.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -59,6 +61,14 @@ TnFrmConGridInativo::TnFrmConGridInativo(TnDMLookup& dm, QWidget* parent) : QDia
   FPesquisa->setFocus();
 }
 
+namespace {
+bool ehInscricaoFederal(const QString& coluna) {
+  static const QRegularExpression nome(QStringLiteral("INSCR?FEDERAL|CNPJ|CPF"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return nome.match(coluna).hasMatch();
+}
+}  // namespace
+
 void TnFrmConGridInativo::Filtrar() {
   Dataset& ds = FDM.nClientDataSet;
   const QString termo = FPesquisa->text().trimmed();
@@ -71,11 +81,18 @@ void TnFrmConGridInativo::Filtrar() {
     for (const ColumnDef& c : FDM.Colunas())
       if (c.visible && ds.findField(c.name)) colunas << c;
     const QString campoData = FDM.CampoData();
-    ds.setOnFilterRecord([colunas, termo, semInativos, campoData](const Dataset& d) {
+    const QString termoCanonico = Nutil::InscrFederalCanonica(termo);
+    ds.setOnFilterRecord([colunas, termo, termoCanonico, semInativos, campoData](const Dataset& d) {
       if (semInativos && !d.field(campoData).isNull()) return false;
       if (termo.isEmpty()) return true;
-      for (const ColumnDef& c : colunas)
-        if (TnDatasetModel::TextoExibicao(d.field(c.name).value(), c).contains(termo, Qt::CaseInsensitive)) return true;
+      for (const ColumnDef& c : colunas) {
+        const QString texto = TnDatasetModel::TextoExibicao(d.field(c.name).value(), c);
+        if (texto.contains(termo, Qt::CaseInsensitive)) return true;
+        // A CNPJ or CPF is found typed with or without its punctuation.
+        if (ehInscricaoFederal(c.name) && !termoCanonico.isEmpty() &&
+            Nutil::InscrFederalCanonica(texto).contains(termoCanonico))
+          return true;
+      }
       return false;
     });
     ds.setFiltered(true);

@@ -73,6 +73,23 @@ class TTstDMItem : public TnDMClientDataSet {
   }
 };
 
+// A lookup whose rows carry a CNPJ, as the person registers' do.
+class TTstDCInscrito : public TnDMLookup {
+ public:
+  const RegisterDef& Definicao() const override {
+    // clang-format off
+    static const RegisterDef def{
+        .tabela = "TSTINSCRITO",
+        .chave = "CODIGO",
+        .campos = {{.name = "CODIGO", .type = FieldType::Integer, .label = "Código"},
+                   {.name = "INSCRFEDERAL", .type = FieldType::String, .size = 18, .label = "CNPJ/CPF"}},
+        .ordem = "T_T.CODIGO",
+    };
+    // clang-format on
+    return def;
+  }
+};
+
 const ClassRegistrar regGrupo({.name = "TTstDCGrupo", .kind = "DC", .create = fabrica<TTstDCGrupo>});
 const ClassRegistrar regItem({.name = "TTstDMItem", .kind = "DM", .create = fabrica<TTstDMItem>});
 
@@ -347,6 +364,33 @@ TEST_F(FormCadastro, LookupFromAParameterGivesTheChosenCodesAndTheDesktopOpensRe
   DMPtr<> consulta = CriarDMNovo("TTstDCGrupo");
   std::unique_ptr<QDialog> formConsulta(TnDesktopUi::CriarForm(*consulta));
   EXPECT_NE(dynamic_cast<TnFrmConGridInativo*>(formConsulta.get()), nullptr);
+}
+
+// A CNPJ with letters is found typed with or without its punctuation, in any
+// case; a CNPJ typed without punctuation finds a number stored with it.
+TEST_F(FormCadastro, SearchFindsACnpjTypedWithOrWithoutPunctuationInAnyCase) {
+  if (!TabelaExiste(*FConexao, "TSTINSCRITO"))
+    FConexao->ExecuteDirect("create table TSTINSCRITO (CODIGO integer not null primary key, INSCRFEDERAL varchar(18))");
+  FConexao->ExecuteDirect("delete from TSTINSCRITO");
+  FConexao->ExecuteDirect("insert into TSTINSCRITO values (1, '12.ABC.345/01DE-35')");
+  FConexao->ExecuteDirect("insert into TSTINSCRITO values (2, '11.222.333/0001-81')");
+  TTstDCInscrito dm;
+  TnFrmConGridInativo form(dm);
+  form.show();
+  const struct {
+    const char* digitado;
+    int linhas;
+  } casos[] = {{"12.ABC.345/01DE-35", 1},
+               {"12abc34501de35", 1},
+               {"12.abc", 1},
+               {"ABC345", 1},
+               {"11222333000181", 1},
+               {"12", 2},
+               {"99ZZZ", 0}};
+  for (const auto& c : casos) {
+    form.edPesquisa()->setText(QString::fromUtf8(c.digitado));
+    EXPECT_EQ(form.grdConsulta()->model()->rowCount(), c.linhas) << c.digitado;
+  }
 }
 
 }  // namespace

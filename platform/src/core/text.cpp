@@ -1,3 +1,4 @@
+#include <platform/inscricao.h>
 #include <platform/error.h>
 #include <platform/text.h>
 
@@ -623,6 +624,29 @@ QString FormatarCNPJ(const QString& texto) {
   for (QChar ch : texto.toUpper())
     if (ehLetraOuDigitoAscii(ch)) c += ch;
   return c.size() == 14 ? aplicarMascara(c, QStringLiteral("##.###.###/####-##")) : texto;
+}
+
+QString InscrFederalCanonica(const QString& texto) {
+  QString c;
+  c.reserve(texto.size());
+  for (const QChar ch : texto)
+    if (ehLetraOuDigitoAscii(ch)) c += ch.toUpper();
+  return c;
+}
+
+bool InscrFederalComLetras(const QString& texto) {
+  for (const QChar ch : texto)
+    if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z')) return true;
+  return false;
+}
+
+QString MotivoCnpjAlfanumerico() { return QStringLiteral("o leiaute não aceita CNPJ alfanumérico"); }
+
+QString FormatarInscrFederal(const QString& texto) {
+  const QString c = InscrFederalCanonica(texto);
+  if (c.size() == 14) return FormatarCNPJ(c);
+  if (c.size() == 11 && !InscrFederalComLetras(c)) return FormatarCPF(c);
+  return texto;
 }
 
 QString FormatarCPF(const QString& texto) {

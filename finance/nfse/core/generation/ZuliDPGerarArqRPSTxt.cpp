@@ -1,5 +1,6 @@
 #include "ZuliDPGerarArqRPSTxt.h"
 
+#include <platform/inscricao.h>
 #include <platform/error.h>
 #include <platform/files.h>
 #include <platform/messages.h>
@@ -425,7 +426,7 @@ void TZuliDPGerarArqRPSMG0501::GerarCabecalho() {
   QDate inicial, final_;
   PegarDatasInicialFinalNF(inicial, final_);
   notas.first();
-  FInscrFederalEscrit = Digitos(Nota(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL").asString());
+  FInscrFederalEscrit = Nutil::InscrFederalCanonica(Nota(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL").asString());
   QString situacao;
   if (Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get(); complem && !complem->isEmpty()) {
     complem->first();
@@ -474,7 +475,7 @@ void TZuliDPGerarArqRPSMG0501::GerarRPS() {
   FecharRegistro();
 
   const QString doc = ValidarCliente();
-  const QString digitos = Digitos(doc);
+  const QString digitos = Nutil::InscrFederalCanonica(doc);
   ++FCountRegArq;
   AdicionarInteiro(3, 1);
   AdicionarInteiro(numero, 20);

@@ -1,6 +1,7 @@
 // Provider and client fields of the current note, cleaned and checked. A
 // check that fails reports and marks the batch, and the getter still answers
 // what it found: a generator collects every problem of a batch in one run.
+#include <platform/inscricao.h>
 #include <platform/db.h>
 #include <platform/messages.h>
 #include <platform/text.h>
@@ -49,7 +50,9 @@ bool SimNoEscritorio(int codigoEscrit, const char* campo) {
 
 }  // namespace
 
-QString PegarInscrFederalEscrit(const ContextoRps& ctx) { return Limpo(RPS(ctx, ixINSCRFEDERAL).asString()); }
+QString PegarInscrFederalEscrit(const ContextoRps& ctx) {
+  return Nutil::InscrFederalCanonica(RPS(ctx, ixINSCRFEDERAL).asString());
+}
 
 QString PegarRazaoSocialEscrit(const ContextoRps& ctx) {
   const Field& estab = RPS(ctx, ixNOMEESTAB);
@@ -67,7 +70,7 @@ QString PegarEmailPrestadorUnico(const ContextoRps& ctx) { return EmailUnico(RPS
 
 QString PegarInscrFederalTomador(ContextoRps& ctx) {
   const QString guardado = RPS(ctx, ixTOMADOR_DOC).asString();
-  const QString limpo = Limpo(guardado);
+  const QString limpo = Nutil::InscrFederalCanonica(guardado);
   if (!Nutil::ValidarInscrFederal(0, limpo) && !Nutil::ValidarInscrFederal(1, limpo))
     Reportar(ctx, Vdconsts::text("ZuliSRpsCpfCnpjInvalido", CodigoCliente(ctx), guardado));
   return limpo;

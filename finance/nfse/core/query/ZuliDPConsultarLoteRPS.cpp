@@ -1,5 +1,6 @@
 #include "ZuliDPConsultarLoteRPS.h"
 
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/messages.h>
@@ -110,10 +111,7 @@ void TZuliDPConsultarLoteRPS::PegarDadosConsulta() {
       " WHERE E.CODIGOESCRIT = ?",
       {FParCodigoEscrit});
   if (!escrit.next()) throw EConsultarLote(Vdconsts::text("ZuliSConsultaEscritorioSemSistema"));
-  QString digitos;
-  for (const QChar c : escrit.value(0).toString())
-    if (c.isDigit()) digitos += c;
-  FCnpjEscrit = digitos;
+  FCnpjEscrit = Nutil::InscrFederalCanonica(escrit.value(0).toString());
   FInscrMunicEscrit = escrit.value(1).toString();
   FCodigoFederal = escrit.value(2).toInt();
   FCodigoRAIS = escrit.value(3).toString();

@@ -1,5 +1,6 @@
 // The batch queries of the older systems that the base carries itself: IPM's
 // answer files, DSF's own layout and the first Betha service.
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/http.h>
@@ -364,9 +365,8 @@ void TZuliDPConsultarLoteRPS::ExecutarNotaControl() {
       " AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = ?",
       {FParCodigoEscrit});
   if (!escrit.next()) throw EConsultarLote(Vdconsts::text("ZuliSConsultaNcSemEstab"));
-  QString cnpj, inscricao;
-  for (const QChar c : escrit.value(0).toString())
-    if (c.isLetterOrNumber()) cnpj += c;
+  const QString cnpj = Nutil::InscrFederalCanonica(escrit.value(0).toString());
+  QString inscricao;
   for (const QChar c : escrit.value(1).toString())
     if (c.isDigit()) inscricao += c;
   // The series of this office's batch, not of any batch with that protocol.

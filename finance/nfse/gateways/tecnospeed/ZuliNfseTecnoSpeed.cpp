@@ -1,5 +1,6 @@
 #include "ZuliNfseTecnoSpeed.h"
 
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/files.h>
@@ -102,7 +103,7 @@ TnEmpresa PegarDadosEmpresa(int codigoEscrit, const QString& chave) {
   e.NomeRazaoSocial = t(1);
   e.NomeFantasia = t(2);
   e.TipoConta = v[3].toInt() == 1 ? QStringLiteral("PF") : QStringLiteral("PJ");
-  e.CnpjCpf = t(4).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  e.CnpjCpf = Nutil::InscrFederalCanonica(t(4));
   e.InscMunicipal = t(5);
   e.InscEstadual = t(6);
   e.Email = t(7);

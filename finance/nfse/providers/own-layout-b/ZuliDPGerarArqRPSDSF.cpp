@@ -1,6 +1,7 @@
 #include "ZuliDPGerarArqRPSDSF.h"
 
 #include <platform/arquivo_seguro.h>
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
@@ -167,6 +168,10 @@ bool TZuliDPGerarArqRPSDSF::ValidarDadosTomador() {
   const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
   if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
     problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
+  // The schema's CPFCNPJTomador is digits only: a CNPJ with letters refuses the RPS.
+  if (Nutil::InscrFederalComLetras(doc))
+    problema(QStringLiteral("Cliente %1 (CNPJ %2): RPS não gerado, %3.")
+                 .arg(QString::number(cliente), docGuardado, Nutil::MotivoCnpjAlfanumerico()));
   const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
   if (razao.isNull()) problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
   const QString cep = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();

@@ -1,6 +1,7 @@
 // System 28 (GeisWeb): no web service; each RPS one record of 748
 // characters in "Lote_RPS_<lote>.txt" for the office to upload, with neither
 // header nor trailer.
+#include <platform/inscricao.h>
 #include <platform/clock.h>
 #include <platform/messages.h>
 #include <platform/text.h>
@@ -78,7 +79,7 @@ void TZuliDPGerarArqRPSGeisWeb::GerarRPS() {
     impostos << (v > Decimal() ? Centavos(v) : QStringLiteral("0"));
   }
   const QStringList valores{
-      Digitos(rps::PegarInscrFederalEscrit(FCtx)),
+      Nutil::InscrFederalCanonica(rps::PegarInscrFederalEscrit(FCtx)),
       QStringLiteral("RPS  "),
       QStringLiteral("U "),
       nota(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed(),
@@ -87,7 +88,7 @@ void TZuliDPGerarArqRPSGeisWeb::GerarRPS() {
       nota(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate().toString(QStringLiteral("yyyyMMdd")),
       total,
       total,
-      Digitos(rps::PegarInscrFederalTomador(FCtx)),
+      Nutil::InscrFederalCanonica(rps::PegarInscrFederalTomador(FCtx)),
       Nutil::LimparAcentuacao(nota(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC").asString().left(50)).toUpper(),
       Clock::current().now().toString(QStringLiteral("yyyyMMddHHmmss")),
       rps::MontarDiscriminacao(FCtx).replace(u'\r', QStringLiteral("\\r\\n")),

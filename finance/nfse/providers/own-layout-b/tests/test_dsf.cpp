@@ -457,4 +457,25 @@ TEST_F(Dsf, ProblemasImpedemLoteEEnvio) {
   EXPECT_EQ(NumeroLote(), 56);
 }
 
+// The schema's CPFCNPJTomador is digits only: a taker whose CNPJ has letters
+// is named with the reason, and its letters are never dropped into the batch.
+TEST_F(Dsf, TomadorComCnpjAlfanumericoERecusadoPeloNome) {
+  const QVariant tipo = nDMSQLDataSet().PegarValorCampo("CLIENTE", "TIPOINSCR", "CODIGOCLIENTE = 9");
+  const QVariant inscr = nDMSQLDataSet().PegarValorCampo("CLIENTE", "INSCRFEDERAL", "CODIGOCLIENTE = 9");
+  FConexao->ExecuteDirect(
+      "UPDATE CLIENTE SET TIPOINSCR = 2, INSCRFEDERAL = '12.ABC.345/01DE-35' WHERE CODIGOCLIENTE = 9");
+  QStringList chamadas;
+  const QString texto = Enviar(Retorno("true"), chamadas);
+  EXPECT_TRUE(texto.contains(QString::fromUtf8(
+      "Cliente 9 (CNPJ 12.ABC.345/01DE-35): RPS não gerado, o leiaute não aceita CNPJ alfanumérico.")))
+      << texto.toStdString();
+  EXPECT_TRUE(chamadas.isEmpty());
+  for (const QString& f : QDir(FPasta.path()).entryList({"*.xml"})) {
+    QFile x(FPasta.path() + "/" + f);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(x.readAll().contains("123450135")) << f.toStdString();
+  }
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET TIPOINSCR = ?, INSCRFEDERAL = ? WHERE CODIGOCLIENTE = 9", {tipo, inscr});
+}
+
 }  // namespace
