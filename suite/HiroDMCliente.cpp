@@ -6,11 +6,11 @@
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/inscricao.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace platform;
@@ -18,8 +18,6 @@ using namespace platform;
 static const QString SimNao = QStringLiteral("Sim=1;Não=0");
 
 namespace {
-
-QString Digitos(QString t) { return t.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
 
 bool TemPessoasFinanceiras() { return TabelaExiste(nDMConexao(), QStringLiteral("PESSOAFINANCEIRO")); }
 
@@ -119,7 +117,8 @@ void THiroDMCliente::nClientDataSetBeforePost() {
   const Field& codigo = nClientDataSet.field("CODIGOCLIENTE");
   QSqlQuery q = nDMConexao().ExecuteQuery(
       QStringLiteral("select NOME, INSCFEDERAL from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"), {codigo.value()});
-  if (q.next() && Digitos(q.value(1).toString()) != Digitos(nClientDataSet.field("INSCRFEDERAL").asString()))
+  if (q.next() && Nutil::InscrFederalCanonica(q.value(1).toString()) !=
+                      Nutil::InscrFederalCanonica(nClientDataSet.field("INSCRFEDERAL").asString()))
     throw EnField(QStringLiteral("CODIGOCLIENTE"),
                   QStringLiteral("O código %1 já é da pessoa \"%2\": informe outro código.")
                       .arg(codigo.asInteger())

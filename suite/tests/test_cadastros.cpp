@@ -90,7 +90,11 @@ TEST_F(Cadastros, ClientImportPostsGoodRowsAndRefusesBadNumbers) {
   EXPECT_EQ(cli->ImportarRegistro(
                 {{"RAZAOSOCIALCLIENTE", "OMEGA ERRADA"}, {"TIPOINSCR", "2"}, {"INSCRFEDERAL", "12.ABC.345/01DE-36"}}),
             "CNPJ inválido: 12.ABC.345/01DE-36. Confira os dígitos.");
+  // Gone with the finance person and the person its registration made.
+  const QVariant pessoaOmega = valor("PESSOAFINANCEIRO", "CODIGOPESSOA", "CODIGOPESSOAFIN = ?", {omega});
   FConexao->ExecuteDirect("delete from CLIENTE where CODIGOCLIENTE = ?", {omega});
+  FConexao->ExecuteDirect("delete from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?", {omega});
+  if (!pessoaOmega.isNull()) FConexao->ExecuteDirect("delete from PESSOA where CODIGOPESSOA = ?", {pessoaOmega});
 
   // a row of a key already there is edited, and its own number is no duplicate
   EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", QString::number(primeiro)},

@@ -324,9 +324,10 @@ TEST_F(GerarNotaFiscal, AnAccountingRefusalNamesEachProblemInTheRunsTreeBeforeTh
   } catch (const Error& e) {
     EXPECT_EQ(e.mensagem(), "Foram encontrados (1) registros com problemas. Operação abortada!");
   }
-  // The invoice 101's apportionment notice, then the refused client whole;
-  // the accounting's own notices stay its own.
-  EXPECT_EQ(s.mensagens().toText().trimmed().split('\n').mid(4),
+  // The run's invoices go to the accounting in one pass, which refuses before
+  // any apportionment notice: the refused client whole, and the accounting's
+  // own notices stay its own.
+  EXPECT_EQ(s.mensagens().toText().trimmed().split('\n'),
             (QStringList{"[Erro] Não existe Fornecedor/Cliente cadastrado para o Cliente de Código 903",
                          "  Cliente 903 - CLIENTE 903, nota fiscal A102"}))
       << s.mensagens().toText().toStdString();
