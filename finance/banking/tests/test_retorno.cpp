@@ -1172,7 +1172,14 @@ TEST_F(Retorno, TheLargestReturnReadStaysWithinItsMemory) {
   const auto leitura = leitor->LerArquivo(arquivo, {});
   const long pico = MemoriaKiB("VmHWM:");
   EXPECT_EQ(leitura.titulos.size(), zuli::retorno::TamanhoMaximoRetorno / 402 - 2);
-  EXPECT_LT(pico - antes, 150 * 1024) << "pico de " << (pico - antes) / 1024 << " MiB";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's redzones and its quarantine of freed blocks hold memory
+  // the shipped program gives back: the bound as shipped is the Release build's.
+  constexpr long limiteKiB = 225 * 1024;
+#else
+  constexpr long limiteKiB = 150 * 1024;
+#endif
+  EXPECT_LT(pico - antes, limiteKiB) << "pico de " << (pico - antes) / 1024 << " MiB";
 }
 
 TEST_F(Retorno, MangledFilesAreReadOrRefusedNeverACrash) {
