@@ -15,7 +15,8 @@ endfunction()
 
 # zuli_part(objlib DELIVERABLE name SOURCES ... [WIDGETS | PAINTS])
 # One folder's code as an OBJECT library on QtCore, QtSql and platform. Tests
-# link the part itself (its units register in the test binary) and platform.
+# name the part in their LIBS and get it as objlib_compartilhada, whose units
+# register when the test binary loads it.
 # platform keeps QtGui private, so a core that paints a report says PAINTS
 # (QtGui, no widgets); forms say WIDGETS.
 function(zuli_part name)
@@ -38,4 +39,17 @@ function(zuli_part name)
   endif()
   zuli_pch_fora_do_moc(${name})
   target_link_libraries(${P_DELIVERABLE} PRIVATE ${name})
+  # Tests link the part through a shared library of its own objects: three
+  # hundred test binaries, each with its copy of every part it uses, took
+  # twenty gigabytes in the sanitizer build. Kept apart from bin/, where the
+  # program looks for its deliverables.
+  if(ZULI_TESTS)
+    add_library(${name}_compartilhada SHARED)
+    target_link_libraries(${name}_compartilhada PUBLIC ${name})
+    set_target_properties(${name}_compartilhada PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/partes)
+    # Kept even where no symbol is used: the load itself registers the units.
+    target_link_options(${name}_compartilhada PRIVATE LINKER:--no-as-needed)
+    set_property(GLOBAL APPEND PROPERTY ZULI_PARTES ${name})
+  endif()
 endfunction()

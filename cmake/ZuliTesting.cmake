@@ -18,7 +18,26 @@ function(zuli_add_test name)
   target_compile_options(${name} PRIVATE ${ZULI_TESTE_OPCOES})
   target_precompile_headers(${name} REUSE_FROM ${pch})
   zuli_pch_fora_do_moc(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} platform_testsupport ${main} GTest::gtest GTest::gmock)
+  # A part is linked as its shared twin (zuli_part). A library of a
+  # folder read later is linked once every folder has been read.
+  set(adiadas)
+  get_property(partes GLOBAL PROPERTY ZULI_PARTES)
+  foreach(lib IN LISTS T_LIBS)
+    if(lib IN_LIST partes)
+      target_link_libraries(${name} PRIVATE ${lib}_compartilhada)
+    elseif(TARGET ${lib})
+      target_link_libraries(${name} PRIVATE ${lib})
+    else()
+      list(APPEND adiadas ${lib})
+    endif()
+  endforeach()
+  if(adiadas)
+    set_property(TARGET ${name} PROPERTY ZULI_LIBS_ADIADAS ${adiadas})
+    set_property(GLOBAL APPEND PROPERTY ZULI_TESTES_ADIADOS ${name})
+  endif()
+  target_link_libraries(${name} PRIVATE platform_testsupport ${main} GTest::gtest GTest::gmock)
+  # A part whose symbols the test never names is still loaded, for its units.
+  target_link_options(${name} PRIVATE LINKER:--no-as-needed)
   target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}" ZULI_TELAS_DIR="${CMAKE_BINARY_DIR}/telas")
   set(custo 0)
   if(T_LONGO)
@@ -28,11 +47,11 @@ function(zuli_add_test name)
   file(MAKE_DIRECTORY ${dir})
   # One variable only: CMake 3.25's test discovery splits a list of them
   # apart. The test mains derive the rest (settings, offscreen platform).
-  # Skipped only by the mark the test mains print when the run passed: a
-  # suite whose set-up failed must show as failed (testsupport/main).
+  # A suite whose set-up failed shows as failed, not skipped: see the test
+  # mains' printer (testsupport/main/isolamento.h).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${dir}
-    PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" COST ${custo} TIMEOUT 300 SKIP_REGULAR_EXPRESSION "ZULI-TESTE-PULADO"
+    PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" COST ${custo} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -42,3 +61,31 @@ macro(zuli_pasta_testes)
     add_subdirectory(tests)
   endif()
 endmacro()
+
+# Once every folder has been read: each part's twin needs the twins of the
+# parts it names, so that the loader starts and ends them in that order (a
+# part that registers in another's table at start unregisters at the end);
+# then the tests' libraries of folders read late.
+function(zuli_ligar_testes_adiados)
+  get_property(partes GLOBAL PROPERTY ZULI_PARTES)
+  foreach(parte IN LISTS partes)
+    get_target_property(usadas ${parte} INTERFACE_LINK_LIBRARIES)
+    foreach(usada IN LISTS usadas)
+      if(usada IN_LIST partes)
+        target_link_libraries(${parte}_compartilhada PRIVATE ${usada}_compartilhada)
+      endif()
+    endforeach()
+  endforeach()
+  get_property(testes GLOBAL PROPERTY ZULI_TESTES_ADIADOS)
+  foreach(teste IN LISTS testes)
+    get_target_property(libs ${teste} ZULI_LIBS_ADIADAS)
+    foreach(lib IN LISTS libs)
+      if(lib IN_LIST partes)
+        target_link_libraries(${teste} PRIVATE ${lib}_compartilhada)
+      else()
+        target_link_libraries(${teste} PRIVATE ${lib})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zuli_ligar_testes_adiados)

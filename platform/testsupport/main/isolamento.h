@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace platform::test {
@@ -34,17 +35,61 @@ inline void IsolarInstalacao() {
       QFile::encodeName(QDir(pasta).filePath(QStringLiteral("xdgconfig/%1").arg(QCoreApplication::applicationPid()))));
 }
 
-// CTest reports a test as skipped when the output shows this mark. Google
-// Test prints "[  SKIPPED ]" also for the tests of a suite whose set-up
-// failed, so the mark goes out only when the run itself passed.
-inline constexpr const char* MarcaTestePulado = "ZULI-TESTE-PULADO";
+// CTest takes a test whose output shows "[  SKIPPED ]" as skipped, whatever
+// its exit code, and Google Test prints that also for the tests of a suite
+// whose set-up failed: such a run would not show as failed. This printer
+// says those tests failed, and leaves the skipped list out of a failed run.
+class RelatorioDaExecucao : public ::testing::EmptyTestEventListener {
+ public:
+  explicit RelatorioDaExecucao(::testing::TestEventListener* padrao) : FPadrao(padrao) {}
 
-inline int ResultadoDaExecucao(int codigo) {
-  if (codigo == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) {
-    std::printf("%s\n", MarcaTestePulado);
+  void OnTestProgramStart(const ::testing::UnitTest& u) override { FPadrao->OnTestProgramStart(u); }
+  void OnTestIterationStart(const ::testing::UnitTest& u, int i) override { FPadrao->OnTestIterationStart(u, i); }
+  void OnEnvironmentsSetUpStart(const ::testing::UnitTest& u) override { FPadrao->OnEnvironmentsSetUpStart(u); }
+  void OnEnvironmentsSetUpEnd(const ::testing::UnitTest& u) override { FPadrao->OnEnvironmentsSetUpEnd(u); }
+  void OnTestSuiteStart(const ::testing::TestSuite& s) override { FPadrao->OnTestSuiteStart(s); }
+  void OnTestStart(const ::testing::TestInfo& t) override { FPadrao->OnTestStart(t); }
+  void OnTestPartResult(const ::testing::TestPartResult& r) override { FPadrao->OnTestPartResult(r); }
+  void OnTestEnd(const ::testing::TestInfo& t) override {
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    if (t.result()->Skipped() && suite && suite->ad_hoc_test_result().Failed()) {
+      std::printf("[  FAILED  ] %s.%s: a preparação da suíte falhou e o teste não rodou\n", t.test_suite_name(),
+                  t.name());
+      std::fflush(stdout);
+      return;
+    }
+    FPadrao->OnTestEnd(t);
+  }
+  void OnTestSuiteEnd(const ::testing::TestSuite& s) override { FPadrao->OnTestSuiteEnd(s); }
+  void OnEnvironmentsTearDownStart(const ::testing::UnitTest& u) override { FPadrao->OnEnvironmentsTearDownStart(u); }
+  void OnEnvironmentsTearDownEnd(const ::testing::UnitTest& u) override { FPadrao->OnEnvironmentsTearDownEnd(u); }
+  void OnTestIterationEnd(const ::testing::UnitTest& u, int i) override {
+    if (!u.Failed() || u.skipped_test_count() == 0) {
+      FPadrao->OnTestIterationEnd(u, i);
+      return;
+    }
+    std::printf("[==========] %d test(s) ran.\n", u.test_to_run_count());
+    for (int s = 0; s < u.total_test_suite_count(); ++s) {
+      const ::testing::TestSuite* suite = u.GetTestSuite(s);
+      if (suite->ad_hoc_test_result().Failed())
+        std::printf("[  FAILED  ] %s: SetUpTestSuite or TearDownTestSuite\n", suite->name());
+      for (int t = 0; t < suite->total_test_count(); ++t)
+        if (suite->GetTestInfo(t)->result()->Failed())
+          std::printf("[  FAILED  ] %s.%s\n", suite->name(), suite->GetTestInfo(t)->name());
+    }
     std::fflush(stdout);
   }
-  return codigo;
+  void OnTestProgramEnd(const ::testing::UnitTest& u) override { FPadrao->OnTestProgramEnd(u); }
+
+ private:
+  std::unique_ptr<::testing::TestEventListener> FPadrao;
+};
+
+// After InitGoogleTest: puts the printer above in place of the default one.
+inline void InstalarRelatorio() {
+  ::testing::TestEventListeners& ouvintes = ::testing::UnitTest::GetInstance()->listeners();
+  ::testing::TestEventListener* padrao = ouvintes.Release(ouvintes.default_result_printer());
+  if (padrao) ouvintes.Append(new RelatorioDaExecucao(padrao));
 }
 
 }  // namespace platform::test

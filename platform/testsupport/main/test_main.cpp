@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
   platform::test::IsolarInstalacao();
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  platform::test::InstalarRelatorio();
   // A scripted dialog's unexpected question fails the running test.
   platform::ScriptedDialogs::setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
   platform::test::MarcarEsquemaDoBinario();
-  return platform::test::ResultadoDaExecucao(RUN_ALL_TESTS());
+  return RUN_ALL_TESTS();
 }

@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   platform::TnAplicacao::SetAoEscapar(
       [](const QString& m) { ADD_FAILURE() << "error escaped an event handler: " << m.toStdString(); });
   ::testing::InitGoogleTest(&argc, argv);
+  platform::test::InstalarRelatorio();
   // A scripted dialog's unexpected question fails the running test.
   platform::ScriptedDialogs::setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
   platform::test::MarcarEsquemaDoBinario();
-  return platform::test::ResultadoDaExecucao(RUN_ALL_TESTS());
+  return RUN_ALL_TESTS();
 }
