@@ -203,4 +203,36 @@ TEST(EntradaDeFora, NenhumLeitorDeForaLeValorPorPontoFlutuante) {
   EXPECT_TRUE(achados.isEmpty()) << achados.join('\n').toStdString();
 }
 
+// JSON from outside goes through TnUtilJson::Parse, which refuses a number a
+// double would change; nlohmann's own parse stays only where the program
+// reads back a text it wrote itself.
+TEST(EntradaDeFora, NenhumJsonDeForaPassaPorFora) {
+  const QString raiz = QStringLiteral(SRCDIR "/../..");
+  const QMap<QString, QString> permitidos{
+      {"platform/src/core/json.cpp", "o próprio leitor"},
+      {"finance/nfse/objects/ZuliNfseKitTabelas.cpp", "o número de um Decimal do próprio cadastro"},
+      {"finance/nfse/gateways/ZuliGatewayBase.cpp",
+       "números que o programa escreveu (NumeroDoTexto, Numero) e o mascaramento do log"},
+  };
+  static const QRegularExpression parse(
+      QStringLiteral(R"(\b(?:json|Json|ordered_json)::(?:parse|accept|sax_parse)\s*\()"));
+  QStringList achados;
+  for (const char* pasta : {"platform/src", "platform/finance", "finance", "general", "suite", "shell"}) {
+    QDirIterator it(raiz + "/" + pasta, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString relativo = QDir(raiz).relativeFilePath(it.next());
+      if (relativo.contains("/tests/") || relativo.contains("/bench/") || relativo.contains("/testlib/") ||
+          permitidos.contains(relativo))
+        continue;
+      QFile f(raiz + "/" + relativo);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << relativo.toStdString();
+      const QStringList linhas = QString::fromUtf8(f.readAll()).split('\n');
+      for (int i = 0; i < linhas.size(); ++i)
+        if (parse.match(linhas[i]).hasMatch())
+          achados << QStringLiteral("%1:%2: %3").arg(relativo).arg(i + 1).arg(linhas[i].trimmed());
+    }
+  }
+  EXPECT_TRUE(achados.isEmpty()) << achados.join('\n').toStdString();
+}
+
 }  // namespace

@@ -215,8 +215,11 @@ Json Numero(const Decimal& valor) {
 }
 
 Json Ler(const QString& texto) {
-  Json j = Json::parse(texto.toStdString(), nullptr, false);
-  return j.is_discarded() || !j.is_object() ? Json::object() : j;
+  if (!TnJSONUtil::EhJSON(texto)) return Json::object();
+  // Through the platform's reader: a number a double would change (an
+  // amount of too many digits) is refused naming its member.
+  Json j = TnUtilJson::Parse(texto);
+  return j.is_object() ? j : Json::object();
 }
 
 QString Valor(const Json& j, const QString& caminho) { return TnUtilJson::GetValorJson(j, caminho); }

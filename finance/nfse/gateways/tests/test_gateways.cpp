@@ -852,4 +852,28 @@ TEST_F(TecnoSpeed, RespostasMutiladasNuncaDerrubam) {
   });
 }
 
+// An answer's number is read exactly or refused naming its member: an amount
+// a double would round is never taken as another value.
+TEST_F(TecnoSpeed, NumeroQueNaoSeLeExatamenteEhRecusado) {
+  tecnospeed::TnConsultadorNfseTecnoSpeed ts;
+  TnConsultadorNfseRequest q;
+  q.CodigoEscrit = 1;
+  q.NumeroLoteRPS = 12;
+  q.SerieRPSOriginal = "A1";
+  q.NumeroNSInicio = 42;
+  q.IDNotaTerceiros = "doc-42";
+  FFake->Responder("GET /ts/nfse/xml/doc-42", "<x/>");
+  FFake->Responder("POST /ts/nfse/resolve/doc-42", "{}");
+  FFake->Responder("GET /ts/nfse/doc-42",
+                   R"({"status":"CONCLUIDO","numeroNfse":"880","valorServicos":99999999999999999999999.99,)"
+                   R"("rps":{"numero":42,"serie":"A1","dataEmissao":"2024-03-05"}})");
+  try {
+    ts.Exec(q);
+    ADD_FAILURE() << "the answer was taken";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("99999999999999999999999.99")) << e.what();
+    EXPECT_TRUE(e.mensagem().contains("valorServicos")) << e.what();
+  }
+}
+
 }  // namespace
