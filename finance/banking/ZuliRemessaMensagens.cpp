@@ -11,4 +11,12 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRemessaSemTitulos", "Nenhum título foi selecionado para a remessa: o arquivo não foi gerado."},
     {"ZuliSRemessaNossoNumeroZero", "O parâmetro Nosso Número Inicial deve ser maior que zero."},
     {"ZuliSOutraContaCaixa", "Documento %s deixado de fora: o seu Nosso Número é da Conta Caixa %s."},
+    {"ZuliSCaixaContaBanco", "Conta não encontrada ou sem banco informado."},
+    {"ZuliSCaixaContaLayout", "Layout de remessa não suportado para o banco da conta."},
+    {"ZuliSGerarRemessaNossoNumero", "A conta %s não tem Nosso Número e não foi incluída na remessa."},
+    {"ZuliSRemessaBoletoEmitido", "O boleto deste título já foi emitido. Deseja enviá-lo na remessa mesmo assim?"},
+    {"ZuliSRemessaBoletoNaoEmitido", "Títulos sem boleto emitido não são enviados na remessa:"},
+    {"ZuliSRemessaConvenio", "A conta não tem número de convênio informado."},
+    {"ZuliSRemessaConvenioRemessa", "A conta não tem convênio de remessa informado."},
+    {"ZuliSRemessaImpRelatorio", "Deseja imprimir o relatório da remessa?"},
 };

@@ -5,4 +5,5 @@
 static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSTipoCaixaPlanoCaixaConta", "A conta do plano de contas deve ser analítica."},
     {"ZuliSTipoGrupoPlanoCaixaContaRes", "O grupo %s do plano de contas é do tipo Ativo e não pode ser usado aqui."},
+    {"HiroSInscrEstadualInvalidaSintegra", "Inscrição estadual inválida segundo as regras do SINTEGRA."},
 };

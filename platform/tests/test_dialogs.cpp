@@ -143,64 +143,23 @@ TEST(Messages, DelphiStyleFormatting) {
   }
 }
 
+// A library's own texts join the catalogue when it is loaded.
+static const Vdconsts::RegistroMensagens mensagensDoTeste{{"TesteSMensagemPropria", "Texto próprio de %s."},
+                                                          {"TesteSContaSemNossoNumero",
+                                                           "A conta %s não tem Nosso Número e não foi incluída na "
+                                                           "remessa."}};
+
 TEST(Messages, IdentifiersHaveTextsAndTakeTheirArguments) {
   EXPECT_EQ(Vdconsts::text("ZuliSPeriodoSelecionado", QDate(2024, 1, 1), QDate(2024, 1, 31)),
             QString("A data deve estar dentro do período selecionado: de 01/01/2024 a 31/01/2024."));
-  EXPECT_EQ(Vdconsts::text("ZuliSAlterarEstrCaixaPlanoResultado", 42),
-            QString("Estrutura do plano de contas alterada: 42 conta(s) reclassificada(s)."));
-  EXPECT_EQ(Vdconsts::text("ZuliSGerarRemessaNossoNumero", "000123"),
+  EXPECT_EQ(Vdconsts::text("TesteSContaSemNossoNumero", "000123"),
             QString("A conta 000123 não tem Nosso Número e não foi incluída na remessa."));
-  for (const char* id : {"HiroSInscrEstadualInvalidaSintegra",
-                         "SekoSTipoContaInvalida",
-                         "ZuliSAlterarEstrCaixaPlanoAtencao",
-                         "ZuliSAlterarEstrCaixaPlanoConfirmacao",
-                         "ZuliSAlterarEstrCaixaPlanoErroFinal",
-                         "ZuliSAlterarEstrCaixaPlanoErroFormato",
-                         "ZuliSAlterarEstrCaixaPlanoExecutar",
-                         "ZuliSAlterarEstrCaixaPlanoInexistente",
-                         "ZuliSAlterarEstrCaixaPlanoMascFormatoIvalido",
-                         "ZuliSAlterarEstrCaixaPlanoMascIgual",
-                         "ZuliSAlterarEstrCaixaPlanoMascMaior",
-                         "ZuliSAlterarEstrCaixaPlanoMascNaoInformada",
-                         "ZuliSAlterarEstrCaixaPlanoQuebraEstrutura",
-                         "ZuliSAlterarEstrCaixaPlanoResultado",
-                         "ZuliSApenasClassifInicial",
-                         "ZuliSBoletoGraficoCaixaConta",
-                         "ZuliSBoletoGraficoCarteiraCEF",
-                         "ZuliSBoletoGraficoConvenio",
-                         "ZuliSBoletoGraficoConvenioBB",
-                         "ZuliSCaixaContaBanco",
-                         "ZuliSCaixaContaLayout",
-                         "ZuliSCaixaPlanoComDados",
-                         "ZuliSChaveImpostoControleNull",
-                         "ZuliSCodigoServicoEscritDev",
-                         "ZuliSConsequenciasCancelamentoExclusao",
-                         "ZuliSContaCtbAnalitica",
-                         "ZuliSContaPagarReceberEstaPaga",
-                         "ZuliSDataApuracao",
-                         "ZuliSDataVCtoImposto",
-                         "ZuliSDctoNaoPodeSerNulo",
-                         "ZuliSExclusaoContaRecebida",
-                         "ZuliSExclusaoServicoVariavel",
-                         "ZuliSExisteLctoCtb",
-                         "ZuliSFaltaContaCtb",
-                         "ZuliSGerarRemessaNossoNumero",
-                         "ZuliSGruposCtbMascaraDiferente",
-                         "ZuliSImpClienteExiste",
-                         "ZuliSImpClientePessoa",
-                         "ZuliSImpostoPago",
-                         "ZuliSPeriodoSelecionado",
-                         "ZuliSRecebimentoMenorEmissao",
-                         "ZuliSRemessaBoletoEmitido",
-                         "ZuliSRemessaBoletoNaoEmitido",
-                         "ZuliSRemessaConvenio",
-                         "ZuliSRemessaConvenioRemessa",
-                         "ZuliSRemessaImpRelatorio",
-                         "ZuliSSemRegCaixaPlano",
-                         "ZuliSServicoEscritCTBTroco",
-                         "ZuliSSitAntecipacaoErrada"}) {
-    EXPECT_TRUE(Vdconsts::existe(id)) << id;
-  }
+  // The framework keeps only its own texts: the libraries' are theirs, and
+  // are not there for a binary that links the framework alone.
+  for (const char* id : {"HiroSInscrEstadualInvalidaSintegra", "ZuliSAlterarEstrCaixaPlanoResultado",
+                         "ZuliSGerarRemessaNossoNumero", "ZuliSBoletoGraficoConvenio", "ZuliSExisteLctoCtb",
+                         "ZuliSDctoNaoPodeSerNulo", "ZuliSConsequenciasCancelamentoExclusao"})
+    EXPECT_FALSE(Vdconsts::existe(id)) << id;
 #ifdef QT_NO_DEBUG
   EXPECT_EQ(Vdconsts::text("ZuliSNaoExiste"), QString("ZuliSNaoExiste"));
 #endif
@@ -210,14 +169,11 @@ TEST(Messages, ShowMessageFmtFormatsAnIdentifierOrAFormat) {
   auto script = std::make_unique<ScriptedDialogs>();
   ScriptedDialogs* d = script.get();
   DialogsGuard guard(std::move(script));
-  Ndialogs::ShowMessageFmt("ZuliSGerarRemessaNossoNumero", {"77"});
+  Ndialogs::ShowMessageFmt("TesteSContaSemNossoNumero", {"77"});
   Ndialogs::ShowMessageFmt("Lote %d enviado.", {5});
   EXPECT_EQ(d->shownMessages(),
             (QStringList{"A conta 77 não tem Nosso Número e não foi incluída na remessa.", "Lote 5 enviado."}));
 }
-
-// A library's own texts join the catalogue when it is loaded.
-static const Vdconsts::RegistroMensagens mensagensDoTeste{{"TesteSMensagemPropria", "Texto próprio de %s."}};
 
 TEST(Messages, ALibraryAddsItsOwnTexts) {
   EXPECT_TRUE(Vdconsts::existe("TesteSMensagemPropria"));

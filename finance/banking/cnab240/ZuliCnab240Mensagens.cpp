@@ -26,4 +26,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
      "Título %s: o serviço \"%s\" não coube no detalhamento do pagador (máximo de 8 linhas) e não foi enviado."},
     {"ZuliSBB250ImpostosNaoEnviados",
      "Título %s: a linha \"%s\" não coube no detalhamento do pagador (máximo de 8 linhas) e não foi enviada."},
+    {"ZuliSGerarRemessaNossoNumero", "A conta %s não tem Nosso Número e não foi incluída na remessa."},
+    {"ZuliSRemessaConvenio", "A conta não tem número de convênio informado."},
+    {"ZuliSRemessaConvenioRemessa", "A conta não tem convênio de remessa informado."},
 };

@@ -69,7 +69,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCancNotaIpmCancelada", "NFSe nº %s (RPS \"%s %s\") foi cancelado pelo sistema da prefeitura com sucesso."},
     {"ZuliSCancNotaIpmProblemas", "Houveram problemas ao tentar cancelar a NFSe nº %s"},
     {"ZuliSCancNotaIpmConsulte", "Para mais informações consulte o arquivo %s"},
-
+    {"ZuliSConsequenciasCancelamentoExclusao",
+     "Atenção: o cancelamento ou a exclusão das notas não pode ser desfeito e atinge as contas a receber "
+     "geradas por elas. Deseja continuar?"},
 };
 
 }  // namespace

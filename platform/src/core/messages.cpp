@@ -85,65 +85,11 @@ QString FormatarMensagem(const QString& formato, const QVariantList& args) {
   return out;
 }
 
-// The framework's texts, and those no library raises yet (each goes to the
-// library that first raises it); the libraries' own join when each is loaded.
+// The framework's own texts; each library's join the catalogue when it is
+// loaded (its *Mensagens.cpp).
 static QHash<QString, QString>& catalogo() {
   static QHash<QString, QString> c = {
-      {"HiroSInscrEstadualInvalidaSintegra", "Inscrição estadual inválida segundo as regras do SINTEGRA."},
-      {"SekoSTipoContaInvalida", "A conta contábil informada é sintética. Informe uma conta analítica."},
-      {"ZuliSAlterarEstrCaixaPlanoAtencao",
-       "Atenção: a alteração da estrutura reclassifica todas as contas dos grupos alterados do plano de contas. "
-       "Faça uma cópia de segurança do banco de dados antes de continuar."},
-      {"ZuliSAlterarEstrCaixaPlanoConfirmacao", "Confirma a alteração da estrutura do plano de contas?"},
-      {"ZuliSAlterarEstrCaixaPlanoErroFinal", "A estrutura do plano de contas não foi alterada. Erro encontrado:"},
-      {"ZuliSAlterarEstrCaixaPlanoErroFormato", "A classificação %s não pode ser convertida para %s."},
-      {"ZuliSAlterarEstrCaixaPlanoExecutar", "Alterando a estrutura do plano de contas..."},
-      {"ZuliSAlterarEstrCaixaPlanoInexistente", "Configuração do plano de contas não encontrada."},
-      {"ZuliSAlterarEstrCaixaPlanoMascFormatoIvalido", "Formato inválido na nova máscara do grupo %s."},
-      {"ZuliSAlterarEstrCaixaPlanoMascIgual", "A nova máscara do grupo %s é igual à atual; o grupo não será alterado."},
-      {"ZuliSAlterarEstrCaixaPlanoMascMaior", "A nova máscara do grupo %s tem mais de 30 caracteres."},
-      {"ZuliSAlterarEstrCaixaPlanoMascNaoInformada", "Nenhuma nova máscara foi informada."},
-      {"ZuliSAlterarEstrCaixaPlanoQuebraEstrutura",
-       "Não foi possível gravar as contas reclassificadas sem quebrar a estrutura do plano de contas."},
-      {"ZuliSAlterarEstrCaixaPlanoResultado", "Estrutura do plano de contas alterada: %d conta(s) reclassificada(s)."},
-      {"ZuliSApenasClassifInicial", "Informe apenas o primeiro dígito da classificação (o grupo)."},
-      {"ZuliSBoletoGraficoCaixaConta", "Dados bancários incompletos na conta para emissão do boleto "},
-      {"ZuliSBoletoGraficoCarteiraCEF", "A carteira da Caixa Econômica Federal deve ser 11, 12 ou 14."},
-      {"ZuliSBoletoGraficoConvenio", "Número do convênio não informado na conta."},
-      {"ZuliSBoletoGraficoConvenioBB", "O convênio do Banco do Brasil deve ter de 6 a 7 dígitos."},
-      {"ZuliSCaixaContaBanco", "Conta não encontrada ou sem banco informado."},
-      {"ZuliSCaixaContaLayout", "Layout de remessa não suportado para o banco da conta."},
-      {"ZuliSCaixaPlanoComDados", "O plano de contas já possui contas cadastradas."},
-      {"ZuliSChaveImpostoControleNull", "Informe o imposto do controle."},
-      {"ZuliSCodigoServicoEscritDev", "O serviço de devolução deve ser do tipo \"Troco/Crédito Mês Anterior\"."},
-      {"ZuliSConsequenciasCancelamentoExclusao",
-       "Atenção: o cancelamento ou a exclusão das notas não pode ser desfeito e atinge as contas a receber "
-       "geradas por elas. Deseja continuar?"},
-      {"ZuliSContaCtbAnalitica", "A conta contábil do grupo escolhido é analítica; escolha um grupo sintético."},
-      {"ZuliSContaPagarReceberEstaPaga", "Esta conta já está totalmente paga."},
-      {"ZuliSDataApuracao", "A data final da apuração não pode ser anterior à data inicial."},
-      {"ZuliSDataVCtoImposto", "A data de vencimento do imposto não pode ser anterior ao fim da apuração."},
-      {"ZuliSDctoNaoPodeSerNulo", "O número do documento deve ser informado."},
-      {"ZuliSExclusaoContaRecebida", "Confirma a exclusão deste recebimento?"},
-      {"ZuliSExclusaoServicoVariavel", "O serviço variável já foi faturado em nota fiscal e não pode ser excluído."},
-      {"ZuliSExisteLctoCtb",
-       "Já existem lançamentos contábeis gerados para esta competência. Deseja excluí-los e gerar novamente?"},
-      {"ZuliSFaltaContaCtb", "Conta contábil não encontrada."},
-      {"ZuliSGerarRemessaNossoNumero", "A conta %s não tem Nosso Número e não foi incluída na remessa."},
-      {"ZuliSGruposCtbMascaraDiferente", "Os grupos escolhidos têm máscaras contábeis diferentes."},
-      {"ZuliSImpClienteExiste", "Já existem clientes financeiros cadastrados; a importação não será feita."},
-      {"ZuliSImpClientePessoa", "Há mais de uma pessoa com o CNPJ/CPF do estabelecimento."},
-      {"ZuliSImpostoPago", "Este imposto já está totalmente pago."},
       {"ZuliSPeriodoSelecionado", "A data deve estar dentro do período selecionado: de %s a %s."},
-      {"ZuliSRecebimentoMenorEmissao", "A data do recebimento não pode ser anterior à data de emissão da conta."},
-      {"ZuliSRemessaBoletoEmitido", "O boleto deste título já foi emitido. Deseja enviá-lo na remessa mesmo assim?"},
-      {"ZuliSRemessaBoletoNaoEmitido", "Títulos sem boleto emitido não são enviados na remessa:"},
-      {"ZuliSRemessaConvenio", "A conta não tem número de convênio informado."},
-      {"ZuliSRemessaConvenioRemessa", "A conta não tem convênio de remessa informado."},
-      {"ZuliSRemessaImpRelatorio", "Deseja imprimir o relatório da remessa?"},
-      {"ZuliSSemRegCaixaPlano", "Nenhuma conta encontrada nos grupos alterados."},
-      {"ZuliSServicoEscritCTBTroco", "Serviços do tipo \"Troco/Crédito Mês Anterior\" não são contabilizados."},
-      {"ZuliSSitAntecipacaoErrada", "Tipo de antecipação inválido para conta de %s."},
   };
   return c;
 }
