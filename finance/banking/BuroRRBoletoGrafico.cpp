@@ -1,7 +1,7 @@
 // The general model's boletos printed on the graphic boleto's page: the
 // boletos named in pCodigoBolRecibo ("12;15", ranges "12-15" too), one page
 // each, one file per cash account.
-#include "ZuliBoletoConta.h"
+#include <platform/finance/boleto_conta.h>
 #include "ZuliBoletoImpressao.h"
 #include "ZuliDPGerarBoletoGrafico.h"
 #include "ZuliPkMenus.h"

@@ -1,17 +1,8 @@
-// Texts of the graphic boleto and its banks' rules.
+// Texts of the graphic boleto (the banks' rules and the boleto service keep
+// theirs in the financial model).
 #include <platform/messages.h>
 
 static const platform::Vdconsts::RegistroMensagens mensagens{
-    {"ZuliSBoletoSemRegra",
-     "Documento %s: o banco %s da conta caixa não tem regra de boleto; nenhum boleto foi gerado."},
-    {"ZuliSBoletoTipoCobranca",
-     "Documento %s: o Tipo Cobrança %s não é aceito pelo banco %s (aceitos: %s); nenhum boleto foi gerado."},
-    {"ZuliSBoletoValor",
-     "Documento %s: o valor %s não cabe no código de barras do boleto (de 0,00 a 99.999.999,99); "
-     "nenhum boleto foi gerado."},
-    {"ZuliSBoletoCampoLivre",
-     "Documento %s: o campo livre do código de barras do banco %s deve ter 25 dígitos (\"%s\"); confira os dados "
-     "bancários da conta caixa. Nenhum boleto foi gerado."},
     {"ZuliSBoletoSemNossoNumero",
      "Documento %s: sem Nosso Número; informe o Primeiro Nosso Número para numerá-lo. Nenhum boleto foi gerado."},
     {"ZuliSBoletoRecusados", "Não foi possível gerar os Boletos abaixo."},
@@ -23,8 +14,6 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBoletoNaoImpresso",
      "Os boletos foram gerados e gravados nas contas a receber, mas não foram impressos: %s Imprima-os pelo "
      "relatório Boleto Bancário Gráfico."},
-    {"ZuliSBoletoNaoEncontrado", "O boleto %s não foi encontrado."},
-    {"ZuliSBoletoCfgNaoEncontrada", "A configuração de boleto %s do escritório %s não foi encontrada."},
     {"ZuliSBoletoSemCodigos", "Informe os códigos dos boletos a imprimir (parâmetro Boletos)."},
     {"ZuliSBoletoNenhum", "Nenhum boleto foi gerado para os parâmetros informados."},
     {"ZuliSBoletoGraficoCaixaConta", "Dados bancários incompletos na conta para emissão do boleto "},

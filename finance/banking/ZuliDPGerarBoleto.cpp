@@ -1,6 +1,6 @@
 #include "ZuliDPGerarBoleto.h"
 
-#include "ZuliBoletoConta.h"
+#include <platform/finance/boleto_conta.h>
 #include "ZuliSelecaoBoleto.h"
 #include "ZuliPkMenus.h"
 

@@ -1,9 +1,9 @@
 #include "ZuliDPGerarBoletoGrafico.h"
 
-#include "ZuliBoletoConta.h"
+#include <platform/finance/boleto_conta.h>
 #include "ZuliSelecaoBoleto.h"
 #include "ZuliBoletoImpressao.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 #include "ZuliPkMenus.h"
 
 #include <platform/inscricao.h>

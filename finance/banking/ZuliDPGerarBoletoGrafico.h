@@ -4,7 +4,7 @@
 // writes them back and leaves one row per boleto in cdsInformBoleto for the
 // boleto report. Numbers and barcodes of one run are written together or not
 // at all (the run's transaction).
-#include "ZuliBoletoBancos.h"
+#include <platform/finance/boleto_bancos.h>
 
 #include <platform/dataset.h>
 #include <platform/process.h>

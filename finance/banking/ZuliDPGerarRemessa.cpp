@@ -2,7 +2,7 @@
 #include "ZuliPkMenus.h"
 
 #include "ZuliLeiautesRemessa.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 #include "ZuliSelecaoBoleto.h"
 
 #include <platform/clock.h>

@@ -1,6 +1,6 @@
 #include "ZuliOrigemRemessa.h"
 
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 #include "ZuliSelecaoBoleto.h"
 
 #include <platform/inscricao.h>

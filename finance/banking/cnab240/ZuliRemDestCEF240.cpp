@@ -3,7 +3,7 @@
 // headers carry the number read; no line end after the file trailer.
 #include "ZuliCnab240.h"
 #include "ZuliRetornoCnab240.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 
 #include <platform/db.h>
 #include <platform/error.h>

@@ -2,7 +2,7 @@
 // batch header's names right-aligned, the registered title's number built by
 // the bank's rule; the return reads the file's own bank number.
 #include "ZuliCnab240.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 #include "ZuliRetornoCnab240.h"
 
 #include <platform/error.h>

@@ -3,7 +3,7 @@
 // any of the bank's cash accounts.
 #include "ZuliCnab400.h"
 
-#include "../ZuliBoletoBancos.h"
+#include <platform/finance/boleto_bancos.h>
 
 #include <platform/clock.h>
 #include <platform/error.h>

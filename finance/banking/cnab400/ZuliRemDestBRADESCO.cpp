@@ -2,7 +2,7 @@
 // (15, 16 and 35), and the return.
 #include "ZuliCnab400.h"
 
-#include "../ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 
 #include <platform/clock.h>
 #include <platform/db.h>

@@ -3,7 +3,7 @@
 // remittance sends the number the remittance source gave the title and stored
 // with it, so that the return finds it.
 #include "ZuliCnab400.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 
 #include <platform/error.h>
 #include <platform/messages.h>

@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "ZuliBoletoBancos.h"
+#include <platform/finance/boleto_bancos.h>
 #include "boleto_fixture.h"
 #include "screenshot.h"
 

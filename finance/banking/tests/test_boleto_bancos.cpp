@@ -1,7 +1,7 @@
 // The barcode, the digitable line and every bank's rule. Expected values were
 // worked out by hand from the FEBRABAN layout and the banks' collection
 // layouts; the check digits are verified here by routines of the test's own.
-#include "../ZuliBoletoBancos.h"
+#include <platform/finance/boleto_bancos.h>
 
 #include <platform/error.h>
 #include <platform/messages.h>

@@ -5,7 +5,7 @@
 #include <platform/process.h>
 #include <platform/reports.h>
 
-#include "ZuliBoletoBancos.h"
+#include <platform/finance/boleto_bancos.h>
 #include "boleto_fixture.h"
 
 using namespace boleto_teste;

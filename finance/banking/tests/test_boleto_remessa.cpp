@@ -6,8 +6,8 @@
 #include <platform/clock.h>
 #include <platform/process.h>
 
-#include "ZuliBoletoBancos.h"
-#include "ZuliBoletoConta.h"
+#include <platform/finance/boleto_bancos.h>
+#include <platform/finance/boleto_conta.h>
 #include "cnab240/ZuliCnab240.h"
 #include "cnab400/ZuliCnab400.h"
 #include "remessa_fixture.h"

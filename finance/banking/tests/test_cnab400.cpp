@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "ZuliBoletoBancos.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/boleto_bancos.h>
+#include <platform/finance/nosso_numero.h>
 #include "ZuliRemessaDados.h"
 #include "cnab400/ZuliCnab400.h"
 #include "remessa_fixture.h"

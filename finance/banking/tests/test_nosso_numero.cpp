@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <platform/error.h>
 
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 
 using namespace zuli::banco;
 

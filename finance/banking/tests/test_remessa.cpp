@@ -12,7 +12,7 @@
 
 #include "golden.h"
 #include "testclock.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 
 using namespace remessa_teste;
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "ZuliDPGerarRetorno.h"
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 #include "ZuliRetorno.h"
 #include "cnab400/ZuliCnab400.h"
 #include "mutacao.h"

@@ -107,6 +107,7 @@ class ContasReceber : public ModeloTeste {
       FConexao->ExecuteDefinition("DROP EXCEPTION KUX_TESTE_PARCELA");
     ModeloTeste::TearDown();
   }
+  SemServicoBoleto FSemServico;
   static void instalarBoletos() {
     nRegisterClass(
         {.name = kux::TnListaTitulos::ClasseServicoBoleto, .kind = "DM", .create = fabrica<ServicoBoletoEspia>});
@@ -375,15 +376,15 @@ TEST_F(ContasReceber, BoletosSeguemAConfiguracao) {
                          "RecriarBoleto cfg 5 boleto 14 33.33 vence 2028-02-29",
                          "RecriarBoleto cfg 5 boleto 15 33.34 vence 2028-03-31", "FinalizarConfiguracoesBoleto"}));
   // Removed: every link cleared and the header's boletos deleted, another's kept.
-  FConexao->ExecuteDefinition(
-      "CREATE TABLE BOLETO (CODIGOBOLETO INTEGER NOT NULL, CODIGOESCRIT INTEGER NOT NULL, CONSTRAINT PKBOLETO"
-      " PRIMARY KEY (CODIGOBOLETO))");
   for (int b : {13, 14, 15, 99})
-    FConexao->ExecuteDirect("insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT) values (?, 1)", {b});
+    FConexao->ExecuteDirect(
+        "insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, DATAVENCIMENTO,"
+        " VALOR, NOSSONUMERO) values (?, 1, 5, 1, '2028-01-31', 1, ?)",
+        {b, b});
   ASSERT_EQ(editar([](Dataset& ds) { ds["CODIGOEMPRESACFGBOLETO"].clear(); }).mensagem, "");
   EXPECT_EQ(linhas("select count(CODIGOBOLETO) from KUXCONTARECEBER").value(0), "0");
   EXPECT_EQ(linhas("select CODIGOBOLETO from BOLETO"), QStringList{"99"});
-  FConexao->ExecuteDefinition("DROP TABLE BOLETO");
+  FConexao->ExecuteDirect("delete from BOLETO");
 }
 
 TEST_F(ContasReceber, NovoCabecalhoComBoletosPerguntaEImprimeOsAbertos) {
@@ -533,18 +534,18 @@ TEST_F(ContasReceber, NegociadaTravaValorEVencimentoEExclusaoLevaOBoleto) {
             "");
   // A deleted instalment takes its boleto along.
   FConexao->ExecuteDirect("delete from KUXACERTONEGOCIACAO");
-  FConexao->ExecuteDefinition(
-      "CREATE TABLE BOLETO (CODIGOBOLETO INTEGER NOT NULL, CODIGOESCRIT INTEGER NOT NULL, CONSTRAINT PKBOLETO"
-      " PRIMARY KEY (CODIGOBOLETO))");
-  FConexao->ExecuteDirect("insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT) values (12, 1)");
-  FConexao->ExecuteDirect("insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT) values (13, 1)");
+  for (int codigo : {12, 13})
+    FConexao->ExecuteDirect(
+        "insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, DATAVENCIMENTO,"
+        " VALOR, NOSSONUMERO) values (?, 1, 3, 1, '2028-01-31', 50, ?)",
+        {codigo, codigo});
   rec->Refresh();
   ASSERT_TRUE(ds.Locate("PARCELAREC", {1}, 0));
   ds.remove();
   ASSERT_EQ(rec->ApplyUpdates(), 0);
   EXPECT_EQ(linhas("select CODIGOBOLETO from BOLETO"), QStringList{"13"});
   EXPECT_EQ(cabecalho(cab), "1|50.00");
-  FConexao->ExecuteDefinition("DROP TABLE BOLETO");
+  FConexao->ExecuteDirect("delete from BOLETO");
 }
 
 TEST_F(ContasReceber, ExcluirAUnicaParcelaReabreOPlanoELevaANota) {
@@ -601,6 +602,105 @@ TEST_F(ContasReceber, CabecalhoSemParcelasGanhaNovoPlanoComBoletos) {
   EXPECT_EQ(ServicoBoletoEspia::chamadas,
             (QStringList{"GerarBoletos cfg 3 parcela 1 doc NF/1/123", "GerarBoletos cfg 3 parcela 2 doc NF/1/123",
                          "AtualizarNossoNumero", "FinalizarConfiguracoesBoleto"}));
+}
+
+// The general module's own boleto service, on a database that holds the finance
+// program's cash account: a BB account, agreement 1234567, wallet 17, numbered
+// from 41.
+class BoletosDoModuloGeral : public ContasReceber {
+ protected:
+  void SetUp() override {
+    ContasReceber::SetUp();
+    FSemServico.Devolver();
+    if (linhas("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CAIXACONTA'").isEmpty())
+      FConexao->ExecuteDefinition(
+          "CREATE TABLE CAIXACONTA (CODIGOCAIXACONTA SMALLINT NOT NULL, DESCRCAIXACONTA VARCHAR(50),"
+          " CODIGOCAIXAPLANO INTEGER, CODIGOBANCO SMALLINT, NUMEROAGENCIA INTEGER, POSTOBENEFICIARIO VARCHAR(2),"
+          " NUMEROCONTA BIGINT, DIGITOCONTA CHAR(2), TAXAMULTACONTA NUMERIC(18,2), TAXAJUROCONTA NUMERIC(18,2),"
+          " NUMEROCONVENIO VARCHAR(20), CODIGOCEDENTE VARCHAR(20), CONSTRAINT PKCAIXACONTA PRIMARY KEY"
+          " (CODIGOCAIXACONTA))");
+    for (const char* t : {"BOLETO", "EMPRESACFGBOLETO", "CAIXACONTA"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    FConexao->ExecuteDirect(
+        "update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO DO BRASIL') matching (CODIGOBANCO)");
+    FConexao->ExecuteDirect(
+        "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
+        " DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (1, 'BB', 1, 1234, 56789, '0', '1234567', '00123456')");
+    // 3 on that account; 7 on a cash account the database does not hold.
+    FConexao->ExecuteDirect(
+        "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA,"
+        " PROXIMONOSSONUMERO) values (1, 3, 1, 17, 41)");
+    FConexao->ExecuteDirect(
+        "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA)"
+        " values (1, 7, 9, 17)");
+  }
+  // Instalment, number as stored and printed, due date, value, and the
+  // barcode without its general digit: bank 001, currency 9, due factor,
+  // value in cents, then six zeros, the agreement, the number and the wallet.
+  QStringList boletos() {
+    return linhas(
+        "select r.PARCELAREC, b.NOSSONUMERO, b.NOSSONUMEROIMPRESSO, b.DATAVENCIMENTO, b.VALOR,"
+        " substring(b.CODIGOBARRA from 1 for 4) || '.' || substring(b.CODIGOBARRA from 6 for 4) || '.' ||"
+        " substring(b.CODIGOBARRA from 10 for 10) || '.' || substring(b.CODIGOBARRA from 20 for 25)"
+        " from BOLETO b join KUXCONTARECEBER r on r.CODIGOBOLETO = b.CODIGOBOLETO order by r.PARCELAREC");
+  }
+};
+
+TEST_F(BoletosDoModuloGeral, GeradosAtualizadosERemovidosPeloCadastro) {
+  FRoteiro->expect("Deseja imprimir os boletos/promissórias?", "Não");
+  ASSERT_EQ(novo({.cfgBoleto = 3}).mensagem, "");
+  const int cab = ultimoCab();
+  // Factors: 31/01/2028 is day 11073 after 07/10/1997, past 9999 counted again from 1000.
+  EXPECT_EQ(boletos(),
+            (QStringList{"1|41|12345670000000041|2028-01-31|33.33|0019.2073.0000003333.0000001234567000000004117",
+                         "2|42|12345670000000042|2028-02-29|33.33|0019.2102.0000003333.0000001234567000000004217",
+                         "3|43|12345670000000043|2028-03-31|33.34|0019.2133.0000003334.0000001234567000000004317"}));
+  EXPECT_EQ(linhas("select PROXIMONOSSONUMERO from EMPRESACFGBOLETO where CODIGOEMPRESACFGBOLETO = 3"),
+            QStringList{"44"});
+
+  // A new due date on an instalment: its boleto keeps its number and takes the new factor.
+  auto rec = parcelasDe(cab);
+  ASSERT_TRUE(rec->nClientDataSet.Locate("PARCELAREC", {1}, 0));
+  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar,
+                   [](Dataset& d) {
+                     d.edit();
+                     d["DATAVENCIMENTOREC"].setValue(QDate(2028, 2, 10));
+                   })
+                .mensagem,
+            "");
+  EXPECT_EQ(boletos().value(0),
+            "1|41|12345670000000041|2028-02-10|33.33|0019.2083.0000003333.0000001234567000000004117");
+
+  // Without the configuration the boletos go; set again, they are new numbers, gone with the header.
+  FCab->Refresh();
+  ASSERT_EQ(editar([](Dataset& ds) { ds["CODIGOEMPRESACFGBOLETO"].clear(); }).mensagem, "");
+  EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
+  EXPECT_EQ(linhas("select count(CODIGOBOLETO) from KUXCONTARECEBER"), QStringList{"0"});
+  FRoteiro->expect("Deseja imprimir os boletos/promissórias?", "Não");
+  ASSERT_EQ(editar([](Dataset& ds) { ds["CODIGOEMPRESACFGBOLETO"].setValue(3); }).mensagem, "");
+  EXPECT_EQ(linhas("select NOSSONUMERO from BOLETO order by 1"), (QStringList{"44", "45", "46"}));
+  FCab->nClientDataSet.remove();
+  ASSERT_EQ(FCab->ApplyUpdates(), 0);
+  EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER"), QStringList{"0"});
+}
+
+// A configuration whose cash account is not in the database refuses the header, nothing written.
+TEST_F(BoletosDoModuloGeral, ContaCaixaAusenteRecusaOCabecalho) {
+  QStringList erros;
+  auto& provedor = FCab->nDataSetProvider;
+  provedor.OnReconcileError = [&erros, anterior = provedor.OnReconcileError](const Delta& d, const QString& e,
+                                                                             UpdateKind k, ReconcileAction& a) {
+    erros << e;
+    anterior(d, e, k, a);
+  };
+  EXPECT_EQ(novo({.cfgBoleto = 7}).mensagem, "não gravado");
+  ASSERT_EQ(erros.size(), 1);
+  EXPECT_TRUE(
+      erros[0].contains("A configuração de boleto 7 do escritório 1 usa a conta caixa 9, que não foi encontrada."))
+      << erros[0].toStdString();
+  EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBERCAB"), QStringList{"0"});
+  EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
 }
 
 TEST_F(ContasReceber, FiadoresSoEmPromissoriaEAteDois) {

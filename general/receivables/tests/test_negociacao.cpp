@@ -6,6 +6,7 @@
 #include "../KuxDPNegociacaoTitulo.h"
 #include "../KuxNegociacao.h"
 #include "../statements/KuxExtrato.h"
+#include "../../../platform/finance/tests/sem_servico_boleto.h"
 #include "fixture_negociacao.h"
 #include "mutacao.h"
 #include "test_database.h"
@@ -514,6 +515,7 @@ TEST_F(Negociacao, TituloJaNegociadoPorOutraPaginaERecusado) {
     }
     QStringList feitas;
   };
+  const SemServicoBoleto semServico;
   auto dialogos = std::make_unique<Perguntas>();
   Perguntas* perguntas = dialogos.get();
   DialogsGuard guarda(std::move(dialogos));

@@ -118,4 +118,55 @@ TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
   EXPECT_TRUE(s.err.contains("Escritório 77 não cadastrado.")) << s.err.toStdString();
 }
 
+// Module 51 makes the boletos of an imported header itself, on a database
+// that holds the finance program's BB cash account (agreement 1234567,
+// wallet 17, numbered from 41).
+TEST_F(ReceberSemTela, ImportaComBoletosNoModuloGeral) {
+  // The program brings the database to its schema first.
+  ASSERT_EQ(rodar({"--export", "TnKuxDMKuxContaReceberCab"}).rc, 0);
+  const platform::ConnectionSettings original = FConexao->settings();
+  platform::ConnectionSettings copia = original;
+  copia.path = FBanco;
+  FConexao->close();
+  FConexao->open(copia);
+  EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
+  if (linhas("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CAIXACONTA'").isEmpty())
+    FConexao->ExecuteDefinition(
+        "CREATE TABLE CAIXACONTA (CODIGOCAIXACONTA SMALLINT NOT NULL, DESCRCAIXACONTA VARCHAR(50),"
+        " CODIGOCAIXAPLANO INTEGER, CODIGOBANCO SMALLINT, NUMEROAGENCIA INTEGER, POSTOBENEFICIARIO VARCHAR(2),"
+        " NUMEROCONTA BIGINT, DIGITOCONTA CHAR(2), TAXAMULTACONTA NUMERIC(18,2), TAXAJUROCONTA NUMERIC(18,2),"
+        " NUMEROCONVENIO VARCHAR(20), CODIGOCEDENTE VARCHAR(20), CONSTRAINT PKCAIXACONTA PRIMARY KEY"
+        " (CODIGOCAIXACONTA))");
+  FConexao->ExecuteDirect(
+      "update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO DO BRASIL') matching (CODIGOBANCO)");
+  FConexao->ExecuteDirect(
+      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
+      " DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (1, 'BB', 1, 1234, 56789, '0', '1234567', '00123456')");
+  FConexao->ExecuteDirect(
+      "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA,"
+      " PROXIMONOSSONUMERO) values (1, 3, 1, 17, 41)");
+  FConexao->ExecuteDirect(
+      "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA)"
+      " values (1, 7, 9, 17)");
+  FConexao->close();
+
+  const QString cab = arquivo("cab.csv",
+                              "CODIGOESCRIT;CODIGOPESSOAFIN;DATALANCAMENTORECCAB;TIPODOCCAB;CODIGOCONTA;TIPOVENCTOCAB;"
+                              "DIASVENCTOCAB;PARCELASCAB;DATAVENCTORECCAB;VALORRECCAB;CODIGOEMPRESACFGBOLETO\n"
+                              "1;900;05/01/2028;1;10;0;;2;31/01/2028;100,00;3\n"
+                              "1;900;05/01/2028;1;10;0;;2;31/01/2028;80,00;7\n");
+  const Saida s = rodar({"--office", "1", "--import", "TnKuxDMKuxContaReceberCab", cab});
+  EXPECT_TRUE(s.err.contains("1 registro(s) gravado(s), 1 recusado(s).")) << s.err.toStdString();
+  EXPECT_TRUE(s.err.contains(
+      "Linha 3: A configuração de boleto 7 do escritório 1 usa a conta caixa 9, que não foi encontrada."))
+      << s.err.toStdString();
+
+  FConexao->open(copia);
+  EXPECT_EQ(linhas("select r.PARCELAREC, b.NOSSONUMEROIMPRESSO, b.DATAVENCIMENTO, b.VALOR from BOLETO b join"
+                   " KUXCONTARECEBER r on r.CODIGOBOLETO = b.CODIGOBOLETO order by r.PARCELAREC"),
+            (QStringList{"1|12345670000000041|2028-01-31|50.00", "2|12345670000000042|2028-02-29|50.00"}));
+  FConexao->close();
+  FConexao->open(original);
+}
+
 }  // namespace

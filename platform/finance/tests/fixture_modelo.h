@@ -2,6 +2,7 @@
 // The model's tables on the real schema: two offices, a small chart, and
 // helpers that compare the balances with the entries.
 #include "qtprint.h"
+#include "sem_servico_boleto.h"
 #include "test_database.h"
 
 #include <platform/db.h>

@@ -3,6 +3,7 @@
 
 #include <platform/datamodule.h>
 #include <platform/registry.h>
+#include <platform/schema.h>
 
 using namespace kux;
 using platform::Decimal;
@@ -143,6 +144,7 @@ class Boletos : public Titulos {
     platform::nUnRegisterClass(TnListaTitulos::ClasseServicoBoleto);
     Titulos::TearDown();
   }
+  SemServicoBoleto FSemServico;
   static void instalar() {
     platform::nRegisterClass(
         {.name = TnListaTitulos::ClasseServicoBoleto, .kind = "DM", .create = platform::fabrica<ServicoBoletoEspia>});
@@ -246,6 +248,25 @@ TEST_F(Titulos, ReceberComPromissorias) {
   ASSERT_TRUE(lista.RemoverTitulos()) << lista.Mensagem.toStdString();
   EXPECT_EQ(linhas("select count(*) from KUXCONTARECEBER"), QStringList{"0"});
   EXPECT_EQ(linhas("select count(*) from NOTAPROMISSORIA"), QStringList{"0"});
+}
+
+// A database the finance program made the boleto tables in keeps them and
+// their rows when the model's step that makes them runs there.
+TEST_F(Titulos, TabelasDeBoletoJaExistentesGuardamSeusDados) {
+  FConexao->ExecuteDirect(
+      "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA,"
+      " PROXIMONOSSONUMERO) values (1, 3, 1, 17, 42)");
+  FConexao->ExecuteDirect(
+      "insert into BOLETO (CODIGOBOLETO, CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, DATAVENCIMENTO,"
+      " VALOR, NOSSONUMERO) values (7, 1, 3, 1, '2026-04-10', 33.33, 41)");
+  FConexao->ExecuteDirect("delete from ZULI_SCHEMA where BIBLIOTECA = 'finmodel' and VERSAO = 8050");
+  EXPECT_EQ(platform::SchemaRegistry::instance().upgrade(*FConexao), 1);
+  EXPECT_EQ(linhas("select count(*) from ZULI_SCHEMA where BIBLIOTECA = 'finmodel' and VERSAO = 8050"),
+            QStringList{"1"});
+  EXPECT_EQ(linhas("select PROXIMONOSSONUMERO from EMPRESACFGBOLETO"), QStringList{"42"});
+  EXPECT_EQ(linhas("select CODIGOBOLETO, NOSSONUMERO, VALOR from BOLETO"), QStringList{"7|41|33.33"});
+  FConexao->ExecuteDirect("delete from BOLETO");
+  FConexao->ExecuteDirect("delete from EMPRESACFGBOLETO");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A cash account's bank data as the boletos need them, read once per run by
 // both the graphic boleto and the general model's boleto service.
-#include "ZuliBoletoBancos.h"
+#include <platform/finance/boleto_bancos.h>
 
 #include <platform/dataset.h>
 

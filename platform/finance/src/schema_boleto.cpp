@@ -1,13 +1,16 @@
 // The general model's boleto configurations (per office) and its boletos,
-// one per receivable instalment.
+// one per receivable instalment. A database the finance program upgraded
+// before both programs shared them already holds them, with these same
+// definitions: only what is missing is created, and nothing is dropped.
 #include <platform/schema.h>
 
 namespace {
 
-const platform::SchemaStep passo940{QStringLiteral("ZuliPk"),
-                                    940,
-                                    "Configurações de boleto dos escritórios e boletos das parcelas a receber",
-                                    {R"(CREATE TABLE EMPRESACFGBOLETO (
+const platform::SchemaStep passo8050{
+    QStringLiteral("finmodel"), 8050, "Configurações de boleto dos escritórios e boletos das parcelas a receber",
+    [](platform::TnDMConexao& con) {
+      platform::CriarTabelaSeFaltar(con, QStringLiteral("EMPRESACFGBOLETO"),
+                                    QStringLiteral(R"(CREATE TABLE EMPRESACFGBOLETO (
           CODIGOESCRIT INTEGER NOT NULL,
           CODIGOEMPRESACFGBOLETO INTEGER NOT NULL,
           DESCRCFGBOLETO VARCHAR(50),
@@ -18,8 +21,8 @@ const platform::SchemaStep passo940{QStringLiteral("ZuliPk"),
           PROXIMONOSSONUMERO BIGINT DEFAULT 1 NOT NULL,
           INSTRUCOES VARCHAR(300),
           CONSTRAINT PKEMPRESACFGBOLETO PRIMARY KEY (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO),
-          CONSTRAINT CKEMPRESACFGBOLETONUMERO CHECK (PROXIMONOSSONUMERO > 0)))",
-                                     R"(CREATE TABLE BOLETO (
+          CONSTRAINT CKEMPRESACFGBOLETONUMERO CHECK (PROXIMONOSSONUMERO > 0)))"));
+      platform::CriarTabelaSeFaltar(con, QStringLiteral("BOLETO"), QStringLiteral(R"(CREATE TABLE BOLETO (
           CODIGOBOLETO INTEGER NOT NULL,
           CODIGOESCRIT INTEGER NOT NULL,
           CODIGOEMPRESACFGBOLETO INTEGER NOT NULL,
@@ -38,6 +41,7 @@ const platform::SchemaStep passo940{QStringLiteral("ZuliPk"),
           CODIGOBARRA VARCHAR(44),
           LINHADIGITAVEL VARCHAR(55),
           CONSTRAINT PKBOLETO PRIMARY KEY (CODIGOBOLETO),
-          CONSTRAINT UKBOLETONOSSONUMERO UNIQUE (CODIGOCAIXACONTA, NOSSONUMERO)))"}};
+          CONSTRAINT UKBOLETONOSSONUMERO UNIQUE (CODIGOCAIXACONTA, NOSSONUMERO)))"));
+    }};
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 
 #include <platform/error.h>
 #include <platform/text.h>

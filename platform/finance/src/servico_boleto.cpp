@@ -2,15 +2,17 @@
 // with a boleto configuration gets one boleto per instalment, numbered from
 // the configuration and composed by the same bank rules as the graphic boleto.
 // It works inside the plan's transaction, so a refused boleto leaves no plan.
-#include "ZuliBoletoBancos.h"
-#include "ZuliBoletoConta.h"
-
+// It sits in the model so that every program with the receivables reaches it
+// by name.
 #include <platform/clock.h>
 #include <platform/datamodule.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/finance/boleto_bancos.h>
+#include <platform/finance/boleto_conta.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
+#include <platform/schema.h>
 
 #include <QVariantMap>
 #include <optional>
@@ -19,6 +21,13 @@ using namespace platform;
 using namespace zuli::boleto;
 
 namespace {
+
+const Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSBoletoNaoEncontrado", "O boleto %s não foi encontrado."},
+    {"ZuliSBoletoCfgNaoEncontrada", "A configuração de boleto %s do escritório %s não foi encontrada."},
+    {"ZuliSBoletoSemContaCaixa",
+     "A configuração de boleto %s do escritório %s usa a conta caixa %s, que não foi encontrada."},
+};
 
 class TKuxServicoBoleto : public DataModule {
   Q_OBJECT
@@ -98,6 +107,12 @@ class TKuxServicoBoleto : public DataModule {
     cfg.escritorio = escritorio;
     cfg.codigo = codigo;
     cfg.caixaConta = static_cast<int>(row->field(0).asInteger());
+    // A database the finance program never used may lack its cash accounts.
+    if (!TabelaExiste(nDMConexao(), QStringLiteral("CAIXACONTA")) ||
+        !nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXACONTA"),
+                                          QStringLiteral("CODIGOCAIXACONTA = ?"), {cfg.caixaConta}))
+      throw Error(Vdconsts::text("ZuliSBoletoSemContaCaixa", QString::number(codigo), QString::number(escritorio),
+                                 QString::number(cfg.caixaConta)));
     const ContaBoleto conta = LerContaBoleto(cfg.caixaConta);
     if (!conta.faltam.isEmpty()) throw Error(conta.MensagemFaltam());
     cfg.base = conta.base;
@@ -128,10 +143,12 @@ class TKuxServicoBoleto : public DataModule {
   std::optional<Configuracao> FCfg;
 };
 
-// Reached by name from the plans it serves; its right is the boleto report's.
-const ClassRegistrar registro{
-    {.name = "TKuxServicoBoleto", .kind = "DM", .create = fabrica<TKuxServicoBoleto>, .dono = "ZuliRRBoletoGrafico"}};
+// Reached by name from the plans it serves; its right is the receivables register's.
+const ClassRegistrar registro{{.name = "TKuxServicoBoleto",
+                               .kind = "DM",
+                               .create = fabrica<TKuxServicoBoleto>,
+                               .dono = "TnKuxDMKuxContaReceberCab"}};
 
 }  // namespace
 
-#include "ZuliServicoBoleto.moc"
+#include "servico_boleto.moc"

@@ -1,6 +1,6 @@
-#include "ZuliBoletoConta.h"
+#include <platform/finance/boleto_conta.h>
 
-#include "ZuliNossoNumero.h"
+#include <platform/finance/nosso_numero.h>
 
 #include <platform/db.h>
 #include <platform/messages.h>

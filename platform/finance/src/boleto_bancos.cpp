@@ -1,8 +1,6 @@
-#include "ZuliBoletoBancos.h"
-
-#include "ZuliNossoNumero.h"
-
 #include <platform/error.h>
+#include <platform/finance/boleto_bancos.h>
+#include <platform/finance/nosso_numero.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
@@ -14,6 +12,19 @@ using platform::Vdconsts::text;
 namespace zuli::boleto {
 
 namespace {
+
+const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSBoletoSemRegra",
+     "Documento %s: o banco %s da conta caixa não tem regra de boleto; nenhum boleto foi gerado."},
+    {"ZuliSBoletoTipoCobranca",
+     "Documento %s: o Tipo Cobrança %s não é aceito pelo banco %s (aceitos: %s); nenhum boleto foi gerado."},
+    {"ZuliSBoletoValor",
+     "Documento %s: o valor %s não cabe no código de barras do boleto (de 0,00 a 99.999.999,99); "
+     "nenhum boleto foi gerado."},
+    {"ZuliSBoletoCampoLivre",
+     "Documento %s: o campo livre do código de barras do banco %s deve ter 25 dígitos (\"%s\"); confira os dados "
+     "bancários da conta caixa. Nenhum boleto foi gerado."},
+};
 
 QString Digitos(const QString& t) {
   QString d;
