@@ -16,10 +16,6 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
      "relatório Boleto Bancário Gráfico."},
     {"ZuliSBoletoSemCodigos", "Informe os códigos dos boletos a imprimir (parâmetro Boletos)."},
     {"ZuliSBoletoNenhum", "Nenhum boleto foi gerado para os parâmetros informados."},
-    {"ZuliSBoletoGraficoCaixaConta", "Dados bancários incompletos na conta para emissão do boleto "},
-    {"ZuliSBoletoGraficoCarteiraCEF", "A carteira da Caixa Econômica Federal deve ser 11, 12 ou 14."},
-    {"ZuliSBoletoGraficoConvenio", "Número do convênio não informado na conta."},
-    {"ZuliSBoletoGraficoConvenioBB", "O convênio do Banco do Brasil deve ter de 6 a 7 dígitos."},
 };
 
 // Texts of the pre-printed boleto run.

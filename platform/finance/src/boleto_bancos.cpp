@@ -24,6 +24,10 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBoletoCampoLivre",
      "Documento %s: o campo livre do código de barras do banco %s deve ter 25 dígitos (\"%s\"); confira os dados "
      "bancários da conta caixa. Nenhum boleto foi gerado."},
+    {"ZuliSBoletoGraficoCaixaConta", "Dados bancários incompletos na conta para emissão do boleto "},
+    {"ZuliSBoletoGraficoCarteiraCEF", "A carteira da Caixa Econômica Federal deve ser 11, 12 ou 14."},
+    {"ZuliSBoletoGraficoConvenio", "Número do convênio não informado na conta."},
+    {"ZuliSBoletoGraficoConvenioBB", "O convênio do Banco do Brasil deve ter de 6 a 7 dígitos."},
 };
 
 QString Digitos(const QString& t) {
