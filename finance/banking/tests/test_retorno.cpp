@@ -1,7 +1,10 @@
 // The bank return on Firebird, through the real receipts register: the one
 // settlement rule, the Itaú 400 files written and read back, bad files
 // refused whole, and the return process's layouts and checks.
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
+#include <platform/demo.h>
+#include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/process.h>
 
@@ -984,6 +987,56 @@ INSTANTIATE_TEST_SUITE_P(
             "Bancoob", 7, 13, 13, {{"pJuro", "2"}, {"pMulta", "2"}, {"pIdentificacaoOcorrencia", "01"}}, 63, 73},
         PelosProcessos{"Safra", 12, 46, 42, {{"pAceite", "0"}}, 63, 71}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// The demo's return file through the safe writer: a write or a close that
+// fails fails the step naming the file, keeps the earlier file whole and
+// rolls the step's title back; with room it writes the bank's three records.
+TEST_F(Retorno, DemoReturnThatCannotBeWrittenFailsItsStepAndKeepsTheEarlierFile) {
+  const QString passo = QStringLiteral("Título do Itaú e o retorno que o paga");
+  for (const QString& n : DemoRegistry::nomes())
+    if (n != passo) DemoRegistry::remove(n);
+  ASSERT_EQ(DemoRegistry::nomes(), QStringList{passo});
+  FConexao->ExecuteDirect("update CAIXACONTA set CODIGOBANCO = 341 where CODIGOCAIXACONTA = 4");
+  const auto comoEra = qScopeGuard([this] {
+    FConexao->ExecuteDirect("delete from CONTARECEBER where NUMERODCTOCR = '341-1'");
+    FConexao->ExecuteDirect("update CAIXACONTA set CODIGOBANCO = 237 where CODIGOCAIXACONTA = 4");
+  });
+  const QString arquivo = QDir(Nutil::PegarDirTemp()).filePath("retorno-demo/itau.ret");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).path()));
+  const auto ler = [&arquivo] {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior");
+  }
+  const auto titulos = [] { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR = '341-1'"); };
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    try {
+      DemoRegistry::executar();
+      ADD_FAILURE() << "sem erro";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
+    }
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_EQ(ler(), "anterior");
+    EXPECT_EQ(titulos(), 0);
+    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  }
+  DemoRegistry::executar();
+  EXPECT_EQ(titulos(), 1);
+  const QList<QByteArray> linhas = ler().split('\n');
+  ASSERT_EQ(linhas.size(), 4);
+  EXPECT_TRUE(linhas[0].startsWith("02RETORNO01COBRANCA"));
+  EXPECT_EQ(linhas[1].mid(62, 8), "00000900");
+  EXPECT_EQ(linhas[1].mid(253, 13), "0000000048000");
+  EXPECT_TRUE(linhas[2].startsWith('9'));
+}
 
 TEST(MensagensRetorno, EveryTextIsThere) {
   for (const char* id : {"ZuliSRetornoLinha",
