@@ -611,7 +611,7 @@ INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240,
                                       {},
                                       "14",
                                       true},
-                             // Twelve digits and the check digit at P 45-57.
+                             // Twelve digits of the number at P 45-56, one more at 57.
                              IdaVolta{"Santander",
                                       zuli::cnab240::CriarSantander240,
                                       Santander,
