@@ -2,6 +2,7 @@
 // receipts are integrated into the cash with, so that a bank return settles
 // them; and an Itaú title of December 2026 comes with the bank's return that
 // pays it, so the return can be tried on the demo whatever day it is made.
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/demo.h>
@@ -9,7 +10,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QLoggingCategory>
 
 using namespace platform;
@@ -72,10 +72,11 @@ int GravarTituloItauERetorno() {
   const QString t = Pos(Pos(QString(400, u' '), 1, QStringLiteral("9")), 395, QStringLiteral("000003"));
   const QString pasta = QDir(Nutil::PegarDirTemp()).filePath(QStringLiteral("retorno-demo"));
   QDir().mkpath(pasta);
-  QFile f(QDir(pasta).filePath(QStringLiteral("itau.ret")));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return n;
-  f.write((h + QStringLiteral("\r\n") + d + QStringLiteral("\r\n") + t + QStringLiteral("\r\n")).toLatin1());
-  qCInfo(logDemoRetorno).noquote() << "retorno de demonstração:" << f.fileName();
+  const QString arquivo = QDir(pasta).filePath(QStringLiteral("itau.ret"));
+  // A file that cannot be written fails the step, naming it; an earlier one stays whole.
+  ArquivoSeguro::Gravar(
+      arquivo, (h + QStringLiteral("\r\n") + d + QStringLiteral("\r\n") + t + QStringLiteral("\r\n")).toLatin1());
+  qCInfo(logDemoRetorno).noquote() << "retorno de demonstração:" << arquivo;
   return n + 1;
 }
 

@@ -2,6 +2,7 @@
 // federal layout.
 #include "ZuliDPAtualizarIndiceIBPTLeiTransp.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/error.h>
@@ -20,10 +21,9 @@ int CarregarTaxasIbpt() {
   const QString pasta = QDir(Nutil::PegarDirTemp()).filePath(QStringLiteral("ibpt-demo"));
   QDir().mkpath(pasta);
   const QString arquivo = QDir(pasta).filePath(QStringLiteral("TabelaIBPTaxSC24.1.A.csv"));
-  QFile f(arquivo);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Error(QStringLiteral("Não foi possível gravar %1.").arg(arquivo));
-  f.write(
+  // A file that cannot be written fails the step, naming it.
+  ArquivoSeguro::Gravar(
+      arquivo,
       "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio;vigenciafim;chave;"
       "versao;fonte\r\n"
       "1701;;1;\"Assessoria ou consultoria de qualquer natureza\";13.45;0.00;0.00;2.00;01/01/2024;31/12/2099;"
@@ -32,7 +32,6 @@ int CarregarTaxasIbpt() {
       "31/12/2099;A1B2C3;24.1.A;IBPT\r\n"
       "1720;;1;\"Consultoria e assessoria econômica ou financeira\";13.45;0.00;0.00;2.00;01/01/2024;31/12/2099;"
       "A1B2C3;24.1.A;IBPT\r\n");
-  f.close();
   DMPtr<TZuliDPAtualizarIndiceIBPTLeiTransp> p =
       CriarDMNovoAs<TZuliDPAtualizarIndiceIBPTLeiTransp>(QStringLiteral("TZuliDPAtualizarIndiceIBPTLeiTransp"));
   p->Param(QStringLiteral("pProcessamento")).SetAsString(QStringLiteral("0"));

@@ -1,13 +1,13 @@
 // Demo rows: the bank's reconciliation rules and a statement of December for
 // the demo bank account, which links most entries by itself and leaves an
 // energy bill paid in one debit and a received PIX for the user to link.
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/files.h>
 #include <platform/schema.h>
 
 #include <QDir>
-#include <QFile>
 #include <QLoggingCategory>
 
 using namespace platform;
@@ -85,19 +85,20 @@ int GravarRegrasEExtrato() {
   }
   const QString pasta = QDir(Nutil::PegarDirTemp()).filePath(QStringLiteral("conciliacao-demo"));
   QDir().mkpath(pasta);
-  QFile f(QDir(pasta).filePath(QStringLiteral("extrato-dezembro.ofx")));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return n;
-  f.write(
+  const QString arquivo = QDir(pasta).filePath(QStringLiteral("extrato-dezembro.ofx"));
+  QByteArray extrato(
       "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n"
       "<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<CURDEF>BRL\n<BANKTRANLIST>\n<DTSTART>20261201\n<DTEND>20261231\n");
-  f.write(trn("20261205", "3200.00", "DEPOSITO HONORARIOS", "DEMO1"));
-  f.write(trn("20261210", "-1800.00", "PAGTO ALUGUEL", "DEMO2", "1001"));
-  f.write(trn("20261210", "-1500.00", "PAGTO BOLETO", "DEMO3"));
-  f.write(trn("20261215", "-89.90", "TARIFA PACOTE SERVICOS", "DEMO4", "DEZ"));
-  f.write(trn("20261228", "-230.00", "PAGTO ENERGIA", "DEMO5"));
-  f.write(trn("20261229", "45.00", "PIX RECEBIDO", "DEMO6"));
-  f.write("</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n");
-  qCInfo(logDemo).noquote() << "extrato de demonstração:" << f.fileName();
+  extrato += trn("20261205", "3200.00", "DEPOSITO HONORARIOS", "DEMO1");
+  extrato += trn("20261210", "-1800.00", "PAGTO ALUGUEL", "DEMO2", "1001");
+  extrato += trn("20261210", "-1500.00", "PAGTO BOLETO", "DEMO3");
+  extrato += trn("20261215", "-89.90", "TARIFA PACOTE SERVICOS", "DEMO4", "DEZ");
+  extrato += trn("20261228", "-230.00", "PAGTO ENERGIA", "DEMO5");
+  extrato += trn("20261229", "45.00", "PIX RECEBIDO", "DEMO6");
+  extrato += "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+  // A file that cannot be written fails the step, naming it; an earlier one stays whole.
+  ArquivoSeguro::Gravar(arquivo, extrato);
+  qCInfo(logDemo).noquote() << "extrato de demonstração:" << arquivo;
   return n + 1;
 }
 

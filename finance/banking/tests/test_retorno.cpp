@@ -1,7 +1,10 @@
 // The bank return on Firebird, through the real receipts register: the one
 // settlement rule, the Itaú 400 files written and read back, bad files
 // refused whole, and the return process's layouts and checks.
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
+#include <platform/demo.h>
+#include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/process.h>
 
@@ -221,6 +224,15 @@ class Retorno : public Remessa {
         .toInt();
   }
   qint64 Recebidas() { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "1 = 1"); }
+  // What the receivable still waits for: its value less what was received and discounted.
+  Decimal EmAberto(const char* documento) {
+    const QVariant v = nDMSQLDataSet().PegarValorCampo(
+        "CONTARECEBER cr",
+        "cast(cr.VALORCR - coalesce((select sum(r.VALORRCTOCR + r.DESCONTORCTOCR) from CONTARECEBIDA r where"
+        " r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0) as varchar(40))",
+        "cr.CODIGOESCRIT = 1 and cr.NUMERODCTOCR = ?", {documento});
+    return Decimal::fromString(v.toString());
+  }
 
   DMPtr<TZuliDPGerarRetorno> FProcesso;
 };
@@ -749,13 +761,14 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   const IdaVolta& c = GetParam();
   Receber("A", 1, 501, c.caixa);
   Receber("B", 1, 502, c.caixa);
+  Receber("C", 1, 503, c.caixa);
   // The office's other bank numbered its own titles the same: they are not this file's.
   const int outraConta = c.banco == 341 ? 4 : 1;
   Receber("XA", 1, 501, outraConta);
   Receber("XB", 1, 502, outraConta);
   auto d = c.criar();
   d->Layout = c.layout;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 3; ++i) {
     d->Set("CodigoBanco", c.banco);
     d->Set("NumeroAgencia", c.agencia);
     d->Set("NumeroConta", c.conta);
@@ -763,7 +776,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
     d->Set("CodigoCaixaConta", c.caixa);
     d->Set("CodigoCedente", "00623");
     d->Set("NossoNumero", c.nossos.at(i));
-    d->Set("NumeroDctoCR", i == 0 ? "A" : "B");
+    d->Set("NumeroDctoCR", QString(QChar(u'A' + i)));
     d->Set("ValorCR", D("100.50").toVariant());
     d->Set("DataVctoCR", QDate(2024, 2, 10));
     d->Set("RazaoSocialCliente", "CLIENTE");
@@ -790,9 +803,9 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
       numeros << l.mid(c.deNN - 1, c.ateNN - c.deNN + 1);
       EXPECT_EQ(l.mid(126, 13), "0000000010050");
     }
-  ASSERT_EQ(numeros.size(), 2);
+  ASSERT_EQ(numeros.size(), 3);
   // The return's own positions take the number as the bank keeps it.
-  // The first paid in full, the second with 2,50 of interest.
+  // The first paid in full, the second with 2,50 of interest, the third short by 40,50.
   for (QByteArray& n : numeros) {
     if (c.banco == 748) n = n.mid(3, 5);
     titulos << TituloTeste{.nn = n.constData()};
@@ -800,37 +813,48 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   // Besc and Unibanco give the title's value paid and the interest beside it; the others the money with it.
   titulos[1].pago = c.banco == 27 || c.banco == 409 ? "100.50" : "103.00";
   titulos[1].juros = "2.50";
+  // Besc and Unibanco carry the short title's value at 153-165 as the bank took it.
+  titulos[2].pago = "60.00";
   const QByteArray ret = c.banco == 341
                              ? ArquivoItau({{.nn = numeros[0].constData()},
-                                            {.nn = numeros[1].constData(), .pago = "103.00", .juros = "2.50"}})
+                                            {.nn = numeros[1].constData(), .pago = "103.00", .juros = "2.50"},
+                                            {.nn = numeros[2].constData(), .pago = "60.00"}})
                          : c.layout == 15 ? ArquivoBradesco(titulos)
                          : c.banco == 748 ? ArquivoSicredi(titulos)
                                           : Arquivo400(c.layout, titulos);
   QList<QPair<QString, QString>> extras;
   if (c.layout == 11) extras << qMakePair(QStringLiteral("pTipoCobranca"), QStringLiteral("1"));
   ASSERT_TRUE(Ler(Gravar(ret), extras, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
-  EXPECT_TRUE(FProcesso->TextoMensagens().contains("2 título(s) baixado(s), 0 não baixado(s)."));
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("3 título(s) baixado(s), 0 não baixado(s)."))
+      << FProcesso->TextoMensagens().toStdString();
   EXPECT_EQ(D(Recebida("A").value(0).toString().toLatin1()), D("100.50"));
   EXPECT_EQ(D(Recebida("A").value(1).toString().toLatin1()), D("0"));
   EXPECT_EQ(D(Recebida("B").value(0).toString().toLatin1()), D("100.50"));
   EXPECT_EQ(D(Recebida("B").value(1).toString().toLatin1()), D("2.50"));
   EXPECT_EQ(StatusConta("A"), 3);
   EXPECT_EQ(StatusConta("B"), 3);
+  // Short: the receipt is what was paid, no discount made up, and 40,50 stays open.
+  EXPECT_EQ(D(Recebida("C").value(0).toString().toLatin1()), D("60.00"));
+  EXPECT_EQ(D(Recebida("C").value(1).toString().toLatin1()), D("0"));
+  EXPECT_EQ(D(Recebida("C").value(2).toString().toLatin1()), D("0"));
+  EXPECT_EQ(StatusConta("C"), 2);
+  EXPECT_EQ(EmAberto("C"), D("40.50"));
   EXPECT_EQ(StatusConta("XA"), 1);
   EXPECT_EQ(StatusConta("XB"), 1);
-  EXPECT_EQ(Recebidas(), 2);
-  // Read again, the file settles nothing more and names both titles as received before.
+  EXPECT_EQ(Recebidas(), 3);
+  // Read again, the file settles nothing more and names every title as received before.
   EXPECT_FALSE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), extras, "Não", c.layout).semErros);
-  EXPECT_TRUE(FProcesso->TextoMensagens().contains("0 título(s) baixado(s), 2 não baixado(s)."))
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("0 título(s) baixado(s), 3 não baixado(s)."))
       << FProcesso->TextoMensagens().toStdString();
-  EXPECT_EQ(Recebidas(), 2);
+  EXPECT_EQ(Recebidas(), 3);
+  EXPECT_EQ(EmAberto("C"), D("40.50"));
   EXPECT_EQ(StatusConta("XA"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, IdaEVolta,
     ::testing::Values(
-        IdaVolta{"Itau", zuli::cnab400::CriarItau400, 341, 2020, 98765, 1, 19, {"501", "502"}, 63, 70},
+        IdaVolta{"Itau", zuli::cnab400::CriarItau400, 341, 2020, 98765, 1, 19, {"501", "502", "503"}, 63, 70},
         IdaVolta{"Bradesco",
                  zuli::cnab400::CriarBradesco400,
                  237,
@@ -838,37 +862,57 @@ INSTANTIATE_TEST_SUITE_P(
                  445566,
                  4,
                  15,
-                 {"00000000501P", "000000005028"},
+                 {"00000000501P", "000000005028", "000000005036"},
                  71,
                  81},
-        IdaVolta{"Sicredi", zuli::cnab400::CriarSicredi400, 748, 165, 12345, 2, 7, {"245005011", "245005027"}, 48, 56},
+        IdaVolta{"Sicredi",
+                 zuli::cnab400::CriarSicredi400,
+                 748,
+                 165,
+                 12345,
+                 2,
+                 7,
+                 {"245005011", "245005027", "245005035"},
+                 48,
+                 56},
         // The number and its check digit as the source keeps them; the return reads it without the digit.
-        IdaVolta{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, 15, 37, {"5011", "5022"}, 67, 76},
-        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022"}, 63, 69},
-        IdaVolta{"Besc", zuli::cnab400::CriarBesc400, 27, 12, 345678, 18, 9, {"501", "502"}, 63, 70},
-        // Ten digits and the check digit at 73, which the bank's file carries after the number.
-        IdaVolta{"Unibanco",
-                 zuli::cnab400::CriarUnibanco400,
-                 409,
+        IdaVolta{"Mercantil",
+                 zuli::cnab400::CriarMercantil400,
+                 389,
                  2020,
-                 123456,
-                 16,
-                 11,
-                 {NossoNumeroDaOrigem("409", "501"), NossoNumeroDaOrigem("409", "502")},
-                 63,
-                 72},
+                 1234567,
+                 15,
+                 37,
+                 {"5011", "5022", "5033"},
+                 67,
+                 76},
+        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022", "5033"}, 63, 69},
+        IdaVolta{"Besc", zuli::cnab400::CriarBesc400, 27, 12, 345678, 18, 9, {"501", "502", "503"}, 63, 70},
+        // Ten digits and the check digit at 73, which the bank's file carries after the number.
+        IdaVolta{
+            "Unibanco",
+            zuli::cnab400::CriarUnibanco400,
+            409,
+            2020,
+            123456,
+            16,
+            11,
+            {NossoNumeroDaOrigem("409", "501"), NossoNumeroDaOrigem("409", "502"), NossoNumeroDaOrigem("409", "503")},
+            63,
+            72},
         // Numbered by the office (issue "08"): the bank answers with its eight digits, without the pair after them.
-        IdaVolta{"Banrisul",
-                 zuli::cnab400::CriarBanrisul400,
-                 41,
-                 1234,
-                 99887,
-                 17,
-                 23,
-                 {NossoNumeroDaOrigem("041", "501"), NossoNumeroDaOrigem("041", "502")},
-                 63,
-                 70,
-                 "08"},
+        IdaVolta{
+            "Banrisul",
+            zuli::cnab400::CriarBanrisul400,
+            41,
+            1234,
+            99887,
+            17,
+            23,
+            {NossoNumeroDaOrigem("041", "501"), NossoNumeroDaOrigem("041", "502"), NossoNumeroDaOrigem("041", "503")},
+            63,
+            70,
+            "08"},
         IdaVolta{"SicoobBradesco",
                  zuli::cnab400::CriarSicoobBradesco400,
                  237,
@@ -876,15 +920,17 @@ INSTANTIATE_TEST_SUITE_P(
                  445566,
                  4,
                  39,
-                 {"5011", "5022"},
+                 {"5011", "5022", "5033"},
                  76,
                  81},
-        IdaVolta{"UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502"}, 193, 203},
-        IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502"}, 193, 203},
-        IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2"}, 63, 73},
-        IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502"}, 65, 72},
+        IdaVolta{
+            "UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502", "503"}, 193, 203},
+        IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502", "503"}, 193, 203},
+        IdaVolta{
+            "Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2", "503-3"}, 63, 73},
+        IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502", "503"}, 65, 72},
         // Safra's number carries its check digit, which the return leaves out.
-        IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"5019", "5028"}, 63, 71}),
+        IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"5019", "5028", "5037"}, 63, 71}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // A remittance and its return through the two processes, as a headless run
@@ -941,6 +987,56 @@ INSTANTIATE_TEST_SUITE_P(
             "Bancoob", 7, 13, 13, {{"pJuro", "2"}, {"pMulta", "2"}, {"pIdentificacaoOcorrencia", "01"}}, 63, 73},
         PelosProcessos{"Safra", 12, 46, 42, {{"pAceite", "0"}}, 63, 71}),
     [](const auto& i) { return std::string(i.param.nome); });
+
+// The demo's return file through the safe writer: a write or a close that
+// fails fails the step naming the file, keeps the earlier file whole and
+// rolls the step's title back; with room it writes the bank's three records.
+TEST_F(Retorno, DemoReturnThatCannotBeWrittenFailsItsStepAndKeepsTheEarlierFile) {
+  const QString passo = QStringLiteral("Título do Itaú e o retorno que o paga");
+  for (const QString& n : DemoRegistry::nomes())
+    if (n != passo) DemoRegistry::remove(n);
+  ASSERT_EQ(DemoRegistry::nomes(), QStringList{passo});
+  FConexao->ExecuteDirect("update CAIXACONTA set CODIGOBANCO = 341 where CODIGOCAIXACONTA = 4");
+  const auto comoEra = qScopeGuard([this] {
+    FConexao->ExecuteDirect("delete from CONTARECEBER where NUMERODCTOCR = '341-1'");
+    FConexao->ExecuteDirect("update CAIXACONTA set CODIGOBANCO = 237 where CODIGOCAIXACONTA = 4");
+  });
+  const QString arquivo = QDir(Nutil::PegarDirTemp()).filePath("retorno-demo/itau.ret");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).path()));
+  const auto ler = [&arquivo] {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior");
+  }
+  const auto titulos = [] { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR = '341-1'"); };
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    try {
+      DemoRegistry::executar();
+      ADD_FAILURE() << "sem erro";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
+    }
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_EQ(ler(), "anterior");
+    EXPECT_EQ(titulos(), 0);
+    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  }
+  DemoRegistry::executar();
+  EXPECT_EQ(titulos(), 1);
+  const QList<QByteArray> linhas = ler().split('\n');
+  ASSERT_EQ(linhas.size(), 4);
+  EXPECT_TRUE(linhas[0].startsWith("02RETORNO01COBRANCA"));
+  EXPECT_EQ(linhas[1].mid(62, 8), "00000900");
+  EXPECT_EQ(linhas[1].mid(253, 13), "0000000048000");
+  EXPECT_TRUE(linhas[2].startsWith('9'));
+}
 
 TEST(MensagensRetorno, EveryTextIsThere) {
   for (const char* id : {"ZuliSRetornoLinha",

@@ -1,5 +1,6 @@
 #include "ZuliGatewayBase.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/clock.h>
 #include <platform/http.h>
 #include <platform/nfse.h>
@@ -30,11 +31,20 @@ bool Ativo() { return Settings::current().ehUsoInterno(); }
 
 void Gravar(const QString& texto) {
   if (!Ativo()) return;
-  const QString pasta = Settings::current().dataFolder() + QStringLiteral("/logs");
-  QDir().mkpath(pasta);
-  QFile f(pasta + QStringLiteral("/nfse.log"));
-  if (!f.open(QIODevice::Append | QIODevice::Text)) return;
-  f.write((ExchangeLog::Redigir(texto) + QStringLiteral("\r\n")).toUtf8());
+  const QString arquivo = Settings::current().dataFolder() + QStringLiteral("/logs/nfse.log");
+  // Appended through the safe writer: the log so far and the new lines go
+  // aside and take its place whole, so a full disk neither cuts the log nor
+  // passes unseen (the exchange stops with the file's name).
+  QByteArray bytes;
+  QFile anterior(arquivo);
+  if (anterior.exists()) {
+    if (!anterior.open(QIODevice::ReadOnly))
+      throw Error(QStringLiteral("Não foi possível ler o log \"%1\": %2")
+                      .arg(QDir::toNativeSeparators(arquivo), anterior.errorString()));
+    bytes = anterior.readAll();
+  }
+  bytes += (ExchangeLog::Redigir(texto) + QStringLiteral("\r\n")).toUtf8();
+  ArquivoSeguro::Gravar(arquivo, bytes);
 }
 
 namespace {
@@ -155,9 +165,18 @@ TnResponseJson TnHttpPoint::Enviar(const QString& metodo, const QString& caminho
     pedido.url = proxima.toString(QUrl::FullyEncoded);
   }
   TnResponseJson r{resposta.status, QString::fromUtf8(resposta.corpo)};
-  if (r.CodeResponse >= 400 && metodo != QLatin1String("GET"))
-    LogNfse::Gravar(QStringLiteral("Resposta: ERRO -->  ") + r.JsonResponse + QStringLiteral(" - HTTP ") +
-                    QString::number(r.CodeResponse) + QStringLiteral(" - "));
+  if (r.CodeResponse >= 400 && metodo != QLatin1String("GET")) {
+    try {
+      LogNfse::Gravar(QStringLiteral("Resposta: ERRO -->  ") + r.JsonResponse + QStringLiteral(" - HTTP ") +
+                      QString::number(r.CodeResponse) + QStringLiteral(" - "));
+    } catch (const Error& e) {
+      // The service's refusal is not lost behind the log's.
+      throw Error(QStringLiteral("%1 O serviço %2 recusou o pedido: HTTP %3 %4")
+                      .arg(e.mensagem(), FGateway.Nome)
+                      .arg(r.CodeResponse)
+                      .arg(r.JsonResponse));
+    }
+  }
   return r;
 }
 

@@ -76,6 +76,7 @@ class TnHttpPoint {
 // beside the other logs, secrets hidden.
 namespace LogNfse {
 bool Ativo();
+// Appends the text; a log that cannot be written raises platform::Error naming it.
 void Gravar(const QString& texto);
 // The text of a JSON document with the values of those members as "***".
 QString Mascarar(const QString& json, const QStringList& membros);

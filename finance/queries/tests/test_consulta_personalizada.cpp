@@ -2,6 +2,7 @@
 // registers the configurator offers, and a query of receivables with their
 // persons run on the demo office.
 #include <gtest/gtest.h>
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/menu.h>
 #include <platform/registry.h>
@@ -156,6 +157,30 @@ TEST(ConsultaPersonalizada, ASavedQueryRunsByItsCodeIntoCsv) {
   ASSERT_EQ(linhas.size(), esperado + 1);
   EXPECT_EQ(linhas[0], "NUMERODCTOCR;VALORCR;NOME");
   EXPECT_TRUE(linhas[1].contains(',')) << linhas[1].toStdString();  // decimals with a comma
+  ASSERT_TRUE(QFile::remove(caminho));
+
+  // A disk that fails at the first write, the last or the close: the error
+  // names the file and nothing of it, whole or aside, is left in the folder.
+  ArquivoSeguro::DesviarParaTeste(0);
+  dynamic_cast<TnDMPowerParamGrid&>(*p).ImprimirResultado();
+  const int escritas = ArquivoSeguro::EscritasDesdeODesvio();
+  ArquivoSeguro::RestaurarDesvio();
+  ASSERT_GE(escritas, 1);
+  for (const QString& n : QDir(pasta.path()).entryList(QDir::Files)) QFile::remove(pasta.filePath(n));
+  for (const int falha : {1, escritas, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    try {
+      dynamic_cast<TnDMPowerParamGrid&>(*p).ImprimirResultado();
+      ADD_FAILURE() << "sem erro";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(pasta.filePath("ConsultaPersonalizada7-"))))
+          << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
+    }
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
 
   bool listada = false;
   for (const ClassListing& c : ListarAdicionais())

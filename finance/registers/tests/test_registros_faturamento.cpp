@@ -1,7 +1,9 @@
 // The small billing registers, the cost-centre splits and the contract documents.
+#include <platform/arquivo_seguro.h>
 #include <platform/finance/texts.h>
 #include <platform/registry.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -204,6 +206,51 @@ TEST_F(RegistroFaturamento, ContractDocumentsGiveTheirBytesBackUnchanged) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), bytes);
   EXPECT_THROW(lido.CarregarArquivo(pasta.filePath("não existe.pdf")), Error);
+}
+
+// A stored document saved over an earlier copy on a disk that fails at the
+// write or the close: the error names the file and the earlier copy stays whole.
+TEST_F(RegistroFaturamento, AContractDocumentSavedOnAFailingDiskKeepsTheEarlierCopy) {
+  contrato(1, FCliente);
+  QTemporaryDir pasta;
+  const QString origem = pasta.filePath("contrato.pdf");
+  {
+    QFile f(origem);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-contrato");
+  }
+  TZuliDMServicoContratoDoc dm;
+  dm.Abrir();
+  dm.CarregarArquivo(origem);
+  dm.nClientDataSet["CODIGOESCRIT"].setValue(1);
+  dm.nClientDataSet["CODIGOCLIENTE"].setValue(FCliente);
+  ASSERT_EQ(gravar(dm), "");
+  const QString copia = pasta.filePath("copia.pdf");
+  {
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior");
+  }
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    try {
+      dm.SalvarArquivo(copia);
+      ADD_FAILURE() << "sem erro";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(copia))) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
+    }
+    ArquivoSeguro::RestaurarDesvio();
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "anterior");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+  }
+  dm.SalvarArquivo(copia);
+  QFile f(copia);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "%PDF-contrato");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // both encodings, the two modes, repeated codes and descriptions, the
 // refusals that write nothing, and a write that fails halfway.
 #include <gtest/gtest.h>
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
+#include <platform/demo.h>
+#include <platform/files.h>
 #include <platform/error.h>
 #include <platform/text.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -226,6 +230,31 @@ TEST_F(Ibpt, AFailureWhileWritingLeavesBothTablesAsBefore) {
   EXPECT_EQ(Contar("LEITRANSPSERVICO"), 1);
   EXPECT_EQ(Contar("LEITRANSPSERVICOALIQUOTA"), 1);
   EXPECT_EQ(Decimal::fromVariant(Taxa(401, "SP")[0]), Decimal::fromString("1.00"));
+}
+
+// The demo's rate table through the safe writer: a write or a close that
+// fails fails the step naming the file, leaves nothing in its folder and
+// stores no rate.
+TEST_F(Ibpt, DemoTableThatCannotBeWrittenFailsItsStepAndStoresNothing) {
+  const QString passo = QStringLiteral("Alíquotas IBPT do estado do escritório");
+  for (const QString& n : DemoRegistry::nomes())
+    if (n != passo) DemoRegistry::remove(n);
+  ASSERT_EQ(DemoRegistry::nomes(), QStringList{passo});
+  const QString arquivo = QDir(Nutil::PegarDirTemp()).filePath("ibpt-demo/TabelaIBPTaxSC24.1.A.csv");
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    try {
+      DemoRegistry::executar();
+      ADD_FAILURE() << "sem erro";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
+    }
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(Contar("LEITRANSPSERVICOALIQUOTA"), 0);
+  }
 }
 
 TEST_F(Ibpt, MangledFilesAreReadOrRefusedNeverCrash) {

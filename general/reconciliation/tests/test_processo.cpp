@@ -4,11 +4,16 @@
 #include "../KuxDPConciliacaoBancaria.h"
 #include "fixture_conciliacao.h"
 
+#include <platform/arquivo_seguro.h>
+#include <platform/demo.h>
 #include <platform/dialogs.h>
+#include <platform/files.h>
 #include <platform/error.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -270,6 +275,43 @@ TEST_F(Processo, ExecutarComLigacoesPendentesPergunta) {
   EXPECT_TRUE(roteiro->done());
   EXPECT_EQ(FProcesso->CdsCaixaExtrato().recordCount(), 4);
   EXPECT_EQ(linhas("select count(*) from KUXEXTRATO"), QStringList{"0"});
+}
+
+// The demo's statement through the safe writer: a write or a close that
+// fails fails the step naming the file and keeps the earlier file whole.
+TEST_F(ConciliacaoTeste, DemoStatementThatCannotBeWrittenFailsItsStepAndKeepsTheEarlierFile) {
+  const QString passo = QStringLiteral("Regras de conciliação bancária e extrato de dezembro");
+  for (const QString& n : DemoRegistry::nomes())
+    if (n != passo) DemoRegistry::remove(n);
+  ASSERT_EQ(DemoRegistry::nomes(), QStringList{passo});
+  const QString arquivo = QDir(Nutil::PegarDirTemp()).filePath("conciliacao-demo/extrato-dezembro.ofx");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).path()));
+  const auto ler = [&arquivo] {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior");
+  }
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    try {
+      DemoRegistry::executar();
+      ADD_FAILURE() << "sem erro";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
+    }
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_EQ(ler(), "anterior");
+    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  }
+  DemoRegistry::executar();
+  EXPECT_TRUE(ler().startsWith("OFXHEADER:100\n"));
+  EXPECT_TRUE(ler().endsWith("</OFX>\n"));
 }
 
 }  // namespace

@@ -452,6 +452,175 @@ TEST_F(Retorno240, SicoobReadsTenThousandTitlesWithEveryNumber) {
   EXPECT_EQ(l.caixasConta, QList<int>{7});
 }
 
+// A remittance written by the layout, answered by the bank: the numbers its
+// segments P carry are the ones its return's segments T are read by.
+struct IdaVolta {
+  const char* nome;
+  std::function<std::unique_ptr<zuli::remessa::TnDestinoRem>()> criar;
+  Banco banco;
+  QStringList nossos;  // as the remittance source leaves them on the row
+  int deNN, ateNN;     // where segment P carries the title's number
+  QList<QPair<QString, QString>> extras;
+  const char* carteira = "17";
+  bool sigcb = false;
+};
+void PrintTo(const IdaVolta& i, std::ostream* os) { *os << i.nome; }
+
+class IdaEVolta240 : public Retorno240, public ::testing::WithParamInterface<IdaVolta> {
+ protected:
+  Decimal EmAberto(const char* documento) {
+    const QVariant v = nDMSQLDataSet().PegarValorCampo(
+        "CONTARECEBER cr",
+        "cast(cr.VALORCR - coalesce((select sum(r.VALORRCTOCR + r.DESCONTORCTOCR) from CONTARECEBIDA r where"
+        " r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0) as varchar(40))",
+        "cr.CODIGOESCRIT = 1 and cr.NUMERODCTOCR = ?", {documento});
+    return Decimal::fromString(v.toString());
+  }
+  int StatusConta(const char* documento) {
+    return nDMSQLDataSet()
+        .PegarValorCampo("CONTARECEBER", "STATUSCR", "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
+        .toInt();
+  }
+};
+
+TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
+  const IdaVolta& c = GetParam();
+  const char* const documentos[] = {"A", "B", "C"};
+  const int numeros[] = {11, 29, 37};
+  for (int i = 0; i < 3; ++i) {
+    Receber(documentos[i], 1, numeros[i], Conta(c.banco));
+    // The office's Itaú account numbered its own titles the same: they are not this file's.
+    Receber(QStringLiteral("X") + documentos[i], 1, numeros[i], 1);
+  }
+  const QVariantList conta =
+      nDMSQLDataSet()
+          .PegarValorCampo("CAIXACONTA", "CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, NUMEROCONVENIO, CODIGOCEDENTE",
+                           "CODIGOCAIXACONTA = ?", {Conta(c.banco)})
+          .toList();
+  auto d = c.criar();
+  d->Carteira = 17;
+  d->VariacaoCarteira = 19;
+  d->Sigcb = c.sigcb;
+  for (int i = 0; i < 3; ++i) {
+    d->Set("CodigoBanco", conta.value(0));
+    d->Set("TipoInscr", 2);
+    d->Set("InscrFederal", "11.222.333/0001-81");
+    d->Set("NumeroAgencia", conta.value(1));
+    d->Set("DigitoAgencia", "5");
+    d->Set("NumeroConta", conta.value(2));
+    d->Set("DigitoConta", "3");
+    d->Set("NumeroConvenio", conta.value(3));
+    d->Set("NumeroConvenioRem", conta.value(3));
+    d->Set("CodigoCedente", conta.value(4));
+    d->Set("CodigoCaixaConta", Conta(c.banco));
+    d->Set("CodigoEscrit", 1);
+    d->Set("NomeEscrit", "ESCRITORIO");
+    d->Set("NomeBanco", "BANCO");
+    d->Set("NossoNumero", c.nossos.at(i));
+    d->Set("NumeroDctoCR", documentos[i]);
+    d->Set("ValorCR", D("100.50").toVariant());
+    d->Set("DataVctoCR", QDate(2024, 2, 10));
+    d->Set("DataEmissaoCR", QDate(2024, 1, 10));
+    d->Set("TipoInscrCli", 2);
+    d->Set("InscrFederalCli", "11222333000181");
+    d->Set("RazaoSocialCliente", "CLIENTE");
+    d->Set("LogradCliente", "RUA");
+    d->Set("EnderecoCliente", "DAS FLORES");
+    d->Set("NumEnderCliente", 10);
+    d->Set("BairroEnderCliente", "CENTRO");
+    d->Set("CEPEnderCliente", "88010-000");
+    d->Set("NomeMunic", "FLORIANOPOLIS");
+    d->Set("SiglaEstado", "SC");
+    d->Adicionar(false);
+  }
+  zuli::remessa::ValoresGravar v;
+  v._AData = "15/01/2024";
+  v._ACaminhoArquivo = Arquivo("ida.rem");
+  v._AEmissaoBoleto = "1";
+  v._ACarteira = c.carteira;
+  v._ATipoCobranca = "1";
+  v._AEspecieTitulo = "2";
+  v._APostagemTitulo = "S";
+  v._AProducaoTeste = "1";
+  v._AJuro = "1";
+  v._AMulta = "2";
+  v._AProtesto = "3";
+  v._ABxaDevolucao = "2";
+  v._ABxaDevolucaoDias = "30";
+  d->Gravar(v);
+  d->ConfirmarArquivo();
+  QFile f(v._ACaminhoArquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> lidos;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.mid(13, 1) == "P") {
+      lidos << QByteArray::number(l.mid(c.deNN - 1, c.ateNN - c.deNN + 1).toLongLong());
+      // Due 10/02/2024 at 78-85, the value in cents at 86-100.
+      EXPECT_EQ(l.mid(77, 23), "10022024000000000010050") << l.constData();
+    }
+  ASSERT_EQ(lidos, (QList<QByteArray>{"11", "29", "37"}));
+  // The first paid in full, the second with 2,50 of interest, the third short by 40,50.
+  const QByteArray ret = Bytes(Registros(c.banco, {{.nn = lidos[0].constData()},
+                                                   {.nn = lidos[1].constData(), .pago = "103.00", .juros = "2.50"},
+                                                   {.nn = lidos[2].constData(), .pago = "60.00"}}));
+  ASSERT_TRUE(Ler(Gravar(ret), Layout(c.banco), c.extras).semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("3 título(s) baixado(s), 0 não baixado(s)."))
+      << FProcesso->TextoMensagens().toStdString();
+  const struct {
+    const char *documento, *valor, *juro, *aberto;
+    int status;
+  } esperados[] = {{"A", "100.50", "0", "0", 3}, {"B", "100.50", "2.50", "0", 3}, {"C", "60.00", "0", "40.50", 2}};
+  for (const auto& e : esperados) {
+    const QVariantList rec = Recebida(e.documento);
+    ASSERT_EQ(rec.size(), 5) << e.documento;
+    EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(e.valor)) << e.documento;
+    EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(e.juro)) << e.documento;
+    EXPECT_EQ(D(rec.value(2).toString().toLatin1()), D("0")) << e.documento;
+    EXPECT_EQ(StatusConta(e.documento), e.status) << e.documento;
+    EXPECT_EQ(EmAberto(e.documento), D(e.aberto)) << e.documento;
+  }
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR starting with 'X' and STATUSCR = 1"),
+            3);
+  EXPECT_EQ(Recebidas(), 3);
+  // Read again, the file settles nothing more.
+  EXPECT_FALSE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), Layout(c.banco), c.extras).semErros);
+  EXPECT_TRUE(FProcesso->TextoMensagens().contains("0 título(s) baixado(s), 3 não baixado(s)."))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Recebidas(), 3);
+  EXPECT_EQ(EmAberto("C"), D("40.50"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240,
+                         ::testing::Values(
+                             // The agreement's seven digits and ten of the number at P 38-57.
+                             IdaVolta{"BB",
+                                      zuli::cnab240::CriarBB240,
+                                      BB,
+                                      {"12345670000000011", "12345670000000029", "12345670000000037"},
+                                      45,
+                                      54,
+                                      {{"pConvenioSeisDigitos", "0"}},
+                                      "18"},
+                             // "14" and fifteen digits at P 41-57.
+                             IdaVolta{"CefSigcb",
+                                      zuli::cnab240::CriarCEF240,
+                                      Sigcb,
+                                      {"000000000000011", "000000000000029", "000000000000037"},
+                                      43,
+                                      57,
+                                      {},
+                                      "14",
+                                      true},
+                             // Twelve digits of the number at P 45-56, one more at 57.
+                             IdaVolta{"Santander",
+                                      zuli::cnab240::CriarSantander240,
+                                      Santander,
+                                      {"0000000000114", "0000000000294", "0000000000374"},
+                                      45,
+                                      56},
+                             IdaVolta{"Real", zuli::cnab240::CriarREAL240, Real, {"11", "29", "37"}, 45, 57}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 struct Ruim {
   const char* nome;
   std::function<QByteArray(Banco)> arquivo;

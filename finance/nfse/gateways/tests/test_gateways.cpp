@@ -2,6 +2,7 @@
 // the test database: the shared transport, the documents, the company and
 // certificate kept in step, issue, query and cancellation, and what each
 // answer leaves in the tables.
+#include <platform/arquivo_seguro.h>
 #include <platform/crypto.h>
 #include <platform/dataset.h>
 #include <platform/db.h>
@@ -261,6 +262,39 @@ TEST_F(Gateways, TransporteRecusadoEhUmaLinhaClara) {
     EXPECT_TRUE(e.mensagem().startsWith("Falha na comunicação com o serviço TecnoSpeed")) << e.mensagem().toStdString();
   }
   Settings::current().setValue(tecnospeed::kChaveUrl, FFake->url("/ts/"));
+}
+
+// A log that cannot be appended stops the exchange before it is sent, naming
+// the file, and the log keeps what it had; once the disk has room it grows again.
+TEST_F(Gateways, LogQueNaoSeGravaParaOPedidoENomeiaOArquivo) {
+  const QString log = Settings::current().dataFolder() + "/logs/nfse.log";
+  gateway::LogNfse::Gravar("linha anterior");
+  const auto ler = [&log] {
+    QFile f(log);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray antes = ler();
+  ASSERT_TRUE(antes.endsWith("linha anterior\r\n"));
+  FFake->Limpar();
+  FFake->Responder("GET /ts/log", "{}");
+  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
+    SCOPED_TRACE(falha);
+    ArquivoSeguro::DesviarParaTeste(falha);
+    try {
+      gateway::TnHttpPoint(tecnospeed::Gateway()).Get("log", {});
+      ADD_FAILURE() << "sem erro";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(log))) << e.mensagem().toStdString();
+      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
+    }
+    ArquivoSeguro::RestaurarDesvio();
+    EXPECT_EQ(ler(), antes);
+    EXPECT_EQ(Contar("GET /ts/log"), 0);
+  }
+  EXPECT_EQ(gateway::TnHttpPoint(tecnospeed::Gateway()).Get("log", {}).CodeResponse, 200);
+  const QByteArray depois = ler();
+  EXPECT_TRUE(depois.startsWith(antes));
+  EXPECT_TRUE(depois.contains("/ts/log"));
 }
 
 // ---- documents -----------------------------------------------------------------------------
