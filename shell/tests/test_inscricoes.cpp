@@ -40,7 +40,7 @@ const QString kCanonico = QStringLiteral("12ABC34501DE35");
 
 // A name that holds a CNPJ (alone or with a CPF); a CPF's own column takes no CNPJ.
 bool TomaCnpj(const QString& nome) {
-  static const QRegularExpression r(QStringLiteral("inscr_?federal|inscricao_?federal|cnpj|inscrsacado|inscrcedente"),
+  static const QRegularExpression r(QStringLiteral("inscr?_?federal|inscricao_?federal|cnpj|inscrsacado|inscrcedente"),
                                     QRegularExpression::CaseInsensitiveOption);
   return r.match(nome).hasMatch();
 }
@@ -145,9 +145,10 @@ TEST_F(Inscricoes, EveryCnpjFieldKeepsTheLettersOnSaveExportAndImport) {
       for (const QString& k : chave) onde << k + "=" + antes->valor(k);
       // The kind beside the number says CNPJ, where the register keeps one.
       QMap<QString, QString> trocas{{campo, kDigitado}};
-      const QString tipo =
-          QString(campo.toUpper()).replace(QStringLiteral("INSCRFEDERAL"), QStringLiteral("TIPOINSCR"));
-      if (tipo != campo.toUpper() && colunas.contains(tipo)) trocas[tipo] = QStringLiteral("2");
+      const QString nome = campo.toUpper();
+      for (const QString& tipo :
+           {QString(nome).replace(QStringLiteral("INSCRFEDERAL"), QStringLiteral("TIPOINSCR")), "TIPO" + nome})
+        if (tipo != nome && colunas.contains(tipo)) trocas[tipo] = QStringLiteral("2");
       gravar(csv, antes->csv(trocas));
       const Importado i = importar(classe, csv);
       ASSERT_EQ(i.r.recusados, 0) << i.err.toStdString();
@@ -168,9 +169,9 @@ TEST_F(Inscricoes, EveryCnpjFieldKeepsTheLettersOnSaveExportAndImport) {
   }
   std::cout << "Campos de CNPJ: " << vistos.join(", ").toStdString() << '\n';
   if (!semLinhas.isEmpty()) std::cout << "Sem linhas na demonstração: " << semLinhas.join(", ").toStdString() << '\n';
-  // The walk reaches the clients, the establishments and the persons.
-  for (const char* conhecido :
-       {"THiroDMCliente.INSCRFEDERAL", "THiroDMEstab.INSCRFEDERAL", "THiroDMPessoa.INSCRFEDERAL"})
+  // The walk reaches the clients, the establishments, the persons and the finance persons.
+  for (const char* conhecido : {"THiroDMCliente.INSCRFEDERAL", "THiroDMEstab.INSCRFEDERAL",
+                                "THiroDMPessoa.INSCRFEDERAL", "TDabuDMPESSOA.INSCFEDERAL"})
     EXPECT_TRUE(vistos.contains(conhecido, Qt::CaseInsensitive)) << conhecido;
 }
 
