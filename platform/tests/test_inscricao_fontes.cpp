@@ -28,7 +28,7 @@ QString Argumento(const QString& texto, qsizetype abre) {
 // Names that hold a federal id in this tree's columns, fields and variables.
 bool NomeiaInscricaoFederal(const QString& texto) {
   static const QRegularExpression id(
-      QStringLiteral("inscr_?federal|inscricao_?federal|cnpj|\\bcpf|cpfcnpj|tomador_doc|inscrsacado|inscrcedente"),
+      QStringLiteral("inscr?_?federal|inscricao_?federal|cnpj|\\bcpf|cpfcnpj|tomador_doc|inscrsacado|inscrcedente"),
       QRegularExpression::CaseInsensitiveOption);
   return id.match(texto).hasMatch();
 }
@@ -112,8 +112,9 @@ TEST(InscricaoFederalNasFontes, NenhumaReduzidaADigitos) {
 // What counts as a federal id, and what does not (CEP, CNAE, municipal
 // registration keep the digits helper).
 TEST(InscricaoFederalNasFontes, ReconheceOsNomesDeInscricao) {
-  for (const char* sim : {"e.Texto(\"InscrFederalCli\")", "req.CnpjEscrit", "e.CnpjCpf = t(4)", "inscrSacado",
-                          "Nota(FCtx.ixINSCRFEDERAL, \"ixINSCRFEDERAL\")", "FCtx.ixTOMADOR_DOC"})
+  for (const char* sim :
+       {"e.Texto(\"InscrFederalCli\")", "S(l.r, \"INSCFEDERAL\")", "req.CnpjEscrit", "e.CnpjCpf = t(4)", "inscrSacado",
+        "Nota(FCtx.ixINSCRFEDERAL, \"ixINSCRFEDERAL\")", "FCtx.ixTOMADOR_DOC"})
     EXPECT_TRUE(NomeiaInscricaoFederal(QString::fromUtf8(sim))) << sim;
   for (const char* nao : {"s(\"CEPEnderCliente\")", "e.codigoAtivFederalEstab", "FInscrMunicEscrit", "numero"})
     EXPECT_FALSE(NomeiaInscricaoFederal(QString::fromUtf8(nao))) << nao;

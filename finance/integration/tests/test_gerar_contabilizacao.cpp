@@ -214,6 +214,16 @@ TEST_F(GerarContabilizacao, ExportWritesTheFileWholeOrNotAtAll) {
   EXPECT_EQ(linhas[0], "05/12/2026;1003;1001;15,00;20;LCTO IRRF;11.111.111/0001-11");
   // Nothing is left under a temporary name.
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"ctb.txt"});
+  // The federal id is a text field of the file: a CNPJ with letters goes with them.
+  FConexao->ExecuteDirect(
+      "update PESSOAFINANCEIRO set INSCFEDERAL = '12.ABC.345/01DE-35' where INSCFEDERAL = '11.111.111/0001-11'");
+  ASSERT_TRUE(Rodar(dp, "1").semErros) << dp.TextoMensagens().toStdString();
+  QFile novo(caminho);
+  ASSERT_TRUE(novo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(novo.readAll()).split("\r\n").value(0),
+            "05/12/2026;1003;1001;15,00;20;LCTO IRRF;12.ABC.345/01DE-35");
+  FConexao->ExecuteDirect(
+      "update PESSOAFINANCEIRO set INSCFEDERAL = '11.111.111/0001-11' where INSCFEDERAL = '12.ABC.345/01DE-35'");
 
   // A folder that is not there: refused, nothing written.
   dp.Param("pCaminhoArquivo").SetAsString(pasta.filePath("falta/ctb.txt"));

@@ -167,7 +167,8 @@ QString TZuliDPGerarArqRPSTxt::PegarInscrMunicipalPrestador() {
 
 QString TZuliDPGerarArqRPSTxt::ValidarCliente() {
   const QString guardado = Nota(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
-  const QString doc = AlfaNumericoOuZero(guardado);
+  QString doc = Nutil::InscrFederalCanonica(guardado);
+  if (doc.isEmpty()) doc = QStringLiteral("0");
   if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
     RelatarProblemaGeracaoRPS(
         Vdconsts::text("ZuliSRpsCpfCnpjInvalido", Nota(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger(), guardado),
@@ -181,6 +182,7 @@ void TZuliDPGerarArqRPSTxt::InicializarVariaveis() {
   FCtx.FNumeroLote = QString::number(FCtx.FParLote);
   FCtx.FOcorreramErros = false;
   FQtdeRPSGerados = 0;
+  FInscricoesRecusadas = 0;
   FValorTotalCofins = FValorTotalCsll = FValorTotalInss = FValorTotalIrpj = FValorTotalPis = Decimal();
   FValorTotalDeducoes = FValorTotalServicos = Decimal();
   FVersaoArquivo = QStringLiteral("2");
@@ -217,10 +219,29 @@ void TZuliDPGerarArqRPSTxt::Executar() {
   FinalizarGeracaoLote();
 }
 
+bool TZuliDPGerarArqRPSTxt::TomadorRecusado() {
+  if (!InscrTomadorSoDigitos()) return false;
+  const QString recusa = rps::RecusaTomadorComLetras(FCtx);
+  if (recusa.isEmpty()) return false;
+  MsgTree(TnTipoMensagem::ntMsgErro, recusa);
+  ++FInscricoesRecusadas;
+  return true;
+}
+
 void TZuliDPGerarArqRPSTxt::GerarConteudoLote() {
-  GerarCabecalho();
   Dataset& notas = *FCtx.curCFGESCRITORIO;
   Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
+  // The office's own CNPJ is in every record of such a layout: no file at all.
+  notas.first();
+  const QString escritorio = Nota(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL").asString();
+  if (InscrEscritorioSoDigitos() && Nutil::InscrFederalComLetras(escritorio)) {
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsTxtEscritorioComLetras", Nutil::FormatarInscrFederal(escritorio),
+                           Nutil::MotivoCnpjAlfanumerico()));
+    ++FInscricoesRecusadas;
+    return;
+  }
+  GerarCabecalho();
   for (notas.first(); !notas.eof(); notas.next()) {
     if (!EhLayoutVigente()) continue;
     const QString serie = notas.field(FCtx.ixSERIENS).asString();
@@ -234,6 +255,7 @@ void TZuliDPGerarArqRPSTxt::GerarConteudoLote() {
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), false);
       continue;
     }
+    if (TomadorRecusado()) continue;
     GerarRPS();
     ++FQtdeRPSGerados;
   }
@@ -343,9 +365,9 @@ void TZuliDPGerarArqRPSTxt::FinalizarGeracaoLote() {
   // Failures are errors, so that a headless run of a refused range ends with 1.
   if (!FExistemRPS) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-  } else if (FQtdeRPSGerados == 0) {
+  } else if (FQtdeRPSGerados == 0 && FInscricoesRecusadas == 0) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
-  } else if (FCtx.FOcorreramErros) {
+  } else if (FCtx.FOcorreramErros || FQtdeRPSGerados == 0) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsTxtLoteNaoGerado"));
   } else {
     FArquivoGerado = GravarArquivoLote();

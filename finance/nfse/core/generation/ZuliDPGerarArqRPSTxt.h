@@ -23,8 +23,17 @@ class TZuliDPGerarArqRPSTxt : public TZuliGerarArqRPS {
   virtual bool EhLayoutVigente() { return true; }
   virtual QString ValidarCliente();
   virtual void FinalizarGeracaoLote();
+  // Whether the layout's field of the taker's, or of the office's, federal id
+  // takes digits only: a CNPJ with letters cannot stand there, and its letters
+  // dropped would name another taxpayer. The template's taker field is a
+  // number; it has no field of the office's.
+  virtual bool InscrTomadorSoDigitos() const { return true; }
+  virtual bool InscrEscritorioSoDigitos() const { return false; }
 
   void GerarConteudoLote();
+  // True, with the client named, when the current note's taker has a CNPJ
+  // with letters that the layout cannot hold: its RPS stays out, the rest is written.
+  bool TomadorRecusado();
   QString GravarArquivoLote();
   void LimparConteudoLote() { FLote.clear(); }
   QString PegarNumeroRpsSubstituido();
@@ -64,6 +73,8 @@ class TZuliDPGerarArqRPSTxt : public TZuliGerarArqRPS {
   QString FLote;
   int FTamInscrMunicPrestador = 15;
   int FQtdeRPSGerados = 0;
+  // RPS left out for a CNPJ the layout cannot hold, the office's included.
+  int FInscricoesRecusadas = 0;
   platform::Decimal FValorTotalDeducoes;
   platform::Decimal FValorTotalServicos;
   QString FArquivoGerado;
@@ -81,6 +92,8 @@ class TZuliDPGerarArqRPSMG0501 : public TZuliDPGerarArqRPSTxt {
   void GerarRodape() override;
   void GerarRPS() override;
   QString PegarNomeArquivoLote() override;
+  // Both federal ids are text fields of 14: a CNPJ with letters is written so.
+  bool InscrTomadorSoDigitos() const override { return false; }
 
   QString PegarIndicadorIssRetido();
   QString PegarSituacaoRps();

@@ -76,6 +76,18 @@ QString PegarInscrFederalTomador(ContextoRps& ctx) {
   return limpo;
 }
 
+QString RecusaTomadorComLetras(const ContextoRps& ctx) {
+  const QString doc = RPS(ctx, ixTOMADOR_DOC).asString();
+  // An invalid number is the client check's to report; one abroad is no CNPJ.
+  if (!Nutil::InscrFederalComLetras(doc) || RPS(ctx, ixServicoNotaESTADOBRASIL).asInteger() != 1 ||
+      !Nutil::ValidarCNPJ(Nutil::InscrFederalCanonica(doc)))
+    return {};
+  return Vdconsts::text("ZuliSRpsTxtTomadorComLetras",
+                        RPS(ctx, ixSERIENS).asString().trimmed() + u' ' + RPS(ctx, ixNUMERONS).asString(),
+                        CodigoCliente(ctx), RPS(ctx, ixTOMADOR_RAZAO).asString().trimmed(),
+                        Nutil::FormatarInscrFederal(doc), Nutil::MotivoCnpjAlfanumerico());
+}
+
 QString PegarCEPTomador(ContextoRps& ctx) {
   const QString guardado = RPS(ctx, ixCEPENDERCLIENTE).asString();
   const QString limpo = Limpo(guardado);

@@ -147,6 +147,10 @@ QString PegarCEPPrestador(const ContextoRps& ctx);
 QString PegarEmailPrestadorUnico(const ContextoRps& ctx);
 // The client getters report what is wrong and still answer what they found.
 QString PegarInscrFederalTomador(ContextoRps& ctx);
+// For a layout whose taker field takes digits only: the refusal naming the
+// client when the current note's taker, in Brazil, has a valid CNPJ with
+// letters (its letters dropped would name another taxpayer); else empty.
+QString RecusaTomadorComLetras(const ContextoRps& ctx);
 QString PegarCEPTomador(ContextoRps& ctx);
 QString PegarEnderTomador(ContextoRps& ctx, int tamanho);
 QString PegarBairroTomador(ContextoRps& ctx, int tamanho);

@@ -25,6 +25,8 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsTxtCampoLongo",
      "O campo %s do registro %s tem %d caracteres e o leiaute admite %d: o valor \"%s\" não cabe no arquivo."},
     {"ZuliSRpsTxtLoteNaoGerado", "Lote RPS não gerado."},
+    {"ZuliSRpsTxtTomadorComLetras", "RPS \"%s\" do cliente %d - %s (CNPJ %s) não incluído no lote: %s."},
+    {"ZuliSRpsTxtEscritorioComLetras", "Lote RPS não gerado: o CNPJ do escritório %s tem letras e %s."},
 };
 
 }  // namespace

@@ -168,10 +168,6 @@ bool TZuliDPGerarArqRPSDSF::ValidarDadosTomador() {
   const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
   if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
     problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
-  // The schema's CPFCNPJTomador is digits only: a CNPJ with letters refuses the RPS.
-  if (Nutil::InscrFederalComLetras(doc))
-    problema(QStringLiteral("Cliente %1 (CNPJ %2): RPS não gerado, %3.")
-                 .arg(QString::number(cliente), docGuardado, Nutil::MotivoCnpjAlfanumerico()));
   const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
   if (razao.isNull()) problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
   const QString cep = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
@@ -202,8 +198,9 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
   if (!temComplemento) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), true);
 
   const QDateTime emissao = campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime();
-  if (emissao < FInicio) FInicio = emissao;
-  if (emissao > FFim) FFim = emissao;
+  // The range of the RPS sent, not of those left out.
+  if (!FInicio.isValid() || emissao < FInicio) FInicio = emissao;
+  if (!FFim.isValid() || emissao > FFim) FFim = emissao;
   ++FQtdRps;
 
   // Bonuses and discounts (D), reimbursements deducted (R), discounts added (S).
@@ -431,8 +428,17 @@ void TZuliDPGerarArqRPSDSF::Executar() {
                    << QPair{QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")};
     No& cab = raiz.Add(QStringLiteral("Cabecalho"));
     No& codCidade = cab.Add(QStringLiteral("CodCidade"));
-    FCpfCnpjRemetente = Esquerda(
-        Nutil::LimparStrToAlphaNumeric(rps::Campo(&notas, FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL").asString()), 14, u'0');
+    // The schema's CPFCNPJRemetente takes digits only: an office whose CNPJ has letters sends nothing.
+    const QString remetente = rps::Campo(&notas, FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL").asString();
+    if (Nutil::InscrFederalComLetras(remetente)) {
+      MsgTree(TnTipoMensagem::ntMsgErro,
+              Vdconsts::text("ZuliSRpsTxtEscritorioComLetras", Nutil::FormatarInscrFederal(remetente),
+                             Nutil::MotivoCnpjAlfanumerico()));
+      progresso.Ocultar();
+      liberar();
+      return;
+    }
+    FCpfCnpjRemetente = Esquerda(Nutil::InscrFederalCanonica(remetente), 14, u'0');
     cab.Add(QStringLiteral("CPFCNPJRemetente"), FCpfCnpjRemetente);
     cab.Add(QStringLiteral("RazaoSocialRemetente"),
             dsf::RetirarAcentosEUpperCase(rps::Campo(&notas, FCtx.ixNOMEESTAB, "ixNOMEESTAB").asString()));
@@ -446,7 +452,7 @@ void TZuliDPGerarArqRPSDSF::Executar() {
     cab.Add(QStringLiteral("MetodoEnvio"), QStringLiteral("WS"));
     No& lote = raiz.Add(QStringLiteral("Lote"));
     lote.atributos << QPair{QStringLiteral("Id"), QStringLiteral("lote:")};
-    FInicio = FFim = rps::Campo(&notas, FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime();
+    FInicio = FFim = QDateTime();
     CarregarDadosComplemento();
 
     for (notas.first(); !notas.eof(); notas.next()) {
@@ -459,9 +465,17 @@ void TZuliDPGerarArqRPSDSF::Executar() {
         FCtx.FOcorreramErros = true;
         continue;
       }
+      // The schema's CPFCNPJTomador takes digits only: a client whose CNPJ has
+      // letters stays out of the lot, named, and the rest is sent.
+      if (const QString recusa = rps::RecusaTomadorComLetras(FCtx); !recusa.isEmpty()) {
+        MsgTree(TnTipoMensagem::ntMsgErro, recusa);
+        continue;
+      }
       ValidarDadosTomador();
       AdicionarRps(lote);
     }
+    // Nothing left to send.
+    if (FQtdRps == 0) FCtx.FOcorreramErros = true;
     codCidade.texto = Esquerda(FUltimoMunicipio, 4, u'0');
     FCodCidade = codCidade.texto;
     total.texto = Dec2(FTotal);

@@ -771,4 +771,102 @@ TEST_F(Bauhaus, RecusasUmaVezPorNota) {
   }
 }
 
+// A CNPJ with letters in every text layout. Where the layout's field of the
+// taker's tax id is a text, the number goes with its letters; where it takes
+// digits only, that client's RPS stays out named with the reason and the rest
+// is written; an office whose own CNPJ has letters gets no file from a layout
+// whose field of it takes digits only. Never the digits alone.
+struct LeiauteCnpj {
+  const char* nome;
+  int sistema;
+  bool tomadorTexto;        // the taker's field takes the letters
+  bool escritorioNumerico;  // the office's field takes digits only
+  std::vector<const char*> preparo;
+};
+
+class CnpjComLetras : public Texto, public ::testing::WithParamInterface<LeiauteCnpj> {
+ protected:
+  void SetUp() override {
+    Texto::SetUp();
+    const LeiauteCnpj& l = GetParam();
+    Preparar(l.sistema);
+    nota("A", 1235, 7, {{1, "100.00", nullptr, nullptr, "1", "7.02"}});
+    FConexao->ExecuteDirect(
+        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL)"
+        " VALUES (1, 'A', 1235, 1, 2)");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOCNAESERVICO = '6920601'");
+    for (const char* sql : l.preparo) FConexao->ExecuteDirect(QString::fromUtf8(sql));
+    FConexao->ExecuteDirect(
+        "UPDATE CLIENTE SET TIPOINSCR = 2, INSCRFEDERAL = '12.ABC.345/01DE-35' WHERE CODIGOCLIENTE = 10");
+  }
+  // The one file written, as text; empty when there is none.
+  QString Arquivo() {
+    const QStringList txt = QDir(FPasta.path()).entryList({"*.txt", "*.TXT"}, QDir::Files);
+    EXPECT_LE(txt.size(), 1) << txt.join(' ').toStdString();
+    QFile f(FPasta.filePath(txt.value(0)));
+    return txt.isEmpty() || !f.open(QIODevice::ReadOnly) ? QString() : QString::fromLatin1(f.readAll());
+  }
+};
+
+TEST_P(CnpjComLetras, AsLettersWhereTheLayoutTakesThemElseTheClientRefusedByName) {
+  const LeiauteCnpj& l = GetParam();
+  QString texto = Gerar(l.sistema);
+  QString arquivo = Arquivo();
+  ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
+  EXPECT_TRUE(arquivo.contains("11444777000161")) << "the other client's RPS";
+  EXPECT_FALSE(arquivo.contains("123450135")) << "the digits alone";
+  const QString recusa = QString::fromUtf8(
+      "[Erro] RPS \"A 1234\" do cliente 10 - CLIENTE 10 (CNPJ 12.ABC.345/01DE-35) não incluído no lote: o leiaute "
+      "não aceita CNPJ alfanumérico.");
+  if (l.tomadorTexto) {
+    EXPECT_TRUE(arquivo.contains("12ABC34501DE35")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(recusa)) << texto.toStdString();
+  } else {
+    EXPECT_FALSE(arquivo.contains("12ABC34501DE35"));
+    EXPECT_FALSE(arquivo.contains("CLIENTE 10"));
+    EXPECT_TRUE(texto.contains(recusa)) << texto.toStdString();
+  }
+  EXPECT_EQ(NumeroLote(), 7) << texto.toStdString();
+
+  // The office's own CNPJ with letters.
+  for (const QString& f : QDir(FPasta.path()).entryList({"*.txt", "*.TXT"}, QDir::Files))
+    QFile::remove(FPasta.filePath(f));
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRFEDERAL = '12.ABC.345/01DE-35'");
+  texto = Gerar(l.sistema);
+  arquivo = Arquivo();
+  EXPECT_FALSE(arquivo.contains("123450135")) << "the digits alone";
+  if (l.escritorioNumerico) {
+    EXPECT_TRUE(arquivo.isEmpty());
+    EXPECT_TRUE(
+        texto.contains(QString::fromUtf8("[Erro] Lote RPS não gerado: o CNPJ do escritório "
+                                         "12.ABC.345/01DE-35 tem letras e o leiaute não aceita CNPJ "
+                                         "alfanumérico.")))
+        << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), 6);
+  } else {
+    EXPECT_TRUE(arquivo.contains("11444777000161")) << texto.toStdString();
+    EXPECT_EQ(NumeroLote(), 7);
+  }
+}
+
+const char* const kBauhausCmc = "UPDATE CFGESCRITORIO SET NUMEROCADMOBCONTRIB = '123' WHERE CODIGOESCRIT = 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Leiautes, CnpjComLetras,
+    ::testing::Values(
+        LeiauteCnpj{"SP0529", 20, true, false, {}}, LeiauteCnpj{"MG0501", 85, true, false, {}},
+        LeiauteCnpj{"SC0037", 10, false, false, {"UPDATE SERVICONOTACOMPLEM SET SITUACAOTRIBUTARIAIPM = 0"}},
+        LeiauteCnpj{"SP0563", 21, false, false, {"UPDATE SERVICONOTACOMPLEM SET SITUACAOTRIBUTARIAIPM = 'T'"}},
+        LeiauteCnpj{"PE0132", 14, false, true, {}},
+        LeiauteCnpj{"Smarapd", 83, false, true, {"UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = '17.01-A'"}},
+        LeiauteCnpj{"Bauhaus",
+                    46,
+                    false,
+                    true,
+                    {kBauhausCmc, "UPDATE MUNICIPIO SET CODIGOSECUND = '41' WHERE CODIGOMUNIC = 8105",
+                     "UPDATE MUNICIPIO SET CODIGOSECUND = '52' WHERE CODIGOMUNIC = 8300"}},
+        LeiauteCnpj{"GeisWeb", 28, false, true, {}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 }  // namespace

@@ -37,6 +37,8 @@ class TZuliDPGerarArqRPSBauhaus : public TZuliGerarTextoFixo {
   void GerarCabecalho() override {}
   void GerarRodape() override {}
   void GerarRPS() override;
+  // The office's tax id is a numeric field: one with letters gets no file.
+  bool InscrEscritorioSoDigitos() const override { return true; }
   QString MontarDiscriminacao();
   QDate PegarDataPrestacaoServico();
 

@@ -50,6 +50,8 @@ class TZuliDPGerarArqRPSGeisWeb : public TZuliDPGerarArqRPSTxt {
   void GerarCabecalho() override {}
   void GerarRodape() override {}
   void GerarRPS() override;
+  // Both tax ids take digits only: a client with letters is left out, an office with them gets no file.
+  bool InscrEscritorioSoDigitos() const override { return true; }
 };
 
 void TZuliDPGerarArqRPSGeisWeb::GerarRPS() {

@@ -19,6 +19,8 @@ class TZuliDPGerarArqRPSPE0132 : public TZuliGerarTextoFixo {
   void GerarCabecalho() override;
   void GerarRodape() override;
   void GerarRPS() override;
+  // The office's tax id is a numeric field: one with letters gets no file.
+  bool InscrEscritorioSoDigitos() const override { return true; }
 };
 
 void TZuliDPGerarArqRPSPE0132::GerarCabecalho() {

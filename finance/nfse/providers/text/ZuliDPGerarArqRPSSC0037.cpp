@@ -3,6 +3,7 @@
 // characters, one detail "2" per note (695 and the description) and a
 // trailer "9" of 113 with the count and the totals. Every note is examined
 // before anything is written, so one run reports every finding.
+#include <platform/inscricao.h>
 #include <platform/db.h>
 #include <platform/files.h>
 #include <platform/messages.h>
@@ -108,6 +109,11 @@ void TZuliDPGerarArqRPSSC0037::GerarArquivo() {
                 Vdconsts::text("ZuliSSC0037Cancelado", QString::number(numero), serie.trimmed()));
         continue;
       }
+      // The client's tax id is a numeric field: a CNPJ with letters leaves the RPS out, the rest written.
+      if (const QString recusa = rps::RecusaTomadorComLetras(FCtx); !recusa.isEmpty()) {
+        MsgTree(TnTipoMensagem::ntMsgErro, recusa);
+        continue;
+      }
       GerarRPS();
     }
   }
@@ -203,7 +209,7 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
   if (bruto <= Decimal())
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSSC0037ValorZero", QString::number(numero)), true);
   const QString guardado = nota(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
-  const QString documento = Nutil::LimparStrToAlphaNumeric(guardado);
+  const QString documento = Nutil::InscrFederalCanonica(guardado);
   if (!Nutil::ValidarInscrFederal(0, documento) && !Nutil::ValidarInscrFederal(1, documento))
     RelatarProblemaGeracaoRPS(
         Vdconsts::text("ZuliSSC0037CpfCnpj", nota(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger(), guardado),
@@ -227,7 +233,7 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
        texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
                                                                               : QStringLiteral("1"),
        // 13-25: the client
-       Digitos(guardado), Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
+       documento, Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
        Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")), texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
        texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"), texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
        texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),

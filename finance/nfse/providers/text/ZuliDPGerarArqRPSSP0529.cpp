@@ -19,6 +19,8 @@ class TZuliDPGerarArqRPSSP0529 : public TZuliGerarTextoFixo {
   void GerarCabecalho() override;
   void GerarRodape() override;
   void GerarRPS() override;
+  // The client's tax id is a text field of 14: a CNPJ with letters is written so.
+  bool InscrTomadorSoDigitos() const override { return false; }
 
  private:
   int FCountRegistro = 0;

@@ -41,7 +41,7 @@ class TZuliDPGerarArqRPSSP0563 : public TZuliGerarTextoFixo {
   }
   // Kept for the end of the run: nothing is written until both passes are done.
   void FinalizarGeracaoLote() override {
-    FPassos[FLayout2 ? 1 : 0] = Passo{FLote, FQtdeRPSGerados, FCtx.FOcorreramErros, FExistemRPS};
+    FPassos[FLayout2 ? 1 : 0] = Passo{FLote, FQtdeRPSGerados, FCtx.FOcorreramErros, FExistemRPS, FInscricoesRecusadas};
   }
 
  private:
@@ -51,6 +51,7 @@ class TZuliDPGerarArqRPSSP0563 : public TZuliGerarTextoFixo {
     int quantidade = 0;
     bool erro = false;
     bool existemRps = false;
+    int recusadas = 0;
   };
   bool FLayout2 = false;
   Passo FPassos[2];
@@ -126,7 +127,10 @@ void TZuliDPGerarArqRPSSP0563::Executar() {
     return;
   }
   if (antigo.quantidade + layout2.quantidade == 0) {
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
+    // Left out for a CNPJ the layout cannot hold, they were not cancelled.
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text(antigo.recusadas + layout2.recusadas > 0 ? "ZuliSRpsTxtLoteNaoGerado"
+                                                                    : "ZuliSRpsAbrasfTodosCancelados"));
     return;
   }
   // A pass that counted notes and failed says so on its own line, whatever the other did.

@@ -25,6 +25,8 @@ class TZuliDPGerarArqRPSSmarapd : public TZuliGerarTextoFixo {
     FTamInscrMunicPrestador = 8;
     FValorTotalISS = Decimal();
   }
+  // The office's tax id is a numeric field: one with letters gets no file.
+  bool InscrEscritorioSoDigitos() const override { return true; }
   void GerarCabecalho() override;
   void GerarRodape() override;
   void GerarRPS() override;

@@ -15,6 +15,12 @@ namespace {
 
 class LoteTxt : public zuli::test::BaseRps {
  protected:
+  static void SetUpTestSuite() {
+    BaseRps::SetUpTestSuite();
+    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
+    cliente(8, "SC", 8105);
+    contrato(1, 8);
+  }
   void SetUp() override {
     BaseRps::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 85 WHERE CODIGOMUNIC = 8105");
@@ -114,6 +120,39 @@ TEST_F(LoteTxt, AFaultOfAnyNoteKeepsTheFileAndTheLot) {
     EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(numeroLote(), 9);
   }
+}
+
+// The template's field of the client's tax id is a number: a client whose
+// CNPJ has letters is left out by name and the rest written, the trailer
+// counting what was; with none left no file is written, and nothing was cancelled.
+TEST_F(LoteTxt, AClientWithALetteredCnpjIsLeftOutByNameAndTheRestWritten) {
+  duasNotas();
+  nota("A", 3, 8, {{1, "40.00"}});
+  complemento(3);
+  FConexao->ExecuteDirect(
+      "UPDATE CLIENTE SET TIPOINSCR = 2, INSCRFEDERAL = '12.abc.345/01de-35' WHERE CODIGOCLIENTE = 8");
+  auto g = gerador<TZuliDPGerarArqRPSTxt>(1, 3);
+  g->Executar();
+  QString texto = g->GetMsgTreeLista()->toText();
+  EXPECT_TRUE(
+      texto.contains(QString::fromUtf8("[Erro] RPS \"A 3\" do cliente 8 - CLIENTE 8 (CNPJ 12.ABC.345/01DE-35) "
+                                       "não incluído no lote: o leiaute não aceita CNPJ alfanumérico.")))
+      << texto.toStdString();
+  const QStringList l = linhas(QDir(FPasta.path()).filePath("Lote_RPS_10.txt"));
+  ASSERT_EQ(l.size(), 4) << texto.toStdString();
+  EXPECT_EQ(l[3].mid(1, 7), "0000002");
+  EXPECT_EQ(l[3].mid(8, 15), "000000000125050");
+  for (const QString& linha : l) EXPECT_FALSE(linha.contains("123450135") || linha.contains("ABC"));
+  EXPECT_EQ(numeroLote(), 10);
+
+  QFile::remove(QDir(FPasta.path()).filePath("Lote_RPS_10.txt"));
+  g = gerador<TZuliDPGerarArqRPSTxt>(3, 3);
+  g->Executar();
+  texto = g->GetMsgTreeLista()->toText();
+  EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("cancelados")) << texto.toStdString();
+  EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(numeroLote(), 10);
 }
 
 TEST_F(LoteTxt, MG0501WritesNumberedRecordsOf399Characters) {

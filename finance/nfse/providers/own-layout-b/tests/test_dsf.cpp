@@ -457,25 +457,69 @@ TEST_F(Dsf, ProblemasImpedemLoteEEnvio) {
   EXPECT_EQ(NumeroLote(), 56);
 }
 
-// The schema's CPFCNPJTomador is digits only: a taker whose CNPJ has letters
-// is named with the reason, and its letters are never dropped into the batch.
-TEST_F(Dsf, TomadorComCnpjAlfanumericoERecusadoPeloNome) {
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo("CLIENTE", "TIPOINSCR", "CODIGOCLIENTE = 9");
-  const QVariant inscr = nDMSQLDataSet().PegarValorCampo("CLIENTE", "INSCRFEDERAL", "CODIGOCLIENTE = 9");
+// The schema's CPFCNPJTomador and CPFCNPJRemetente take digits only. A taker
+// whose CNPJ has letters is left out of the lot by name and the rest is sent;
+// nothing left to send sends nothing; an office whose CNPJ has letters sends
+// nothing. No file carries the number with its letters dropped.
+TEST_F(Dsf, CnpjComLetrasDeixaORpsDeForaPeloNomeEEnviaORestante) {
   FConexao->ExecuteDirect(
       "UPDATE CLIENTE SET TIPOINSCR = 2, INSCRFEDERAL = '12.ABC.345/01DE-35' WHERE CODIGOCLIENTE = 9");
+  const auto arquivos = [&] {
+    QStringList r;
+    for (const QString& pasta : {FPasta.path(), FDados.filePath("NFSe/Geradas")})
+      for (const QString& f : QDir(pasta).entryList({"*.xml"})) r << QDir(pasta).filePath(f);
+    return r;
+  };
   QStringList chamadas;
-  const QString texto = Enviar(Retorno("true"), chamadas);
-  EXPECT_TRUE(texto.contains(QString::fromUtf8(
-      "Cliente 9 (CNPJ 12.ABC.345/01DE-35): RPS não gerado, o leiaute não aceita CNPJ alfanumérico.")))
+  QString texto = Enviar(Retorno("true"), chamadas);
+  EXPECT_TRUE(
+      texto.contains(QString::fromUtf8("[Erro] RPS \"A 2\" do cliente 9 - CLIENTE 9 (CNPJ 12.ABC.345/01DE-35) "
+                                       "não incluído no lote: o leiaute não aceita CNPJ alfanumérico.")))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("O lote RPS número 57 foi enviado com sucesso")) << texto.toStdString();
+  EXPECT_TRUE(chamadas.contains("Executar"));
+  EXPECT_EQ(NumeroLote(), 57);
+  QFile f(FPasta.filePath(Cnpj() + "_57.xml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << texto.toStdString();
+  TnXMLDocument doc;
+  doc.LoadFromXML(QString::fromLatin1(f.readAll()));
+  const auto rps = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//RPS");
+  ASSERT_EQ(rps.size(), 1);
+  EXPECT_EQ(rps[0].FindChild("NumeroRPS").Text(), "1");
+  EXPECT_EQ(rps[0].FindChild("CPFCNPJTomador").Text(), "11144477735");
+  // The header counts and dates only the RPS sent: note 2 is of 03/03/2024.
+  const auto cabecalho = [&](const char* n) {
+    return TnXmlUtils::SelectNodes(doc.DocumentElement(), QString("//Cabecalho/") + n).value(0).Text();
+  };
+  EXPECT_EQ(cabecalho("QtdRPS"), "1");
+  EXPECT_EQ(cabecalho("ValorTotalServicos"), "1000.00");
+  EXPECT_EQ(cabecalho("dtInicio"), "2024-03-02");
+  EXPECT_EQ(cabecalho("dtFim"), "2024-03-02");
+
+  // Every client refused: no lot, no call.
+  for (const QString& a : arquivos()) QFile::remove(a);
+  FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 56");
+  FConexao->ExecuteDirect(
+      "UPDATE CLIENTE SET TIPOINSCR = 2, INSCRFEDERAL = '12.ABC.345/01DE-35' WHERE CODIGOCLIENTE = 8");
+  chamadas.clear();
+  texto = Enviar(Retorno("true"), chamadas);
+  EXPECT_EQ(texto.count("o leiaute não aceita CNPJ alfanumérico"), 2) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Lote RPS não gerado")) << texto.toStdString();
+  EXPECT_TRUE(chamadas.isEmpty());
+  EXPECT_TRUE(arquivos().isEmpty());
+  EXPECT_EQ(NumeroLote(), 56);
+
+  // The office's own CNPJ with letters: nothing at all.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35'");
+  FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRFEDERAL = '12.ABC.345/01DE-35'");
+  texto = Enviar(Retorno("true"), chamadas);
+  EXPECT_TRUE(
+      texto.contains(QString::fromUtf8("[Erro] Lote RPS não gerado: o CNPJ do escritório 12.ABC.345/01DE-35 "
+                                       "tem letras e o leiaute não aceita CNPJ alfanumérico.")))
       << texto.toStdString();
   EXPECT_TRUE(chamadas.isEmpty());
-  for (const QString& f : QDir(FPasta.path()).entryList({"*.xml"})) {
-    QFile x(FPasta.path() + "/" + f);
-    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(x.readAll().contains("123450135")) << f.toStdString();
-  }
-  FConexao->ExecuteDirect("UPDATE CLIENTE SET TIPOINSCR = ?, INSCRFEDERAL = ? WHERE CODIGOCLIENTE = 9", {tipo, inscr});
+  EXPECT_TRUE(arquivos().isEmpty());
 }
 
 }  // namespace
