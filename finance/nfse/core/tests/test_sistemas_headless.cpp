@@ -167,10 +167,12 @@ TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
 // Each system the demo has a configuration model for generates its batch
 // on that model as the demo leaves it, with no hand edit, and sends nothing:
 // a model holds its service's addresses, so its provider would reach them.
-// The models of kAindaPendentes still lack keys their generators ask for,
-// or (876) the demo's contracts lack the CFPS and its service code the form
-// Florianópolis asks; each is a known gap, and still sends nothing.
-const QList<int> kAindaPendentes{204, 206, 771, 778, 781, 782, 802, 809, 810, 876};
+// The models of kAindaPendentes ask what the demo's invoices and clients lack:
+// the service's municipal tax code and place of taxation (204, 778), the
+// clients' telephones (781, 782, 809 for system 96), the contracts' CFPS and
+// the service code of the form Florianópolis asks (206, 810, 876); each is a
+// known gap, and still sends nothing.
+const QList<int> kAindaPendentes{204, 206, 778, 781, 782, 809, 810, 876};
 
 TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
   const QList<QPair<int, int>> modelos = Modelos();
