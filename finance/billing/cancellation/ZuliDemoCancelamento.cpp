@@ -25,7 +25,7 @@ int GravarModelos() {
       {204,
        "Modelo - NotaControl (sistema 3)",
        {"URLAmbiente=" + base + "notacontrol", "XmlNsCancelarNfseEnvio=" + base + "notacontrol/envio",
-        "NsTiposComplexos=" + base + "notacontrol/tipos"}},
+        "XmlNsEnviarLoteRpsEnvio=" + base + "notacontrol/envio", "NsTiposComplexos=" + base + "notacontrol/tipos"}},
       {205, "Modelo - SimplISS (sistema 80)", {"URLCancelamento=" + base + "simpliss", "Login="}},
       {206,
        "Modelo - Softplan (sistema 108)",

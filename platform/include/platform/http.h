@@ -74,6 +74,18 @@ class HttpClient {
   static int EnviosSemResposta();
 };
 
+// While one lives, no request of the process leaves: send() refuses before it
+// connects. A run told to generate only holds one around its generator, so a
+// provider that would still reach its service fails instead of sending.
+class SemEnvioHttp {
+ public:
+  SemEnvioHttp();
+  ~SemEnvioHttp();
+  SemEnvioHttp(const SemEnvioHttp&) = delete;
+  SemEnvioHttp& operator=(const SemEnvioHttp&) = delete;
+  static bool Ativo();
+};
+
 // Percent-encoding of a URL component.
 QString CodificarUrl(const QString& texto);
 

@@ -74,10 +74,15 @@ QString mensagemFalha(CURLcode rc, const QString& url, const char* detalhe) {
 }
 
 std::atomic<int> semResposta{0};
+std::atomic<int> semEnvio{0};
 
 }  // namespace
 
 int HttpClient::EnviosSemResposta() { return semResposta.load(); }
+
+SemEnvioHttp::SemEnvioHttp() { ++semEnvio; }
+SemEnvioHttp::~SemEnvioHttp() { --semEnvio; }
+bool SemEnvioHttp::Ativo() { return semEnvio.load() > 0; }
 
 QByteArray HttpResponse::header(const QByteArray& nome) const {
   for (const auto& [n, v] : cabecalhos)
@@ -90,6 +95,8 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   const QUrl url(pedido.url);
   if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
     throw EHttp(QStringLiteral("Endereço inválido: %1").arg(pedido.url), 0, {});
+  if (SemEnvioHttp::Ativo())
+    throw EHttp(QStringLiteral("Geração sem envio: o pedido ao servidor %1 não foi enviado.").arg(url.host()), 0, {});
 
   CURL* c = curl_easy_init();
   HttpResponse resposta;

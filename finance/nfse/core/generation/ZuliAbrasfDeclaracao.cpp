@@ -89,7 +89,7 @@ void TZuliAbrasfDeclaracao<G>::CriarTagsServico() {
   servico.ChildNodes(QStringLiteral("CodigoTributacaoMunicipio"))
       .SetText(rps::Campo(complem, ctx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
   servico.ChildNodes(QStringLiteral("Discriminacao")).SetText(this->PegarDiscriminacao());
-  const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(ctx));
+  const QString municipio = rps::PegarCodigoIbgePrestacaoServico(ctx);
   servico.ChildNodes(QStringLiteral("CodigoMunicipio")).SetText(municipio);
   servico.ChildNodes(QStringLiteral("ExigibilidadeISS"))
       .SetText(rps::Campo(complem, ctx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString());
@@ -126,8 +126,7 @@ void TZuliAbrasfDeclaracao<G>::CriarTagsTomador() {
   endereco.ChildNodes(QStringLiteral("Complemento"))
       .SetText(rps::Campo(notas, ctx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
   endereco.ChildNodes(QStringLiteral("Bairro")).SetText(this->PegarBairroTomador(60));
-  endereco.ChildNodes(QStringLiteral("CodigoMunicipio"))
-      .SetText(rps::Campo(notas, ctx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+  endereco.ChildNodes(QStringLiteral("CodigoMunicipio")).SetText(rps::PegarCodigoIbgeTomador(ctx));
   endereco.ChildNodes(QStringLiteral("Uf"))
       .SetText(rps::Campo(notas, ctx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
   endereco.ChildNodes(QStringLiteral("CodigoPais"))

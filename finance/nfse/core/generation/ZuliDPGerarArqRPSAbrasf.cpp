@@ -210,7 +210,7 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsServico() {
       QStringLiteral("CodigoTributacaoMunicipio"),
       rps::Campo(complem, FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
   servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-  servico.AddChild(QStringLiteral("CodigoMunicipio"), QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
+  servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx));
 }
 
 void TZuliDPGerarArqRPSAbrasf::CriarTagsPrestador() {
@@ -234,8 +234,7 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsTomador() {
   endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(PegarNumeroEnderecoTomador()));
   CriarTagsTomadorComplemEnder();
   endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-  endereco.AddChild(QStringLiteral("CodigoMunicipio"),
-                    rps::Campo(notas, FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+  endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
   endereco.AddChild(QStringLiteral("Uf"), rps::Campo(notas, FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
   endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
   XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
@@ -258,7 +257,10 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsTomadorEmail() {
 }
 
 QString TZuliDPGerarArqRPSAbrasf::PegarTelefoneCliente() {
-  return rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString();
+  // The municipalities' schemas take the number's digits, without its mask.
+  QString fone = rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString();
+  fone.removeIf([](QChar c) { return !c.isDigit(); });
+  return fone;
 }
 
 void TZuliDPGerarArqRPSAbrasf::GerarRPS() {

@@ -422,6 +422,9 @@ void TZuliDPGerarArqRPSBase::Executar() {
     for (const char* alias : Copiados)
       processo->Param(QString::fromLatin1(alias)).SetAsString(Param(QString::fromLatin1(alias)).GetAsString());
     processo->Param(QStringLiteral("pCancelamento")).SetAsString(QStringLiteral("0"));
+    // Generate-only: whatever the provider does, nothing reaches its service.
+    std::optional<SemEnvioHttp> semEnvio;
+    if (ignorarEnvio) semEnvio.emplace();
     processo->Executar();
   } catch (const EAbort&) {
     // The user cancelled (the certificate choice): silent, as everywhere.

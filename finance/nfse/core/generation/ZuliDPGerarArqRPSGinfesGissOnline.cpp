@@ -361,9 +361,8 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
     Texto(servico, Ns1 + QStringLiteral("CodigoTributacaoMunicipio"),
           compl_(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
   Texto(servico, Ns1 + QStringLiteral("Discriminacao"), rps::MontarDiscriminacao(FCtx));
-  QString local = temComplemento ? compl_(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS") : QString();
-  if (local.isEmpty()) local = campo(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asString().trimmed();
-  servico.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"), local);
+  servico.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"),
+                    rps::PegarCodigoIbgePrestacaoServico(FCtx, temComplemento));
 
   rps::NoGinfes& prestador = inf.Adicionar(Ns1 + QStringLiteral("Prestador"));
   prestador.Adicionar(Ns1 + QStringLiteral("Cnpj"), FCnpjPrestador);
@@ -386,8 +385,7 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   Texto(endereco, Ns1 + QStringLiteral("Complemento"),
         Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
   Texto(endereco, Ns1 + QStringLiteral("Bairro"), Limpo(bairro));
-  endereco.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"),
-                     campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString().trimmed());
+  endereco.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
   Texto(endereco, Ns1 + QStringLiteral("Uf"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
   endereco.Adicionar(Ns1 + QStringLiteral("Cep"), cep);
   rps::NoGinfes& contato = tomador.Adicionar(Ns1 + QStringLiteral("Contato"));

@@ -273,6 +273,40 @@ qint64 PegarCodigoMunicipioPrestacaoServico(const ContextoRps& ctx) {
   return rais.isNull() ? RPS(ctx, ixCODIGORAISESCRIT).asInteger() : rais.asInteger();
 }
 
+namespace {
+
+bool EhCodigoIbge(qint64 codigo) { return codigo >= 1000000 && codigo <= 9999999; }
+
+QString CodigoIbge(ContextoRps& ctx, const Field& ibge, const Field& rais, const char* elemento) {
+  for (const Field* f : {&ibge, &rais})
+    if (!f->isNull() && EhCodigoIbge(f->asInteger())) return QString::number(f->asInteger());
+  const QString visto = !ibge.isNull()  ? ibge.asString().trimmed()
+                        : rais.isNull() ? QString()
+                                        : rais.asString().trimmed();
+  RelatarProblemaGeracaoRPS(ctx, Vdconsts::text("ZuliSRpsCodigoIbgeInvalido", QString::fromLatin1(elemento), visto),
+                            true);
+  return visto;
+}
+
+}  // namespace
+
+QString PegarCodigoIbgePrestacaoServico(ContextoRps& ctx, bool temComplemento, const char* elemento) {
+  if (temComplemento) {
+    const Field& ibge = COMPL(ctx, ixComplemCODIGOFEDERAL);
+    const Field& rais = COMPL(ctx, ixComplemCODIGORAIS);
+    if (!ibge.isNull() || !rais.isNull()) return CodigoIbge(ctx, ibge, rais, elemento);
+  }
+  return CodigoIbge(ctx, RPS(ctx, ixServicoNotaCODIGOFEDERALESCRIT), RPS(ctx, ixCODIGORAISESCRIT), elemento);
+}
+
+QString PegarCodigoIbgeEscritorio(ContextoRps& ctx, const char* elemento) {
+  return CodigoIbge(ctx, RPS(ctx, ixServicoNotaCODIGOFEDERALESCRIT), RPS(ctx, ixCODIGORAISESCRIT), elemento);
+}
+
+QString PegarCodigoIbgeTomador(ContextoRps& ctx, const char* elemento) {
+  return CodigoIbge(ctx, RPS(ctx, ixServicoNotaCODIGOFEDERALCLIENTE), RPS(ctx, ixCODIGOMUNICRAIS), elemento);
+}
+
 QString PegarUFPrestacaoServico(const ContextoRps& ctx) { return COMPL(ctx, ixComplemSIGLAESTADO).asString(); }
 
 qint64 PegarCodigoPaisPrestacaoServico(const ContextoRps& ctx) { return COMPL(ctx, ixComplemCODIGOPAIS).asInteger(); }

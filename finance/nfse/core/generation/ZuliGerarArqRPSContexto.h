@@ -176,6 +176,15 @@ QString ExtraiCodigoTOM(const QString& codigoFederal);
 QDate PegarDataVencimentoNF(int codigoEscrit, qint64 numeroNS, const QString& serieNS);
 bool EhZeros(const QString& texto);
 qint64 PegarCodigoMunicipioPrestacaoServico(const ContextoRps& ctx);
+// A municipality as the ABRASF schemas name it (tsCodigoMunicipioIbge): its
+// 7-digit IBGE code, from the register's IBGE column, or its RAIS code where
+// that is the IBGE code. Any other value is reported naming the element and
+// marks the batch. The place of service is the complement's when it names
+// one, else the office's.
+QString PegarCodigoIbgePrestacaoServico(ContextoRps& ctx, bool temComplemento = true,
+                                        const char* elemento = "CodigoMunicipio");
+QString PegarCodigoIbgeEscritorio(ContextoRps& ctx, const char* elemento = "CodigoMunicipio");
+QString PegarCodigoIbgeTomador(ContextoRps& ctx, const char* elemento = "CodigoMunicipio");
 QString PegarUFPrestacaoServico(const ContextoRps& ctx);
 qint64 PegarCodigoPaisPrestacaoServico(const ContextoRps& ctx);
 QString PegarCodigoMunicRaisLocalTrib(ContextoRps& ctx, bool requerido);

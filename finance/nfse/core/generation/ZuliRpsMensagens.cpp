@@ -18,6 +18,9 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsSemLogradouro", "Cliente %d não possui LOGRADOURO"},
     {"ZuliSRpsBairroIncorreto", "Cliente %d com BAIRRO incorreto :%s"},
     {"ZuliSRpsSemEmail", "Cliente %d não possui E-MAIL"},
+    {"ZuliSRpsCodigoIbgeInvalido",
+     "O elemento %s pede o código IBGE do município, de 7 dígitos, e o cadastro de municípios tem \"%s\": "
+     "informe o Código IBGE do município."},
     {"ZuliSRpsSemCodigoRais", "Município do cliente %d (%s - %s) não possui código RAIS"},
     {"ZuliSRpsSemCodigoTribMunic",
      "Código Tributação Município/Código Municipal do Serviço não informado. Por favor informe o mesmo no "
@@ -54,6 +57,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsAbrasfSemNumero", "Cliente não possui NUMERO de Endereço:"},
     {"ZuliSRpsAbrasfForaDoSchema", "O lote RPS não atende ao schema publicado da prefeitura: %s"},
     {"ZuliSRpsAbrasfArquivoGerado", "Arquivo gerado com sucesso em %s"},
+    {"ZuliSRpsGeradoSemEnvio", "Lote RPS nº %d gerado sem envio à prefeitura."},
     {"ZuliSRpsAbrasfEnviadoApi",
      "RPS número %d série %s enviado para prefeitura por meio da API de integração. Para acompanhar o status da "
      "NFS-e, consulte o lote %d através do menu: Arquivos/Consultar Lote de RPS"},

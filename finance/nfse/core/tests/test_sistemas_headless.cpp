@@ -1,6 +1,8 @@
 // Every system code of the NFS-e factory: the demo office put on it and its
 // batch generated only, through the program's --run. One rule of exit status
 // for all: 0 when a batch was written, 1 with the reason when nothing was.
+// A generate-only run sends nothing: every request of the program goes
+// through a loopback proxy that counts the connections it is asked for.
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -9,10 +11,56 @@
 #include "nfse_pki.h"
 #include "programa_sem_tela.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Accepts on 127.0.0.1 and closes at once: whatever the program would send,
+// to whichever host, is one connection counted here.
+class ContadorDeConexoes {
+ public:
+  ContadorDeConexoes() {
+    FSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&a), n) != 0 || listen(FSocket, 16) != 0 ||
+        getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    FPorta = ntohs(a.sin_port);
+    FLinha = std::thread([this] {
+      for (;;) {
+        const int c = accept(FSocket, nullptr, nullptr);
+        if (c < 0 || FParar) break;
+        ++FConexoes;
+        close(c);
+      }
+    });
+  }
+  ~ContadorDeConexoes() {
+    FParar = true;
+    shutdown(FSocket, SHUT_RDWR);
+    close(FSocket);
+    if (FLinha.joinable()) FLinha.join();
+  }
+  int porta() const { return FPorta; }
+  int conexoes() const { return FConexoes.load(); }
+
+ private:
+  int FSocket = -1;
+  int FPorta = 0;
+  std::atomic<bool> FParar{false};
+  std::atomic<int> FConexoes{0};
+  std::thread FLinha;
+};
 
 using Resultado = platform::test::Saida;
 
@@ -26,12 +74,21 @@ class Sistemas : public ::testing::Test {
         new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{SISTEMAS_TESTE_LIB, "libZzSistemasTeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FPrograma->instalarCertificadoNfse();
+    FContador = new ContadorDeConexoes;
+    ASSERT_GT(FContador->porta(), 0);
+    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(FContador->porta());
+    for (const char* nome : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+      FPrograma->ambiente(QString::fromLatin1(nome), proxy);
+    for (const char* nome : {"no_proxy", "NO_PROXY"}) FPrograma->ambiente(QString::fromLatin1(nome), QString());
     const Resultado demo = rodar(0, {"--demo"});
     ASSERT_EQ(demo.rc, 0) << demo.texto();
     for (int b = 1; b < kBancos; ++b)
       ASSERT_TRUE(QFile::copy(FPrograma->caminho(Banco(0)), FPrograma->caminho(Banco(b))));
   }
-  static void TearDownTestSuite() { delete FPrograma; }
+  static void TearDownTestSuite() {
+    delete FPrograma;
+    delete FContador;
+  }
   static QString Banco(int b) { return QStringLiteral("sistemas%1.fdb").arg(b); }
   static Resultado rodar(int banco, const QStringList& args) { return FPrograma->rodar(Banco(banco), args); }
   static QList<int> Codigos() {
@@ -57,21 +114,27 @@ class Sistemas : public ::testing::Test {
     QString pasta;
     int arquivos = 0;
   };
-  static Geracao Gerar(int banco, int sistema, int inicio, int fim, int lote, int cfg = 1) {
+  static Geracao Gerar(int banco, int sistema, int inicio, int fim, int lote, int cfg = 1, bool enviar = false) {
     Geracao g;
     const Resultado s = rodar(banco, {"--run", "TZuliDPSistemaNfseTeste", QStringLiteral("pSistema=%1").arg(sistema),
                                       QStringLiteral("pCfgNfse=%1").arg(cfg)});
     EXPECT_EQ(s.rc, 0) << s.texto();
     g.pasta = FPrograma->caminho(QStringLiteral("s%1_%2").arg(sistema).arg(lote));
     QDir().mkpath(g.pasta);
-    g.r = rodar(banco,
-                {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
-                 QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
-                 QStringLiteral("pLote=%1").arg(lote), "pPath=" + g.pasta, "pEnviarLoteWebService=0", "--office", "1"});
+    g.r = rodar(banco, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
+                        QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
+                        QStringLiteral("pLote=%1").arg(lote), "pPath=" + g.pasta,
+                        enviar ? "pEnviarLoteWebService=1" : "pEnviarLoteWebService=0", "--office", "1"});
     for (QDirIterator it(g.pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) ++g.arquivos;
+    // The provider itself stays off the exchange: the platform's refusal of a
+    // request in a generate-only run is never what ends it.
+    if (!enviar)
+      EXPECT_FALSE(g.r.tudo().contains(QStringLiteral("Geração sem envio: o pedido"))) << sistema << "\n"
+                                                                                       << g.r.texto();
     return g;
   }
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
+  static inline ContadorDeConexoes* FContador = nullptr;
 };
 
 TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
@@ -98,14 +161,18 @@ TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
       }
     });
   for (auto& l : linhas) l.join();
+  EXPECT_EQ(FContador->conexoes(), 0) << "a generate-only run reached a service";
 }
 
 // Each system the demo has a configuration model for generates its batch
-// on that model as the demo leaves it, with no hand edit. The models of
-// kAindaPendentes still lack keys their generators ask for, their provider
-// sends in a generate-only run, or (876) the demo's contracts lack the CFPS
-// and its service code the form Florianópolis asks; each is a known gap.
-const QList<int> kAindaPendentes{201, 204, 206, 771, 778, 781, 782, 802, 807, 809, 810, 876};
+// on that model as the demo leaves it, with no hand edit, and sends nothing:
+// a model holds its service's addresses, so its provider would reach them.
+// The models of kAindaPendentes ask what the demo's invoices and clients lack:
+// the service's municipal tax code and place of taxation (204, 778), the
+// clients' telephones (781, 782, 809 for system 96), the contracts' CFPS and
+// the service code of the form Florianópolis asks (206, 810, 876); each is a
+// known gap, and still sends nothing.
+const QList<int> kAindaPendentes{204, 206, 778, 781, 782, 809, 810, 876};
 
 TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
   const QList<QPair<int, int>> modelos = Modelos();
@@ -115,13 +182,20 @@ TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
     linhas.emplace_back([b, &modelos] {
       for (qsizetype i = b; i < modelos.size(); i += kBancos) {
         const auto [cfg, s] = modelos[i];
-        if (kAindaPendentes.contains(cfg)) continue;
         const Geracao g = Gerar(b, s, 1, 2, 700 + static_cast<int>(i), cfg);
+        if (kAindaPendentes.contains(cfg)) continue;
         EXPECT_EQ(g.r.rc, 0) << "sistema " << s << ", configuração " << cfg << "\n" << g.r.texto();
         EXPECT_GT(g.arquivos, 0) << s;
       }
     });
   for (auto& l : linhas) l.join();
+  EXPECT_EQ(FContador->conexoes(), 0) << "a generate-only run reached a service";
+  // The same model told to send does reach the proxy: the count above is no
+  // proxy the program passes by.
+  const auto sp0032 = std::find_if(modelos.begin(), modelos.end(), [](const auto& m) { return m.second == 30; });
+  ASSERT_NE(sp0032, modelos.end());
+  Gerar(0, 30, 1, 2, 690, sp0032->first, true);
+  EXPECT_GT(FContador->conexoes(), 0);
 }
 
 }  // namespace

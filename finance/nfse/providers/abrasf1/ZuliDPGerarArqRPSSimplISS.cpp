@@ -111,8 +111,7 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
         QStringLiteral("CodigoTributacaoMunicipio"),
         rps::Campo(complem, FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    servico.AddChild(QStringLiteral("CodigoMunicipio"),
-                     QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
+    servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx));
     const QString numero = rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed();
     for (itens->first(); !itens->eof(); itens->next()) {
       QString descricao = rps::Campo(itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString();
@@ -153,8 +152,7 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
     endereco.AddChild(QStringLiteral("Complemento"),
                       rps::Campo(notas, FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
     endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"),
-                      rps::Campo(notas, FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
     endereco.AddChild(QStringLiteral("Uf"),
                       rps::Campo(notas, FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
     endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));

@@ -229,10 +229,7 @@ QStringList LoteSC0126::IncluirNota(bool temComplemento) {
   QStringList linhas = QString(v.descricao).replace(kCrLf, QStringLiteral("\r")).split(u'\r');
   for (QString& l : linhas) Nutil::LimparString(l);
   servico.AddChild(QStringLiteral("Discriminacao"), linhas.join(u'\r'));
-  QString municipio =
-      temComplemento ? c(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS").asString().trimmed() : QString();
-  if (municipio.isEmpty()) municipio = n(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asString();
-  servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
+  servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx, temComplemento));
 
   XmlNode prestador = inf.AddChild(QStringLiteral("Prestador"));
   prestador.AddChild(QStringLiteral("Cnpj"), FEscritorio.cnpj);
@@ -255,7 +252,7 @@ QStringList LoteSC0126::IncluirNota(bool temComplemento) {
   endereco.AddChild(QStringLiteral("Complemento"),
                     Limpo(n(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
   endereco.AddChild(QStringLiteral("Bairro"), Limpo(bairro));
-  endereco.AddChild(QStringLiteral("CodigoMunicipio"), n(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+  endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
   endereco.AddChild(QStringLiteral("Uf"), n(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString());
   endereco.AddChild(QStringLiteral("Cep"), Alfanumerico(cep));
 

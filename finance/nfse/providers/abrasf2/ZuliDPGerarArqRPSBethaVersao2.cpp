@@ -92,7 +92,7 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
                          ? Digitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab").asString())
                          : cnae);
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
+    const QString municipio = rps::PegarCodigoIbgePrestacaoServico(FCtx);
     servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
     servico.AddChild(QStringLiteral("ExigibilidadeISS"),
                      Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
@@ -121,7 +121,7 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
     endereco.AddChild(QStringLiteral("Complemento"),
                       Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
     endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
     endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
     const Field& pais = Campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS");
     if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemPais", cliente));

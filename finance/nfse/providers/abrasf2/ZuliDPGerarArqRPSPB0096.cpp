@@ -79,8 +79,7 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
     servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
                      Complem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    servico.AddChild(QStringLiteral("CodigoMunicipio"),
-                     QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
+    servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx));
     servico.AddChild(QStringLiteral("ExigibilidadeISS"),
                      Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
     servico.AddChild(QStringLiteral("NumeroProcesso"));
@@ -117,7 +116,7 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
     endereco.AddChild(QStringLiteral("Complemento"),
                       Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
     endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
     endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
     endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
     XmlNode contato = tomador.ChildNodes(QStringLiteral("Contato"));

@@ -78,7 +78,7 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     servico.AddChild(QStringLiteral("CodigoCnae"),
                      Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
+    const QString municipio = rps::PegarCodigoIbgePrestacaoServico(FCtx);
     servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
     const Field& pais = Campo(FCtx.ixCODIGOPAISESCRIT, "ixCODIGOPAISESCRIT");
     if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvEscritorioSemPais"));
@@ -115,7 +115,7 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     endereco.AddChild(QStringLiteral("Complemento"),
                       Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
     endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
     endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
     const Field& pais = Campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS");
     if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemPais", cliente));

@@ -108,7 +108,7 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
             .asString()
             .trimmed());
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    const QString municipio = QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
+    const QString municipio = rps::PegarCodigoIbgePrestacaoServico(FCtx);
     servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
     servico.AddChild(QStringLiteral("CodigoPais"), QStringLiteral("1058"));
     servico.AddChild(QStringLiteral("ExigibilidadeISS"), QStringLiteral("1"));
@@ -132,7 +132,7 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
     endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
     endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(PegarNumeroEnderecoTomador()));
     endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), Campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString());
+    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
     endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
     endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
     XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));

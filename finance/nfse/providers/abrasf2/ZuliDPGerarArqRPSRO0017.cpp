@@ -100,8 +100,7 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
     servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
                      Complem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    servico.AddChild(QStringLiteral("CodigoMunicipio"),
-                     QString::number(rps::PegarCodigoMunicipioPrestacaoServico(FCtx)));
+    servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx));
     servico.AddChild(QStringLiteral("ExigibilidadeISS"),
                      Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
   }

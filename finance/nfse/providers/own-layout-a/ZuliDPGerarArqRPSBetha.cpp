@@ -318,6 +318,14 @@ void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
     envio = TnUtilNFSE::AssinarXml2(envio, QStringLiteral("LoteRps"), FCertificado);
     MsgTree(-1, Vdconsts::text("ZuliSBetha1ArquivoEnvio",
                                Salvar(envio, QStringLiteral("EnviarLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote))));
+    if (FCtx.FIgnorarEnvio) {
+      // Generated only: each sub-batch kept signed as it would be posted.
+      MsgTree(TnTipoMensagem::ntMsgInformacao,
+              Vdconsts::text("ZuliSRpsGeradoSemEnvio", static_cast<int>(FCtx.FNumeroLote.toLongLong())));
+      rps::IncrementarNumeroLote(FCtx);
+      progresso.IncProgressoTotal();
+      continue;
+    }
     QString resposta, erro;
     if (!EnviarMensagemWebService(envio, resposta, erro, FUrlEnvio)) {
       MsgTree(TnTipoMensagem::ntMsgErro, erro);

@@ -150,8 +150,7 @@ TXMLRpsType AdicionarRps(rps::ContextoRps& ctx, TXMLLoteRpsType lote, const Valo
     servico.SetCodigoTributacaoMunicipio(COMPLF(ixComplemCODIGOTRIBMUNICSERVICO).asString());
   }
   servico.SetDiscriminacao(Limpo(QString(v.discriminacao).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))));
-  if (v.complemento) servico.SetCodigoMunicipio(COMPLF(ixComplemCODIGORAIS).asString());
-  if (servico.CodigoMunicipio().trimmed().isEmpty()) servico.SetCodigoMunicipio(RPSF(ixCODIGORAISESCRIT).asString());
+  servico.SetCodigoMunicipio(rps::PegarCodigoIbgePrestacaoServico(ctx, v.complemento));
   inf.Prestador().SetCnpj(prestador);
   inf.Prestador().SetInscricaoMunicipal(v.inscrPrestador);
 
@@ -164,7 +163,7 @@ TXMLRpsType AdicionarRps(rps::ContextoRps& ctx, TXMLLoteRpsType lote, const Valo
   tomador.Endereco().SetNumero(RPSF(ixNUMENDERCLIENTE).asString());
   tomador.Endereco().SetComplemento(Limpo(RPSF(ixCOMPLENDERCLIENTE).asString()));
   tomador.Endereco().SetBairro(Limpo(RPSF(ixBAIRROENDERCLIENTE).asString()));
-  tomador.Endereco().SetCodigoMunicipio(RPSF(ixCODIGOMUNICRAIS).asString());
+  tomador.Endereco().SetCodigoMunicipio(rps::PegarCodigoIbgeTomador(ctx));
   tomador.Endereco().SetUf(RPSF(ixSIGLAESTADO).asString());
   tomador.Endereco().SetCep(Nutil::LimparStrToAlphaNumeric(RPSF(ixCEPENDERCLIENTE).asString()));
   QString fone = v.telefone;

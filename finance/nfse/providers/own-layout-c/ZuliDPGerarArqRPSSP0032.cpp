@@ -127,7 +127,12 @@ void TZuliDPGerarArqRPSSP0032::Executar() {
   const QString arquivo = FCtx.FParPath + QStringLiteral("Lote_RPS_%1.xml").arg(FCtx.FParLote);
   TnUtilNFSE::SalvarArquivoComoUTF8(FXmlDocument->XML(true), arquivo);
   MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", arquivo));
-  Enviar();
+  if (!FCtx.FIgnorarEnvio)
+    Enviar();
+  else if (FCtx.FOcorreramErros)
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSSP0032NenhumaNota"));
+  else
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsGeradoSemEnvio", static_cast<int>(FCtx.FParLote)));
   FXmlDocument.reset();
 }
 

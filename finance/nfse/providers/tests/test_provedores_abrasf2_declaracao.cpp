@@ -513,7 +513,9 @@ TEST_F(Declaracao, GovDigitalSincrono) {
 // each "lote1" with its declarations from rps1, posted in Coplan's envelope;
 // answers escaped or in CDATA issue alike, a fault ends its sub-batch only.
 TEST_F(Declaracao, CoplanSubLotes) {
-  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 4314902 WHERE CODIGOMUNIC = 8105");
+  // An office in Porto Alegre (IBGE and RAIS 4314902), whose limit is three.
+  FConexao->ExecuteDirect(
+      "UPDATE MUNICIPIO SET CODIGORAIS = 4314902, CODIGOFEDERAL = 4314902 WHERE CODIGOMUNIC = 8105");
   for (int n = 4; n <= 7; ++n) {
     nota("A", n, 7, {{1, "1000.00", "Honorários", nullptr, "1", "01.07"}});
     FConexao->ExecuteDirect(

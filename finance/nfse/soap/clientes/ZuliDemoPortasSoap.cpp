@@ -31,7 +31,7 @@ int GravarModelos() {
     return QStringList{"URLEnvio=" + b, "URLConsulta=" + b, "URLCancelamento=" + b};
   };
   const Modelo modelos[] = {
-      {771, "Modelo - Itajaí-SC (sistema 12)", enderecos("itajai")},
+      {771, "Modelo - Itajaí-SC (sistema 12)", enderecos("itajai") << "NamespaceSchema=" + base + "itajai/schema"},
       {772,
        "Modelo - Curitiba-PR (sistema 13)",
        {"Url=" + base + "curitiba", "SoapActionBase=http://www.e-governeapps2.com.br",
@@ -41,7 +41,8 @@ int GravarModelos() {
       {775, "Modelo - Digifred (sistema 25)", enderecos("digifred")},
       {776, "Modelo - RS0399 (sistema 51)", enderecos("rs0399")},
       {777, "Modelo - FissLex (sistema 67)", enderecos("fisslex")},
-      {778, "Modelo - Caxias do Sul-RS (sistemas 69 e 98)", enderecos("caxias")},
+      {778, "Modelo - Caxias do Sul-RS (sistemas 69 e 98)",
+       enderecos("caxias") << "NamespaceServico=" + base + "caxias/servico"},
       {779, "Modelo - Aracaju-SE (sistema 106)", enderecos("aracaju")},
   };
   return Gravar(modelos);
@@ -61,8 +62,8 @@ int GravarModelosSegundoGrupo() {
       {801, "Modelo - Pronim (sistemas 29 e 34)", enderecos("pronim")},
       {802,
        "Modelo - Olinda-PE (sistema 31)",
-       {"URLEnvio=" + olinda, "URLConsultaLote=" + olinda, "URLConsultaSituacao=" + olinda,
-        "URLCancelamento=" + olinda}},
+       {"URLEnvio=" + olinda, "URLConsultaLote=" + olinda, "URLConsultaSituacao=" + olinda, "URLCancelamento=" + olinda,
+        "NamespaceServico=" + olinda + "/servico"}},
       {803,
        "Modelo - Natal-RN (sistema 15)",
        {"URLEnvio=" + natal, "URLConsulta=" + natal, "URLCancelamento=" + natal}},

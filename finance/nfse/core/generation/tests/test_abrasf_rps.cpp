@@ -116,6 +116,38 @@ TEST_F(AbrasfRps, TheBatchOfARangeValidatesAndCountsOnlyTheInvoicesItTakes) {
   EXPECT_EQ(numeroLote(), 7) << "the batch's number is the office's last";
 }
 
+// The schema's tsCodigoMunicipioIbge and tsTelefone: Florianópolis as 4205407
+// (its IBGE code; the register's own code is 8105), the number's digits.
+TEST_F(AbrasfRps, MunicipalitiesGoByTheirIbgeCodeAndTheTelephoneByItsDigits) {
+  cincoNotas();
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMEROFONECLIENTE = '(48) 3222-0000' WHERE CODIGOCLIENTE = 7");
+  auto g = abrasf(1, 1);
+  g->Executar();
+  const QString arquivo = QDir(FPasta.path()).filePath("Lote_RPS_7.xml");
+  ASSERT_TRUE(QFile::exists(arquivo)) << g->GetMsgTreeLista()->toText().toStdString();
+  const QString xml = QString::fromUtf8(Nutilarquivo::LerBytes(arquivo));
+  EXPECT_EQ(ValidarXmlSchema(xml, Xsd()).join('\n').toStdString(), "");
+  TnXMLDocument doc;
+  doc.LoadFromXML(xml);
+  QStringList municipios;
+  for (const XmlNode& m : TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='CodigoMunicipio']"))
+    municipios << m.Text();
+  EXPECT_EQ(municipios, (QStringList{"4205407", "4205407"}));
+  EXPECT_EQ(TnXmlUtils::GetText(doc.DocumentElement(), "//*[local-name()='Telefone']"), "4832220000");
+
+  // Only the register's own code: refused naming the element, nothing written.
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOFEDERAL = NULL WHERE CODIGOMUNIC = 8105");
+  auto recusado = abrasf(1, 1, 8);
+  recusado->Executar();
+  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOFEDERAL = 4205407 WHERE CODIGOMUNIC = 8105");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMEROFONECLIENTE = NULL WHERE CODIGOCLIENTE = 7");
+  EXPECT_FALSE(QFile::exists(QDir(FPasta.path()).filePath("Lote_RPS_8.xml")));
+  EXPECT_TRUE(recusado->GetMsgTreeLista()->toText().contains(
+      "RPS \"A 1\": O elemento CodigoMunicipio pede o código IBGE do município, de 7 dígitos, e o cadastro de "
+      "municípios tem \"8105\""))
+      << recusado->GetMsgTreeLista()->toText().toStdString();
+}
+
 TEST_F(AbrasfRps, ARefusedRangeReportsEveryProblemWritesNothingAndKeepsTheNumber) {
   const struct {
     const char* caso;
@@ -226,10 +258,11 @@ namespace {
 TEST_F(AbrasfRps, WithTheSchemaFolderSetABatchTheSchemaRefusesIsNotWritten) {
   cincoNotas();
   Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 12345678 WHERE CODIGOMUNIC = 8105");
+  // Twelve digits: the 1.00 schema's telephone holds eleven.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMEROFONECLIENTE = '123456789012' WHERE CODIGOCLIENTE = 7");
   auto g = abrasf(1, 5);
   g->Executar();
-  FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMEROFONECLIENTE = NULL WHERE CODIGOCLIENTE = 7");
   Settings::current().remove("NfseSchemasPasta");
   const QString texto = g->GetMsgTreeLista()->toText();
   EXPECT_TRUE(texto.contains("O lote RPS não atende ao schema publicado da prefeitura: linha ")) << texto.toStdString();

@@ -26,6 +26,9 @@ const Colunas ClienteValido{
     {"BAIRROENDERCLIENTE", QStringLiteral("CENTRO")},
     {"EMAILCLIENTE", QStringLiteral("a@cliente.com.br;b@cliente.com.br")},
     {"CODIGOMUNICRAIS", 8105},
+    {"CODIGOFEDERALCLIENTE", 4205407},
+    {"CODIGORAISESCRIT", 8105},
+    {"CODIGOFEDERALESCRIT", 4205407},
     {"NOMEMUNIC", QStringLiteral("FLORIANOPOLIS")},
     {"SIGLAESTADO", QStringLiteral("SC")},
     {"INSCRFEDERAL", QStringLiteral("11.222.333/0001-81")},
@@ -33,8 +36,11 @@ const Colunas ClienteValido{
     {"EMAILESTAB", QString(100, u'x')},
 };
 
+// The service rendered in São José (IBGE 4216602, the register's own code 8233).
 const Colunas ComplementoValido{{"CODIGOTRIBMUNICSERVICO", QStringLiteral("0101")},
-                                {"CODIGOMUNICRAISLOCALTRIB", QStringLiteral("8105")}};
+                                {"CODIGOMUNICRAISLOCALTRIB", QStringLiteral("8105")},
+                                {"CODIGOFEDERAL", 4216602},
+                                {"CODIGORAIS", 8233}};
 
 struct Nota {
   ContextoRps ctx;
@@ -63,6 +69,15 @@ TEST(CamposRps, EachClientCheckAnswersWhatItFoundAndReportsWithItsExactText) {
   const Getter rais = [](ContextoRps& c) { return QString::number(zuli::rps::PegarCodigoRaisMunicipioTomador(c)); };
   const Getter trib = [](ContextoRps& c) { return zuli::rps::PegarCodigoTributacaoMunicipio(c, true); };
   const Getter local = [](ContextoRps& c) { return zuli::rps::PegarCodigoMunicRaisLocalTrib(c, true); };
+  const Getter ibgeTomador = [](ContextoRps& c) { return zuli::rps::PegarCodigoIbgeTomador(c); };
+  const Getter ibgeServico = [](ContextoRps& c) { return zuli::rps::PegarCodigoIbgePrestacaoServico(c); };
+  const Getter ibgeSemComplemento = [](ContextoRps& c) { return zuli::rps::PegarCodigoIbgePrestacaoServico(c, false); };
+  const auto semIbge = [](const char* visto) {
+    return QStringLiteral(
+               "RPS \"A 15\": O elemento CodigoMunicipio pede o código IBGE do município, de 7 dígitos, e "
+               "o cadastro de municípios tem \"%1\": informe o Código IBGE do município.")
+        .arg(QString::fromLatin1(visto));
+  };
   const struct {
     const char* caso;
     Getter getter;
@@ -111,6 +126,34 @@ TEST(CamposRps, EachClientCheckAnswersWhatItFoundAndReportsWithItsExactText) {
        {{"CODIGOMUNICRAISLOCALTRIB", QVariant()}},
        "",
        "RPS \"A 15\": Local de tributação não informado. Por favor verifique o complemento do RPS"},
+      // A municipality as the ABRASF schemas name it: 7 IBGE digits.
+      {"IBGE do tomador", ibgeTomador, {}, {}, "4205407", ""},
+      {"IBGE do tomador no RAIS",
+       ibgeTomador,
+       {{"CODIGOFEDERALCLIENTE", QVariant()}, {"CODIGOMUNICRAIS", 4209102}},
+       {},
+       "4209102",
+       ""},
+      {"tomador sem código de 7 dígitos",
+       ibgeTomador,
+       {{"CODIGOFEDERALCLIENTE", 42054071}},
+       {},
+       "42054071",
+       semIbge("42054071")},
+      {"serviço no município do complemento", ibgeServico, {}, {}, "4216602", ""},
+      {"serviço sem município no complemento",
+       ibgeServico,
+       {},
+       {{"CODIGOFEDERAL", QVariant()}, {"CODIGORAIS", QVariant()}},
+       "4205407",
+       ""},
+      {"nota sem complemento", ibgeSemComplemento, {}, {}, "4205407", ""},
+      {"escritório só com o código do cadastro",
+       ibgeSemComplemento,
+       {{"CODIGOFEDERALESCRIT", QVariant()}},
+       {},
+       "8105",
+       semIbge("8105")},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
