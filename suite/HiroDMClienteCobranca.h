@@ -8,4 +8,5 @@ class THiroDMClienteCobranca : public platform::TnDMClientDataSet {
  public:
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
+  void nClientDataSetBeforePost() override;
 };
