@@ -23,14 +23,7 @@ const RegisterDef& THiroDMClienteCobranca::Definicao() const {
           {.name = "CODIGOMUNIC", .type = FieldType::Integer, .label = "Município",
            .link = LinkDef{.lookupClass = "THiroDCMunicipio", .keyFields = "CODIGOMUNIC",
                            .resultField = "CODIGOMUNICIPIO", .showDescription = true}},
-          // The grid shows whose code it is.
-          {.name = "NOMEMUNIC", .type = FieldType::String, .size = 100, .label = "Nome do Município",
-           .readOnly = true, .inTable = false},
       },
-      .selecao = "T_T.CODIGOCLIENTE, T_T.LOGRADCOBRANCA, T_T.ENDERECOCOBRANCA, T_T.NUMENDERCOBRANCA,"
-                 " T_T.COMPLENDERCOBRANCA, T_T.BAIRROENDERCOBRANCA, T_T.CEPENDERCOBRANCA, T_T.CODIGOMUNIC,"
-                 " MU.NOMEMUNIC",
-      .origem = "CLIENTECOBRANCA T_T left join MUNICIPIO MU on MU.CODIGOMUNICIPIO = T_T.CODIGOMUNIC",
       .ordem = "T_T.CODIGOCLIENTE",
   };
   // clang-format on
@@ -49,16 +42,6 @@ void THiroDMClienteCobranca::ValidarDado() {
   }
   if (vazio("ENDERECOCOBRANCA")) throw EnField("ENDERECOCOBRANCA", "Informe o endereço de cobrança.");
   if (vazio("CODIGOMUNIC")) throw EnField("CODIGOMUNIC", "Informe o município do endereço de cobrança.");
-}
-
-// A row typed or changed shows its municipality's name before it is read again.
-void THiroDMClienteCobranca::nClientDataSetBeforePost() {
-  TnDMClientDataSet::nClientDataSetBeforePost();
-  const Field& codigo = nClientDataSet["CODIGOMUNIC"];
-  nClientDataSet["NOMEMUNIC"].setValue(
-      codigo.isNull()
-          ? QVariant()
-          : nDMSQLDataSet().PegarValorCampo("MUNICIPIO", "NOMEMUNIC", "CODIGOMUNICIPIO = ?", {codigo.value()}));
 }
 
 static const ClassRegistrar registro{

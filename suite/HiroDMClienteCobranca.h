@@ -8,5 +8,4 @@ class THiroDMClienteCobranca : public platform::TnDMClientDataSet {
  public:
   const platform::RegisterDef& Definicao() const override;
   void ValidarDado() override;
-  void nClientDataSetBeforePost() override;
 };

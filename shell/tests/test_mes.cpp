@@ -250,7 +250,8 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
     for (QTableView* g : cobranca->findChildren<QTableView*>())
       for (int r = 0; r < g->model()->rowCount(); ++r)
         for (int c = 0; c < g->model()->columnCount(); ++c) celulas << g->model()->index(r, c).data().toString();
-    EXPECT_TRUE(celulas.contains(QStringLiteral("FLORIANOPOLIS"))) << celulas.join("|").toStdString();
+    EXPECT_EQ(celulas.filter(QRegularExpression(QStringLiteral("^[0-9]+ - FLORIANOPOLIS$"))).size(), 1)
+        << celulas.join("|").toStdString();
   }
   EXPECT_EQ(Linhas("select ENDERECOCOBRANCA, NUMENDERCOBRANCA, BAIRROENDERCOBRANCA from CLIENTECOBRANCA"
                    " where CODIGOCLIENTE = ?",

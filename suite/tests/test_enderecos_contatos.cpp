@@ -130,17 +130,6 @@ TEST_F(EnderecosContatos, BillingAddressNeedsItsStreetTypeAndMunicipality) {
                 .PegarValorCampo("CLIENTECOBRANCA", "ENDERECOCOBRANCA", "CODIGOCLIENTE = ?", {codigoCliente})
                 .toString(),
             "DAS FLORES");
-  // The grid names the municipality of the code it keeps.
-  auto cobranca = CriarDMNovoAs<TnDMClientDataSet>("THiroDMClienteCobranca");
-  cobranca->AbrirCondicao(QStringLiteral("T_T.CODIGOCLIENTE = %1").arg(codigoCliente));
-  EXPECT_EQ(cobranca->nClientDataSet["NOMEMUNIC"].asString(), "FLORIANOPOLIS");
-  cobranca->nClientDataSet.edit();
-  cobranca->nClientDataSet["CODIGOMUNIC"].setValue(
-      nDMSQLDataSet()
-          .PegarValorCampo("MUNICIPIO", "CODIGOMUNICIPIO", "SIGLAESTADO = ? and CODIGOMUNIC = ?", {"SC", 8233})
-          .toInt());
-  cobranca->nClientDataSet.post();
-  EXPECT_EQ(cobranca->nClientDataSet["NOMEMUNIC"].asString(), "SAO JOSE");
 
   // opened from the client, the detail is bound to it
   auto cliente = CriarDMNovoAs<TnDMClientDataSet>("THiroDMCliente");
