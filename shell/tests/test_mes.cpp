@@ -56,6 +56,10 @@ class Mes : public Telas {
     TnVisualizadorPdf::SetAbridor([](const QString&) { return false; });
   }
   void TearDown() override {
+    // The runs' message windows stay beside their forms, as on the desk: closed here, with the day.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TnFrmMsgTree*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settings::current().remove(QStringLiteral("modoTeste"));
     nDMDBXDataModel().set("gCodigoEscrit", "");
     TnSelecao::reset();
