@@ -15,8 +15,21 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <cstring>
 
 namespace {
+
+// The reconciliation's save question answered yes; every other as the fixture does.
+class GravarSim : public DialogosGravados {
+ public:
+  int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons, int padrao) override {
+    if (!text.startsWith(QStringLiteral("Gravar as ")))
+      return DialogosGravados::nMessageDlg(text, kind, buttons, padrao);
+    textos << text;
+    return 0;
+  }
+};
 
 class Mes : public Telas {
  protected:
@@ -43,6 +56,10 @@ class Mes : public Telas {
     TnVisualizadorPdf::SetAbridor([](const QString&) { return false; });
   }
   void TearDown() override {
+    // The runs' message windows stay beside their forms, as on the desk: closed here, with the day.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TnFrmMsgTree*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settings::current().remove(QStringLiteral("modoTeste"));
     nDMDBXDataModel().set("gCodigoEscrit", "");
     TnSelecao::reset();
@@ -185,11 +202,6 @@ class Mes : public Telas {
 };
 
 TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsRevenuePlan) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Open: under the sanitizers the companion opened by its shortcut runs its
-  // slot on a page the undefined-behaviour check does not take for one.
-  GTEST_SKIP() << "the shortcut's companion under the sanitizers";
-#endif
   const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
   // 1. The client, in the suite's clients register, with its billing address.
@@ -237,6 +249,13 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
     cobranca->acao("actGravar")->trigger();
     QApplication::processEvents();
     Fotografar(*f, QStringLiteral("mes_1_cobranca.png"));
+    // Its grid names the municipality, not only its code.
+    QStringList celulas;
+    for (QTableView* g : cobranca->findChildren<QTableView*>())
+      for (int r = 0; r < g->model()->rowCount(); ++r)
+        for (int c = 0; c < g->model()->columnCount(); ++c) celulas << g->model()->index(r, c).data().toString();
+    EXPECT_EQ(celulas.filter(QRegularExpression(QStringLiteral("^[0-9]+ - FLORIANOPOLIS$"))).size(), 1)
+        << celulas.join("|").toStdString();
   }
   EXPECT_EQ(Linhas("select ENDERECOCOBRANCA, NUMENDERCOBRANCA, BAIRROENDERCOBRANCA from CLIENTECOBRANCA"
                    " where CODIGOCLIENTE = ?",
@@ -687,6 +706,178 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
           << linhas.join("\n").toStdString();
     Fotografar(*form, QStringLiteral("mes_10_razao.png"));
   }
+
+  // 11. The day's balances of the bank and of the paid account, from the
+  // module's own menu: each one's debits and credits are the day's entries.
+  const QDate hojeData = QDate::currentDate();
+  {
+    MenuModel menu;
+    menu.build({51});
+    Action* acao = menu.find(QStringLiteral("actTnKuxDPGerarSaldoContaIndividual"));
+    ASSERT_NE(acao, nullptr);
+    DMPtr<> dm = CriarDMNovo(acao->className(), acao);
+    auto* dp = dynamic_cast<TnDMPowerParam*>(dm.get());
+    ASSERT_NE(dp, nullptr);
+    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
+    form->resize(1366, 768);
+    form->show();
+    Ativar(*form);
+    Parametro(*form, *dp, "pQuebra", QStringLiteral("2"));
+    Parametro(*form, *dp, "pCODIGOESCRIT", QStringLiteral("1"));
+    Parametro(*form, *dp, "pDataInicial", hojeBr);
+    Parametro(*form, *dp, "pDataFinal", hojeBr);
+    Parametro(*form, *dp, "pGerarSaldoAnterior", QStringLiteral("1"));
+    Parametro(*form, *dp, "pCodigoConta", QStringLiteral("4;13"));
+    Executar(*form);
+    EXPECT_FALSE(dp->TemMsgErro()) << dp->TextoMensagens().toStdString();
+    Fotografar(*form, QStringLiteral("mes_11_saldos.png"));
+    // The rows as the grid shows them, by their headings.
+    QMap<QString, QMap<QString, QString>> contas;
+    for (QTableView* g : form->findChildren<QTableView*>()) {
+      QAbstractItemModel& m = *g->model();
+      for (int r = 0; r < m.rowCount(); ++r) {
+        QMap<QString, QString> l;
+        for (int c = 0; c < m.columnCount(); ++c)
+          l.insert(m.headerData(c, Qt::Horizontal).toString(), m.index(r, c).data().toString().trimmed());
+        if (l.contains(QStringLiteral("Conta"))) contas.insert(l.value(QStringLiteral("Conta")), l);
+      }
+    }
+    const auto valor = [](const QString& texto) {
+      return Decimal::fromString(QString(texto).remove(u'.').replace(u',', u'.'));
+    };
+    for (const char* conta : {"4", "13"}) {
+      SCOPED_TRACE(conta);
+      ASSERT_TRUE(contas.contains(QString::fromLatin1(conta))) << QStringList(contas.keys()).join("|").toStdString();
+      const QMap<QString, QString>& l = contas[QString::fromLatin1(conta)];
+      const auto soma = [&](int tipo) {
+        return Decimal::fromString(Linhas("select coalesce(sum(VALORCAIXA), 0) from KUXCAIXA where CODIGOESCRIT = 1"
+                                          " and CODIGOCONTA = ? and DATACAIXA = ? and TIPOMOVCAIXA = ?",
+                                          {QString::fromLatin1(conta).toInt(), hojeData, tipo})
+                                       .value(0));
+      };
+      const Decimal debitos = valor(l.value(QStringLiteral("Débitos")));
+      const Decimal creditos = valor(l.value(QStringLiteral("Créditos")));
+      EXPECT_EQ(debitos, soma(1));
+      EXPECT_EQ(creditos, soma(-1));
+      // The payment is on each side it moved.
+      EXPECT_GE(std::strcmp(conta, "4") == 0 ? creditos : debitos, Decimal(450));
+      const Decimal movimento =
+          valor(l.value(QStringLiteral("Saldo"))) - valor(l.value(QStringLiteral("Saldo Anterior")));
+      EXPECT_TRUE(movimento == debitos - creditos || movimento == creditos - debitos)
+          << l.value(QStringLiteral("Saldo Anterior")).toStdString() << " -> "
+          << l.value(QStringLiteral("Saldo")).toStdString();
+    }
+  }
+
+  // 12. The bank's statement (OFX) with the payment's debit, linked to the
+  // payment on the reconciliation page of the desk and saved.
+  const QString caixaPagamento =
+      Linhas(
+          "select k.CODIGOCAIXA from KUXCAIXA k join KUXACERTOCX a on a.CODIGOESCRIT = k.CODIGOESCRIT and"
+          " a.CODIGOCAIXA = k.CODIGOCAIXA where k.CODIGOESCRIT = 1 and k.CODIGOCONTA = 4 and a.CODIGOACERTO = ?",
+          {baixa.front().section('|', 1, 1)})
+          .value(0);
+  ASSERT_FALSE(caixaPagamento.isEmpty());
+  const QStringList banco = Linhas("select CODIGOPESSOACONTA, CODIGOCONTABANC from KUXCONTA where CODIGOCONTA = 4");
+  ASSERT_EQ(banco.size(), 1);
+  // Posted by the bank a day apart: no rule or date links it by itself.
+  const QDate diaExtrato = hojeData.day() > 1 ? hojeData.addDays(-1) : hojeData.addDays(1);
+  const QString ofx = QDir(FPasta).filePath(QStringLiteral("extrato.ofx"));
+  {
+    QFile f(ofx);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n"
+        "<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<CURDEF>BRL\n<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>" +
+        diaExtrato.toString(QStringLiteral("yyyyMMdd")).toLatin1() +
+        "\n<TRNAMT>-450.00\n<FITID>MES1\n<CHKNUM>\n<MEMO>PAGTO IMOBILIARIA CENTRO\n</STMTTRN>\n"
+        "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n");
+  }
+  {
+    MenuModel menu;
+    menu.build({51});
+    Action* acao = menu.find(QStringLiteral("actTnKuxDPAreaTrabalho"));
+    ASSERT_NE(acao, nullptr);
+    std::unique_ptr<QDialog> mesa(TnDesktopUi::CriarFormDono(CriarDMNovo(acao->className(), acao), nullptr));
+    mesa->resize(1366, 768);
+    mesa->show();
+    Ativar(*mesa);
+    auto* botao = mesa->findChild<QAbstractButton*>(QStringLiteral("btnExConcBanc"));
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    TnFrmPowerParam* pagina = nullptr;
+    for (int i = 0; i < 500 && !pagina; ++i) {
+      for (TnFrmPowerParam* f : mesa->findChildren<TnFrmPowerParam*>())
+        if (f->findChild<QTableView*>(QStringLiteral("GridCaixa"))) pagina = f;
+      if (!pagina) QTest::qWait(20);
+    }
+    ASSERT_NE(pagina, nullptr) << DialogosGravados::textos.join("|").toStdString();
+    TnDMPowerParam& dp = pagina->process();
+    Parametro(*pagina, dp, "pDataInicial", FInicio.addMonths(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    Parametro(*pagina, dp, "pDataFinal", FInicio.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    Parametro(*pagina, dp, "pCodigoEscrit", QStringLiteral("1"));
+    Parametro(*pagina, dp, "pCodigoPessoaFin", banco.front().section('|', 0, 0));
+    Parametro(*pagina, dp, "pContaBco", banco.front().section('|', 1, 1));
+    Parametro(*pagina, dp, "pTipoArquivo", QStringLiteral("OFX"));
+    Parametro(*pagina, dp, "pCaminhoArq", ofx);
+    Executar(*pagina);
+    EXPECT_FALSE(dp.TemMsgErro()) << dp.TextoMensagens().toStdString();
+    auto* caixa = pagina->findChild<QTableView*>(QStringLiteral("GridCaixa"));
+    auto* extrato = pagina->findChild<QTableView*>(QStringLiteral("GridExtrato"));
+    auto* ligacoes = pagina->findChild<QTableView*>(QStringLiteral("GridCaixaExtrato"));
+    ASSERT_TRUE(caixa && extrato && ligacoes);
+    const int ligacoesAntes = ligacoes->model()->rowCount();
+    // The row whose cells hold `texto`, Enter on it: chosen, in green.
+    const auto escolher = [](QTableView& g, const QString& texto) {
+      QAbstractItemModel& m = *g.model();
+      QList<int> achadas;
+      for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+          if (m.index(r, c).data().toString().trimmed() == texto) {
+            achadas << r;
+            break;
+          }
+      if (achadas.size() != 1) return false;
+      g.setFocus();
+      g.setCurrentIndex(m.index(achadas.front(), 1));
+      QTest::keyClick(&g, Qt::Key_Return);
+      return true;
+    };
+    EXPECT_TRUE(escolher(*caixa, QStringLiteral("450,00")));
+    EXPECT_TRUE(escolher(*extrato, QStringLiteral("PAGTO IMOBILIARIA CENTRO")));
+    QToolButton* adicionar = nullptr;
+    for (QToolButton* b : pagina->findChildren<QToolButton*>())
+      if (b->text() == QStringLiteral("Adicionar Caixa/Extrato")) adicionar = b;
+    ASSERT_TRUE(adicionar && adicionar->isEnabled());
+    adicionar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(ligacoes->model()->rowCount(), ligacoesAntes + 1);
+    Fotografar(*mesa, QStringLiteral("mes_12_conciliacao.png"));
+    // Saved after the question, answered yes; the page says what it saved.
+    auto* gravar = pagina->findChild<QPushButton*>(QStringLiteral("btnGravar"));
+    ASSERT_NE(gravar, nullptr);
+    DialogosGravados::textos.clear();
+    Dialogs::install(std::make_unique<GravarSim>());
+    gravar->click();
+    Dialogs::install(std::make_unique<DialogosGravados>());
+    QApplication::processEvents();
+    EXPECT_TRUE(DialogosGravados::textos.contains(
+        QStringLiteral("Gravar as %1 ligações de Caixa/Extrato?").arg(ligacoesAntes + 1)))
+        << DialogosGravados::textos.join("|").toStdString();
+    EXPECT_TRUE(dp.TextoMensagens().contains(
+        QStringLiteral("%1 ligação(ões) de Caixa/Extrato gravada(s).").arg(ligacoesAntes + 1)))
+        << dp.TextoMensagens().toStdString();
+    EXPECT_EQ(ligacoes->model()->rowCount(), 0);
+  }
+  // The payment reconciled whole, and the statement's line kept as read.
+  EXPECT_EQ(Linhas("select SEQCONCILIACAO, VALORCONCILIADO from KUXCAIXACONCILIADO where CODIGOESCRIT = 1 and"
+                   " CODIGOCAIXA = ?",
+                   {caixaPagamento}),
+            QStringList{"1|450.00"});
+  EXPECT_EQ(Linhas("select LCTOCONCICAIXA from KUXCAIXA where CODIGOESCRIT = 1 and CODIGOCAIXA = ?", {caixaPagamento}),
+            QStringList{"1"});
+  EXPECT_EQ(Linhas("select count(*) from KUXEXTRATO where CODIGOESCRIT = 1 and CODIGOACERTO is null"),
+            QStringList{"1"});
 }
 
 }  // namespace

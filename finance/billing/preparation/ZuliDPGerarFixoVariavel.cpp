@@ -54,6 +54,14 @@ void TZuliDPGerarFixoVariavel::ConfigurarParametros(TnpqPowerParam& params) {
                    .lookupClass = "TZuliDCServicoEscrit"});
 }
 
+QString TZuliDPGerarFixoVariavel::Nomeado(const QString& rotulo, int codigo, const QString& tabela,
+                                          const QString& coluna, const QString& chave) {
+  const QString nome =
+      nDMSQLDataSet().PegarValorCampo(tabela, coluna, chave + QStringLiteral(" = ?"), {codigo}).toString().trimmed();
+  return nome.isEmpty() ? QStringLiteral("%1 %2").arg(rotulo).arg(codigo)
+                        : QStringLiteral("%1 %2 - %3").arg(rotulo).arg(codigo).arg(nome);
+}
+
 QDate TZuliDPGerarFixoVariavel::DiaCotacao(int tipo, const QDate& dia) {
   if (tipo == 2) return QDate(dia.year(), dia.month(), 1);
   if (tipo == 7) return QDate(dia.year(), 1, 1);
@@ -105,10 +113,19 @@ void TZuliDPGerarFixoVariavel::Executar() {
           nDMSQLDataSet().PegarValorCampo(QStringLiteral("COTACAO"), QStringLiteral("VALORCOTACAO"),
                                           QStringLiteral("CODIGOMOEDA = ? and DATACOTACAO = ?"), {moeda, dia});
       if (cotacao.isNull()) {
-        Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("Não existe valor da cotação da moeda %1 no dia %2. Serviço não "
+        MessageNode* erro = GetMsgLista().add(
+            TnTipoMensagem::ntMsgErro, QStringLiteral("Não existe valor da cotação da moeda %1 no dia %2. Serviço não "
                                                       "inserido.")
                                            .arg(moeda)
                                            .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))));
+        // The count that ends the run names no one: each problem says whose and which service.
+        GetMsgLista().add(ntMsgLinha,
+                          QStringLiteral("%1, %2").arg(
+                              Nomeado(QStringLiteral("Cliente"), cliente, QStringLiteral("CLIENTE"),
+                                      QStringLiteral("RAZAOSOCIALCLIENTE"), QStringLiteral("CODIGOCLIENTE")),
+                              Nomeado(QStringLiteral("serviço"), servico, QStringLiteral("SERVICOESCRIT"),
+                                      QStringLiteral("DESCRSERVICOESCRIT"), QStringLiteral("CODIGOSERVICOESCRIT"))),
+                          erro);
         ++problemas;
         continue;
       }

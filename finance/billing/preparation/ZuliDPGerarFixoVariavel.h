@@ -19,4 +19,9 @@ class TZuliDPGerarFixoVariavel : public platform::TnDMPowerParam {
   // The day whose quotation converts a value of a currency of `tipo`:
   // monthly (2) the first of the month, yearly (7) 1 January, else the day.
   static QDate DiaCotacao(int tipo, const QDate& dia);
+
+ private:
+  // "Cliente 5 - NAME": the code, with the name when the register has one.
+  QString Nomeado(const QString& rotulo, int codigo, const QString& tabela, const QString& coluna,
+                  const QString& chave);
 };

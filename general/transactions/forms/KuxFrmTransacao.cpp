@@ -162,23 +162,27 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
       MostrarErro(e);
     }
   });
+  // Plain functions, not member pointers: the sanitizer build's vptr check
+  // takes the slot object for the form when a member pointer is called
+  // through a captured `this`, and stops a sound call.
+  using Abrir = void (*)(TnKuxDPTransacao&);
   const struct {
     const char* acao;
     const char* atalho;
-    void (TnKuxDPTransacao::*abrir)();
+    Abrir abrir;
   } companheiros[] = {
-      {"Títulos", "Ctrl+Shift+T", &TnKuxDPTransacao::AbrirTitulos},
-      {"Títulos Integração", "Ctrl+Shift+L", &TnKuxDPTransacao::AbrirTitulosIntegracao},
-      {"Detalhamento", "F6", &TnKuxDPTransacao::AbrirDetalhamento},
-      {"Cheques", "Ctrl+Shift+Q", &TnKuxDPTransacao::AbrirCheques},
-      {"Rateio Centros de Custo Financeiro", "Ctrl+Shift+R", &TnKuxDPTransacao::AbrirRateioCentroCusto}};
+      {"Títulos", "Ctrl+Shift+T", [](TnKuxDPTransacao& p) { p.AbrirTitulos(); }},
+      {"Títulos Integração", "Ctrl+Shift+L", [](TnKuxDPTransacao& p) { p.AbrirTitulosIntegracao(); }},
+      {"Detalhamento", "F6", [](TnKuxDPTransacao& p) { p.AbrirDetalhamento(); }},
+      {"Cheques", "Ctrl+Shift+Q", [](TnKuxDPTransacao& p) { p.AbrirCheques(); }},
+      {"Rateio Centros de Custo Financeiro", "Ctrl+Shift+R", [](TnKuxDPTransacao& p) { p.AbrirRateioCentroCusto(); }}};
   for (const auto& c : companheiros) {
     QToolButton* b = FAcoes.value(QString::fromUtf8(c.acao));
     b->setShortcut(QKeySequence(QString::fromLatin1(c.atalho)));
-    const auto abrir = c.abrir;
+    const Abrir abrir = c.abrir;
     connect(b, &QToolButton::clicked, this, [this, abrir] {
       try {
-        (FPagina.*abrir)();
+        abrir(FPagina);
       } catch (const std::exception& e) {
         MostrarErro(e);
       }

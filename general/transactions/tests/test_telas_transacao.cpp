@@ -120,11 +120,6 @@ TEST_F(TelasTransacao, APaymentTypedInTheDeskIsSavedByItsBalancingValue) {
 // The payables picker opens from the page's button and its shortcut, before
 // and after a run of the page, as a clerk reaches it on the desk.
 TEST_F(TelasTransacao, ThePayablesPickerOpensFromTheButtonAndItsShortcut) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Open: under the sanitizers the companion opened by its shortcut runs its
-  // slot on a page the undefined-behaviour check does not take for one.
-  GTEST_SKIP() << "the shortcut's companion under the sanitizers";
-#endif
   FConexao->ExecuteDirect(
       "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (3, 'Fornecedor Três', '1')");
   FConexao->ExecuteDirect(

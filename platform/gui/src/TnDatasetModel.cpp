@@ -138,13 +138,20 @@ void TnDatasetModel::LerNomes(int col) const {
     const QStringList chaves = consulta->CamposChave();
     const QString resultado = c.link->resultField.isEmpty() ? chaves.value(chaves.size() - 1) : c.link->resultField;
     QList<int> daConsulta;
-    for (const QString& k : chaves) {
-      const Field* naLinha =
-          k.compare(resultado, Qt::CaseInsensitive) == 0 ? FDataset.findField(c.name) : FDataset.findField(k);
-      const Field* naConsulta = consulta->nClientDataSet.findField(k);
-      if (!naLinha || !naConsulta) continue;
+    const auto ligar = [&](const Field* naLinha, const Field* naConsulta) {
+      if (!naLinha || !naConsulta) return;
       n.camposChave << naLinha->index();
       daConsulta << naConsulta->index();
+    };
+    if (!chaves.contains(resultado, Qt::CaseInsensitive)) {
+      // A link that meets a column outside the lookup's key (the municipality's
+      // single code) is named by that column alone: the key's columns of the
+      // row mean something else.
+      ligar(FDataset.findField(c.name), consulta->nClientDataSet.findField(resultado));
+    } else {
+      for (const QString& k : chaves)
+        ligar(k.compare(resultado, Qt::CaseInsensitive) == 0 ? FDataset.findField(c.name) : FDataset.findField(k),
+              consulta->nClientDataSet.findField(k));
     }
     if (n.camposChave.isEmpty()) return;
     consulta->Abrir();

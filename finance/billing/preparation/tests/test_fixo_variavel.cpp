@@ -85,14 +85,24 @@ TEST_F(FixoVariavel, TheQuotationDayFollowsTheCurrencyKindAndAMissingOneSkipsOnl
   fixo(1, FClientes[0], 2, QDate(2024, 1, 1), "10.50", 12, {}, 7);
   fixo(1, FClientes[0], 3, QDate(2024, 1, 1), "70.00", 12, {}, 0);
   fixo(1, FClientes[1], 1, QDate(2024, 1, 1), "20.00", 12, {}, 8);
-  fixo(1, FClientes[2], 1, QDate(2024, 1, 1), "20.00", 12, {}, 8);
+  fixo(1, FClientes[2], 3, QDate(2024, 1, 1), "20.00", 12, {}, 8);
+  FConexao->ExecuteDirect("update CLIENTE set RAZAOSOCIALCLIENTE = 'SEGUNDO CLIENTE' where CODIGOCLIENTE = ?",
+                          {FClientes[1]});
+  FConexao->ExecuteDirect("update CLIENTE set RAZAOSOCIALCLIENTE = 'TERCEIRO CLIENTE' where CODIGOCLIENTE = ?",
+                          {FClientes[2]});
+  FConexao->ExecuteDirect("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'HONORARIOS' where CODIGOSERVICOESCRIT = 1");
+  FConexao->ExecuteDirect("update SERVICOESCRIT set DESCRSERVICOESCRIT = 'FOLHA' where CODIGOSERVICOESCRIT = 3");
   EXPECT_EQ(gerar("20/03/2024", "17/03/2024").status, RunResult::Status::Concluido);
   EXPECT_EQ(variaveis(),
             (QStringList{"0/1 1 1x512.5=512.5 Serviço Fixo 20/03/2024", "0/2 1 1x21=21 Serviço Fixo 20/03/2024",
                          "0/3 1 1x70=70 Serviço Fixo 20/03/2024"}));
+  // Each skipped service is named, client and service, before the count.
   const QString falta = "Não existe valor da cotação da moeda 8 no dia 17/03/2024. Serviço não inserido.";
-  EXPECT_EQ(FMensagens.count(falta), 2) << FMensagens.join('|').toStdString();
-  EXPECT_EQ(FMensagens.value(FMensagens.size() - 1), "Foram encontrados (2) registros com problemas.");
+  EXPECT_EQ(
+      FMensagens,
+      (QStringList{falta, QStringLiteral("Cliente %1 - SEGUNDO CLIENTE, serviço 1 - HONORARIOS").arg(FClientes[1]),
+                   falta, QStringLiteral("Cliente %1 - TERCEIRO CLIENTE, serviço 3 - FOLHA").arg(FClientes[2]),
+                   "Foram encontrados (2) registros com problemas."}));
   EXPECT_EQ(TZuliDPGerarFixoVariavel::DiaCotacao(1, QDate(2024, 3, 17)), QDate(2024, 3, 17));
 }
 
