@@ -43,6 +43,8 @@ function(zuli_add_test name)
   if(T_LONGO)
     set(custo 100)
   endif()
+  # The list that scripts/test runs each binary of whole: "cost path".
+  set_property(GLOBAL APPEND PROPERTY ZULI_BINARIOS_TESTE "${custo} $<TARGET_FILE:${name}>")
   set(dir ${CMAKE_BINARY_DIR}/testdata/${name})
   file(MAKE_DIRECTORY ${dir})
   # One variable only: CMake 3.25's test discovery splits a list of them
@@ -62,7 +64,7 @@ macro(zuli_pasta_testes)
   endif()
 endmacro()
 
-# Once every folder has been read: each part's twin needs the twins of the
+# Once every folder has been read: the list of test binaries; each part's twin needs the twins of the
 # parts it names, so that the loader starts and ends them in that order (a
 # part that registers in another's table at start unregisters at the end);
 # then the tests' libraries of folders read late.
@@ -76,6 +78,9 @@ function(zuli_ligar_testes_adiados)
       endif()
     endforeach()
   endforeach()
+  get_property(binarios GLOBAL PROPERTY ZULI_BINARIOS_TESTE)
+  list(JOIN binarios "\n" linhas)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/binarios_teste.txt CONTENT "${linhas}\n")
   get_property(testes GLOBAL PROPERTY ZULI_TESTES_ADIADOS)
   foreach(teste IN LISTS testes)
     get_target_property(libs ${teste} ZULI_LIBS_ADIADAS)

@@ -71,3 +71,38 @@ TEST(LibraryLoader, ProgramServedByNoLibraryLoadsNothing) {
   EXPECT_EQ(FindClassInfo(QStringLiteral("TZuliTesteDMCarregado")), nullptr);
   EXPECT_EQ(FindClassInfo(QStringLiteral("THuvaTesteDMCarregado")), nullptr);
 }
+
+// A library that stays mapped once closed: the program that leaves it out
+// and the programs that load it after, each load with its classes and slots.
+TEST(LibraryLoader, ALibraryTheSystemKeepsMappedRegistersAtEveryLoad) {
+  const QString classe = QStringLiteral("TRetidaTesteDMCarregado");
+  {
+    LibraryLoader loader;
+    EXPECT_TRUE(loader.loadFor(QStringLiteral("Ivok"), QStringLiteral(RETIDA_DIR)).isEmpty());
+    EXPECT_EQ(FindClassInfo(classe), nullptr);
+    EXPECT_FALSE(selecaoClass(Modulo::Zuli));
+  }
+  for (int carga = 1; carga <= 2; ++carga) {
+    SCOPED_TRACE(carga);
+    LibraryLoader loader;
+    EXPECT_EQ(loader.loadFor(QStringLiteral("Zuli"), QStringLiteral(RETIDA_DIR)),
+              QStringList{QStringLiteral("RetidaTeste")});
+    const ClassListing* c = listed(ListarClasses({Modulo::Zuli}), classe);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->library, QStringLiteral("RetidaTeste"));
+    ASSERT_TRUE(selecaoClass(Modulo::Zuli));
+    EXPECT_NE(selecaoClass(Modulo::Zuli)(), nullptr);
+    ActionList lista;
+    ASSERT_TRUE(rightsGenerator(Modulo::Zuli));
+    rightsGenerator(Modulo::Zuli)(lista);
+    ASSERT_EQ(lista.count(), 1);
+    EXPECT_EQ(lista.all()[0]->Name, QStringLiteral("dirRetidaTeste"));
+
+    CriarDM(classe, nullptr, QStringLiteral("X"));
+    loader.unloadAll();
+    EXPECT_EQ(FindGlobalDataModule(QStringLiteral("RetidaTesteDMCarregadoX")), nullptr);
+    EXPECT_EQ(FindClassInfo(classe), nullptr);
+    EXPECT_FALSE(selecaoClass(Modulo::Zuli));
+    EXPECT_FALSE(rightsGenerator(Modulo::Zuli));
+  }
+}

@@ -45,6 +45,14 @@ RunResult Faturar(const QString& serie) {
   return r;
 }
 
+// The demo month unbilled and no service split, whatever run of this process
+// came before.
+void MesPorFaturar(TnDMConexao& con) {
+  con.ExecuteDirect("delete from SERVICOFIXOFATURADO");
+  con.ExecuteDirect("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null");
+  con.ExecuteDirect("delete from SERVICOCONTRATOCUSTO");
+}
+
 TEST(FaturamentoContabil, TheRunPostsEachInvoiceInItsOwnTransaction) {
   QTemporaryDir relatorios;
   qputenv("ZULI_REPORT_DIR", relatorios.path().toUtf8());
@@ -52,6 +60,8 @@ TEST(FaturamentoContabil, TheRunPostsEachInvoiceInItsOwnTransaction) {
   const QDate hoje = QDate::currentDate();
   TnSelecao::GetParams().setValue("CodigoEscrit", 1);
   DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{"1"}, true));
+  MesPorFaturar(con);
+  const int lancamentos = Contar("select count(*) from KUXLCTOCTB");
 
   // A fault at the fourth invoice's entries: the run writes nothing at all.
   con.ExecuteDefinition("CREATE EXCEPTION EFALHACTB 'falha na quarta nota'");
@@ -61,7 +71,7 @@ TEST(FaturamentoContabil, TheRunPostsEachInvoiceInItsOwnTransaction) {
   const RunResult falha = Faturar("Y");
   EXPECT_EQ(falha.status, RunResult::Status::Falhou) << falha.mensagem.toStdString();
   EXPECT_EQ(Contar("select count(*) from SERVICONOTA where SERIENS = 'Y'"), 0);
-  EXPECT_EQ(Contar("select count(*) from KUXLCTOCTB"), 0);
+  EXPECT_EQ(Contar("select count(*) from KUXLCTOCTB"), lancamentos);
   con.ExecuteDefinition("DROP TRIGGER TFALHACTB");
   con.ExecuteDefinition("DROP EXCEPTION EFALHACTB");
 
@@ -266,9 +276,7 @@ TEST(FaturamentoContabil, TheRunWritesEachInvoiceEntriesSharesAndLinksRowForRow)
   TnDMConexao& con = test::AbrirBancoDemo();
   TnSelecao::GetParams().setValue("CodigoEscrit", 1);
   DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{"1"}, true));
-  // Billed afresh even after another run of this process billed the month.
-  con.ExecuteDirect("delete from SERVICOFIXOFATURADO");
-  con.ExecuteDirect("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null");
+  MesPorFaturar(con);
   // The first demo client withholds; its fees are split 60/40 between two centres.
   QSqlQuery primeiro = con.ExecuteQuery("select min(CODIGOCLIENTE) from SERVICOCONTRATO where CODIGOESCRIT = 1");
   ASSERT_TRUE(primeiro.next());

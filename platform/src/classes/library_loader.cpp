@@ -6,9 +6,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <dlfcn.h>
 
 namespace platform {
 
@@ -33,6 +36,35 @@ static QString nomeDoArquivo(const QString& fileName) {
   return base;
 }
 
+// Whether the system holds the library mapped now: a library with unique
+// symbols (or one another library needs) stays when it is closed, and its
+// units do not run their registrations again when it is opened once more.
+static bool mapeada(const QString& path) {
+  void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_NOLOAD);
+  if (!handle) return false;
+  dlclose(handle);
+  return true;
+}
+
+// What the libraries that stayed mapped had registered, by path: for the
+// whole process, as the mapping is.
+static QHash<QString, registry_internal::LibraryRegistrations>& guardadas() {
+  static QHash<QString, registry_internal::LibraryRegistrations> g;
+  return g;
+}
+
+// Held modules run the library's code: they end before it goes. A library the
+// system unmaps takes its classes with it (its registrars' ends); one that
+// stays keeps them aside for its next load.
+static void descarregar(QLibrary& library, const QString& name, const QString& path) {
+  registry_internal::endLibraryInstances(name);
+  library.unload();
+  if (mapeada(path))
+    guardadas().insert(path, registry_internal::takeLibrary(name));
+  else
+    registry_internal::dropLibrary(name);
+}
+
 LibraryLoader::LibraryLoader() = default;
 
 LibraryLoader::~LibraryLoader() { unloadAll(); }
@@ -47,8 +79,19 @@ QStringList LibraryLoader::loadFor(const QString& program, const QString& folder
 
     const QString provisorio = QStringLiteral("arquivo:") + nomeDoArquivo(file);
     auto library = std::make_unique<QLibrary>(path);
+    const bool jaMapeada = mapeada(path);
     registry_internal::setCurrentLibrary(provisorio);
     const bool ok = library->load();
+    auto guardada = guardadas().find(path);
+    if (guardada != guardadas().end()) {
+      if (ok && jaMapeada)
+        registry_internal::restoreLibrary(std::move(*guardada));
+      else if (!jaMapeada)
+        // Unmapped since by whoever else held it: what was kept points into
+        // code that is gone, and ending it would run that code.
+        static_cast<void>(new registry_internal::LibraryRegistrations(std::move(*guardada)));
+      guardadas().erase(guardada);
+    }
     registry_internal::setCurrentLibrary(QString());
     if (!ok) {
       qCWarning(lcLoader) << "Biblioteca não carregada:" << library->errorString();
@@ -59,8 +102,7 @@ QStringList LibraryLoader::loadFor(const QString& program, const QString& folder
     auto fn = reinterpret_cast<InfoFn>(library->resolve("platform_library_info"));
     const LibraryInfo* info = fn ? fn() : nullptr;
     if (!info || !serve(info->programs, program)) {
-      registry_internal::dropLibrary(provisorio);
-      library->unload();
+      descarregar(*library, provisorio, path);
       continue;
     }
     const QString name = QString::fromUtf8(info->name);
@@ -75,9 +117,7 @@ void LibraryLoader::unloadAll() {
   while (!FLibraries.empty()) {
     std::unique_ptr<Loaded> l = std::move(FLibraries.back());
     FLibraries.pop_back();
-    // Held modules run the library's code: they go before it does.
-    registry_internal::dropLibrary(l->name);
-    l->library->unload();
+    descarregar(*l->library, l->name, l->path);
   }
 }
 

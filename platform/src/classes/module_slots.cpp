@@ -39,6 +39,14 @@ class SlotTable {
     removeIf([&](int, const Entry& e) { return e.library == name; });
   }
 
+  // Moves the library's values out in their order, module by module.
+  void takeLibrary(const QString& name, std::vector<std::pair<int, T>>& out) {
+    for (auto it = FSlots.begin(); it != FSlots.end(); ++it)
+      for (Entry& e : *it)
+        if (e.library == name) out.emplace_back(it.key(), std::move(e.value));
+    dropLibrary(name);
+  }
+
  private:
   struct Entry {
     quint64 id;
@@ -95,6 +103,20 @@ void renameLibrarySlots(const QString& from, const QString& to) {
 void dropLibrarySlots(const QString& name) {
   selecaoSlots().dropLibrary(name);
   rightsSlots().dropLibrary(name);
+}
+
+void takeLibrarySlots(const QString& name, LibraryRegistrations& out) {
+  selecaoSlots().takeLibrary(name, out.selecao);
+  rightsSlots().takeLibrary(name, out.rights);
+}
+
+// The registrars that added these stay in the library and remove their own
+// ids at its end; the values added again under new ids go with the tables.
+void restoreLibrarySlots(LibraryRegistrations& r) {
+  for (auto& [module, value] : r.selecao) selecaoSlots().add(module, std::move(value));
+  for (auto& [module, value] : r.rights) rightsSlots().add(module, std::move(value));
+  r.selecao.clear();
+  r.rights.clear();
 }
 
 }  // namespace registry_internal

@@ -236,6 +236,37 @@ void dropLibrary(const QString& name) {
   for (const QString& n : names) nUnRegisterClass(n);
 }
 
+void endLibraryInstances(const QString& name) {
+  QStringList names;
+  for (const ClassInfo& info : reg().classes)
+    if (info.library == name) names << info.name.toUpper();
+  for (const QString& n : names) destruirHeldDaClasse(n);
+}
+
+LibraryRegistrations takeLibrary(const QString& name) {
+  LibraryRegistrations out;
+  takeLibrarySlots(name, out);
+  for (auto it = reg().classes.begin(); it != reg().classes.end();) {
+    if (it->library == name) {
+      out.classes.push_back(std::move(*it));
+      it = reg().classes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ++reg().generation;
+  return out;
+}
+
+void restoreLibrary(LibraryRegistrations&& r) {
+  restoreLibrarySlots(r);
+  for (ClassInfo& info : r.classes) {
+    info.library.clear();
+    nRegisterClass(std::move(info));
+  }
+  r.classes.clear();
+}
+
 std::vector<ClassInfo> registeredClasses() {
   std::vector<ClassInfo> out(reg().classes.cbegin(), reg().classes.cend());
   std::sort(out.begin(), out.end(),

@@ -1,8 +1,10 @@
 #pragma once
 // Shared by the registry's own sources; not part of the public headers.
+#include <platform/module_slots.h>
 #include <platform/registry.h>
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace platform::registry_internal {
@@ -19,6 +21,24 @@ void dropLibrary(const QString& name);
 // The module slots' part of the two above (module_slots.cpp).
 void renameLibrarySlots(const QString& from, const QString& to);
 void dropLibrarySlots(const QString& name);
+
+// What one library registered, taken out of the tables while the system keeps
+// the library mapped: its units' static registrations run once per mapping,
+// so a later load of the same mapping registers these again.
+struct LibraryRegistrations {
+  std::vector<ClassInfo> classes;
+  std::vector<std::pair<int, DataModuleFactory>> selecao;
+  std::vector<std::pair<int, RightsGenerator>> rights;
+};
+// Ends the held instances of a library's classes, keeping the classes.
+void endLibraryInstances(const QString& name);
+// Takes a library's classes and slots out of the tables, without ending
+// anything: their code is left to run only when they are registered again.
+LibraryRegistrations takeLibrary(const QString& name);
+// Registers them again, under currentLibrary().
+void restoreLibrary(LibraryRegistrations&& r);
+void takeLibrarySlots(const QString& name, LibraryRegistrations& out);
+void restoreLibrarySlots(LibraryRegistrations& r);
 // Copies of the registered classes, ordered by name.
 std::vector<ClassInfo> registeredClasses();
 // Counts every registration and removal: what was read from the classes

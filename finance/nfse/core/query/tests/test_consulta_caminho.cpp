@@ -4,7 +4,6 @@
 // marked; a refusal, a SOAP fault or an answer that does not parse ends with
 // a clear line naming the log, and nothing marked.
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -117,6 +116,14 @@ class Caminho : public ::testing::Test {
     delete FPeer;
     delete FPrograma;
   }
+  // Each test on a copy of the suite's demo database: what one marks or
+  // counts, the next never meets.
+  void SetUp() override {
+    QFile::remove(FPrograma->caminho(kCopia));
+    ASSERT_TRUE(QFile::copy(FPrograma->caminho(kModelo), FPrograma->caminho(kCopia)));
+    FBanco = kCopia;
+  }
+  void TearDown() override { FBanco = kModelo; }
 
   static Resultado rodar(const QStringList& args) {
     FPrograma->ambiente("ZULI_TESTE_URL_CAMINHO", FPeer->url("/ws", false));
@@ -158,8 +165,10 @@ class Caminho : public ::testing::Test {
     return FChamadas[acao];
   }
 
-  // The demo database the suite made; a test that marks invoices works on a copy of its own.
-  static inline QString FBanco = QStringLiteral("caminho.fdb");
+  // The demo database the suite made, and the test's copy of it.
+  static inline const QString kModelo = QStringLiteral("caminho.fdb");
+  static inline const QString kCopia = QStringLiteral("caminho_caso.fdb");
+  static inline QString FBanco = kModelo;
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
   static inline platform::test::LoopbackPeer* FPeer = nullptr;
   static inline std::mutex FTrava;
@@ -212,11 +221,6 @@ TEST_F(Caminho, FalhasDaConsultaTerminamComUmaLinhaClaraENadaMarcado) {
 }
 
 TEST_F(Caminho, OLoteEnviadoEConsultadoMarcaAsNotas) {
-  const QString copia = QStringLiteral("caminho_marcado.fdb");
-  QFile::remove(FPrograma->caminho(copia));
-  ASSERT_TRUE(QFile::copy(FPrograma->caminho(FBanco), FPrograma->caminho(copia)));
-  FBanco = copia;
-  const auto devolve = qScopeGuard([] { FBanco = QStringLiteral("caminho.fdb"); });
   responder("urn:Envio", {200, Protocolo(7)});
   responder("urn:ConsultaSituacaoLote", {200, Situacao(4)});
   responder("urn:ConsultaLote", {200, Nfses()});
