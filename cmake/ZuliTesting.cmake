@@ -64,10 +64,10 @@ macro(zuli_pasta_testes)
   endif()
 endmacro()
 
-# Once every folder has been read: the list of test binaries; each part's twin needs the twins of the
-# parts it names, so that the loader starts and ends them in that order (a
-# part that registers in another's table at start unregisters at the end);
-# then the tests' libraries of folders read late.
+# Once every folder has been read: the list of test binaries; each part's
+# twin needs the twins of the parts it names, so that the loader starts and
+# ends them in that order (a part that registers in another's table at start
+# unregisters at the end); then the tests' libraries of folders read late.
 function(zuli_ligar_testes_adiados)
   get_property(partes GLOBAL PROPERTY ZULI_PARTES)
   foreach(parte IN LISTS partes)
