@@ -77,7 +77,7 @@ const RegisterDef& TZuliDMServicoNota::Tabela() {
         .verificaSelecao = "DataEmissaoNS_MAIORIGUAL;DataEmissaoNS_MENORIGUAL",
         .cadCons = "TZuliDCServicoNota",
         .relatorios = {"ZuliRRImpressaoNotaFiscal", "ZuliRRReciboNotaFiscalGraf", "ZuliRRReciboNotaFiscalCont",
-                       "ZuliRRReciboNotaFiscalGrafLogotipo"},
+                       "ZuliRRReciboNotaFiscalGrafLogotipo", "ZuliRRServicoNota"},
     };
     d.selecao = SelecaoNota(d.campos);
     return d;
@@ -87,6 +87,9 @@ const RegisterDef& TZuliDMServicoNota::Tabela() {
 }
 
 QStringList TZuliDMServicoNota::PegarCamposRelatorio(const QString& relatorio) const {
+  // The printed invoice reads each invoice whole: the table names them.
+  if (relatorio.compare(QLatin1String("ZuliRRServicoNota"), Qt::CaseInsensitive) == 0)
+    return {QStringLiteral("CODIGOESCRIT"), QStringLiteral("SERIENS"), QStringLiteral("NUMERONS")};
   return zuli::relatorios::Campos(relatorio);
 }
 

@@ -400,8 +400,14 @@ class LayoutNota {
   bool FPrimeira = true;
 };
 
-// The request names the module that collected the print.
+// The request names the module that collected the print; a register's print
+// names its invoices in its table instead.
 void DesenharPedido(const ReportRequest& pedido, QPagedPaintDevice& device) {
+  if (!pedido.hasParam(QStringLiteral("pReferReport"))) {
+    if (pedido.tables.isEmpty()) throw Error(QStringLiteral("Nenhuma nota fiscal lida para a impressão."));
+    ZuliRRServicoNota::DesenharDoCadastro(pedido.tables.first(), device);
+    return;
+  }
   FromHandle<ZuliRRServicoNota>(pedido.param(QStringLiteral("pReferReport")))->DesenharGuardadas(device);
 }
 
@@ -764,6 +770,25 @@ void ZuliRRServicoNota::Executar() {
   FArquivo = ReportService::current().print(pedido);
   if (!FArquivo.isEmpty())
     Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nota fiscal gravada em %1").arg(FArquivo));
+}
+
+void ZuliRRServicoNota::DesenharDoCadastro(const ReportTable& tabela, QPagedPaintDevice& device) {
+  auto relatorio = CriarDMNovoAs<ZuliRRServicoNota>(NomeRelatorio);
+  TZuliDPDadosImpNotaFiscal dados;
+  dados.DataModuleCreate();
+  // The cells are display texts: "1.234" for a number.
+  const auto numero = [](QString t) { return t.remove(QLatin1Char('.')).trimmed(); };
+  QList<Nota> notas;
+  for (const QStringList& linha : tabela.rows) {
+    if (linha.size() < 3 || numero(linha[2]).isEmpty()) continue;
+    relatorio->Param(QStringLiteral("pCodigoEscrit")).SetAsString(numero(linha[0]));
+    relatorio->Param(QStringLiteral("pSerieNota")).SetAsString(linha[1].trimmed());
+    relatorio->Param(QStringLiteral("pNotaInicial")).SetAsString(numero(linha[2]));
+    relatorio->Param(QStringLiteral("pNotaFinal")).SetAsString(numero(linha[2]));
+    relatorio->Montar(dados, [&](const Nota& n) { notas << n; });
+  }
+  if (notas.isEmpty()) throw Error(QStringLiteral("Nenhuma nota fiscal encontrada para os parâmetros informados."));
+  Desenhar(relatorio->DadosEscritorio(), notas, device);
 }
 
 void ZuliRRServicoNota::DesenharGuardadas(QPagedPaintDevice& device) const {

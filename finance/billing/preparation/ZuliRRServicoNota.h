@@ -72,6 +72,9 @@ class ZuliRRServicoNota : public platform::TnDMReport {
 
   // Paints what the last run read: the report's template.
   void DesenharGuardadas(QPagedPaintDevice& device) const;
+  // Paints the invoices a register's print names, one per row of its table
+  // (office, series and number, in that order), as the run paints them.
+  static void DesenharDoCadastro(const platform::ReportTable& tabela, QPagedPaintDevice& device);
 
   // The invoices the last run printed.
   int QuantidadeNotas() const { return FQuantidade; }

@@ -5,6 +5,7 @@
 #include <platform/menu.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/register.h>
 #include <platform/reports.h>
 
 #include <QDate>
@@ -414,6 +415,26 @@ TEST_F(ImpressaoNota, InvoicePrintListsEveryReceivableOfTheInvoice) {
   EXPECT_GE(primeira, 0) << texto.toStdString();
   EXPECT_GT(segunda, primeira) << texto.toStdString();
   EXPECT_GT(terceira, segunda) << texto.toStdString();
+}
+
+// The invoice register prints its invoices with the same page as the run:
+// each row it shows is read whole (items, instalments), none it does not show.
+TEST_F(ImpressaoNota, TheInvoiceRegisterPrintsTheInvoicesItShows) {
+  auto pdf = std::make_unique<PdfReports>();
+  pdf->SetPastaRelatorios(QDir::current().filePath("relatorios-cadastro"));
+  ReportService::install(std::move(pdf));
+  const auto sem = qScopeGuard([] { ReportService::install(nullptr); });
+  auto cadastro = CriarDMNovoAs<TnDMClientDataSet>(QStringLiteral("TZuliDMServicoNota"));
+  ASSERT_TRUE(cadastro->PegarRelatorios().contains(QStringLiteral("ZuliRRServicoNota")));
+  cadastro->AbrirPorValores({{QStringLiteral("CODIGOESCRIT"), 1},
+                             {QStringLiteral("SERIENS"), QStringLiteral("A")},
+                             {QStringLiteral("NUMERONS"), 1}});
+  ASSERT_EQ(cadastro->nClientDataSet.recordCount(), 1);
+  const QString caminho = cadastro->Imprimir(QStringLiteral("ZuliRRServicoNota"));
+  ASSERT_FALSE(caminho.isEmpty());
+  const QString texto = PdfText(caminho).simplified();
+  EXPECT_TRUE(texto.contains("Documento 1-1 - Vencimento 10/02/2025 - 300,00")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Documento 1-3 - Vencimento 10/03/2025 - 300,00")) << texto.toStdString();
 }
 
 // Read a few invoices at a time the print is the same as read at once, the
