@@ -3,6 +3,10 @@
 #include "../../../registers/tests/reajuste_fixture.h"
 #include "ZuliDPGerarFixoVariavel.h"
 
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -86,6 +90,24 @@ TEST_F(FixoVariavel, TheQuotationDayFollowsTheCurrencyKindAndAMissingOneSkipsOnl
   fixo(1, FClientes[0], 3, QDate(2024, 1, 1), "70.00", 12, {}, 0);
   fixo(1, FClientes[1], 1, QDate(2024, 1, 1), "20.00", 12, {}, 8);
   fixo(1, FClientes[2], 3, QDate(2024, 1, 1), "20.00", 12, {}, 8);
+  // Names of the suite's rows, put back after the test for the others of the binary.
+  QList<std::function<void()>> volta;
+  const auto guardar = [&](const QString& tabela, const QString& coluna, const QString& chave, const QVariant& valor) {
+    QSqlQuery q =
+        FConexao->ExecuteQuery(QStringLiteral("select %1 from %2 where %3 = ?").arg(coluna, tabela, chave), {valor});
+    const QVariant antes = q.next() ? q.value(0) : QVariant();
+    volta << [=, this] {
+      FConexao->ExecuteDirect(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(tabela, coluna, chave),
+                              {antes, valor});
+    };
+  };
+  const auto restaurar = qScopeGuard([&] {
+    for (const auto& f : volta) f();
+  });
+  guardar("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE", FClientes[1]);
+  guardar("CLIENTE", "RAZAOSOCIALCLIENTE", "CODIGOCLIENTE", FClientes[2]);
+  guardar("SERVICOESCRIT", "DESCRSERVICOESCRIT", "CODIGOSERVICOESCRIT", 1);
+  guardar("SERVICOESCRIT", "DESCRSERVICOESCRIT", "CODIGOSERVICOESCRIT", 3);
   FConexao->ExecuteDirect("update CLIENTE set RAZAOSOCIALCLIENTE = 'SEGUNDO CLIENTE' where CODIGOCLIENTE = ?",
                           {FClientes[1]});
   FConexao->ExecuteDirect("update CLIENTE set RAZAOSOCIALCLIENTE = 'TERCEIRO CLIENTE' where CODIGOCLIENTE = ?",

@@ -138,6 +138,8 @@ class Sistemas : public ::testing::Test {
 };
 
 TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
+  // Counted from here: the other test ends with a run that sends.
+  const int antes = FContador->conexoes();
   const QList<int> codigos = Codigos();
   ASSERT_GT(codigos.size(), 20);
   std::vector<std::thread> linhas;
@@ -161,7 +163,7 @@ TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
       }
     });
   for (auto& l : linhas) l.join();
-  EXPECT_EQ(FContador->conexoes(), 0) << "a generate-only run reached a service";
+  EXPECT_EQ(FContador->conexoes() - antes, 0) << "a generate-only run reached a service";
 }
 
 // Each system the demo has a configuration model for generates its batch
@@ -175,6 +177,7 @@ TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
 const QList<int> kAindaPendentes{204, 206, 778, 781, 782, 809, 810, 876};
 
 TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
+  const int antes = FContador->conexoes();
   const QList<QPair<int, int>> modelos = Modelos();
   ASSERT_GE(modelos.size(), 10);
   std::vector<std::thread> linhas;
@@ -189,13 +192,13 @@ TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
       }
     });
   for (auto& l : linhas) l.join();
-  EXPECT_EQ(FContador->conexoes(), 0) << "a generate-only run reached a service";
+  EXPECT_EQ(FContador->conexoes() - antes, 0) << "a generate-only run reached a service";
   // The same model told to send does reach the proxy: the count above is no
   // proxy the program passes by.
   const auto sp0032 = std::find_if(modelos.begin(), modelos.end(), [](const auto& m) { return m.second == 30; });
   ASSERT_NE(sp0032, modelos.end());
   Gerar(0, 30, 1, 2, 690, sp0032->first, true);
-  EXPECT_GT(FContador->conexoes(), 0);
+  EXPECT_GT(FContador->conexoes() - antes, 0);
 }
 
 }  // namespace

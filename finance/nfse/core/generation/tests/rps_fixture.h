@@ -70,17 +70,25 @@ class BaseRps : public platform::test::BancoTeste {
     contrato(1, 7);
   }
 
-  void SetUp() override {
-    BancoTeste::SetUp();
-    // The office, its clients and their towns as the suite set them, whatever an earlier test changed.
+  // The office, its clients and their towns as the suite set them, whatever an earlier test changed.
+  static platform::test::LinhasGuardadas& Cadastros() {
     static platform::test::LinhasGuardadas cadastros(
         {"MUNICIPIO", "ESTAB", "CFGESCRITORIO", "CLIENTE", "SERVICOESCRIT"});
-    cadastros.Restaurar(*FConexao);
+    return cadastros;
+  }
+  void SetUp() override {
+    BancoTeste::SetUp();
+    Cadastros().Restaurar(*FConexao);
     for (const char* t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "CONTARECEBER", "SERVICONOTA", "LOTERPSPROTOCOLO",
                           "SERVICOCONTRATOEXCECAOISS", "EXCECAOISS"})
       FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 9, LEITRANSPITEMNS = '0' WHERE CODIGOESCRIT = 1");
     ASSERT_TRUE(FPasta.isValid());
+  }
+  // And put back after each test: the binary's next suite starts from them too.
+  void TearDown() override {
+    BancoTeste::TearDown();
+    if (FConexao) Cadastros().Restaurar(*FConexao);
   }
 
   static void cliente(int codigo, const char* estado, int municipio) {
