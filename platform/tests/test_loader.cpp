@@ -87,7 +87,8 @@ TEST(LibraryLoader, ALibraryTheSystemKeepsMappedRegistersAtEveryLoad) {
     LibraryLoader loader;
     EXPECT_EQ(loader.loadFor(QStringLiteral("Zuli"), QStringLiteral(RETIDA_DIR)),
               QStringList{QStringLiteral("RetidaTeste")});
-    const ClassListing* c = listed(ListarClasses({Modulo::Zuli}), classe);
+    const auto classes = ListarClasses({Modulo::Zuli});
+    const ClassListing* c = listed(classes, classe);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->library, QStringLiteral("RetidaTeste"));
     ASSERT_TRUE(selecaoClass(Modulo::Zuli));
