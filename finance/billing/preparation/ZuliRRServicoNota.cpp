@@ -778,13 +778,31 @@ void ZuliRRServicoNota::DesenharDoCadastro(const ReportTable& tabela, QPagedPain
   dados.DataModuleCreate();
   // The cells are display texts: "1.234" for a number.
   const auto numero = [](QString t) { return t.remove(QLatin1Char('.')).trimmed(); };
-  QList<Nota> notas;
+  // Consecutive numbers of one office and series are read as one range: one
+  // query for a listing of a month's invoices, not one per row.
+  struct Faixa {
+    QString escritorio, serie;
+    qlonglong inicial = 0, final = 0;
+  };
+  std::vector<Faixa> faixas;
   for (const QStringList& linha : tabela.rows) {
     if (linha.size() < 3 || numero(linha[2]).isEmpty()) continue;
-    relatorio->Param(QStringLiteral("pCodigoEscrit")).SetAsString(numero(linha[0]));
-    relatorio->Param(QStringLiteral("pSerieNota")).SetAsString(linha[1].trimmed());
-    relatorio->Param(QStringLiteral("pNotaInicial")).SetAsString(numero(linha[2]));
-    relatorio->Param(QStringLiteral("pNotaFinal")).SetAsString(numero(linha[2]));
+    bool ok = false;
+    const qlonglong n = numero(linha[2]).toLongLong(&ok);
+    if (!ok) continue;
+    const QString escritorio = numero(linha[0]), serie = linha[1].trimmed();
+    if (!faixas.empty() && faixas.back().escritorio == escritorio && faixas.back().serie == serie &&
+        faixas.back().final + 1 == n)
+      faixas.back().final = n;
+    else
+      faixas.push_back({escritorio, serie, n, n});
+  }
+  QList<Nota> notas;
+  for (const Faixa& f : faixas) {
+    relatorio->Param(QStringLiteral("pCodigoEscrit")).SetAsString(f.escritorio);
+    relatorio->Param(QStringLiteral("pSerieNota")).SetAsString(f.serie);
+    relatorio->Param(QStringLiteral("pNotaInicial")).SetAsString(QString::number(f.inicial));
+    relatorio->Param(QStringLiteral("pNotaFinal")).SetAsString(QString::number(f.final));
     relatorio->Montar(dados, [&](const Nota& n) { notas << n; });
   }
   if (notas.isEmpty()) throw Error(QStringLiteral("Nenhuma nota fiscal encontrada para os parâmetros informados."));

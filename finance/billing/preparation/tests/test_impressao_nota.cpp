@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -493,4 +494,43 @@ TEST_F(ImpressaoNota, InvoicePrintReadInBatchesBreaksALongInvoiceAcrossPages) {
   EXPECT_EQ(notasA, 3);  // A/1, A/5, A/6: A/2 and A/3 cancelled, A/4's client without contract
   for (int porLote : {1, 2}) EXPECT_EQ(imprimir("A", "6", porLote).second, textoA) << porLote;
   ReportService::install(nullptr);
+}
+
+// The register's print reads consecutive numbers as one range and prints only
+// the rows it was given: a gap in the listing stays a gap.
+TEST_F(ImpressaoNota, TheRegisterPrintKeepsToTheListedRows) {
+  {
+    TransactionGuard g(*FConexao);
+    for (int n = 1; n <= 3; ++n) {
+      Nota(*FConexao, 1, n, 10, {2025, 3, 20}, '0', "100.00", "Q");
+      Item(*FConexao, 1, n, 1, 1, "1", "100.00", "100.00", "Q");
+    }
+    g.commit();
+  }
+  const auto remover = qScopeGuard([this] {
+    TransactionGuard g(*FConexao);
+    FConexao->ExecuteDirect("delete from SERVICONOTAITEM where SERIENS = 'Q'");
+    FConexao->ExecuteDirect("delete from SERVICONOTA where SERIENS = 'Q'");
+    g.commit();
+  });
+  const auto imprimir = [](const QList<int>& numeros) {
+    ReportTable tabela;
+    for (int n : numeros) tabela.rows << QStringList{"1", "Q", QString::number(n)};
+    const QString caminho = QDir::current().filePath(QStringLiteral("cadastro-%1.pdf").arg(numeros.size()));
+    {
+      QPdfWriter pdf(caminho);
+      ZuliRRServicoNota::DesenharDoCadastro(tabela, pdf);
+    }
+    return PdfText(caminho);
+  };
+  const QString comFalta = imprimir({1, 3});
+  EXPECT_TRUE(comFalta.contains("Série Q Nº 1")) << comFalta.toStdString();
+  EXPECT_FALSE(comFalta.contains("Série Q Nº 2")) << comFalta.toStdString();
+  EXPECT_TRUE(comFalta.contains("Série Q Nº 3")) << comFalta.toStdString();
+  const QString todas = imprimir({1, 2, 3});
+  const qsizetype um = todas.indexOf("Série Q Nº 1"), dois = todas.indexOf("Série Q Nº 2"),
+                  tres = todas.indexOf("Série Q Nº 3");
+  EXPECT_GE(um, 0) << todas.toStdString();
+  EXPECT_GT(dois, um);
+  EXPECT_GT(tres, dois);
 }
