@@ -1,4 +1,5 @@
-# zuli_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI] [LONGO])
+# zuli_add_test(name SOURCES a.cpp ... [FAMILIA family] [LIBS lib ...] [GUI] [LONGO])
+# FAMILIA: the libraries a family of tests shares (zuli_familia_testes), after LIBS.
 # One executable per call. Each test process gets its own folder for its
 # Firebird file (ZULI_TEST_DIR) and finds its data through SRCDIR; GUI
 # tests leave their pictures in ZULI_TELAS_DIR (testsupport/screenshot.h).
@@ -6,7 +7,14 @@
 # walks over every form); CTest starts them first, so that a run in parallel
 # does not end waiting on them.
 function(zuli_add_test name)
-  cmake_parse_arguments(T "GUI;LONGO" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LONGO" "FAMILIA" "SOURCES;LIBS" ${ARGN})
+  if(T_FAMILIA)
+    get_property(familia GLOBAL PROPERTY ZULI_FAMILIA_${T_FAMILIA})
+    if(NOT familia)
+      message(FATAL_ERROR "${name}: família de testes desconhecida: ${T_FAMILIA}")
+    endif()
+    list(APPEND T_LIBS ${familia})
+  endif()
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     set(main platform_testmain_gui)
@@ -56,6 +64,18 @@ function(zuli_add_test name)
     PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" COST ${custo} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# zuli_familia_testes(family LIBS lib ...): the libraries a family of test
+# binaries links, named once (the parts its registered classes come from).
+function(zuli_familia_testes familia)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  set_property(GLOBAL PROPERTY ZULI_FAMILIA_${familia} ${F_LIBS})
+endfunction()
+
+# The parts an invoice, its taxes and its accounting need: what most finance
+# tests load beside their own part.
+zuli_familia_testes(financeiro LIBS zuli_billing_taxes zuli_invoices zuli_config zuli_registers zuli_base kux_entries
+                    kux_accounts suite_core platform)
 
 # Adds the folder's tests/ when the tests are built (ZULI_TESTS).
 macro(zuli_pasta_testes)
