@@ -20,12 +20,13 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   // The bank's fee of T 199-213 is always taken.
   TZuliRemDestHSBC240() { ImportarTarifa = true; }
 
-  // The whole bank number of T 38-48, within the accounts of bank 399.
+  // The title's five digits of the bank number at T 38-48 (agreement, title, check digit), within the
+  // accounts of bank 399.
   Leitura LerArquivo(const QString& caminho, const QString&) override {
     LeiauteRetorno l;
     l.bancos = {QStringLiteral("399")};
     l.nossoNumero = [](const QString& t, int linha) {
-      return NumeroDoTitulo(t, 38, 48, linha, QStringLiteral("Nosso Número"));
+      return NumeroDoTitulo(t, 43, 47, linha, QStringLiteral("Nosso Número"));
     };
     LeituraTU r = LerTU(caminho, l);
     return {r.titulos, CodigosCaixaConta(PegarCodigosCaixaConta(r.banco))};
@@ -100,13 +101,17 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
     const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const QString nosso = e.Texto("NossoNumero").trimmed();
 
-    // Registered titles carry the number the bank's rule builds; others their first 11 characters.
-    const QString numeroBanco =
-        v._ATipoCobranca.trimmed() == QLatin1String("1")
-            ? zuli::banco::GerarNossoNumero(QStringLiteral("00399"), e.Texto("NumeroConvenio"),
-                                            nosso.left(qMax(0, nosso.size() - 3)).rightJustified(5, u'0'), true, 0,
-                                            QDate(), 0)
-            : nosso.left(11);
+    // Registered titles carry the bank's number as the boleto prints it: the agreement's five digits, the
+    // title's five (the row's number less the check digit the numbering put after it) and their check digit,
+    // modulo 11 over weights 2 to 7. Others carry their first 11 characters.
+    QString numeroBanco = nosso.left(11);
+    if (v._ATipoCobranca.trimmed() == QLatin1String("1")) {
+      const QString corpo =
+          QString::number(Nutil::LimparStrToInteger(e.Texto("NumeroConvenio"))).rightJustified(5, u'0') +
+          nosso.left(qMax(0, nosso.size() - 1)).rightJustified(5, u'0');
+      const int resto = zuli::banco::SomaPesos(corpo, 2, 7) % 11;
+      numeroBanco = corpo + QString::number(resto <= 1 ? 0 : 11 - resto);
+    }
     const int juro = InteiroOu(v._AJuro, 3);
     const bool protesto = v._AProtesto.trimmed() == QLatin1String("1");
 

@@ -582,10 +582,18 @@ TEST_F(Execucao, ClientWithLetteredCnpjIsRefusedByNameAndTheRestWritten) {
 
 // --- What each layout is handed, against its golden file --------------------
 
+// (title counted from 1, field, value): what the layout is handed for that title.
+struct CampoDoTitulo {
+  int titulo;
+  const char *campo, *valor;
+};
+
 struct Corrida {
   int conta, layout;
   QList<QPair<QString, QString>> extras;
   const char* golden;
+  int titulos;
+  QList<CampoDoTitulo> campos;
 };
 
 void PrintTo(const Corrida& c, std::ostream* os) { *os << c.golden; }
@@ -609,20 +617,80 @@ TEST_P(RegistrosDoLeiaute, RowsAsTheGoldenFile) {
   d->expect("imprimir", "Não");
   ASSERT_TRUE(Rodar(c.extras, d, c.conta, c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
   const QString obtido = LerArquivo(FProcesso->Param("pCaminhoArquivo").GetAsString());
-  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-    QFile f(platform::test::PastaGolden() + QLatin1Char('/') + QString::fromLatin1(c.golden));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(obtido.toUtf8());
-  }
   EXPECT_EQ(obtido, platform::test::LerGolden(QString::fromLatin1(c.golden)));
+  QList<QHash<QString, QString>> titulos;
+  for (const QString& bloco : obtido.split(QStringLiteral("--\n"), Qt::SkipEmptyParts)) {
+    QHash<QString, QString> campos;
+    for (const QString& l : bloco.split(u'\n', Qt::SkipEmptyParts))
+      campos.insert(l.section(u'=', 0, 0), l.section(u'=', 1));
+    titulos << campos;
+  }
+  EXPECT_EQ(titulos.size(), c.titulos);
+  for (const CampoDoTitulo& f : c.campos)
+    EXPECT_EQ(titulos.value(f.titulo - 1).value(QLatin1String(f.campo)), QString::fromLatin1(f.valor))
+        << "title " << f.titulo << " " << f.campo;
   FConexao->ExecuteDirect("delete from CLIENTECOBRANCA");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Leiautes, RegistrosDoLeiaute,
-    ::testing::Values(Corrida{1, 19, {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}}, "remessa/itau_19.txt"},
-                      Corrida{2, 7, {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}}, "remessa/sicredi_7.txt"},
-                      Corrida{4, 15, {{"pEmissaoBoleto", "2"}}, "remessa/bradesco_15.txt"},
-                      Corrida{7, 29, {{"pEmissaoBoleto", "3"}}, "remessa/sicoob_29.txt"}));
+    ::testing::Values(
+        // Itaú: eight digits and the DAC over agency 2020, account 98765, wallet 109 and the number; the first
+        // title takes 10, the stored 33 is recomputed, the next new one takes 11. The client's billing address,
+        // and the third client's own with its short CEP.
+        Corrida{1,
+                19,
+                {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}},
+                "remessa/itau_19.txt",
+                3,
+                {{1, "NossoNumero", "000000103"},
+                 {2, "NossoNumero", "000000335"},
+                 {3, "NossoNumero", "000000111"},
+                 {1, "SeqRegLote", "1"},
+                 {3, "SeqRegLote", "3"},
+                 {1, "NumeroDctoCR", "1-1"},
+                 {3, "NumeroDctoCR", "2-1"},
+                 {1, "LogradCliente", "AV"},
+                 {1, "EnderecoCliente", "BEIRA MAR"},
+                 {1, "NumEnderCliente", "500"},
+                 {1, "CEPEnderCliente", "88015000"},
+                 {3, "EnderecoCliente", "A"},
+                 {3, "CEPEnderCliente", "880"},
+                 {1, "ValorCR", "100,50"},
+                 {2, "CodigoCaixaConta", "1"},
+                 {1, "NumeroConvenioRem", "98765"},
+                 {1, "DigitoAgencia", "02"}}},
+        // Sicredi: the year 24, the byte 2, five digits of the counter and the check digit over agency 0165,
+        // post 02 and beneficiary 00623.
+        Corrida{2,
+                7,
+                {{"pEmissaoBoleto", "1"}, {"pNossoNumero", "10"}},
+                "remessa/sicredi_7.txt",
+                3,
+                {{1, "NossoNumero", "242000100"},
+                 {2, "NossoNumero", "242000339"},
+                 {3, "NossoNumero", "242000118"},
+                 {1, "CodigoCedente", "00623"},
+                 {3, "CodigoCaixaConta", "2"}}},
+        // Bradesco, the client emits: only the numbered title, eleven digits and "P" for a remainder of 1.
+        Corrida{4,
+                15,
+                {{"pEmissaoBoleto", "2"}},
+                "remessa/bradesco_15.txt",
+                1,
+                {{1, "NumeroDctoCR", "1-2"},
+                 {1, "NossoNumero", "00000000033P"},
+                 {1, "CodigoCaixaConta", "4"},
+                 {1, "NumeroConvenioRem", "4567890"}}},
+        // SICOOB: seven digits and the check digit with the weights 3, 1, 9, 7 over agency 4092 and client 165735.
+        Corrida{7,
+                29,
+                {{"pEmissaoBoleto", "3"}},
+                "remessa/sicoob_29.txt",
+                1,
+                {{1, "NumeroDctoCR", "1-2"},
+                 {1, "NossoNumero", "00000330"},
+                 {1, "CodigoCedente", "165735"},
+                 {1, "NumeroConvenioRem", "1111"}}}));
 
 }  // namespace

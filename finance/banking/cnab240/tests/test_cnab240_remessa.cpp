@@ -269,11 +269,6 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
   const QByteArray bytes = Ler(caminho);
 
   const QString golden = QString::fromLatin1(c.golden);
-  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-    QFile f(test::PastaGolden() + QLatin1Char('/') + golden);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
   QFile esperado(test::PastaGolden() + QLatin1Char('/') + golden);
   ASSERT_TRUE(esperado.open(QIODevice::ReadOnly)) << c.golden;
   EXPECT_EQ(bytes, esperado.readAll());
@@ -314,6 +309,8 @@ const QStringList NossosSICOB{"82000000011-4", "82000000029-9"};
 const QStringList NossosSantander{"0000000000012", "0000000000029"};
 const QStringList NossosSICOOB{"000000011", "12345"};
 const QStringList NossosHSBC{"12345678", "2345"};
+// As the title numbering leaves them: 12345 and 2345, each with its check digit.
+const QStringList NossosHSBCRegistrada{"123455", "23450"};
 const QStringList NossosUnicred{"0000000011-3", "29"};
 const QStringList NossosBANCOOB{"1234-5", "77"};
 const QStringList NossosReal{"11", "29"};
@@ -493,11 +490,12 @@ INSTANTIATE_TEST_SUITE_P(
                "000008"
                "00000000000045050"
                "000000"}}},
-        // HSBC, registered: the bank's number from the title's without its last three digits.
+        // HSBC, registered: the bank's number as the boleto prints it, the agreement 55555, the title's
+        // five digits without their check digit, and the digit of the ten (modulo 11, weights 2 to 7).
         Caso{"cnab240/hsbc_registrada.rem",
              "TZuliRemDestHSBC240",
              10,
-             NossosHSBC,
+             NossosHSBCRegistrada,
              {},
              0,
              0,
@@ -512,13 +510,13 @@ INSTANTIATE_TEST_SUITE_P(
               {1, 74, "ESCRITORIO MODELO DE CONTABILI           NAO RECEBER APOS O VENCIMENTO"},
               {1, 192, "1501202416012024"},
               {2, 1, "39900013"},
-              {2, 38, "12345-"},
+              {2, 38, "55555123450         "},
               {2, 118, "100000000000000000000030010022024"},
               {2, 221, "300200009"},
               {3, 74, "RUA DAS FLORES 10 SALA 1"},
               {3, 129, "88010000FLORIANOPOLIS"},
               {4, 66, "211022024000000000000200"},
-              {5, 38, "00002-"},
+              {5, 38, "55555023455"},
               {6, 74, "RUA DAS FLORES SN SALA 1"},
               {8, 18, "000008"},
               {9, 18, "000001000010"}}},

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <platform/finance/nosso_numero.h>
+
 #include "ZuliCnab240.h"
 #include "ZuliDPGerarRetorno.h"
 #include "ZuliRetorno.h"
@@ -85,9 +87,12 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Ailos:
         s = Pos(s, 38, "12345678" + nn.rightJustified(12, u'0'));
         break;
-      case HSBC:
-        s = Pos(Pos(Pos(s, 18, "01234"), 24, "000000055555"), 38, nn.rightJustified(11, u'0'));
+      case HSBC: {  // the agreement, the title's five digits and their check digit
+        const QString corpo = "55555" + nn.rightJustified(5, u'0');
+        const int resto = zuli::banco::SomaPesos(corpo, 2, 7) % 11;
+        s = Pos(Pos(Pos(s, 18, "01234"), 24, "000000055555"), 38, corpo + QString::number(resto <= 1 ? 0 : 11 - resto));
         break;
+      }
     }
     s = Pos(s, b == Santander ? 194 : 199, Cent(t.tarifa));
     QString u = Pos(QString(240, u' '), 1, banco + "00013");
@@ -238,7 +243,7 @@ TEST_P(Liquidacao240, SettlesEachTitleExactly) {
       Ler(Gravar(Bytes(Registros(c.banco, {c.titulo}), c.fim, c.ultimaQuebra)), Layout(c.banco), c.extras);
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "NUMERODCTOCR = 'XA'"), 0);
   // Settlements that find no title or carry no money fail the run; other movements are only listed.
-  static const QSet<QString> naoBaixados{"BBNaoLocalizado", "SigcbPagoZero", "HSBCNumeroInteiro",
+  static const QSet<QString> naoBaixados{"BBNaoLocalizado", "SigcbPagoZero", "HSBCNaoLocalizado",
                                          "BancoobNumeroInteiro", "RealNaoLocalizado"};
   const bool falha = naoBaixados.contains(QString::fromLatin1(c.nome));
   ASSERT_EQ(r.semErros, !falha) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
@@ -315,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"HSBCExato", HSBC, {.nn = "11"}, {}, "100.50"},
         Caso{"HSBCAcima", HSBC, {.nn = "11", .pago = "103.00"}, {}, "100.50", "2.50"},
         Caso{"HSBCTarifa", HSBC, {.nn = "11", .tarifa = "0.95"}, {}, "100.50", "0", "0", "0.95"},
-        // The whole number: one that only ends as the title's settles nothing.
-        Caso{"HSBCNumeroInteiro", HSBC, {.nn = "100011"}, {}, nullptr},
+        Caso{"HSBCNaoLocalizado", HSBC, {.nn = "77"}, {}, nullptr},
         Caso{"AilosExato", Ailos, {.nn = "11"}, {}, "100.50"},
         Caso{"AilosAcima", Ailos, {.nn = "11", .pago = "105.00", .juros = "1.00"}, {}, "100.50", "4.50"},
         // Below the title's value the one rule records no interest, whatever U 18-32 says.
@@ -463,6 +467,9 @@ struct IdaVolta {
   QList<QPair<QString, QString>> extras;
   const char* carteira = "17";
   bool sigcb = false;
+  const char* emissao = "1";    // _AEmissaoBoleto
+  int layout = 0;               // the remittance layout number, where the class serves two
+  const char* ocorrencia = "";  // IdentificacaoOcorrencia, where the layout wants one
 };
 void PrintTo(const IdaVolta& i, std::ostream* os) { *os << i.nome; }
 
@@ -501,6 +508,8 @@ TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
   d->Carteira = 17;
   d->VariacaoCarteira = 19;
   d->Sigcb = c.sigcb;
+  d->Layout = c.layout;
+  d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
   for (int i = 0; i < 3; ++i) {
     d->Set("CodigoBanco", conta.value(0));
     d->Set("TipoInscr", 2);
@@ -536,7 +545,7 @@ TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
   zuli::remessa::ValoresGravar v;
   v._AData = "15/01/2024";
   v._ACaminhoArquivo = Arquivo("ida.rem");
-  v._AEmissaoBoleto = "1";
+  v._AEmissaoBoleto = c.emissao;
   v._ACarteira = c.carteira;
   v._ATipoCobranca = "1";
   v._AEspecieTitulo = "2";
@@ -618,7 +627,55 @@ INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240,
                                       {"0000000000114", "0000000000294", "0000000000374"},
                                       45,
                                       56},
-                             IdaVolta{"Real", zuli::cnab240::CriarREAL240, Real, {"11", "29", "37"}, 45, 57}),
+                             IdaVolta{"Real", zuli::cnab240::CriarREAL240, Real, {"11", "29", "37"}, 45, 57},
+                             // The source's number and its check digit; the bank's number at P 38-48 is the
+                             // agreement's five digits, the title's five and their check digit.
+                             IdaVolta{"HSBC", zuli::cnab240::CriarHSBC240, HSBC, {"116", "299", "370"}, 43, 47},
+                             // Account and digit in eight, the title's nine at P 46-54, no check digit.
+                             IdaVolta{"Ailos",
+                                      zuli::cnab240::CriarCECRED240,
+                                      Ailos,
+                                      {"00002227000000011", "00002227000000029", "00002227000000037"},
+                                      46,
+                                      54,
+                                      {},
+                                      "1"},
+                             // Ten digits and the check digit at P 38-48.
+                             IdaVolta{"Unicred",
+                                      zuli::cnab240::CriarUnicred240,
+                                      Unicred,
+                                      {"00000000116", "00000000299", "00000000370"},
+                                      38,
+                                      47,
+                                      {},
+                                      "17",
+                                      false,
+                                      "1",
+                                      0,
+                                      "01"},
+                             // The client emits: seven digits and the check digit in ten at P 38-47.
+                             IdaVolta{"Bancoob",
+                                      zuli::cnab240::CriarBANCOOB240,
+                                      Bancoob,
+                                      {"00000118", "00000290", "00000379"},
+                                      38,
+                                      46,
+                                      {},
+                                      "1",
+                                      false,
+                                      "2",
+                                      26},
+                             // The remittance agreement's ten digits, then the number's last seven at P 51-57.
+                             IdaVolta{"Sicoob",
+                                      zuli::cnab240::CriarSicoob240,
+                                      Sicoob,
+                                      {"00000118", "00000290", "00000379"},
+                                      51,
+                                      56,
+                                      {},
+                                      "17",
+                                      false,
+                                      "2"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 struct Ruim {
