@@ -1,5 +1,6 @@
 #include "ZuliNfseClasses.h"
 
+#include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/error.h>
 
@@ -216,6 +217,32 @@ QList<platform::FieldDef> TnMapperItensNota::Colunas() {
 #include "ZuliNfseMapperItens.inc"
 #undef X
   };
+}
+
+QString CodigoMunicipioIbge(const QVariant& ibge, const QVariant& rais, QString* visto) {
+  for (const QVariant* v : {&ibge, &rais}) {
+    if (v->isNull()) continue;
+    bool ok = false;
+    const qint64 codigo = v->toString().trimmed().toLongLong(&ok);
+    if (ok && codigo >= 1000000 && codigo <= 9999999) return QString::number(codigo);
+  }
+  if (visto)
+    *visto = !ibge.isNull() ? ibge.toString().trimmed() : rais.isNull() ? QString() : rais.toString().trimmed();
+  return {};
+}
+
+QString CodigoIbgeEscritorio(int codigoEscrit, QString* visto) {
+  const auto linha = nDMConexao().PrimeiraLinha(
+      "SELECT M.CODIGOFEDERAL, M.CODIGORAIS FROM ESCRITORIO E"
+      " JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND ES.CODIGOESTAB = E.CODIGOESTAB"
+      " JOIN MUNICIPIO M ON M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC"
+      " WHERE E.CODIGOESCRIT = ?",
+      {codigoEscrit});
+  if (!linha) {
+    if (visto) visto->clear();
+    return {};
+  }
+  return CodigoMunicipioIbge(linha->value(0), linha->value(1), visto);
 }
 
 }  // namespace zuli::nfse

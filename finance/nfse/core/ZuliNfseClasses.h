@@ -219,6 +219,14 @@ class TnLeitorMensagensRetornoGenerico {
   QStringList Exec(const platform::XmlNode& raiz, const QString& nomeTagMensagemRetorno, const QStringList& tags = {});
 };
 
+// A municipality as the municipal schemas and the gateways name it
+// (tsCodigoMunicipioIbge): its 7-digit IBGE code, from the register's IBGE
+// column, or its RAIS column where that holds the IBGE code. Empty when
+// neither does; `visto` then gets what the register holds.
+QString CodigoMunicipioIbge(const QVariant& ibge, const QVariant& rais, QString* visto = nullptr);
+// The municipality of the office's establishment, as above.
+QString CodigoIbgeEscritorio(int codigoEscrit, QString* visto = nullptr);
+
 TnLeitorNfseAbrasf& LeitorNfseAbrasf();
 TnLeitorMensagensRetornoAbrasf& LeitorMensagensRetornoAbrasf();
 TnLeitorMensagensRetornoGenerico& LeitorMensagensRetornoGenerico();

@@ -14,12 +14,11 @@ TZuliDPCancelarNfseObj::TZuliDPCancelarNfseObj(int codigoEscrit, QString pathLog
 
 TZuliDPCancelarNfseObj::~TZuliDPCancelarNfseObj() = default;
 
+// The IBGE code, as the services name municipalities; what the register holds otherwise.
 QString TZuliDPCancelarNfseObj::CodigoMunicipioEscritorio(int codigoEscrit) {
-  const QVariant v = nDMSQLDataSet().PegarValorCampo(
-      "MUNICIPIO M JOIN ESTAB ES ON ES.SIGLAESTADO = M.SIGLAESTADO AND ES.CODIGOMUNIC = M.CODIGOMUNIC"
-      " JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB",
-      "M.CODIGORAIS", "E.CODIGOESCRIT = ?", {codigoEscrit});
-  return v.isNull() ? QString() : v.toString().trimmed();
+  QString visto;
+  const QString ibge = CodigoIbgeEscritorio(codigoEscrit, &visto);
+  return ibge.isEmpty() ? visto : ibge;
 }
 
 TRetornoWS TZuliDPCancelarNfseObj::Cancelar(const TNFSeGerada& nfse) {

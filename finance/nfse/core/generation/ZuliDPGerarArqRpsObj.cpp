@@ -19,7 +19,7 @@ namespace nfse = zuli::nfse;
 
 namespace {
 
-inline constexpr const char* RaisSemRegime = "4204202";
+inline constexpr const char* MunicipioSemRegime = "4204202";
 inline constexpr int SistemaIntersol = 136;
 
 // The value of a cached column of the current row; null when the source lacks it.
@@ -29,6 +29,13 @@ QVariant Ler(const Dataset* ds, int ix) {
 }
 QString LerTexto(const Dataset* ds, int ix) { return Ler(ds, ix).toString().trimmed(); }
 Decimal LerDecimal(const Dataset* ds, int ix) { return Decimal::fromVariant(Ler(ds, ix)); }
+
+// A code for an integer column: null when it is no number.
+QVariant Inteiro(const QString& codigo) {
+  bool ok = false;
+  const qint64 v = codigo.toLongLong(&ok);
+  return ok ? QVariant(v) : QVariant();
+}
 
 void Por(Field* f, const QVariant& v) {
   if (f) f->setValue(v);
@@ -143,7 +150,9 @@ void TZuliDPGerarArqRpsObj::GerarRPS() {
 
   const Decimal total = rps::CalcularValorTotalNota(FCtx);
   const bool issRetido = TemIssRetido();
-  const bool semRegime = LerTexto(notaDs, FCtx.ixCODIGOMUNICRAIS) == QLatin1String(RaisSemRegime);
+  const bool semRegime =
+      nfse::CodigoMunicipioIbge(Ler(notaDs, FCtx.ixServicoNotaCODIGOFEDERALCLIENTE),
+                                Ler(notaDs, FCtx.ixCODIGOMUNICRAIS)) == QLatin1String(MunicipioSemRegime);
 
   FCdsRps->append();
   const nfse::TnMapperRps& m = FCdsRps->Map<nfse::TnMapperRps>();
@@ -204,8 +213,11 @@ void TZuliDPGerarArqRpsObj::GerarRPS() {
   Por(m.ServicoCodigoTributacaoMunicipio, c(FCtx.ixComplemCODIGOTRIBMUNICSERVICO));
   Por(m.ServicoCodigoTributacaoNacional, c(FCtx.ixComplemCODIGOTRIBMUNICSERVICO));
   Por(m.ServicoDiscriminacao, PegarDiscriminacao());
-  Por(m.ServicoCodigoMunicipio, rps::PegarCodigoMunicipioPrestacaoServico(FCtx));
-  Por(m.PrestadorCodigoRAIS, n(FCtx.ixCODIGORAISESCRIT));
+  // Every provider of the object model names municipalities by their IBGE
+  // code (the ABRASF-form schemas, the JSON services, the gateways' city ids).
+  Por(m.ServicoCodigoMunicipio, Inteiro(rps::PegarCodigoIbgePrestacaoServico(FCtx, true, "Servico/CodigoMunicipio")));
+  const QString municipioEscritorio = rps::PegarCodigoIbgeEscritorio(FCtx, "Prestador/CodigoMunicipio");
+  Por(m.PrestadorCodigoRAIS, municipioEscritorio);
   Por(m.ServicoUF, rps::PegarUFPrestacaoServico(FCtx));
   Por(m.ServicoCodigoPais, rps::PegarCodigoPaisPrestacaoServico(FCtx));
   Por(m.ServicoBaseISS, n(FCtx.ixBASEISS));
@@ -220,7 +232,7 @@ void TZuliDPGerarArqRpsObj::GerarRPS() {
   const QString inscricao = PegarInscrMunicEscrit();
   Por(m.PrestadorInscricaoMunicipal, semRegime ? TnUtilNFSE::RemoverZerosEsquerda(inscricao) : inscricao);
   Por(m.PrestadorInscricaoEstadual, Nutil::LimparStrToAlphaNumeric(LerTexto(notaDs, FCtx.ixInscrEstadPrestador)));
-  Por(m.PrestadorCodigoMunicipio, PegarCodigoMunicipioEscrit());
+  Por(m.PrestadorCodigoMunicipio, Inteiro(municipioEscritorio));
   Por(m.PrestadorEnderecoNomeMunic, n(FCtx.ixNOMEMUNICESCRIT));
   Por(m.PrestadorEnderecoBairro, n(FCtx.ixBAIRROENDERESTAB));
   Por(m.PrestadorEnderecoComplemento, n(FCtx.ixCOMPLENDERESTAB));
@@ -246,7 +258,7 @@ void TZuliDPGerarArqRpsObj::GerarRPS() {
   Por(m.TomadorEnderecoComplemento, n(FCtx.ixCOMPLENDERCLIENTE));
   Por(m.PrestadorUF, n(FCtx.ixSIGLAESTADOESTAB));
   Por(m.TomadorEnderecoBairro, PegarBairroTomador(0));
-  Por(m.TomadorEnderecoCodigoMunicipio, n(FCtx.ixCODIGOMUNICRAIS));
+  Por(m.TomadorEnderecoCodigoMunicipio, rps::PegarCodigoIbgeTomador(FCtx, "Tomador/Endereco/CodigoMunicipio"));
   Por(m.TomadorEnderecoUf, n(FCtx.ixSIGLAESTADO));
   Por(m.TomadorEnderecoPais, n(FCtx.ixCODIGOPAISESCRIT));
   Por(m.TomadorEnderecoNomePais, n(FCtx.ixServicoNotaNOMEPAISCLIENTE));

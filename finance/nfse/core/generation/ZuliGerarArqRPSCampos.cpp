@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "ZuliGerarArqRPSContexto.h"
+#include "ZuliNfseClasses.h"
 
 using namespace platform;
 
@@ -275,14 +276,11 @@ qint64 PegarCodigoMunicipioPrestacaoServico(const ContextoRps& ctx) {
 
 namespace {
 
-bool EhCodigoIbge(qint64 codigo) { return codigo >= 1000000 && codigo <= 9999999; }
-
 QString CodigoIbge(ContextoRps& ctx, const Field& ibge, const Field& rais, const char* elemento) {
-  for (const Field* f : {&ibge, &rais})
-    if (!f->isNull() && EhCodigoIbge(f->asInteger())) return QString::number(f->asInteger());
-  const QString visto = !ibge.isNull()  ? ibge.asString().trimmed()
-                        : rais.isNull() ? QString()
-                                        : rais.asString().trimmed();
+  QString visto;
+  const QString codigo = zuli::nfse::CodigoMunicipioIbge(ibge.isNull() ? QVariant() : ibge.value(),
+                                                         rais.isNull() ? QVariant() : rais.value(), &visto);
+  if (!codigo.isEmpty()) return codigo;
   RelatarProblemaGeracaoRPS(ctx, Vdconsts::text("ZuliSRpsCodigoIbgeInvalido", QString::fromLatin1(elemento), visto),
                             true);
   return visto;

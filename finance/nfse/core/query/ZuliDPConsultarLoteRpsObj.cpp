@@ -27,7 +27,10 @@ void TZuliDPConsultarLoteRpsObj::Consultar() {
   req.CnpjEscrit = FCnpjEscrit;
   req.InscrMunicEscrit = FInscrMunicEscrit;
   req.CodigoFederal = FCodigoFederal;
-  req.CodigoRAISEscrit = FCodigoRAIS;
+  // The services name the office's municipality by its IBGE code.
+  const QString ibge = CodigoMunicipioIbge(FCodigoFederal ? QVariant(FCodigoFederal) : QVariant(),
+                                           FCodigoRAIS.isEmpty() ? QVariant() : QVariant(FCodigoRAIS));
+  req.CodigoRAISEscrit = ibge.isEmpty() ? FCodigoRAIS : ibge;
   req.PastaLogs = FParPastaDestino;
   req.Certificado = FCertSelecionado;
   req.DataEmissao = FDataEmissao;

@@ -4,6 +4,7 @@
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/files.h>
+#include <platform/messages.h>
 #include <platform/nfse.h>
 
 #include <QDir>
@@ -86,7 +87,7 @@ TnEmpresa PegarDadosEmpresa(int codigoEscrit, const QString& chave) {
           " ES.INSCRESTAD, ES.EMAIL, M.SIGLAESTADO, C.OPTANTESIMPLESNACIONAL, C.REGIMEESPECIALTRIBUTACAO,"
           " C.USALEITRANSPARENCIA, ES.ENDERECOESTAB, ES.BAIRROENDERESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
           " ES.CEPENDERESTAB, M.CODIGORAIS, P.CODIGOPAIS, UF.ESTADOBRASIL, M.NOMEMUNIC, P.NOMEPAIS, ES.DDDFONE,"
-          " ES.NUMEROFONE, ES.CODIGOTIPOLOGRAD"
+          " ES.NUMEROFONE, ES.CODIGOTIPOLOGRAD, M.CODIGOFEDERAL"
           " FROM ESCRITORIO E"
           " LEFT JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND ES.CODIGOESTAB = E.CODIGOESTAB"
           " LEFT JOIN MUNICIPIO M ON M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC"
@@ -117,7 +118,8 @@ TnEmpresa PegarDadosEmpresa(int codigoEscrit, const QString& chave) {
   e.Numero = t(14);
   e.Complemento = t(15);
   e.Cep = t(16);
-  e.IdCidade = t(17);
+  // The gateway names its cities by the IBGE code.
+  e.IdCidade = CodigoMunicipioIbge(v[25], v[17]);
   const bool brasil = v[19].toInt() == 1;
   e.CodigoPais = v[18].isNull() || brasil ? QStringLiteral("1058") : t(18);
   e.DescricaoCidade = t(20);
@@ -364,6 +366,13 @@ TnDadosEmpresaResponse TnSincronizadorEmpresa::Executar(const TnWSReqComDadosBan
   }
   ExchangeLog::RegistrarSegredo(resp.Authorization);
   TnEmpresa e = PegarDadosEmpresa(req.CodigoEscrit, resp.Authorization);
+  if (e.IdCidade.isEmpty()) {
+    QString visto;
+    CodigoIbgeEscritorio(req.CodigoEscrit, &visto);
+    resp.ResponseComum.Sucesso = false;
+    resp.ResponseComum.AddMensagem(Vdconsts::text("ZuliSNfseEscritorioSemCodigoIbge", req.CodigoEscrit, visto));
+    return resp;
+  }
 
   {
     const TnResponseJson r =

@@ -89,7 +89,7 @@ class AdaptadorGateways : public zuli::test::BaseRps {
 };
 
 TEST_F(AdaptadorGateways, TecnoSpeedUmRpsPorLote) {
-  FFake->Responder("GET /ts/nfse/cidades/8105", "{}");
+  FFake->Responder("GET /ts/nfse/cidades/4205407", "{}");
   FFake->Responder("GET /ts/certificado/11222333000181",
                    R"({"id":"cert-1","vencimento":"2025-01-31","nome":"ILHA 11222333000181"})");
   FFake->Responder("GET /ts/empresa/11222333000181", "{}", 404);
@@ -104,6 +104,9 @@ TEST_F(AdaptadorGateways, TecnoSpeedUmRpsPorLote) {
   EXPECT_EQ(doc["rps"]["numero"], 1);
   EXPECT_EQ(doc["tomador"]["telefone"]["ddd"], "48");
   EXPECT_EQ(doc["tomador"]["cpfCnpj"], "11444777000161");
+  // Municipalities by their IBGE code, as the gateway names its cities.
+  EXPECT_EQ(doc["cidadePrestacao"]["codigo"], "4205407");
+  EXPECT_EQ(doc["tomador"]["endereco"]["codigoCidade"], "4205407");
 
   // A refused issue records nothing.
   FFake->Trocar("POST /ts/nfse", R"({"error":{"message":"CNAE invalido"}})", 400);
@@ -114,7 +117,6 @@ TEST_F(AdaptadorGateways, TecnoSpeedUmRpsPorLote) {
 
 TEST_F(AdaptadorGateways, VHSysUmRpsPorLote) {
   FFake->Responder("POST /vh/v1/auth/login", R"({"success":true,"data":{"access_token":"tok-a"}})");
-  FFake->Responder("GET /vh/v1/cidade?codigo_ibge=8105", R"({"success":true,"data":[{"id":5}]})");
   FFake->Responder("POST /vh/v1/empresa/salvar", R"({"success":true,"data":{"id":7,"consumer_id":"c"}})");
   FFake->Responder("POST /vh/v1/empresa/config", R"({"success":true})");
   FFake->Responder("POST /vh/v1/certificado/salvar", R"({"success":true,"data":{"id":1}})");

@@ -88,7 +88,6 @@ void ArquivosNomeados(const QString& pasta, const QString& saida, const QStringL
 void Roteirizar(FakeGateway& f, int sistema) {
   if (sistema == 156) {
     f.Responder("POST /vh/v1/auth/login", R"({"success":true,"data":{"access_token":"tok-a"}})");
-    f.Responder("GET /vh/v1/cidade?codigo_ibge=8105", R"({"success":true,"data":[{"id":5}]})");
     f.Responder("GET /vh/v1/cidade?codigo_ibge=4205407", R"({"success":true,"data":[{"id":6}]})");
     f.Responder("POST /vh/v1/empresa/salvar", R"({"success":true,"data":{"id":7,"consumer_id":"c"}})");
     f.Responder("PUT /vh/v1/empresa/atualizar/7", R"({"success":true,"data":{"id":7,"consumer_id":"c"}})");
@@ -103,7 +102,7 @@ void Roteirizar(FakeGateway& f, int sistema) {
                 R"("nota_xml":"http://x/n.xml","nota_key":"k1"}})");
     f.Responder("POST /vh/v1/nfse/salvar", R"({"success":false,"data":{"message":"CNAE invalido"}})", 400);
   } else {
-    f.Responder("GET /ts/nfse/cidades/8105", "{}");
+    f.Responder("GET /ts/nfse/cidades/4205407", "{}");
     f.Responder("GET /ts/certificado/45712389000136",
                 R"({"id":"cert-1","vencimento":"2099-01-31","nome":"DEMO 45712389000136"})");
     f.Responder("GET /ts/empresa/45712389000136", "{}", 404);

@@ -3,6 +3,7 @@
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/files.h>
+#include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
 
@@ -234,19 +235,21 @@ TnDadosEmpresaResponse Falha(const QString& erro, const QString& codigo) {
 TnWSAtualizacaoEmpresaRequest DadosEmpresa(int codigoEscrit) {
   TnWSAtualizacaoEmpresaRequest q;
   const auto linha = nDMConexao().PrimeiraLinha(
-      QStringLiteral("SELECT M.CODIGORAIS, ES.ENDERECOESTAB, ES.BAIRROENDERESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
-                     " ES.CEPENDERESTAB, ES.DDDFONE, ES.NUMEROFONE, ES.NOMEESTAB, ES.NOMEFANTASIA, ES.TIPOINSCR,"
-                     " ES.INSCRFEDERAL, ES.INSCRMUNIC, ES.EMAIL"
-                     " FROM ESCRITORIO E"
-                     " LEFT JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND ES.CODIGOESTAB = E.CODIGOESTAB"
-                     " LEFT JOIN MUNICIPIO M ON M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC"
-                     " WHERE E.CODIGOESCRIT = ?"),
+      QStringLiteral(
+          "SELECT M.CODIGOFEDERAL, ES.ENDERECOESTAB, ES.BAIRROENDERESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
+          " ES.CEPENDERESTAB, ES.DDDFONE, ES.NUMEROFONE, ES.NOMEESTAB, ES.NOMEFANTASIA, ES.TIPOINSCR,"
+          " ES.INSCRFEDERAL, ES.INSCRMUNIC, ES.EMAIL, M.CODIGORAIS"
+          " FROM ESCRITORIO E"
+          " LEFT JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND ES.CODIGOESTAB = E.CODIGOESTAB"
+          " LEFT JOIN MUNICIPIO M ON M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC"
+          " WHERE E.CODIGOESCRIT = ?"),
       {codigoEscrit});
   q.Id = TnVhSysRepository::GetIdEscrit(codigoEscrit);
   if (!linha) return q;
   const QVariantList& v = *linha;
   const auto t = [&](int i) { return v[i].isNull() ? QString() : v[i].toString().trimmed(); };
-  q.IdCidade = t(0);
+  // The gateway finds its city by the IBGE code.
+  q.IdCidade = CodigoMunicipioIbge(v[0], v[14]);
   q.Logradouro = t(1);
   q.Bairro = t(2);
   q.Numero = t(3);
@@ -302,6 +305,11 @@ TnDadosEmpresaResponse TnSincronizadorEmpresa::ExecComDadosBanco(int codigoEscri
 
   TnWSAtualizacaoEmpresaRequest empresa = DadosEmpresa(codigoEscrit);
   empresa.Authorization = l.Token;
+  if (empresa.IdCidade.isEmpty()) {
+    QString visto;
+    CodigoIbgeEscritorio(codigoEscrit, &visto);
+    return Falha(Vdconsts::text("ZuliSNfseEscritorioSemCodigoIbge", codigoEscrit, visto), {});
+  }
   const TnMunicipioResponse m = TnWSConsultadorMunicipio().Exec(empresa.IdCidade, l.Token);
   if (!m.Sucesso) return Falha(m.Erro, m.CodigoErro);
   empresa.IdCidade = m.ID;

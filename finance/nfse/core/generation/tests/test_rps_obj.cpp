@@ -19,7 +19,8 @@ namespace {
 struct Provedor {
   inline static int maximo = 0;
   inline static QStringList erros;
-  inline static QStringList linhas;  // one per RPS row: key columns
+  inline static QStringList linhas;      // one per RPS row: key columns
+  inline static QStringList municipios;  // one per RPS row: service|office|office|client
   inline static QList<int> lotesGerados, lotesEnviados;
   inline static nfse::TnTransmitidorLoteResponse resposta;
   inline static bool comProtocolo = true;
@@ -29,6 +30,7 @@ struct Provedor {
     maximo = 0;
     erros.clear();
     linhas.clear();
+    municipios.clear();
     lotesGerados.clear();
     lotesEnviados.clear();
     resposta = {};
@@ -57,6 +59,9 @@ class GeradorFalso : public nfse::TnGeradorLote {
                                       Texto(m.ServicoValorIncondicional),    Texto(m.ValorTotalTributacaoFederal),
                                       Texto(m.ValorTotalTributacaoMunicipal)}
                               .join('|');
+      Provedor::municipios << QStringList{Texto(m.ServicoCodigoMunicipio), Texto(m.PrestadorCodigoRAIS),
+                                          Texto(m.PrestadorCodigoMunicipio), Texto(m.TomadorEnderecoCodigoMunicipio)}
+                                  .join('|');
     }
     Provedor::lotesGerados << lote;
     Provedor::comProgresso = req.Progresso != nullptr;
@@ -235,6 +240,44 @@ TEST_F(AdaptadorRps, TheRowsCarryTheNetValueTheWithheldIssTheDiscountsAndTheAppr
     const QString texto = rodar(1, 3, 40, true);
     EXPECT_EQ(Provedor::linhas.join('\n').toStdString(), c.linhas.join('\n').toStdString()) << texto.toStdString();
     EXPECT_TRUE(Provedor::lotesEnviados.isEmpty()) << "generate-only sends nothing";
+  }
+}
+
+// The rows name every municipality by its 7-digit IBGE code, as the ABRASF
+// documents do: the register's IBGE column, or a RAIS column holding one;
+// anything else fails the batch naming the element, and nothing is sent.
+TEST_F(AdaptadorRps, TheRowsNameEveryMunicipalityByItsIbgeCode) {
+  notaCompleta(1);
+  // The client in Joinville, whose register row has no RAIS code.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOMUNIC = 8200 WHERE CODIGOCLIENTE = 7");
+  const struct {
+    const char* caso;
+    QVariant ibge, rais;
+    const char* linha;  // service|office|office|client
+  } casos[] = {
+      {"coluna IBGE", 4205407, 8105, "4205407|4205407|4205407|4209102"},
+      {"RAIS com o código IBGE", QVariant(), 4205407, "4205407|4205407|4205407|4209102"},
+      {"só o código do cadastro", QVariant(), 8105, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Provedor::limpar();
+    FConexao->ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO");
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOFEDERAL = ?, CODIGORAIS = ? WHERE CODIGOMUNIC = 8105",
+                            {c.ibge, c.rais});
+    const QString texto = rodar(1, 1, 80);
+    if (c.linha) {
+      EXPECT_EQ(Provedor::municipios, QStringList{c.linha}) << texto.toStdString();
+      EXPECT_EQ(Provedor::lotesEnviados, QList<int>{80});
+      continue;
+    }
+    for (const char* elemento : {"Servico/CodigoMunicipio", "Prestador/CodigoMunicipio"})
+      EXPECT_TRUE(texto.contains(QStringLiteral("O elemento %1 pede o código IBGE do município, de 7 dígitos, e o "
+                                                "cadastro de municípios tem \"8105\"")
+                                     .arg(QLatin1String(elemento))))
+          << elemento << "\n"
+          << texto.toStdString();
+    EXPECT_TRUE(Provedor::lotesEnviados.isEmpty()) << texto.toStdString();
   }
 }
 
