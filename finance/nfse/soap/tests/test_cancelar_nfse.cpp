@@ -1,5 +1,5 @@
 // The cancellation of one NFS-e: the ABRASF base against a loopback
-// municipality (request checked by the schema and the xmlsec1 tool, answers
+// municipality (request checked by the schema and the xmlsec library, answers
 // read), and the adapter that runs a provider's canceller in its place.
 #include <platform/db.h>
 #include <platform/files.h>
@@ -8,7 +8,6 @@
 #include <platform/xml.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -91,18 +90,6 @@ QString SemAssinatura(const QString& xml) {
   return QString(xml).remove(assinatura);
 }
 
-// The xmlsec1 tool checks every signature of the request against the test CA.
-bool Xmlsec1Verifica(const QString& xml, QString* saida) {
-  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath(QStringLiteral("cancelar_%1.xml").arg(getpid()));
-  Nutilarquivo::GravarArquivo(xml, arquivo, true);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", "InfPedidoCancelamento",
-                      "--id-attr:Id", "InfPedidoCancelamento", arquivo});
-  p.waitForFinished(30000);
-  *saida = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST_F(Cancelamento, BaseRequestIsSignedWhereTheSchemaWantsAndTheCallObjectIsReusedPerNfse) {
   LoopbackPeer peer(ServidorTls(nfse_teste::pki().servidorPem(), nfse_teste::pki().servidorKey(), true));
   std::mutex m;
@@ -138,8 +125,7 @@ TEST_F(Cancelamento, BaseRequestIsSignedWhereTheSchemaWantsAndTheCallObjectIsReu
   EXPECT_TRUE(platform::test::XmlIgualAoGolden("cancelamento/abrasf1.xml", SemAssinatura(enviado)));
   EXPECT_TRUE(ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).isEmpty())
       << ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).join('\n').toStdString();
-  QString saida;
-  EXPECT_TRUE(Xmlsec1Verifica(enviado, &saida)) << saida.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado), QStringList{"InfPedidoCancelamento"});
 }
 
 TEST_F(Cancelamento, BaseReaderTellsConfirmationsFromMessagesAndUnknownAnswers) {
@@ -339,8 +325,7 @@ TEST_F(Cancelamento, EachVariantWritesItsRequestSignedAndValid) {
     const QString pedido = caso.pedido();
     EXPECT_TRUE(platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(caso.golden),
                                                  SemAssinatura(pedido)));
-    QString saida;
-    EXPECT_TRUE(Xmlsec1Verifica(pedido, &saida)) << saida.toStdString();
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(pedido), QStringList{"InfPedidoCancelamento"});
     if (caso.esquema) {
       const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
       EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
