@@ -201,7 +201,14 @@ TEST_P(Familia, LoteEnvioEConsultaComoOsArquivosDourados) {
   EXPECT_EQ(textos[0].count("<?xml"), QString::fromLatin1(c.inicio).count("<?xml"));
   EXPECT_TRUE(Dourado(d + "_envio.xml", textos[0]));
   EXPECT_EQ(nfse_teste::VerificarAssinaturas(textos[0]).size(), 4);
-  for (int i = 1; i <= 2; ++i) EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i), textos[i]));
+  EXPECT_TRUE(test::XmlTemValores(textos[0], zuli::provedores_teste::ValoresAbrasf1(c.namespaceLote)));
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i), textos[i]));
+    // Both queries name the office and the protocol the send answered.
+    EXPECT_TRUE(test::XmlTemValores(
+        textos[i],
+        {{"Prestador/Cnpj", "11222333000181"}, {"Prestador/InscricaoMunicipal", "12345"}, {"Protocolo", "P-77"}}));
+  }
   EXPECT_EQ(Protocolos(), 1);
   EXPECT_EQ(relogio.pausas, QList<int>{1000});
   EXPECT_EQ(Marcadas(), 3) << texto.toStdString();

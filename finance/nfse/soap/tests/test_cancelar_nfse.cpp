@@ -83,6 +83,14 @@ class Cancelamento : public platform::test::BancoTeste {
   QTemporaryDir FPasta;
 };
 
+// What every ABRASF cancellation request names, from the NFS-e asked for.
+std::vector<platform::test::ValorXml> ValoresDoPedido(const TNFSeGerada& n) {
+  return {{"InfPedidoCancelamento/IdentificacaoNfse/Numero", n.numeroNfse},
+          {"string((//*[local-name()='IdentificacaoNfse']//*[local-name()='Cnpj'])[1])", n.cnpjPrestador},
+          {"InfPedidoCancelamento/IdentificacaoNfse/CodigoMunicipio", n.codigoMunicipio},
+          {"count(//*[local-name()='InfPedidoCancelamento'])", "1"}};
+}
+
 // The request without its signature, which changes with each run's certificate.
 QString SemAssinatura(const QString& xml) {
   static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature[ >].*</(\\w+:)?Signature>"),
@@ -123,6 +131,7 @@ TEST_F(Cancelamento, BaseRequestIsSignedWhereTheSchemaWantsAndTheCallObjectIsReu
   EXPECT_TRUE(corpos[0].contains("SOAPAction") || corpos[0].contains("CancelarNfseEnvio"));
   const QString enviado = Nutilarquivo::LerArquivo(FPasta.filePath("Cancelar_NFSE_202600000000042_request.xml"));
   EXPECT_TRUE(platform::test::XmlIgualAoGolden("cancelamento/abrasf1.xml", SemAssinatura(enviado)));
+  EXPECT_TRUE(platform::test::XmlTemValores(enviado, ValoresDoPedido(nota())));
   EXPECT_TRUE(ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).isEmpty())
       << ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).join('\n').toStdString();
   EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado), QStringList{"InfPedidoCancelamento"});
@@ -325,6 +334,7 @@ TEST_F(Cancelamento, EachVariantWritesItsRequestSignedAndValid) {
     const QString pedido = caso.pedido();
     EXPECT_TRUE(platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(caso.golden),
                                                  SemAssinatura(pedido)));
+    EXPECT_TRUE(platform::test::XmlTemValores(pedido, ValoresDoPedido(n)));
     EXPECT_EQ(nfse_teste::VerificarAssinaturas(pedido), QStringList{"InfPedidoCancelamento"});
     if (caso.esquema) {
       const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
