@@ -193,6 +193,21 @@ class GerarNfse : public zuli::test::BaseRps {
     return test::XmlIgualAoGolden(nome, obtido);
   }
 
+  // The ABRASF 2.01 declaration of invoice `numero` as the layout gives it:
+  // 1000.00 of fees with 50.00 of ISS to client 8 (a CNPJ), special regime 6,
+  // served in Florianopolis (IBGE 4205407).
+  static std::vector<test::ValorXml> ValoresDaDeclaracao(int numero) {
+    const QString d = QStringLiteral("InfDeclaracaoPrestacaoServico[1]");
+    return {{d + "/Rps/IdentificacaoRps/Numero", QString::number(numero)},
+            {d + "/Servico/Valores/ValorServicos", "1000.00"},
+            {d + "/Servico/Valores/ValorIss", "50.00"},
+            {d + "/Servico/IssRetido", "2"},
+            {d + "/Servico/CodigoMunicipio", "4205407"},
+            {d + "/Prestador/CpfCnpj/Cnpj", "11222333000181"},
+            {d + "/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+            {d + "/RegimeEspecialTributacao", "6"}};
+  }
+
   static inline FakeNfse* FFake = nullptr;
   int FSistema = 44;
   Relogio relogio;
@@ -230,6 +245,7 @@ TEST_F(GerarNfse, IssWebEnviaCadaRpsAssinadoComUsuarioESenhaEGravaANfse) {
   const QStringList corpos = Corpos();
   ASSERT_EQ(corpos.size(), 2) << texto.toStdString();
   EXPECT_TRUE(Dourado("issweb_lote.xml", Arquivo(7)));
+  EXPECT_TRUE(test::XmlTemValores(Arquivo(7), ValoresDaDeclaracao(5)));
   for (const QString& corpo : corpos) {
     EXPECT_TRUE(corpo.contains("<ws:gerarNfse xmlns:ws=\"" + kNsIssWeb + "\"><GerarNfseEnvio")) << corpo.toStdString();
     EXPECT_TRUE(corpo.contains("<username>ilha</username><password>a&amp;b&lt;c</password></ws:gerarNfse>"));
@@ -420,6 +436,16 @@ TEST_F(GerarNfse, GO0095DocumentoEmTesteEEmProducao) {
     const QString arquivo = Arquivo(10);
     ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
     EXPECT_TRUE(Dourado(QStringLiteral("go0095_ambiente%1.xml").arg(ambiente), arquivo)) << texto.toStdString();
+    // GO0095's values carry no ISS value nor withholding flag, the rate in
+    // percent as "00000.00", and the municipality by its secondary code.
+    std::vector<test::ValorXml> valores;
+    for (const test::ValorXml& v : ValoresDaDeclaracao(5))
+      if (!v.caminho.endsWith("ValorIss") && !v.caminho.endsWith("IssRetido") && !v.caminho.endsWith("CodigoMunicipio"))
+        valores.push_back(v);
+    valores.push_back({"InfDeclaracaoPrestacaoServico[1]/Servico/Valores/Aliquota", "00005.00"});
+    valores.push_back({"InfDeclaracaoPrestacaoServico[1]/Servico/CodigoMunicipio", "25300"});
+    valores.push_back({"namespace-uri(/*)", kNsGyn});
+    EXPECT_TRUE(test::XmlTemValores(arquivo, valores));
   }
 }
 
