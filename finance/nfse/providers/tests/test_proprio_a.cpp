@@ -604,6 +604,20 @@ TEST_F(Rs0080, LoteComoODouradoByteAByteSemNadaEnviado) {
   EXPECT_TRUE(bytes.contains("Reten\xe7\xe3o ISS")) << bytes.toStdString();
   const QString xml = QString::fromLatin1(bytes);
   EXPECT_TRUE(test::XmlIgualAoGolden("rs0080_lote.xml", xml));
+  // From the layout: no namespace, invoice 1 without withholding ("2" and a
+  // bare "0"), invoice 2 (client 7) with 10.00 withheld off its net value.
+  EXPECT_TRUE(test::XmlTemValores(xml, {{"namespace-uri(/*)", ""},
+                                        {"LoteRps/NumeroLote", "7"},
+                                        {"LoteRps/Cnpj", "11222333000181"},
+                                        {"LoteRps/QuantidadeRps", "2"},
+                                        {"count(//*[local-name()='InfRps'])", "2"},
+                                        {"InfRps[1]/Servico/Valores/IssRetido", "2"},
+                                        {"InfRps[1]/Servico/Valores/ValorIssRetido", "0"},
+                                        {"InfRps[2]/Servico/Valores/IssRetido", "1"},
+                                        {"InfRps[2]/Servico/Valores/ValorIssRetido", "10.00"},
+                                        {"InfRps[2]/Servico/Valores/ValorLiquidoNfse", "990.00"},
+                                        {"InfRps[2]/Prestador/Cnpj", "11222333000181"},
+                                        {"InfRps[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"}}));
   EXPECT_TRUE(xml.contains("<ItemListaServico>14.01</ItemListaServico>"));
   EXPECT_TRUE(xml.contains("<Aliquota>0.0300</Aliquota>"));
   EXPECT_TRUE(xml.contains("<QuantidadeRps>2</QuantidadeRps>"));
@@ -727,6 +741,14 @@ TEST_F(Joinville, LoteComoODouradoEmUtf8ComOsNamespacesDoMunicipio) {
                    "XMLSchema-instance\" xsi:schemaLocation=\"http://www.joinville.sc.gov.br/nfse rps_1.0.xsd\">"))
       << xml.toStdString();
   EXPECT_TRUE(test::XmlIgualAoGolden("joinville_lote.xml", xml));
+  // The municipality's lote: the office as provider, invoices 1 and 3 (the
+  // second is cancelled), the third to client 8.
+  EXPECT_TRUE(test::XmlTemValores(xml, {{"namespace-uri(/*)", "http://www.joinville.sc.gov.br/nfse"},
+                                        {"lote/prestador/documento", "11222333000181"},
+                                        {"count(/*/*[local-name()='rps'])", "2"},
+                                        {"rps[1]/numero", "1"},
+                                        {"rps[2]/numero", "3"},
+                                        {"rps[1]/tomador/documento", "11444777000161"}}));
   TnXMLDocument d;
   d.LoadFromXML(xml);
   const auto locais = TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"rps", "local_servico"}));
