@@ -22,6 +22,8 @@
 #include <platform/crypto.h>
 #include <platform/settings.h>
 
+#include "assinaturas.h"
+
 #include <gtest/gtest.h>
 
 namespace nfse_teste {
@@ -166,6 +168,16 @@ inline const Pki& pki() {
     return r;
   }();
   return feita;
+}
+
+// Every signature of the text (or those `caminho` picks) verified against the
+// test CA, a failure each that does not hold: the names of the elements
+// signed, in document order.
+inline QStringList VerificarAssinaturas(const QString& xml, const QString& caminho = QString()) {
+  return platform::test::VerificarAssinaturas(xml, pki().caPem(), caminho);
+}
+inline QStringList VerificarAssinaturasDoArquivo(const QString& arquivo, const QString& caminho = QString()) {
+  return platform::test::VerificarAssinaturasDoArquivo(arquivo, pki().caPem(), caminho);
 }
 
 }  // namespace nfse_teste

@@ -1,7 +1,7 @@
 // The ABRASF 1.00 providers on the shared toolkit, one family over one RPS
 // fixture of three invoices against a loopback HTTPS fake: every request
 // against its golden file, the answers each provider reads, the values each
-// one rewrites, and the signatures checked by XmlSigner and by xmlsec1.
+// one rewrites, and the signatures checked by the xmlsec library.
 #include <platform/crypto.h>
 #include <platform/clock.h>
 #include <platform/dataset.h>
@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -202,13 +201,6 @@ const Caso kCasos[] = {
      "A"},
 };
 
-// Signatures differ at every run (a fresh key): compared apart from the rest.
-QString SemAssinaturas(QString xml) {
-  static const QRegularExpression crua(QStringLiteral("<Signature[\\s\\S]*?</Signature>"));
-  static const QRegularExpression escapada(QStringLiteral("&lt;Signature[\\s\\S]*?&lt;/Signature&gt;"));
-  return xml.remove(crua).remove(escapada);
-}
-
 class Provedores : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -304,42 +296,7 @@ class Provedores : public ::testing::Test {
   }
   // Against its golden file, apart from the signatures.
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(SemAssinaturas(obtido).toUtf8());
-    }
-    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
-  }
-  // XmlSigner and xmlsec1 both verify every signature; answers how many there are.
-  static int VerificarAssinaturas(const QString& xml) {
-    const int n = XmlSigner::verificar(xml, nfse_teste::pki().certClientePem());
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(xml, arquivo);
-    for (int i = 1; i <= n; ++i) {
-      QProcess p;
-      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      const auto elementos = {"InfRps", "LoteRps", "Prestador", "InfPedidoCancelamento",
-                              "InfDeclaracaoPrestacaoServico"};
-      for (const char* elemento : elementos)
-        for (const char* atributo : {"id", "Id"}) args << QString("--id-attr:%1").arg(atributo) << elemento;
-      TnXMLDocument doc;
-      doc.LoadFromXML(xml);
-      QStringList espacos;
-      for (const XmlNode& e : TnXmlUtils::SelectNodes(doc.DocumentElement(), "descendant-or-self::*"))
-        if (!e.NamespaceURI().isEmpty()) espacos << e.NamespaceURI();
-      espacos.removeDuplicates();
-      for (const QString& ns : espacos)
-        for (const char* elemento : elementos)
-          for (const char* atributo : {"id", "Id"})
-            args << QString("--id-attr:%1").arg(atributo) << ns + ":" + elemento;
-      p.start("xmlsec1", args << arquivo);
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
+    return test::XmlIgualAoGolden(nome, obtido, test::Assinaturas::Ignorar);
   }
 
   static inline FakeNfse* FFake = nullptr;
@@ -350,6 +307,27 @@ class Provedores : public ::testing::Test {
 };
 
 class Familia : public Provedores, public ::testing::WithParamInterface<Caso> {};
+
+// The batch of TresNotas as the ABRASF 1.00 layout writes it: amounts with two
+// decimals, flags 1 and 2, the CPF taker first, the withheld ISS on the second.
+const std::vector<test::ValorXml> kValoresDoLote{
+    {"LoteRps/NumeroLote", "7"},
+    {"LoteRps/Cnpj", "11222333000181"},
+    {"LoteRps/InscricaoMunicipal", "12345"},
+    {"LoteRps/QuantidadeRps", "3"},
+    {"count(//*[local-name()='InfRps'])", "3"},
+    {"InfRps[1]/IdentificacaoRps/Numero", "1"},
+    {"InfRps[1]/DataEmissao", "2024-03-05T14:07:09"},
+    {"InfRps[1]/Servico/Valores/ValorServicos", "1000.00"},
+    {"InfRps[1]/Servico/Valores/IssRetido", "2"},
+    {"InfRps[2]/Servico/Valores/IssRetido", "1"},
+    {"InfRps[2]/Servico/Valores/ValorIssRetido", "25.00"},
+    {"InfRps[2]/Servico/Valores/ValorLiquidoNfse", "975.00"},
+    {"InfRps[1]/Servico/CodigoMunicipio", "1302603"},
+    {"InfRps[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cpf", "11144477735"},
+    {"InfRps[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+    {"InfRps[1]/Tomador/Endereco/CodigoMunicipio", "1302603"},
+};
 
 // What travels inside an envelope: the escaped or CDATA document of `elemento`.
 QString Dentro(const QString& envelope, const QString& elemento) {
@@ -364,6 +342,7 @@ TEST_P(Familia, EnviaConsultaECancelaComoOsArquivosDourados) {
   EXPECT_TRUE(lote.Erros.isEmpty() && lote.Avisos.isEmpty()) << lote.Avisos.join('|').toStdString();
   EXPECT_TRUE(lote.LoteGerado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   EXPECT_TRUE(Dourado(d + "_lote.xml", lote.LoteGerado));
+  EXPECT_TRUE(test::XmlTemValores(lote.LoteGerado, kValoresDoLote));
   TnXMLDocument doc;
   doc.LoadFromXML(lote.LoteGerado);
   const auto nomes = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='RazaoSocial']");
@@ -478,7 +457,7 @@ TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
   EXPECT_EQ(pedidos[0].cliente, "ESCRITORIO TESTE LTDA:12345678000195");
   EXPECT_EQ(pedidos[1].cliente, "");
   QString lote = Dentro(QString::fromStdString(pedidos[0].corpo), "Nfsedadosmsg");
-  EXPECT_EQ(VerificarAssinaturas(lote), 4);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(lote).size(), 4);
   EXPECT_EQ(AssinaturasPorRps(lote), kTresRps);
   EXPECT_FALSE(QString::fromStdString(pedidos[1].corpo).contains("Signature"));
   // The signatures sit where the published schema puts them.
@@ -492,7 +471,7 @@ TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
   Responder({"/envio", kTinus + "RecepcionarLoteRps.RecepcionarLoteRps"}, NoCorpo(kAceito));
   Transmitir(153, Gerar(153).LoteGerado);
   const QString corpo = Corpo(FFake->Pedidos()[0].corpo);
-  EXPECT_EQ(VerificarAssinaturas(corpo), 4);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(corpo).size(), 4);
   EXPECT_EQ(AssinaturasPorRps(corpo), kTresRps);
   EXPECT_TRUE(TnXmlUtils::GetTextTag(corpo,
                                      "//*[local-name()='Arg']/*[local-name()='Signature']//*[local-name()="
@@ -501,7 +480,7 @@ TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
   // A Tinus file batch is signed by the generator, in the production namespace.
   lote = Gerar(153, true).LoteGerado;
   EXPECT_TRUE(lote.contains("<EnviarLoteRpsEnvio xmlns=\"http://www.tinus.com.br\""));
-  EXPECT_EQ(VerificarAssinaturas(lote), 4);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(lote).size(), 4);
   EXPECT_EQ(AssinaturasPorRps(lote), kTresRps);
 
   // Publica: the batch, the queries' Prestador with the protocol outside, the cancellation.
@@ -516,7 +495,7 @@ TEST_F(Provedores, AssinaturasVerificadasPorXmlSignerEXmlsec1) {
   const QStringList referencias{"#lote1", "#ass1", "#ass1", "#assinar"};
   for (int i = 0; i < 4; ++i) {
     const QString doc = Dentro(corpos[i], "XML");
-    EXPECT_EQ(VerificarAssinaturas(doc), 1) << i;
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(doc).size(), 1) << i;
     EXPECT_EQ(TnXmlUtils::GetTextTag(doc, "//*[local-name()='Reference']/@URI"), referencias[i]);
   }
   const QString situacao = Dentro(corpos[1], "XML");
@@ -876,7 +855,9 @@ class Familia20x : public Provedores, public ::testing::WithParamInterface<Caso2
     }
     return c.dados ? Dentro(corpo, c.dados) : corpo;
   }
-  static int Assinaturas(const QString& doc) { return doc.contains("Signature") ? VerificarAssinaturas(doc) : 0; }
+  static int Assinaturas(const QString& doc) {
+    return doc.contains("Signature") ? int(nfse_teste::VerificarAssinaturas(doc).size()) : 0;
+  }
   // Against the published schema, in its namespace when the provider has its own.
   static void ValidarEsquema(const Caso20& c, QString doc) {
     if (!c.esquema) return;
@@ -903,6 +884,24 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
                                 ? "<lote xmlns:sis=\"urn:sis\" xmlns:nfse=\"urn:nfse\">" + lote.LoteGerado + "</lote>"
                                 : lote.LoteGerado;
       EXPECT_TRUE(Dourado(d + "_lote.xml", texto));
+      // The ABRASF 2.0x declaration of the first invoice (the CPF taker), and
+      // in a batch the second one's withheld ISS. PublicSoft numbers the RPS
+      // with the issue's year and eleven digits; Joinville names the taker
+      // TomadorServico.
+      const QString decl = QStringLiteral("InfDeclaracaoPrestacaoServico");
+      const QString tomador = c.sistema == 11 ? QStringLiteral("TomadorServico") : QStringLiteral("Tomador");
+      std::vector<test::ValorXml> valores{
+          {decl + "[1]/Rps/IdentificacaoRps/Numero", c.sistema == 152 ? "202400000000001" : "1"},
+          {decl + "[1]/Servico/Valores/ValorServicos", "1000.00"},
+          {decl + "[1]/Servico/IssRetido", "2"},
+          {decl + "[1]/Servico/CodigoMunicipio", "1302603"},
+          {decl + "[1]/Prestador/CpfCnpj/Cnpj", "11222333000181"},
+          {decl + "[1]/" + tomador + "/IdentificacaoTomador/CpfCnpj/Cpf", "11144477735"},
+          {decl + "[1]/RegimeEspecialTributacao", "6"},
+          {"count(//*[local-name()='" + decl + "'])", umaPorPedido ? "1" : "3"},
+      };
+      if (!umaPorPedido) valores.push_back({decl + "[2]/Servico/IssRetido", "1"});
+      EXPECT_TRUE(test::XmlTemValores(texto, valores));
     }
     const TnTransmitidorLoteResponse envio =
         Transmitir(c.sistema, lote.LoteGerado, umaPorPedido ? 1 : 3, umaPorPedido ? i + 1 : 1);
@@ -1128,7 +1127,7 @@ TEST_F(Provedores, RespostasDaFamilia20x) {
   const QString corpo = Corpos()[0];
   const qsizetype i = corpo.indexOf("<soapenv:Body>") + 14;
   const QString enviado = corpo.mid(i, corpo.lastIndexOf("</soapenv:Body>") - i);
-  EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 3);
   TnXMLDocument doc;
   doc.LoadFromXML(enviado);
   QStringList referencias;

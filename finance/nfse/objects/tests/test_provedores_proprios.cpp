@@ -228,16 +228,7 @@ class Proprios : public platform::test::BancoTeste {
   }
   static std::vector<FakeNfse::Pedido> Pedidos() { return FFake->Pedidos(); }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido, bool xml) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(obtido.toUtf8());
-    }
-    const QString esperado = test::LerGolden(nome);
-    if (xml) return test::XmlEquivalente(esperado, obtido);
-    if (esperado == obtido) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "esperado " << esperado.toStdString() << "\nobtido   "
-                                         << obtido.toStdString();
+    return xml ? test::XmlIgualAoGolden(nome, obtido) : test::BytesIgualAoGolden(nome, obtido.toUtf8());
   }
   // No configured secret in any file the run wrote.
   void SemSegredosNosArquivos() const {

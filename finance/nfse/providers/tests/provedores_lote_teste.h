@@ -9,7 +9,6 @@
 #include <platform/settings.h>
 #include <platform/xmldsig.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
@@ -107,6 +106,33 @@ inline std::string RespostaSimplIss(const char* operacao, const std::string& cor
   return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" + op + "Response xmlns=\"" +
          kSisServico + "\"><" + op + "Result>" + corpo + "</" + op + "Result></" + op +
          "Response></s:Body></s:Envelope>";
+}
+
+// The ABRASF 1.00 batch of this office as the layout gives it: batch 7 of
+// the office's CNPJ with three RPS, the first to the CNPJ client, the second
+// to the CPF taker with 50.00 of ISS withheld, all served in Florianopolis
+// (IBGE 4205407); `ns`, the root's namespace.
+inline std::vector<platform::test::ValorXml> ValoresAbrasf1(const QString& ns, int lote = 7) {
+  return {
+      {"namespace-uri(/*)", ns},
+      {"LoteRps/NumeroLote", QString::number(lote)},
+      {"LoteRps/Cnpj", "11222333000181"},
+      {"LoteRps/InscricaoMunicipal", "12345"},
+      {"LoteRps/QuantidadeRps", "3"},
+      {"count(//*[local-name()='InfRps'])", "3"},
+      {"InfRps[1]/IdentificacaoRps/Numero", "1"},
+      {"InfRps[3]/IdentificacaoRps/Numero", "3"},
+      {"InfRps[1]/Servico/Valores/ValorServicos", "1000.00"},
+      {"InfRps[1]/Servico/Valores/IssRetido", "2"},
+      {"InfRps[2]/Servico/Valores/IssRetido", "1"},
+      {"InfRps[2]/Servico/Valores/ValorIssRetido", "50.00"},
+      {"InfRps[1]/Servico/CodigoMunicipio", "4205407"},
+      {"InfRps[1]/Prestador/Cnpj", "11222333000181"},
+      {"InfRps[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+      {"InfRps[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cpf", "11144477735"},
+      {"InfRps[2]/Tomador/RazaoSocial", "JOSE DA SILVA"},
+      {"InfRps[2]/Tomador/Endereco/CodigoMunicipio", "4205407"},
+  };
 }
 
 class EscritorioProvedores : public zuli::test::BaseRps {
@@ -236,38 +262,9 @@ class EscritorioProvedores : public zuli::test::BaseRps {
     for (const auto& p : FFake->Pedidos()) r << QString::fromStdString(p.corpo);
     return r;
   }
-  static QString SemAssinaturas(QString xml) {
-    static const QRegularExpression assinatura(QStringLiteral("<Signature\\b.*?</Signature>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    return xml.remove(assinatura);
-  }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(platform::test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(SemAssinaturas(obtido).toUtf8());
-    }
-    return platform::test::XmlEquivalente(SemAssinaturas(platform::test::LerGolden(nome)), SemAssinaturas(obtido));
+    return platform::test::XmlIgualAoGolden(nome, obtido, platform::test::Assinaturas::Ignorar);
   }
-  // Both verifiers over the text as received: how many signatures it holds.
-  static int Verificar(const QString& xml, const QStringList& ids) {
-    EXPECT_NO_THROW(XmlSigner::verificar(xml));
-    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<Signature[\\s>]"))));
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
-    for (int i = 1; i <= n; ++i) {
-      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const QString& id : ids) args << "--id-attr:" + id.section(u'|', 0, 0) << id.section(u'|', 1);
-      QProcess p;
-      p.start("xmlsec1", args << arquivo);
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
-  }
-
   static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};

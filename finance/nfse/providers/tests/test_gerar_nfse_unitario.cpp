@@ -1,7 +1,7 @@
 // The systems that issue each RPS as it is sent and answer with its NFS-e
 // (IssWeb, system 44; GO0095, system 56), against a loopback HTTPS fake on
 // the test database: the document against its golden file and the published
-// schema, the signatures checked by xmlsec1, the office's secret on the wire
+// schema, the signatures checked by the xmlsec library, the office's secret on the wire
 // and hidden in the logs, every kind of answer, the lot kept over refusals,
 // and the per-RPS queries.
 #include <platform/clock.h>
@@ -11,7 +11,6 @@
 #include <platform/xml.h>
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
@@ -187,30 +186,26 @@ class GerarNfse : public zuli::test::BaseRps {
     while (it.hasNext()) todos += TnUtilNFSE::PegarConteudoArquivo(it.next());
     return todos;
   }
-  // xmlsec1 verifies the first signature of the text, its reference an Id attribute.
-  static bool Verifica(const QString& xml, const char* elemento, QString* erro) {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
-    QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                     "(//*[local-name()='Signature'])[1]"};
-    for (const QString& ns : {kNs2, kNsGyn}) args << "--id-attr:Id" << ns + ":" + elemento;
-    QProcess p;
-    p.start("xmlsec1", args << arquivo);
-    p.waitForFinished(30000);
-    *erro = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  }
   static QStringList ValidarNoSchema(const QString& xml) {
     return ValidarXmlSchema(xml, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
   }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(obtido.toUtf8());
-    }
-    return test::XmlEquivalente(test::LerGolden(nome), obtido);
+    return test::XmlIgualAoGolden(nome, obtido);
+  }
+
+  // The ABRASF 2.01 declaration of invoice `numero` as the layout gives it:
+  // 1000.00 of fees with 50.00 of ISS to client 8 (a CNPJ), special regime 6,
+  // served in Florianopolis (IBGE 4205407).
+  static std::vector<test::ValorXml> ValoresDaDeclaracao(int numero) {
+    const QString d = QStringLiteral("InfDeclaracaoPrestacaoServico[1]");
+    return {{d + "/Rps/IdentificacaoRps/Numero", QString::number(numero)},
+            {d + "/Servico/Valores/ValorServicos", "1000.00"},
+            {d + "/Servico/Valores/ValorIss", "50.00"},
+            {d + "/Servico/IssRetido", "2"},
+            {d + "/Servico/CodigoMunicipio", "4205407"},
+            {d + "/Prestador/CpfCnpj/Cnpj", "11222333000181"},
+            {d + "/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+            {d + "/RegimeEspecialTributacao", "6"}};
   }
 
   static inline FakeNfse* FFake = nullptr;
@@ -250,12 +245,13 @@ TEST_F(GerarNfse, IssWebEnviaCadaRpsAssinadoComUsuarioESenhaEGravaANfse) {
   const QStringList corpos = Corpos();
   ASSERT_EQ(corpos.size(), 2) << texto.toStdString();
   EXPECT_TRUE(Dourado("issweb_lote.xml", Arquivo(7)));
+  EXPECT_TRUE(test::XmlTemValores(Arquivo(7), ValoresDaDeclaracao(5)));
   for (const QString& corpo : corpos) {
     EXPECT_TRUE(corpo.contains("<ws:gerarNfse xmlns:ws=\"" + kNsIssWeb + "\"><GerarNfseEnvio")) << corpo.toStdString();
     EXPECT_TRUE(corpo.contains("<username>ilha</username><password>a&amp;b&lt;c</password></ws:gerarNfse>"));
     const QString doc = Documento(corpo, "GerarNfseEnvio");
-    QString erro;
-    EXPECT_TRUE(Verifica(doc, "InfDeclaracaoPrestacaoServico", &erro)) << erro.toStdString();
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(doc, "(//*[local-name()='Signature'])[1]"),
+              QStringList{"InfDeclaracaoPrestacaoServico"});
     EXPECT_EQ(ValidarNoSchema(doc), QStringList());
     TnXMLDocument d;
     d.LoadFromXML(doc);
@@ -440,6 +436,16 @@ TEST_F(GerarNfse, GO0095DocumentoEmTesteEEmProducao) {
     const QString arquivo = Arquivo(10);
     ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
     EXPECT_TRUE(Dourado(QStringLiteral("go0095_ambiente%1.xml").arg(ambiente), arquivo)) << texto.toStdString();
+    // GO0095's values carry no ISS value nor withholding flag, the rate in
+    // percent as "00000.00", and the municipality by its secondary code.
+    std::vector<test::ValorXml> valores;
+    for (const test::ValorXml& v : ValoresDaDeclaracao(5))
+      if (!v.caminho.endsWith("ValorIss") && !v.caminho.endsWith("IssRetido") && !v.caminho.endsWith("CodigoMunicipio"))
+        valores.push_back(v);
+    valores.push_back({"InfDeclaracaoPrestacaoServico[1]/Servico/Valores/Aliquota", "00005.00"});
+    valores.push_back({"InfDeclaracaoPrestacaoServico[1]/Servico/CodigoMunicipio", "25300"});
+    valores.push_back({"namespace-uri(/*)", kNsGyn});
+    EXPECT_TRUE(test::XmlTemValores(arquivo, valores));
   }
 }
 
@@ -497,8 +503,7 @@ TEST_F(GerarNfse, GO0095EnviaAssinadoEAvancaOLoteSomenteSobreAceitos) {
   EXPECT_FALSE(QFile::exists(FPasta.filePath("Envio_Lote_12_request.xml")));
   const QString doc = Cdata(QString::fromStdString(pedidos[0].corpo));
   EXPECT_TRUE(doc.contains("</InfDeclaracaoPrestacaoServico><Signature xmlns=")) << doc.toStdString();
-  QString erro;
-  EXPECT_TRUE(Verifica(doc, "Rps", &erro)) << erro.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(doc, "(//*[local-name()='Signature'])[1]"), QStringList{"Rps"});
   EXPECT_EQ(doc.left(doc.indexOf("<Signature")),
             Arquivo(10).mid(Arquivo(10).indexOf("<GerarNfseEnvio")).left(doc.indexOf("<Signature") - 0))
       << "o documento vai byte a byte";

@@ -1,7 +1,7 @@
 // The own-layout providers. Betha version 1 (system 2): the typed batch
 // document, the batch file of a four-invoice office against its golden file,
 // and the sending in sub-batches against a loopback HTTPS fake of the
-// service: signatures checked by xmlsec1 as posted, the situation followed on
+// service: signatures checked by the xmlsec library as posted, the situation followed on
 // the installed clock, the protocol rows and the issued NFS-e written back.
 // RS0080 (1 and 32) and Joinville (11): their files for upload.
 #include <platform/clock.h>
@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <functional>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
@@ -214,22 +213,6 @@ class Betha1 : public zuli::test::BaseRps {
   qint64 Marcadas() {
     return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
   }
-  // xmlsec1 verifies every signature of the text as posted; answers how many.
-  static int VerificarAssinaturas(const QString& xml) {
-    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<Signature[\\s>]"))));
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(xml, arquivo);
-    for (int i = 1; i <= n; ++i) {
-      QProcess p;
-      p.start("xmlsec1",
-              {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", "InfRps", "--id-attr:Id",
-               "LoteRps", "--node-xpath", QString("(//*[local-name()='Signature'])[%1]").arg(i), arquivo});
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
-  }
   // The message inside the envelope, as it was posted.
   static QString Corpo(const FakeNfse::Pedido& p) {
     const QString corpo = QString::fromUtf8(p.corpo);
@@ -286,11 +269,6 @@ TEST_F(Betha1, LoteComoODouradoEnviadoConsultadoEMarcado) {
   EXPECT_EQ(lotes[0], "LOTE_RPS_BETHA_7_240310100000000.xml");
   const QString lote = Ler(lotes[0]);
   EXPECT_FALSE(lote.startsWith("<?xml"));
-  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-    QFile f(test::PastaGolden() + "/betha1_lote.xml");
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(lote.toUtf8());
-  }
   EXPECT_TRUE(test::XmlIgualAoGolden("betha1_lote.xml", lote));
 
   // One sub-batch: the bare SOAP 1.1 envelope, no action, the root bound to "e".
@@ -305,7 +283,7 @@ TEST_F(Betha1, LoteComoODouradoEnviadoConsultadoEMarcado) {
       << envios[0].corpo.substr(0, 300);
   EXPECT_FALSE(envios[0].cliente.empty());
   const QString pedido = Corpo(envios[0]);
-  EXPECT_EQ(VerificarAssinaturas(pedido), 4);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(pedido).size(), 4);
   EXPECT_EQ(pedido, Ler(Arquivos("EnviarLoteRpsEnvio (Lote 7)_").value(0)));
   EXPECT_TRUE(pedido.contains("<QuantidadeRps>3</QuantidadeRps>"));
 
@@ -435,7 +413,7 @@ TEST_F(Betha1, SubLotesComSeuNumeroEsuaFaixa) {
       esperados << QString("%1:3:%2-%3").arg(7 + i).arg(primeira).arg(ultima);
       primeira = ultima + 1;
     }
-    if (c.notas == 12 && c.rais == 8105) EXPECT_EQ(VerificarAssinaturas(Corpo(envios[2])), 3);
+    if (c.notas == 12 && c.rais == 8105) EXPECT_EQ(nfse_teste::VerificarAssinaturas(Corpo(envios[2])).size(), 3);
     EXPECT_EQ(Protocolos(), esperados);
     EXPECT_EQ(NumeroLote(), 6 + static_cast<int>(envios.size()));
     EXPECT_FALSE(texto.contains("processado com sucesso"));
@@ -621,16 +599,25 @@ TEST_F(Rs0080, LoteComoODouradoByteAByteSemNadaEnviado) {
   QFile f(FPasta.filePath(lotes[0]));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
-  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-    QFile g(test::PastaGolden() + "/rs0080_lote.xml");
-    g.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    g.write(bytes);
-  }
-  QFile g(test::PastaGolden() + "/rs0080_lote.xml");
-  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-  EXPECT_EQ(bytes, g.readAll());
+  // Latin-1 bytes with no declaration, as the municipality takes them.
   EXPECT_TRUE(bytes.startsWith("<EnviarLoteRpsEnvio xmlns=\"\"><LoteRps id=\"1\"><NumeroLote>7</NumeroLote>"));
+  EXPECT_TRUE(bytes.contains("Reten\xe7\xe3o ISS")) << bytes.toStdString();
   const QString xml = QString::fromLatin1(bytes);
+  EXPECT_TRUE(test::XmlIgualAoGolden("rs0080_lote.xml", xml));
+  // From the layout: no namespace, invoice 1 without withholding ("2" and a
+  // bare "0"), invoice 2 (client 7) with 10.00 withheld off its net value.
+  EXPECT_TRUE(test::XmlTemValores(xml, {{"namespace-uri(/*)", ""},
+                                        {"LoteRps/NumeroLote", "7"},
+                                        {"LoteRps/Cnpj", "11222333000181"},
+                                        {"LoteRps/QuantidadeRps", "2"},
+                                        {"count(//*[local-name()='InfRps'])", "2"},
+                                        {"InfRps[1]/Servico/Valores/IssRetido", "2"},
+                                        {"InfRps[1]/Servico/Valores/ValorIssRetido", "0"},
+                                        {"InfRps[2]/Servico/Valores/IssRetido", "1"},
+                                        {"InfRps[2]/Servico/Valores/ValorIssRetido", "10.00"},
+                                        {"InfRps[2]/Servico/Valores/ValorLiquidoNfse", "990.00"},
+                                        {"InfRps[2]/Prestador/Cnpj", "11222333000181"},
+                                        {"InfRps[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"}}));
   EXPECT_TRUE(xml.contains("<ItemListaServico>14.01</ItemListaServico>"));
   EXPECT_TRUE(xml.contains("<Aliquota>0.0300</Aliquota>"));
   EXPECT_TRUE(xml.contains("<QuantidadeRps>2</QuantidadeRps>"));
@@ -753,12 +740,15 @@ TEST_F(Joinville, LoteComoODouradoEmUtf8ComOsNamespacesDoMunicipio) {
       xml.contains("<lote xmlns=\"http://www.joinville.sc.gov.br/nfse\" xmlns:xsi=\"http://www.w3.org/2001/"
                    "XMLSchema-instance\" xsi:schemaLocation=\"http://www.joinville.sc.gov.br/nfse rps_1.0.xsd\">"))
       << xml.toStdString();
-  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-    QFile g(test::PastaGolden() + "/joinville_lote.xml");
-    g.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    g.write(xml.toUtf8());
-  }
   EXPECT_TRUE(test::XmlIgualAoGolden("joinville_lote.xml", xml));
+  // The municipality's lote: the office as provider, invoices 1 and 3 (the
+  // second is cancelled), the third to client 8.
+  EXPECT_TRUE(test::XmlTemValores(xml, {{"namespace-uri(/*)", "http://www.joinville.sc.gov.br/nfse"},
+                                        {"lote/prestador/documento", "11222333000181"},
+                                        {"count(/*/*[local-name()='rps'])", "2"},
+                                        {"rps[1]/numero", "1"},
+                                        {"rps[2]/numero", "3"},
+                                        {"rps[1]/tomador/documento", "11444777000161"}}));
   TnXMLDocument d;
   d.LoadFromXML(xml);
   const auto locais = TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"rps", "local_servico"}));

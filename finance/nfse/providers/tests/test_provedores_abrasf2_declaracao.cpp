@@ -3,13 +3,12 @@
 // complement, against a loopback HTTPS fake: the batch as sent against its
 // golden file and the ABRASF schema of its version (a provider's namespace
 // mapped onto ABRASF's), the queries as sent against theirs, every signature
-// checked by xmlsec1 over what was sent, the values each writes its own way
+// checked by the xmlsec library over what was sent, the values each writes its own way
 // and the refusals.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
@@ -27,6 +26,29 @@ namespace {
 const QString kNsBetha = QStringLiteral("http://www.betha.com.br/e-nota-contribuinte-ws");
 const QString kNs2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
 const std::string kAcao = "RecepcionarLoteRpsEnvio";
+
+// The batch of the office as the ABRASF 2 layout gives it: batch 7 of the
+// office's CNPJ with the declarations of invoices 1 and 3 (the second has no
+// complement), both to CNPJ clients, no ISS withheld, served in Florianopolis
+// (IBGE 4205407); the root's namespace when `ns` is not null.
+std::vector<test::ValorXml> ValoresDaDeclaracao(const QString& ns) {
+  const QString d = QStringLiteral("InfDeclaracaoPrestacaoServico");
+  std::vector<test::ValorXml> r{
+      {"LoteRps/NumeroLote", "7"},
+      {"LoteRps/CpfCnpj/Cnpj", "11222333000181"},
+      {"LoteRps/QuantidadeRps", "2"},
+      {"count(//*[local-name()='" + d + "'])", "2"},
+      {d + "[1]/Rps/IdentificacaoRps/Numero", "1"},
+      {d + "[2]/Rps/IdentificacaoRps/Numero", "3"},
+      {d + "[1]/Servico/Valores/ValorServicos", "1000.00"},
+      {d + "[1]/Servico/IssRetido", "2"},
+      {d + "[1]/Servico/CodigoMunicipio", "4205407"},
+      {d + "[1]/Prestador/CpfCnpj/Cnpj", "11222333000181"},
+      {d + "[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+  };
+  if (!ns.isNull()) r.push_back({"namespace-uri(/*)", ns});
+  return r;
+}
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
 std::string Saida(const std::string& doc) {
@@ -131,18 +153,8 @@ class Declaracao : public zuli::test::BaseRps {
     }
     return r;
   }
-  static QString SemAssinaturas(QString xml) {
-    static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature\\b.*?</(\\w+:)?Signature>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    return xml.remove(assinatura);
-  }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(SemAssinaturas(obtido).toUtf8());
-    }
-    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
+    return test::XmlIgualAoGolden(nome, obtido, test::Assinaturas::Ignorar);
   }
   static QStringList Schema(QString xml, const char* xsd = "nfse_v2_02.xsd") {
     // Pronim's documents have no namespace: the schema's goes on their root.
@@ -161,30 +173,6 @@ class Declaracao : public zuli::test::BaseRps {
     const QString corpo = QString::fromStdString(p.corpo);
     const QRegularExpressionMatch m = dados.match(corpo);
     return m.hasMatch() ? m.captured(2) : primeiro.match(corpo).captured(1);
-  }
-  static int VerificarAssinaturas(const QString& xml) {
-    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<(\\w+:)?Signature[\\s>]"))));
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    QFile f(arquivo);
-    f.open(QIODevice::WriteOnly);
-    f.write(xml.toUtf8());
-    f.close();
-    for (int i = 1; i <= n; ++i) {
-      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const char* elemento : {"LoteRps", "InfDeclaracaoPrestacaoServico"})
-        args << "--id-attr:Id"
-             << (xml.contains(kNsBetha) ? kNsBetha + ":"
-                 : xml.contains(kNs2)   ? kNs2 + ":"
-                                        : QString()) +
-                    elemento;
-      QProcess p;
-      p.start("xmlsec1", args << arquivo);
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
   }
   static QString Valor(const QString& xml, const QString& caminho) {
     TnXMLDocument doc;
@@ -217,8 +205,9 @@ TEST_F(Declaracao, LoteAssinadoEnviado) {
   const QString enviado = Dados()[0];
   EXPECT_FALSE(enviado.startsWith("<?xml")) << enviado.left(60).toStdString();
   EXPECT_TRUE(Dourado("betha2_envio.xml", enviado));
+  EXPECT_TRUE(test::XmlTemValores(enviado, ValoresDaDeclaracao(kNsBetha)));
   EXPECT_EQ(Schema(enviado), QStringList());
-  EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 3);
   EXPECT_FALSE(enviado.contains(QRegularExpression("<Rps [^>]*xmlns"))) << enviado.toStdString();
   EXPECT_EQ(Valor(enviado, "//*[local-name()='QuantidadeRps']"), "2");
   TnXMLDocument doc;
@@ -379,6 +368,7 @@ TEST_F(Declaracao, PronimVersoes) {
     EXPECT_TRUE(corpo.contains(QString("cabecalho versao=\"%1\"").arg(c.cabecalho))) << corpo.toStdString();
     EXPECT_EQ(enviado.count("<?xml"), 1);
     EXPECT_TRUE(Dourado(QString("pronim%1_envio.xml").arg(c.sistema), enviado));
+    EXPECT_TRUE(test::XmlTemValores(enviado, ValoresDaDeclaracao(QStringLiteral(""))));
     EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@versao"), c.versao);
     EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@Id"), "lote");
     EXPECT_EQ(Conta(enviado, "//*[local-name()='Valores']/*[2][local-name()='Aliquota']"), c.aliquotas);
@@ -387,7 +377,7 @@ TEST_F(Declaracao, PronimVersoes) {
     EXPECT_EQ(Valor(enviado, "(//*[local-name()='Telefone'])[1]"), c.telefone);
     EXPECT_EQ(Conta(enviado, "//*[local-name()='CodigoCnae']"), 0);
     EXPECT_EQ(Conta(enviado, "//*[local-name()='Tomador']//*[local-name()='Complemento']"), 0);
-    EXPECT_EQ(VerificarAssinaturas(enviado.mid(enviado.indexOf("?>") + 2)), 3);
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado.mid(enviado.indexOf("?>") + 2)).size(), 3);
     if (c.sistema == 95) EXPECT_EQ(Schema(enviado.mid(enviado.indexOf("?>") + 2)), QStringList());
     EXPECT_TRUE(texto.contains("E10 - RPS ja informado")) << texto.toStdString();
   }
@@ -483,8 +473,9 @@ TEST_F(Declaracao, GovDigitalSincrono) {
       << corpo.toStdString();
   enviado = enviado.mid(enviado.indexOf("?>") + 2);
   EXPECT_TRUE(Dourado("govdigital_envio.xml", enviado));
+  EXPECT_TRUE(test::XmlTemValores(enviado, ValoresDaDeclaracao(QString())));
   EXPECT_EQ(ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd")), QStringList());
-  EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 3);
   EXPECT_EQ(Valor(enviado, "(//*[local-name()='ItemListaServico'])[1]"), "01.07");
   EXPECT_EQ(Valor(enviado, "(//*[local-name()='ValorIss'])[2]"), "25.00");
   EXPECT_TRUE(Valor(enviado, "(//*[local-name()='Discriminacao'])[2]").contains("ISS 5%"));
@@ -569,7 +560,7 @@ TEST_F(Declaracao, CoplanSubLotes) {
     lotes << Valor(enviado, "//*[local-name()='NumeroLote']");
     if (lotes.size() == 1) {
       EXPECT_TRUE(Dourado("coplan_envio.xml", enviado));
-      EXPECT_EQ(VerificarAssinaturas(enviado), 3);
+      EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 3);
       EXPECT_TRUE(Valor(enviado, "(//*[local-name()='Discriminacao'])[2]").contains("ISS 5%"));
     }
   }

@@ -2,13 +2,12 @@
 // office of three invoices (a CPF taker, a withheld ISS, a client whose name
 // needs escaping) against a loopback HTTPS fake: the batch file and the text
 // as sent against their golden files and the published 2.01 schema, the
-// signature checked by xmlsec1 over what was sent, the values each provider
+// signature checked by the xmlsec library over what was sent, the values each provider
 // writes its own way and every kind of answer.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
@@ -69,6 +68,35 @@ const std::string kFalha =
     "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
     "<faultcode>soap:Server</faultcode><faultstring>Servico fora do ar</faultstring></soap:Fault></soap:Body>"
     "</soap:Envelope>";
+
+// The ABRASF 2.01 batch of the office as the layout gives it: batch 7 of the
+// office's CNPJ with three declarations, the first to the CNPJ client, the
+// second to the CPF taker with the ISS withheld, served in Florianopolis
+// (IBGE 4205407); `inscricao`, the header's municipal registration (empty: the
+// provider's header has none).
+std::vector<test::ValorXml> ValoresAbrasf2(const QString& inscricao) {
+  const QString d = QStringLiteral("InfDeclaracaoPrestacaoServico");
+  return {
+      inscricao.isEmpty()
+          ? test::ValorXml{"count(//*[local-name()='LoteRps']/*[local-name()='InscricaoMunicipal'])", "0"}
+          : test::ValorXml{"LoteRps/InscricaoMunicipal", inscricao},
+      {"namespace-uri(/*)", kNs2},
+      {"LoteRps/NumeroLote", "7"},
+      {"LoteRps/CpfCnpj/Cnpj", "11222333000181"},
+      {"LoteRps/QuantidadeRps", "3"},
+      {"count(//*[local-name()='" + d + "'])", "3"},
+      {d + "[1]/Rps/IdentificacaoRps/Numero", "1"},
+      {d + "[3]/Rps/IdentificacaoRps/Numero", "3"},
+      {d + "[1]/Servico/Valores/ValorServicos", "1000.00"},
+      {d + "[1]/Servico/IssRetido", "2"},
+      {d + "[2]/Servico/IssRetido", "1"},
+      {d + "[1]/Servico/CodigoMunicipio", "4205407"},
+      {d + "[1]/Prestador/CpfCnpj/Cnpj", "11222333000181"},
+      {d + "[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+      {d + "[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cpf", "11144477735"},
+      {d + "[2]/Tomador/RazaoSocial", "JOSE DA SILVA"},
+  };
+}
 
 class Abrasf2 : public zuli::test::BaseRps {
  protected:
@@ -189,43 +217,12 @@ class Abrasf2 : public zuli::test::BaseRps {
     }
     return r;
   }
-  static QString SemAssinaturas(QString xml) {
-    static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature\\b.*?</(\\w+:)?Signature>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    return xml.remove(assinatura);
-  }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(SemAssinaturas(obtido).toUtf8());
-    }
-    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
+    return test::XmlIgualAoGolden(nome, obtido, test::Assinaturas::Ignorar);
   }
   static QStringList Schema(const QString& xml) {
     return ValidarXmlSchema(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")),
                             QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
-  }
-  // xmlsec1 verifies every signature of the text as it was sent; answers how many there are.
-  static int VerificarAssinaturas(const QString& xml) {
-    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<(\\w+:)?Signature[\\s>]"))));
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    QFile f(arquivo);
-    f.open(QIODevice::WriteOnly);
-    f.write(xml.toUtf8());
-    f.close();
-    for (int i = 1; i <= n; ++i) {
-      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const char* elemento : {"LoteRps", "InfDeclaracaoPrestacaoServico"})
-        args << "--id-attr:Id" << kNs2 + ":" + elemento;
-      QProcess p;
-      p.start("xmlsec1", args << arquivo);
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
   }
   static QString Valor(const QString& xml, const QString& caminho) {
     TnXMLDocument doc;
@@ -264,6 +261,7 @@ TEST_F(Abrasf2, PB0096DoLoteANotasMarcadas) {
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << arquivo.left(60).toStdString();
   EXPECT_TRUE(Dourado("pb0096_lote.xml", arquivo));
+  EXPECT_TRUE(test::XmlTemValores(arquivo, ValoresAbrasf2("")));
   EXPECT_TRUE(arquivo.contains("<nfse:LoteRps Id=\"lote1\">")) << arquivo.left(300).toStdString();
   EXPECT_FALSE(arquivo.contains("Signature"));
   EXPECT_FALSE(arquivo.contains("versao"));
@@ -278,7 +276,7 @@ TEST_F(Abrasf2, PB0096DoLoteANotasMarcadas) {
   EXPECT_EQ(Schema(enviado), QStringList());
   // The taker's unprefixed children are in the batch's namespace too.
   EXPECT_EQ(Conta(enviado, QString("//*[local-name()='Tomador']/*[namespace-uri()='%1']").arg(kNs2)), 3 * 4);
-  EXPECT_EQ(VerificarAssinaturas(enviado), 1);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 1);
   EXPECT_TRUE(dados[1].contains("<Protocolo>P-77</Protocolo>")) << dados[1].toStdString();
 
   EXPECT_EQ(Protocolos(), 1);
@@ -384,6 +382,7 @@ TEST_F(Abrasf2, RS0148EmiteNaResposta) {
   const QString arquivo = Arquivo();
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(Dourado("rs0148_lote.xml", arquivo));
+  EXPECT_TRUE(test::XmlTemValores(arquivo, ValoresAbrasf2("12345")));
   EXPECT_FALSE(arquivo.contains("versao"));
   EXPECT_FALSE(arquivo.contains("Signature"));
   ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
@@ -392,7 +391,7 @@ TEST_F(Abrasf2, RS0148EmiteNaResposta) {
       << enviado.left(80).toStdString();
   EXPECT_TRUE(Dourado("rs0148_envio.xml", enviado));
   EXPECT_EQ(Schema(enviado), QStringList());
-  EXPECT_EQ(VerificarAssinaturas(enviado), 1);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 1);
   TnXMLDocument doc;
   doc.LoadFromXML(enviado);
   QStringList ids;
@@ -544,6 +543,7 @@ TEST_F(PR0209, LoteEnvioEConsulta) {
   const QString arquivo = Arquivo();
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(Dourado("pr0209_lote.xml", arquivo));
+  EXPECT_TRUE(test::XmlTemValores(arquivo, ValoresAbrasf2("12345")));
   EXPECT_TRUE(arquivo.contains("xsi:schemaLocation=\"http://www.abrasf.org.br/nfse.xsd nfse_v2.01.xsd \""));
   EXPECT_EQ(Conta(arquivo, "//*[local-name()='InfDeclaracaoPrestacaoServico']/*[local-name()='Rps'][@Id='rps']"), 3);
   EXPECT_EQ(Valor(arquivo, "(//*[local-name()='DataEmissao'])[1]"), "2024-03-10");
@@ -554,7 +554,7 @@ TEST_F(PR0209, LoteEnvioEConsulta) {
   for (const auto& p : pedidos) EXPECT_FALSE(p.cliente.empty()) << p.caminho << ": sem certificado do cliente";
   const QString enviado = Xml(pedidos[0]);
   EXPECT_EQ(Schema(enviado), QStringList());
-  EXPECT_EQ(VerificarAssinaturas(enviado), 1);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 1);
   EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@Id"), "InfRps1");
 
   const QString consulta = Xml(pedidos[1]);
@@ -695,18 +695,6 @@ class RO0017 : public Abrasf2 {
     doc.LoadFromXML(QString::fromStdString(p.corpo));
     return PegarNodePorNome(doc.DocumentElement(), QString::fromLatin1(parte)).Text();
   }
-  // xmlsec1 verifies the signature found by the path in that text alone.
-  static void Verificar(const QString& xml, const QString& caminho) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath("assinado.xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(xml.toUtf8());
-    f.close();
-    QProcess p;
-    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath", caminho, f.fileName()});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << caminho.toStdString() << ": " << p.readAllStandardError().toStdString();
-  }
 };
 
 const std::string kConsultaRO =
@@ -731,6 +719,7 @@ TEST_F(RO0017, LoteEnvioEConsulta) {
   const QString arquivo = Arquivo();
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(Dourado("ro0017_lote.xml", arquivo));
+  EXPECT_TRUE(test::XmlTemValores(arquivo, ValoresAbrasf2("123")));
   QStringList ids;
   for (int i = 1; i <= 3; ++i)
     ids << Valor(arquivo, QString("(//*[local-name()='InfDeclaracaoPrestacaoServico'])[%1]/@id").arg(i));
@@ -759,9 +748,11 @@ TEST_F(RO0017, LoteEnvioEConsulta) {
                                       QRegularExpression::DotMatchesEverythingOption);
   int verificadas = 0;
   for (auto m = rps.globalMatch(enviado); m.hasNext(); ++verificadas)
-    Verificar(m.next().captured(0), "/*/*[local-name()='Signature']");
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(m.next().captured(0), "/*/*[local-name()='Signature']"),
+              QStringList{"Rps"});
   EXPECT_EQ(verificadas, 3);
-  Verificar(QString(enviado).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), "/*/*[local-name()='Signature']");
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado, "/*/*[local-name()='Signature']"),
+            QStringList{"EnviarLoteRpsEnvio"});
 
   EXPECT_EQ(
       Parte(pedidos[1], "nfseDadosMsg"),

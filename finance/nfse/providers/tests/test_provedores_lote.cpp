@@ -2,12 +2,11 @@
 // 62, RS0326 66, DBSeller 59), through the real call objects, against a
 // loopback HTTPS fake: the slices and their lots, the texts as sent against
 // their golden files and the published schemas, the signatures checked by
-// xmlsec1, the canned answers of the send and the readers of the queries.
+// the xmlsec library, the canned answers of the send and the readers of the queries.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/soap.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliNFSeFactory.h"
@@ -211,38 +210,8 @@ class Lotes : public zuli::test::BaseRps {
         r << TnXmlUtils::ParseEscapedOrCDataXml(QString::fromStdString(p.corpo), QString::fromLatin1(s.dados));
     return r;
   }
-  static QString SemAssinaturas(QString xml) {
-    static const QRegularExpression assinatura(QStringLiteral("<Signature\\b.*?</Signature>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    return xml.remove(assinatura);
-  }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(SemAssinaturas(obtido).toUtf8());
-    }
-    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
-  }
-  // xmlsec1 verifies every signature of the text; answers how many there are.
-  static int VerificarAssinaturas(const QString& xml) {
-    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<Signature[\\s>]"))));
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
-    for (int i = 1; i <= n; ++i) {
-      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const QString& ns : {QString(), kNs1, kNs2})
-        for (const char* elemento : {"InfRps", "LoteRps", "InfDeclaracaoPrestacaoServico"})
-          for (const char* atributo : {"id", "Id"})
-            args << QString("--id-attr:%1").arg(atributo) << (ns.isEmpty() ? QString() : ns + ":") + elemento;
-      QProcess p;
-      p.start("xmlsec1", args << arquivo);
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
+    return test::XmlIgualAoGolden(nome, obtido, test::Assinaturas::Ignorar);
   }
   void ResponderEnvio(const Sistema& s, const std::string& doc, int status = 200) {
     FFake->Responder("/envio", s.acaoEnvio, status == 200 ? Envelope(s, OperacaoEnvio(s), doc) : doc, status);
@@ -296,7 +265,7 @@ TEST_P(Familia, FaixaEmLotesDeCinquenta) {
               s.codigo == 59 ? 1 : qtde[i] + 1);
     EXPECT_TRUE(QFile::exists(FPasta.filePath(QString("Lote_RPS_%1.xml").arg(7 + i))));
   }
-  EXPECT_EQ(VerificarAssinaturas(lotes[2]), s.codigo == 59 ? 1 : 21);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(lotes[2]).size(), s.codigo == 59 ? 1 : 21);
   EXPECT_TRUE(texto.contains("O sistema da prefeitura recusou o lote RPS devido a 2 problema(s)."))
       << texto.toStdString();
   EXPECT_TRUE(texto.contains(FPasta.filePath("Envio_Lote_8_response.xml"))) << texto.toStdString();
@@ -334,11 +303,32 @@ TEST_P(Familia, TextosComoOsArquivosDourados) {
   const QString texto = Gerar(s.codigo, 1, 3);
   QFile arquivo(FPasta.filePath("Lote_RPS_7.xml"));
   ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << texto.toStdString();
-  EXPECT_TRUE(Dourado(d + "_lote.xml", QString::fromUtf8(arquivo.readAll())));
+  const QString lote = QString::fromUtf8(arquivo.readAll());
+  EXPECT_TRUE(Dourado(d + "_lote.xml", lote));
+  // The three invoices to client 7 (a CNPJ), served in Florianopolis (IBGE
+  // 4205407): Digifred's ABRASF 2.00 declarations in that namespace, the
+  // others' ABRASF 1.00 RPS.
+  const bool abrasf2 = s.codigo == 25;
+  const QString rps = abrasf2 ? QStringLiteral("InfDeclaracaoPrestacaoServico") : QStringLiteral("InfRps");
+  const QString id = abrasf2 ? QStringLiteral("/Rps") : QString();
+  std::vector<test::ValorXml> valores{
+      {abrasf2 ? "LoteRps/CpfCnpj/Cnpj" : "LoteRps/Cnpj", "11222333000181"},
+      {"LoteRps/NumeroLote", "7"},
+      {"LoteRps/QuantidadeRps", "3"},
+      {"count(//*[local-name()='" + rps + "'])", "3"},
+      {rps + "[1]" + id + "/IdentificacaoRps/Numero", "1"},
+      {rps + "[3]" + id + "/IdentificacaoRps/Numero", "3"},
+      {rps + "[1]/Servico/Valores/ValorServicos", "1000.00"},
+      {rps + (abrasf2 ? "[1]/Servico/IssRetido" : "[1]/Servico/Valores/IssRetido"), "2"},
+      {rps + "[1]/Servico/CodigoMunicipio", "4205407"},
+      {rps + "[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+  };
+  if (abrasf2) valores.push_back({"namespace-uri(/*)", kNs2});
+  EXPECT_TRUE(test::XmlTemValores(lote, valores));
   const QStringList enviados = Documentos(s, "/envio");
   ASSERT_EQ(enviados.size(), 1) << texto.toStdString();
   EXPECT_TRUE(Dourado(d + "_envio.xml", enviados[0]));
-  EXPECT_EQ(VerificarAssinaturas(enviados[0]), s.assinaturasDeTres);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviados[0]).size(), s.assinaturasDeTres);
   const QStringList consultas = Documentos(s, "/consulta");
   for (int i = 0; i < consultas.size(); ++i)
     EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i + 1), consultas[i]));

@@ -7,7 +7,6 @@
 #include <platform/settings.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <algorithm>
@@ -181,13 +180,7 @@ TEST_F(NotaANota, SoftplanIssuesEachInvoiceAsALotOfItsOwn) {
   EXPECT_TRUE(emissoes[2].contains("<razaoSocialTomador>Acao &amp; &lt;Cia&gt; Ltda</razaoSocialTomador>"))
       << emissoes[2].toStdString();
   // The signature holds as the service received the text.
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath("nfpse.xml");
-  TnUtilNFSE::SalvarArquivoComoUTF8(emissoes[2], arquivo);
-  QProcess x;
-  x.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
-  ASSERT_TRUE(x.waitForFinished(30000));
-  EXPECT_EQ(x.exitCode(), 0) << x.readAllStandardError().toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(emissoes[2]), QStringList{"xmlProcessamentoNfpse"});
 }
 
 TEST_F(NotaANota, SoftplanStopsAtTheFirstRefusal) {

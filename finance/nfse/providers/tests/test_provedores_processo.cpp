@@ -2,14 +2,13 @@
 // office of three invoices (a CPF taker, a withheld ISS, a client whose name
 // needs escaping) against a loopback HTTPS fake: the batch file and every text
 // handed to a client against its golden file, the signatures checked by
-// xmlsec1, the canned answers of the send, the situation gate of the query,
+// the xmlsec library, the canned answers of the send, the situation gate of the query,
 // and the values each provider writes its own way.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/soap.h>
 #include <platform/xmldsig.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliGerarArqRPS.h"
@@ -21,6 +20,7 @@
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
+#include "provedores_lote_teste.h"
 #include "rps_fixture.h"
 
 using namespace platform;
@@ -32,25 +32,17 @@ namespace {
 const QString kNs1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
 const QString kNs2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
 
-// The municipality's clients that another library brings: doubles that post
-// the text as handed to them, the action named after the log.
-class ClienteDuble : public TWsdlServico {
- public:
-  explicit ClienteDuble(const nfse::ConfigServicoWsdl& c) : TWsdlServico(c.url, c.descricao, c.pastaLog) {}
-  QString Chamar(const QString& xml) override {
-    return Postar(xml, QString(FDescricao).remove(QRegularExpression(QStringLiteral("_\\d+$"))), SoapVersion::Soap11);
-  }
-};
+using zuli::provedores_teste::ClienteDuble;
+using zuli::provedores_teste::Esc;
+using zuli::provedores_teste::kFalha;
+using zuli::provedores_teste::kLote;
+using zuli::provedores_teste::Nfse;
+using zuli::provedores_teste::Relogio;
+using zuli::provedores_teste::Situacao;
+
 nfse::FabricaServicoWsdl Duble() {
   return [](const nfse::ConfigServicoWsdl& c) { return std::make_unique<ClienteDuble>(c); };
 }
-
-class Relogio : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int ms) override { pausas << ms; }
-  QList<int> pausas;
-};
 
 // ---- the family -----------------------------------------------------------------
 
@@ -87,8 +79,6 @@ const Caso kCasos[] = {
      "TWsdlServicoConsultaLotePronim", true, "<EnviarLoteRpsEnvio", QString()},
 };
 
-std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
-
 const std::string kAceito =
     "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><DataRecebimento>2024-03-10T10:00:00</DataRecebimento>"
     "<Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
@@ -96,116 +86,25 @@ const std::string kRecusado =
     "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado"
     "</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E20</Codigo><Mensagem>CNPJ invalido</Mensagem>"
     "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
-std::string Situacao(int s) {
-  return "<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote><Situacao>" + std::to_string(s) +
-         "</Situacao></ConsultarSituacaoLoteRpsResposta>";
-}
-std::string Nfse(int rps) {
-  const std::string n = std::to_string(500 + rps), r = std::to_string(rps);
-  return "<CompNfse><Nfse><InfNfse><Numero>" + n + "</Numero><CodigoVerificacao>CV" + n +
-         "</CodigoVerificacao><DataEmissao>2024-03-10T09:00:00</DataEmissao><IdentificacaoRps><Numero>" + r +
-         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
-}
-const std::string kLote =
-    "<ConsultarLoteRpsResposta><ListaNfse>" + Nfse(1) + Nfse(2) + Nfse(3) + "</ListaNfse></ConsultarLoteRpsResposta>";
-const std::string kFalha =
-    "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-    "<faultcode>soap:Server</faultcode><faultstring>Servico fora do ar</faultstring></soap:Fault></soap:Body>"
-    "</soap:Envelope>";
-
-class Provedores : public zuli::test::BaseRps {
+// The providers' office, with what these providers' goldens hold: the taker's
+// two addresses and area code, no service codes, the three invoices alone
+// and the configuration of their own service namespace.
+class Provedores : public zuli::provedores_teste::EscritorioProvedores {
  protected:
-  static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8105);
-    contrato(1, 8);
-    contrato(1, 9);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
-  }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
-    FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
-    FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+    EscritorioProvedores::SetUp();
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '48',"
-        " NUMEROFONECLIENTE = '32220000', SIGLAESTADO = 'SC', CODIGOMUNIC = 8105, NUMENDERCLIENTE = 100,"
-        " CODIGOPESSOA = NULL");
-    FConexao->ExecuteDirect(
-        "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', RAZAOSOCIALCLIENTE ="
-        " 'JOSE DA SILVA' WHERE CODIGOCLIENTE = 8");
-    FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
-                            {QStringLiteral("Ação & <Cia> Ltda")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {Chaves()});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
-    for (int n : {1, 2, 3}) {
-      nota("A", n, 6 + n, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
-      FConexao->ExecuteDirect(
-          "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
-          " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
-          {n});
-    }
-    FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25, BASEISS = 1000");
-    FConexao->ExecuteDirect(
-        "UPDATE SERVICONOTA SET ALIQISS = 0, VALORISS = 0, ALIQISSRETIDO = 5, VALORISSRETIDO = 50,"
-        " BASEISSRETIDO = 1000 WHERE NUMERONS = 2");
+        " INSCRESTAD = NULL");
+    FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = NULL, CODIGOCNAESERVICO = NULL");
+    for (const char* t : {"SERVICONOTAITEM", "SERVICONOTACOMPLEM", "SERVICONOTA"})
+      FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1 WHERE NUMERONS > 3").arg(QString::fromLatin1(t)));
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET SENHA = NULL, CONFIGURACOES = ?", {Chaves()});
   }
   QString Chaves(const QString& envio = QString()) const {
     return QStringList{"URLEnvio=" + (envio.isNull() ? FFake->url("/envio") : envio),
                        "URLConsulta=" + FFake->url("/consulta"), "NamespaceServico=urn:nfse-remessa-teste"}
         .join("\r\n");
-  }
-  void Sistema(int codigo) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
-  }
-  // The provider's generator as the factory makes it, over invoices 1 to 3 in batch 7.
-  QString Gerar(int sistema) {
-    Sistema(sistema);
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
-          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
-      p->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
-  }
-  QString Consultar(int sistema) {
-    Sistema(sistema);
-    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
-    q->Param("pCodigoEscrit").SetAsInteger(1);
-    q->Param("pNumeroLoteRPS").SetAsInteger(7);
-    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
   }
   // The batch file as its declaration says.
   QString Arquivo(const char* codificacao) {
@@ -218,18 +117,7 @@ class Provedores : public zuli::test::BaseRps {
     QFile f(FPasta.filePath("Lote_RPS_7.xml"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 Marcadas() {
-    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
-  }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
-  void ProtocoloDoLote() {
-    FConexao->ExecuteDirect(
-        "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
-        " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
-  }
+  void ProtocoloDoLote() { EscritorioProvedores::ProtocoloDoLote(QStringLiteral("P-77")); }
   // What reached the fake, in order; RS0399's batch is the part of its envelope.
   static QStringList Textos() {
     QStringList r;
@@ -238,39 +126,6 @@ class Provedores : public zuli::test::BaseRps {
       r << (corpo.contains("recepcionarLoteRps") ? TnXmlUtils::ParseEscapedOrCDataXml(corpo, "xml") : corpo);
     }
     return r;
-  }
-  static QString SemAssinaturas(QString xml) {
-    static const QRegularExpression assinatura(QStringLiteral("<Signature\\b.*?</Signature>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    return xml.remove(assinatura);
-  }
-  static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(SemAssinaturas(obtido).toUtf8());
-    }
-    return test::XmlEquivalente(SemAssinaturas(test::LerGolden(nome)), SemAssinaturas(obtido));
-  }
-  // xmlsec1 verifies every signature of the text; answers how many there are.
-  static int VerificarAssinaturas(const QString& xml) {
-    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<Signature[\\s>]"))));
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
-    for (int i = 1; i <= n; ++i) {
-      QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-                       QString("(//*[local-name()='Signature'])[%1]").arg(i)};
-      for (const QString& ns : {QString(), kNs1, kNs2, QStringLiteral("urn:nfse-remessa-teste")})
-        for (const char* elemento : {"InfRps", "LoteRps"})
-          for (const char* atributo : {"id", "Id"})
-            args << QString("--id-attr:%1").arg(atributo) << (ns.isEmpty() ? QString() : ns + ":") + elemento;
-      QProcess p;
-      p.start("xmlsec1", args << arquivo);
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
   }
   void Responder(const char* caminho, const std::string& acao, const std::string& corpo, int status = 200) {
     FFake->Responder(caminho, acao, corpo, status);
@@ -283,10 +138,6 @@ class Provedores : public zuli::test::BaseRps {
            Esc(doc) + "</return></recepcionarLoteRpsResponse></env:Body></env:Envelope>";
   }
   static std::string AcaoEnvio(const Caso& c) { return c.sistema == 51 ? "urn:recepcionarLoteRps" : "Envio_Lote"; }
-
-  static inline FakeNfse* FFake = nullptr;
-  Relogio relogio;
-  ClockGuard guarda{relogio};
 };
 
 class Familia : public Provedores, public ::testing::WithParamInterface<Caso> {
@@ -315,6 +166,7 @@ TEST_P(Familia, LoteEnvioEConsultaComoOsArquivosDourados) {
   EXPECT_TRUE(arquivo.startsWith(QString("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.codificacao)))
       << arquivo.left(60).toStdString();
   EXPECT_TRUE(Dourado(d + "_lote.xml", arquivo));
+  EXPECT_TRUE(test::XmlTemValores(arquivo, zuli::provedores_teste::ValoresAbrasf1(c.namespaceLote)));
   TnXMLDocument doc;
   doc.LoadFromXML(arquivo);
   const auto nomes = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='RazaoSocial']");
@@ -348,8 +200,15 @@ TEST_P(Familia, LoteEnvioEConsultaComoOsArquivosDourados) {
   EXPECT_TRUE(textos[0].startsWith(QString::fromLatin1(c.inicio))) << textos[0].left(80).toStdString();
   EXPECT_EQ(textos[0].count("<?xml"), QString::fromLatin1(c.inicio).count("<?xml"));
   EXPECT_TRUE(Dourado(d + "_envio.xml", textos[0]));
-  EXPECT_EQ(VerificarAssinaturas(textos[0]), 4);
-  for (int i = 1; i <= 2; ++i) EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i), textos[i]));
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(textos[0]).size(), 4);
+  EXPECT_TRUE(test::XmlTemValores(textos[0], zuli::provedores_teste::ValoresAbrasf1(c.namespaceLote)));
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i), textos[i]));
+    // Both queries name the office and the protocol the send answered.
+    EXPECT_TRUE(test::XmlTemValores(
+        textos[i],
+        {{"Prestador/Cnpj", "11222333000181"}, {"Prestador/InscricaoMunicipal", "12345"}, {"Protocolo", "P-77"}}));
+  }
   EXPECT_EQ(Protocolos(), 1);
   EXPECT_EQ(relogio.pausas, QList<int>{1000});
   EXPECT_EQ(Marcadas(), 3) << texto.toStdString();
@@ -813,7 +672,7 @@ TEST_F(Provedores, FissLex) {
   EXPECT_TRUE(enviado.contains("<ItemListaServico>1719</ItemListaServico>"));
   EXPECT_TRUE(enviado.contains("<Aliquota>0.0250</Aliquota>"));
   EXPECT_FALSE(enviado.contains("<Rps xmlns"));
-  EXPECT_EQ(VerificarAssinaturas(enviado), 4);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 4);
 
   EXPECT_EQ(pedidos[1].acao, kConsulta);
   EXPECT_NE(pedidos[1].corpo.find(
@@ -894,7 +753,7 @@ TEST_F(Provedores, PE0111) {
   EXPECT_TRUE(envelope.contains("<RecepcionarLoteRps xmlns=\"urn:nfse-remessa-teste\"><Arg><LoteRps"))
       << envelope.left(400).toStdString();
   EXPECT_TRUE(Dourado("pe0111_envio.xml", envelope));
-  EXPECT_EQ(VerificarAssinaturas(envelope), 1);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(envelope).size(), 1);
   // Kept under the lot sent, the other number told.
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS = 7"), 1);
   EXPECT_TRUE(texto.contains("[Aviso] A prefeitura respondeu com o lote 9")) << texto.toStdString();

@@ -8,7 +8,6 @@
 #include <platform/settings.h>
 #include <platform/soap.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliLoteRpsSC0126.h"
@@ -222,22 +221,6 @@ class Itajai : public zuli::test::BaseRps {
     return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT",
                                             QString("NFSENUMERO IS NOT NULL AND SERIENS = '%1'").arg(serie));
   }
-  // xmlsec1 verifies each signature of the text, its reference found by that element's id.
-  static int VerificarAssinaturas(const QString& xml, const char* elemento) {
-    const int n = static_cast<int>(xml.count(QRegularExpression(QStringLiteral("<Signature[\\s>]"))));
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
-    for (int i = 1; i <= n; ++i) {
-      QProcess p;
-      p.start("xmlsec1",
-              {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--node-xpath",
-               QString("(//*[local-name()='Signature'])[%1]").arg(i), "--id-attr:id", kNs + ":" + elemento, arquivo});
-      EXPECT_TRUE(p.waitForFinished(30000));
-      EXPECT_EQ(p.exitCode(), 0) << "assinatura " << i << ": " << p.readAllStandardError().toStdString();
-    }
-    return n;
-  }
 
   static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
@@ -258,16 +241,35 @@ TEST_F(Itajai, LoteEnviadoEConsultado) {
   EXPECT_TRUE(texto.contains("Arquivo gerado com sucesso em " + Arquivo())) << texto.toStdString();
   EXPECT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << arquivo.left(80).toStdString();
   EXPECT_TRUE(arquivo.contains("xsi:schemaLocation=\"" + kNs + " schema_nfse_v02.xsd\""));
-  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-    QFile f(platform::test::PastaGolden() + "/sc0126_lote.xml");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(arquivo.toUtf8());
-  }
   EXPECT_TRUE(platform::test::XmlIgualAoGolden("sc0126_lote.xml", arquivo));
+  // From the layout and the five invoices: the second to the CPF taker, 100.00
+  // withheld and replacing RPS 90 of " B "; Florianopolis by the schema's
+  // 7-digit IBGE code.
+  EXPECT_TRUE(
+      platform::test::XmlTemValores(arquivo, {{"namespace-uri(/*)", kNs},
+                                              {"LoteRps/@versao", "1.00"},
+                                              {"LoteRps/NumeroLote", "7"},
+                                              {"LoteRps/Cnpj", "11222333000181"},
+                                              {"LoteRps/InscricaoMunicipal", "12345"},
+                                              {"LoteRps/QuantidadeRps", "5"},
+                                              {"count(//*[local-name()='InfRps'])", "5"},
+                                              {"InfRps[1]/Servico/Valores/IssRetido", "2"},
+                                              {"InfRps[1]/Servico/Valores/ValorIssRetido", "0.00"},
+                                              {"InfRps[2]/Servico/Valores/IssRetido", "1"},
+                                              {"InfRps[2]/Servico/Valores/ValorIssRetido", "100.00"},
+                                              {"InfRps[2]/Servico/Valores/ValorIss", "100.00"},
+                                              {"InfRps[2]/RpsSubstituido/Numero", "90"},
+                                              {"InfRps[2]/RpsSubstituido/Serie", "B"},
+                                              {"InfRps[1]/Servico/CodigoMunicipio", "4205407"},
+                                              {"InfRps[1]/Prestador/Cnpj", "11222333000181"},
+                                              {"InfRps[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+                                              {"InfRps[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cpf", "11144477735"},
+                                              {"InfRps[2]/Tomador/Endereco/Numero", "SN"},
+                                              {"InfRps[1]/Tomador/Endereco/CodigoMunicipio", "4205407"}}));
 
   const QStringList textos = Textos();
   ASSERT_EQ(textos.size(), 3) << texto.toStdString();
-  EXPECT_EQ(VerificarAssinaturas(textos[0], "LoteRps"), 1);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(textos[0]), QStringList{"LoteRps"});
   EXPECT_TRUE(textos[0].startsWith("<EnviarLoteRpsEnvio")) << textos[0].left(60).toStdString();
   EXPECT_TRUE(QFile::exists(FPasta.filePath("Envio_Lote_7_request.xml")));
   EXPECT_TRUE(QFile::exists(FPasta.filePath("Envio_Lote_7_response.xml")));
@@ -460,7 +462,7 @@ TEST_F(Itajai, ConsultaAssinadaGravaASerieDoProtocolo) {
     EXPECT_TRUE(t.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << t.left(60).toStdString();
     EXPECT_TRUE(t.contains("<Prestador id=\"assinar\">")) << t.toStdString();
     EXPECT_TRUE(t.contains("<InscricaoMunicipal>12&amp;3</InscricaoMunicipal>")) << t.toStdString();
-    EXPECT_EQ(VerificarAssinaturas(t, "Prestador"), 1);
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(t), QStringList{"Prestador"});
   }
   EXPECT_TRUE(textos[0].contains("<ConsultarSituacaoLoteRpsEnvio xmlns=\"" + kNs + "\""));
   EXPECT_TRUE(textos[1].contains("<ConsultarLoteRpsEnvio xmlns=\"" + kNs + "\""));

@@ -1,7 +1,7 @@
 // SimplISS (38/80), PR0350 (74), Aracaju (106) and Curitiba (13) on the
 // providers' test office against the loopback HTTPS fake, with the
 // municipality's real clients where this installation has them: files and
-// requests against their goldens and schemas, signatures checked by xmlsec1,
+// requests against their goldens and schemas, signatures checked by the xmlsec library,
 // answers and lots, the queries.
 #include "mutacao.h"
 #include "provedores_lote_teste.h"
@@ -35,6 +35,8 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(arquivo.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   EXPECT_TRUE(Dourado("pr0350_lote.xml", arquivo));
+  EXPECT_TRUE(platform::test::XmlTemValores(
+      arquivo, ValoresAbrasf1(QString(kGinfes) + "/servico_enviar_lote_rps_envio_v03.xsd")));
   // The types namespace on the five children of the lot, none below them.
   const QString tipos = QString(" xmlns=\"%1/tipos_v03.xsd\"").arg(kGinfes);
   EXPECT_EQ(arquivo.count(tipos), 5);
@@ -47,7 +49,7 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   const QStringList corpos = Corpos();
   ASSERT_EQ(corpos.size(), 3) << texto.toStdString();
   EXPECT_TRUE(Dourado("pr0350_envio.xml", corpos[0]));
-  EXPECT_EQ(Verificar(corpos[0], {QString("Id|%1/servico_enviar_lote_rps_envio_v03.xsd:LoteRps").arg(kGinfes)}), 1);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(corpos[0]), QStringList{"LoteRps"});
   EXPECT_TRUE(corpos[0].contains(QRegularExpression("</LoteRps><Signature")));
   // The signed batch is the municipality's schema.
   EXPECT_EQ(
@@ -60,7 +62,7 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
     EXPECT_TRUE(corpos[i].startsWith(QString("<%1 ").arg(raizes[i - 1]))) << corpos[i].left(80).toStdString();
     EXPECT_TRUE(corpos[i].contains("<Protocolo>12&amp;3&lt;</Protocolo>"));
     EXPECT_TRUE(corpos[i].contains(" Id=\"consultar\""));
-    EXPECT_EQ(Verificar(corpos[i], {QString("Id|") + raizes[i - 1]}), 1);
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(corpos[i]), QStringList{raizes[i - 1]});
   }
   EXPECT_EQ(ProtocoloGravado(), "12&3<");
   EXPECT_EQ(relogio.pausas, QList<int>{1000});
@@ -150,6 +152,7 @@ TEST_F(Aracaju, LoteSemAssinaturaCertificadoNoTls) {
   const QString arquivo = Arquivo(15);
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(Dourado("aracaju_lote.xml", arquivo));
+  EXPECT_TRUE(platform::test::XmlTemValores(arquivo, ValoresAbrasf1(kNs2, 15)));
   TnXMLDocument doc;
   doc.LoadFromXML(arquivo);
   EXPECT_EQ(doc.DocumentElement().NamespaceURI(), kNs2);
@@ -277,6 +280,7 @@ TEST_F(SimplIss, EnviadoSemAssinaturaComCredenciais) {
   const QString arquivo = Arquivo();
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(Dourado("simpliss_lote.xml", arquivo));
+  EXPECT_TRUE(platform::test::XmlTemValores(arquivo, ValoresAbrasf1(QString::fromLatin1(kSisServico))));
   EXPECT_TRUE(arquivo.contains(QString("<sis:EnviarLoteRpsEnvio xmlns:sis=\"%1\"").arg(kSisServico)));
   EXPECT_TRUE(arquivo.contains(QString("<nfse:LoteRps xmlns:nfse=\"%1\"").arg(kSisDados)));
 
@@ -446,6 +450,7 @@ TEST_F(Curitiba, LoteAssinadoNoEnvelopeEnviado) {
   const QString arquivo = Arquivo();
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(Dourado("curitiba_lote.xml", arquivo));
+  EXPECT_TRUE(platform::test::XmlTemValores(arquivo, ValoresAbrasf1(kCuritiba)));
   EXPECT_TRUE(texto.contains("RPS não foi incluído no lote pois não possui complemento cadastrado."))
       << texto.toStdString();
   QString mapeado = QString(arquivo).remove(QRegularExpression("^<\\?xml[^>]*\\?>"));
@@ -462,7 +467,7 @@ TEST_F(Curitiba, LoteAssinadoNoEnvelopeEnviado) {
   EXPECT_TRUE(corpo.startsWith("<e:RecepcionarLoteRps xmlns=\"")) << corpo.left(80).toStdString();
   EXPECT_TRUE(corpo.endsWith("</e:RecepcionarLoteRps>"));
   EXPECT_FALSE(corpo.contains("<Rps ")) << corpo.toStdString();
-  EXPECT_EQ(Verificar(envelope, {QString("id|%1:InfRps").arg(kCuritiba), QString("id|%1:LoteRps").arg(kCuritiba)}), 4);
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(envelope), (QStringList{"InfRps", "InfRps", "InfRps", "LoteRps"}));
   EXPECT_TRUE(QFile::exists(FPasta.filePath("Log/EnviarLoteRPS_7_response.xml")));
   EXPECT_EQ(Protocolos(), 1);
   // The query follows once.

@@ -1,5 +1,5 @@
 // The cancellation of one NFS-e: the ABRASF base against a loopback
-// municipality (request checked by the schema and the xmlsec1 tool, answers
+// municipality (request checked by the schema and the xmlsec library, answers
 // read), and the adapter that runs a provider's canceller in its place.
 #include <platform/db.h>
 #include <platform/files.h>
@@ -8,7 +8,6 @@
 #include <platform/xml.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -84,23 +83,19 @@ class Cancelamento : public platform::test::BancoTeste {
   QTemporaryDir FPasta;
 };
 
+// What every ABRASF cancellation request names, from the NFS-e asked for.
+std::vector<platform::test::ValorXml> ValoresDoPedido(const TNFSeGerada& n) {
+  return {{"InfPedidoCancelamento/IdentificacaoNfse/Numero", n.numeroNfse},
+          {"string((//*[local-name()='IdentificacaoNfse']//*[local-name()='Cnpj'])[1])", n.cnpjPrestador},
+          {"InfPedidoCancelamento/IdentificacaoNfse/CodigoMunicipio", n.codigoMunicipio},
+          {"count(//*[local-name()='InfPedidoCancelamento'])", "1"}};
+}
+
 // The request without its signature, which changes with each run's certificate.
 QString SemAssinatura(const QString& xml) {
   static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature[ >].*</(\\w+:)?Signature>"),
                                              QRegularExpression::DotMatchesEverythingOption);
   return QString(xml).remove(assinatura);
-}
-
-// The xmlsec1 tool checks every signature of the request against the test CA.
-bool Xmlsec1Verifica(const QString& xml, QString* saida) {
-  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath(QStringLiteral("cancelar_%1.xml").arg(getpid()));
-  Nutilarquivo::GravarArquivo(xml, arquivo, true);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", "InfPedidoCancelamento",
-                      "--id-attr:Id", "InfPedidoCancelamento", arquivo});
-  p.waitForFinished(30000);
-  *saida = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 TEST_F(Cancelamento, BaseRequestIsSignedWhereTheSchemaWantsAndTheCallObjectIsReusedPerNfse) {
@@ -136,10 +131,10 @@ TEST_F(Cancelamento, BaseRequestIsSignedWhereTheSchemaWantsAndTheCallObjectIsReu
   EXPECT_TRUE(corpos[0].contains("SOAPAction") || corpos[0].contains("CancelarNfseEnvio"));
   const QString enviado = Nutilarquivo::LerArquivo(FPasta.filePath("Cancelar_NFSE_202600000000042_request.xml"));
   EXPECT_TRUE(platform::test::XmlIgualAoGolden("cancelamento/abrasf1.xml", SemAssinatura(enviado)));
+  EXPECT_TRUE(platform::test::XmlTemValores(enviado, ValoresDoPedido(nota())));
   EXPECT_TRUE(ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).isEmpty())
       << ValidarXmlSchema(enviado, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd")).join('\n').toStdString();
-  QString saida;
-  EXPECT_TRUE(Xmlsec1Verifica(enviado, &saida)) << saida.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado), QStringList{"InfPedidoCancelamento"});
 }
 
 TEST_F(Cancelamento, BaseReaderTellsConfirmationsFromMessagesAndUnknownAnswers) {
@@ -339,8 +334,8 @@ TEST_F(Cancelamento, EachVariantWritesItsRequestSignedAndValid) {
     const QString pedido = caso.pedido();
     EXPECT_TRUE(platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(caso.golden),
                                                  SemAssinatura(pedido)));
-    QString saida;
-    EXPECT_TRUE(Xmlsec1Verifica(pedido, &saida)) << saida.toStdString();
+    EXPECT_TRUE(platform::test::XmlTemValores(pedido, ValoresDoPedido(n)));
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(pedido), QStringList{"InfPedidoCancelamento"});
     if (caso.esquema) {
       const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse_v2_01.xsd"));
       EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();

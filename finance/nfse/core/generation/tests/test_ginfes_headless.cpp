@@ -1,6 +1,6 @@
 // The demo office's NFS-e road through the program: --demo, the README's
 // billing command, then "Gerar RPS NFSe" generating only: the Ginfes batch
-// and its signed copy, valid and verified by the xmlsec1 tool; the text
+// and its signed copy, valid and verified by the xmlsec library; the text
 // layout of system 85 through the same command.
 #include <platform/files.h>
 #include <platform/text.h>
@@ -62,24 +62,20 @@ class GinfesHeadless : public ::testing::Test {
                   QStringLiteral("pLote=%1").arg(lote), "pPath=" + pasta, "pEnviarLoteWebService=0", "--office", "1",
                   "--period", Periodo()});
   }
-  // The signature of the file verified by the tool, trusting `pem` (the
-  // certificate the signature carries when empty).
-  static bool Xmlsec1Verifica(const QString& arquivo, QString pem, QString* saida) {
+  // The signed elements of the file, its signatures verified trusting `pem`
+  // (the certificate the signature carries when empty).
+  static QStringList Verifica(const QString& arquivo, QString pem) {
     if (pem.isEmpty()) {
       const QString xml = platform::fromIso88591(platform::Nutilarquivo::LerBytes(arquivo));
       const auto m = QRegularExpression("<X509Certificate>([^<]+)</X509Certificate>").match(xml);
-      if (!m.hasMatch()) return false;
+      if (!m.hasMatch()) return {};
       QString b64 = m.captured(1).simplified().remove(' ');
       QString texto = "-----BEGIN CERTIFICATE-----\n";
       for (qsizetype i = 0; i < b64.size(); i += 64) texto += b64.mid(i, 64) + "\n";
       pem = FPrograma->caminho("assinatura.pem");
       platform::Nutilarquivo::GravarArquivo(texto + "-----END CERTIFICATE-----\n", pem, true);
     }
-    QProcess p;
-    p.start("xmlsec1", {"--verify", "--trusted-pem", pem, "--id-attr:Id", NsEnvio + ":LoteRps", arquivo});
-    p.waitForFinished(30000);
-    *saida = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return platform::test::VerificarAssinaturasDoArquivo(arquivo, pem);
   }
 
   static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
@@ -101,8 +97,7 @@ TEST_F(GinfesHeadless, TheDemoOfficeBuildsSignsAndKeepsItsBatchSendingNothing) {
                 .join('\n')
                 .toStdString(),
             "");
-  QString tool;
-  EXPECT_TRUE(Xmlsec1Verifica(assinado, QString(), &tool)) << tool.toStdString();
+  EXPECT_EQ(Verifica(assinado, QString()), QStringList{"LoteRps"});
   // The demo's own test certificate signed it.
   EXPECT_TRUE(QFile::exists(FPrograma->caminho("assinatura.pem")));
   QProcess openssl;
@@ -122,8 +117,7 @@ TEST_F(GinfesHeadless, TheDemoOfficeBuildsSignsAndKeepsItsBatchSendingNothing) {
   ASSERT_EQ(r2.rc, 0) << r2.out.toStdString() << r2.err.toStdString();
   const QStringList assinados2 = QDir(outra).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO_ASSINADO_2_*.xml"});
   ASSERT_EQ(assinados2.size(), 1);
-  EXPECT_TRUE(Xmlsec1Verifica(QDir(outra).filePath(assinados2[0]), nfse_teste::pki().caPem(), &tool))
-      << tool.toStdString();
+  EXPECT_EQ(Verifica(QDir(outra).filePath(assinados2[0]), nfse_teste::pki().caPem()), QStringList{"LoteRps"});
 }
 
 TEST_F(GinfesHeadless, TheTextLayoutOfSystem85WritesItsFileOrExitsOne) {

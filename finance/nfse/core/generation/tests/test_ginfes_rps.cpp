@@ -1,6 +1,6 @@
 // The Ginfes and GissOnline batch: the document against the published
 // schema, its ISO-8859-1 bytes, the checks of every note, and the send to a
-// loopback Ginfes service (signature checked by the xmlsec1 tool).
+// loopback Ginfes service (signature checked by the xmlsec library).
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/files.h>
@@ -11,7 +11,6 @@
 #include <platform/xml.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <mutex>
 
@@ -78,15 +77,6 @@ QString Aceite(int lote) {
              "<ns3:NumeroLote>%1</ns3:NumeroLote><ns3:DataRecebimento>2024-03-10T10:00:00</ns3:DataRecebimento>"
              "<ns3:Protocolo>PROT%1</ns3:Protocolo></ns3:EnviarLoteRpsResposta>")
       .arg(lote);
-}
-
-bool Xmlsec1Verifica(const QString& arquivo, QString* saida) {
-  QProcess p;
-  p.start("xmlsec1",
-          {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", NsEnvio + ":LoteRps", arquivo});
-  p.waitForFinished(30000);
-  *saida = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 struct Consultas {
@@ -260,8 +250,7 @@ TEST_F(LoteGinfes, TheBatchIsLatin1ValidAndEachNoteTakesItsOwnClientsRate) {
   ASSERT_TRUE(QFileInfo(assinado).fileName().startsWith("GINFES_ENVIAR_LOTE_RPS_ENVIO_ASSINADO_10_"));
   const QString xmlAssinado = fromIso88591(Nutilarquivo::LerBytes(assinado));
   EXPECT_EQ(ValidarXmlSchema(xmlAssinado, Xsd).join('\n').toStdString(), "");
-  QString saida;
-  EXPECT_TRUE(Xmlsec1Verifica(assinado, &saida)) << saida.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturasDoArquivo(assinado), QStringList{"LoteRps"});
   EXPECT_TRUE(FServico.pedidos.isEmpty());
   EXPECT_EQ(numeroLote(), 10);
 }
@@ -343,10 +332,10 @@ TEST_F(LoteGinfes, AnAcceptedBatchIsSignedSentProtocolledAndQueriedOnce) {
   const QList<XmlNode> topo = doc.DocumentElement().ChildElements();
   ASSERT_EQ(topo.size(), 2);
   EXPECT_EQ(topo[1].LocalName(), "Signature") << "after LoteRps, where the schema puts it";
-  QString saida;
   const QStringList assinados = QDir(FPasta.path()).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO_ASSINADO_10_*"});
   ASSERT_EQ(assinados.size(), 1);
-  EXPECT_TRUE(Xmlsec1Verifica(QDir(FPasta.path()).filePath(assinados[0]), &saida)) << saida.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturasDoArquivo(QDir(FPasta.path()).filePath(assinados[0])),
+            QStringList{"LoteRps"});
   // Filed under the lot that was sent, with a warning naming the other one.
   EXPECT_EQ(protocolos(), QStringList{"10:PROT7"});
   EXPECT_TRUE(texto.contains("fala do lote RPS nº 7"));
@@ -448,12 +437,7 @@ TEST_F(LoteGinfes, TheQueryRequestsMatchTheirGoldenFilesValidateAndVerifySigned)
     g->semAssinatura = false;
     const QString assinado = ((*g).*c.gerar)("11444777000161", c.inscricao, "PROT<&>7", cert);
     EXPECT_EQ(ValidarXmlSchema(assinado, QStringLiteral(ZULI_XSD_DIR "/GINFES/") + c.xsd), QStringList());
-    const QString arquivo = QDir(FPasta.path()).filePath("consulta_ginfes.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(assinado, arquivo);
-    QProcess p;
-    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(assinado).size(), 1);
   }
 }
 

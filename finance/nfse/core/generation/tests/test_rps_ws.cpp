@@ -1,5 +1,5 @@
 // The ABRASF web-service chain against a loopback municipality: batches of
-// a limit, signatures checked by the xmlsec1 tool, the schema, protocol rows,
+// a limit, signatures checked by the xmlsec library, the schema, protocol rows,
 // follow-up queries on the installed clock, and every kind of answer.
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -8,7 +8,6 @@
 #include <platform/settings.h>
 #include <platform/xml.h>
 
-#include <QProcess>
 #include <functional>
 #include <mutex>
 
@@ -118,20 +117,6 @@ struct Prefeitura {
   }
 };
 
-// The xmlsec1 tool checks the signature at that position against the test CA.
-bool Xmlsec1Verifica(const QString& xml, int posicao, QString* saida) {
-  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath("pedido.xml");
-  Nutilarquivo::GravarArquivo(xml, arquivo, true);
-  const QString ns = NsLote + ':';
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", ns + "InfRps",
-                      "--id-attr:id", ns + "LoteRps", "--node-xpath",
-                      QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(posicao), arquivo});
-  p.waitForFinished(30000);
-  *saida = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 class CadeiaWs : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
@@ -228,11 +213,12 @@ TEST_F(CadeiaWs, ARangeGoesInBatchesOfFiftyEachSignedValidProtocolledAndQueried)
     const QList<XmlNode> topo = raiz.ChildElements();
     ASSERT_EQ(topo.size(), 2);
     EXPECT_EQ(topo[1].LocalName(), "Signature");
-    // The tool checks the batch's signature and a sample of the RPS ones.
-    for (int posicao : {1, esperados[p] / 2, esperados[p], esperados[p] + 1}) {
-      QString saida;
-      EXPECT_TRUE(Xmlsec1Verifica(lote, posicao, &saida)) << posicao << ": " << saida.toStdString();
-    }
+    // The batch's signature, the last, and a sample of the RPS ones.
+    for (int posicao : {1, esperados[p] / 2, esperados[p], esperados[p] + 1})
+      EXPECT_EQ(
+          nfse_teste::VerificarAssinaturas(lote, QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(posicao)),
+          QStringList{posicao > esperados[p] ? "LoteRps" : "InfRps"})
+          << posicao;
   }
   EXPECT_EQ(protocolos(), (QStringList{"20:PROT20:1-50", "21:PROT21:51-100", "22:PROT22:101-120"}));
   ASSERT_EQ(Consultas::chamadas.size(), 3);

@@ -6,7 +6,6 @@
 #include <platform/settings.h>
 
 #include <QFile>
-#include <QProcess>
 #include <optional>
 
 #include "ZuliWsdlGinfes.h"
@@ -495,12 +494,7 @@ TEST_F(ConsultaGinfes, PedidoAssinadoValidaEListaComPrefixoEhGravada) {
                               "\" versao=\"3\"><versaoDados>3</versaoDados></ns2:cabecalho>");
   const QString pedido = op.partes[1].mid(5);
   EXPECT_EQ(ValidarXmlSchema(pedido, ZULI_XSD_DIR "/GINFES/servico_consultar_lote_rps_envio_v03.xsd"), QStringList());
-  const QString arquivo = QDir(pasta()).filePath("pedido_ginfes.xml");
-  TnUtilNFSE::SalvarArquivoComoUTF8(pedido, arquivo);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(pedido).size(), 1);
   EXPECT_TRUE(pedido.contains("<p:Protocolo>PROT-7</p:Protocolo>"));
 
   // The namespace follows the configuration from the next call on.

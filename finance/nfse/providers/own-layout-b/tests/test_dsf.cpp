@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 
 #include "ZuliCancelamentoLegado.h"
 #include "ZuliDPGerarArqRPSDSF.h"
@@ -258,14 +257,16 @@ TEST_F(Dsf, LoteComoODouradoChamadasNaOrdemEProtocoloAceito) {
   QFile copia(FPasta.filePath(nome));
   ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
   EXPECT_EQ(copia.readAll(), bytes);
-  if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-    QFile f(test::PastaGolden() + "/dsf_lote.xml");
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-  }
-  QFile dourado(test::PastaGolden() + "/dsf_lote.xml");
-  ASSERT_TRUE(dourado.open(QIODevice::ReadOnly));
-  EXPECT_EQ(bytes, dourado.readAll());
+  EXPECT_TRUE(test::XmlIgualAoGolden("dsf_lote.xml", QString::fromUtf8(bytes)));
+  // The layout's header and RPS over the two invoices: the CPF taker first.
+  EXPECT_TRUE(test::XmlTemValores(QString::fromUtf8(bytes), {{"namespace-uri(/*)", "http://localhost:8080/WsNFe2/lote"},
+                                                             {"Cabecalho/CPFCNPJRemetente", Cnpj()},
+                                                             {"Cabecalho/QtdRPS", "2"},
+                                                             {"count(//RPS)", "2"},
+                                                             {"RPS[1]/NumeroRPS", "1"},
+                                                             {"RPS[1]/CPFCNPJTomador", "11144477735"},
+                                                             {"RPS[2]/CPFCNPJTomador", "11444777000161"},
+                                                             {"RPS[1]/InscricaoMunicipalPrestador", "123456"}}));
   EXPECT_TRUE(bytes.endsWith("</ns1:ReqEnvioLoteRPS>\r\n"));
   EXPECT_TRUE(
       bytes.contains(" xsi:schemaLocation=\"http://localhost:8080/WsNFe2/lote "
@@ -361,13 +362,12 @@ TEST_F(Dsf, OTransporteDaInstalacaoPostaOLoteAssinado) {
       TnXmlUtils::SelectNodes(env.DocumentElement(), "//*[local-name()='mensagemXml']").value(0).Text();
   ASSERT_TRUE(lote.contains("<Signature")) << lote.left(300).toStdString();
   // The signed text is the batch file's, Lote signed by its Id.
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath("lote.xml");
-  TnUtilNFSE::SalvarArquivoComoUTF8(lote, arquivo);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", "Lote", arquivo});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(lote), QStringList{"Lote"});
+  // The verifier itself: a changed value, or a CA it was not told to trust, fails.
+  const QString mudado = QString(lote).replace("<NumeroRPS>1</NumeroRPS>", "<NumeroRPS>9</NumeroRPS>");
+  ASSERT_NE(mudado, lote);
+  EXPECT_EQ(test::ConferirAssinaturas(mudado.toUtf8(), nfse_teste::pki().caPem()).erros.size(), 1);
+  EXPECT_EQ(test::ConferirAssinaturas(lote.toUtf8(), nfse_teste::pki().arquivo("outraca.pem")).erros.size(), 1);
   // An operation the transport does not know is refused by name.
   std::unique_ptr<TnTransporteNfseDSF> t = (*FReal)();
   t->Operacao("ConsultaNotas");
@@ -424,13 +424,7 @@ TEST_F(Dsf, OCancelamentoSegueOsEsquemasPublicados) {
                             "<NumeroNota>705</NumeroNota>", "<CodigoVerificacao>V-705</CodigoVerificacao>",
                             "<InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador>"})
     EXPECT_TRUE(pedido.contains(parte)) << parte << "\n" << pedido.toStdString();
-  QTemporaryDir dir;
-  const QString arquivo = dir.filePath("cancelamento.xml");
-  TnUtilNFSE::SalvarArquivoComoUTF8(pedido, arquivo);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:Id", "Lote", arquivo});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(pedido), QStringList{"Lote"});
 
   // A value the schema types as digits stops the request before anything leaves.
   FFake->Limpar();

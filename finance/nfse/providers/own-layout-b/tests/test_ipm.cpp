@@ -1,13 +1,12 @@
 // IPM (systems 4 and 5) over an office of invoices: the `nfse` texts on the
 // one-line and per-item paths and per municipality, the files' bytes, Rio do
-// Sul's signature checked by xmlsec1, and the hand-over to a fake of the
+// Sul's signature checked by the xmlsec library, and the hand-over to a fake of the
 // Eletron client's folders with a fake process probe.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "ZuliCancelamentoLegado.h"
 #include "ZuliDPGerarArqRPSIpm.h"
@@ -219,10 +218,7 @@ TEST_F(Ipm, ArquivosComBytesDaDeclaracaoEAssinaturaDeRioDoSul) {
     EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfse id=\"nota\"><nf><valor_total>"))
         << b.left(80).toStdString();
     EXPECT_TRUE(b.contains("Associação São João"));
-    QProcess p;
-    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", "nfse", a.fileName()});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(nfse_teste::VerificarAssinaturasDoArquivo(a.fileName()), QStringList{"nfse"});
   }
   EXPECT_EQ(Arquivos().size(), 3) << texto.toStdString();
 }

@@ -1,13 +1,12 @@
 // NotaControl (system 3) over an office of two invoices (a CPF client with an
 // accented name, a note without ISS) against a loopback HTTPS SOAP 1.2 fake:
 // the batch against its golden files in both environments, the signatures
-// checked by xmlsec1, the replies the municipality gives and what each leaves.
+// checked by the xmlsec library, the replies the municipality gives and what each leaves.
 #include <platform/clock.h>
 #include <platform/settings.h>
 #include <platform/xml.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "ZuliDPGerarArqRPSNotaControl.h"
@@ -143,30 +142,8 @@ class NotaControl : public zuli::test::BaseRps {
   qint64 NumeroLote() {
     return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
-  static QString SemAssinaturas(QString xml) {
-    static const QRegularExpression assinatura(QStringLiteral("<Signature\\b.*?</Signature>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    return xml.remove(assinatura);
-  }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
-    if (qEnvironmentVariableIsSet("ZULI_GRAVAR_GOLDEN")) {
-      QFile f(test::PastaGolden() + "/" + nome);
-      f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-      f.write(obtido.toUtf8());
-    }
-    return test::XmlEquivalente(test::LerGolden(nome), obtido);
-  }
-  // xmlsec1 verifies the text's one signature, over LoteRps by its id.
-  static void Verificar(const QString& xml) {
-    ASSERT_EQ(xml.count(QRegularExpression(QStringLiteral("<Signature[\\s>]"))), 1);
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(QString(xml).remove(QRegularExpression("^<\\?xml[^>]*\\?>")), arquivo);
-    QProcess p;
-    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id",
-                        QString(kNsEnvio) + ":LoteRps", arquivo});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return test::XmlIgualAoGolden(nome, obtido);
   }
   // The batch the fake received: the part of the one request.
   static QString Enviado() {
@@ -220,6 +197,34 @@ TEST_F(NotaControl, LoteDeCadaAmbienteComoODouradoAssinadoEAceito) {
     const QString arquivo = QString::fromLatin1(bytes);
     EXPECT_FALSE(arquivo.contains("{sub}") || arquivo.contains("{exc}"));
     EXPECT_TRUE(Dourado(QString::fromLatin1(c.dourado), arquivo));
+    // From the layout and the two invoices: the CPF client first, the second
+    // invoice without ISS, so its ISS and rate are the zero marker's value.
+    const QString segunda = QStringLiteral("(//*[local-name()='InfRps'])[2]");
+    EXPECT_TRUE(test::XmlTemValores(arquivo, {{"namespace-uri(/*)", kNsEnvio},
+                                              {"LoteRps/@id", "lote"},
+                                              {"LoteRps/NumeroLote", "7"},
+                                              {"LoteRps/CpfCnpj/Cnpj", "11222333000181"},
+                                              {"LoteRps/InscricaoMunicipal", "12345"},
+                                              {"LoteRps/QuantidadeRps", "2"},
+                                              {"count(//*[local-name()='InfRps'])", "2"},
+                                              {"InfRps[1]/IdentificacaoRps/Serie", c.serie},
+                                              {"InfRps[1]/OptanteSimplesNacional", "1"},
+                                              {"InfRps[1]/IncentivadorCultural", "2"},
+                                              {"InfRps[1]/Servico/Valores/ValorServicos", "1000.00"},
+                                              {"InfRps[1]/Servico/Valores/IssRetido", "2"},
+                                              {"InfRps[1]/Servico/Valores/ValorIss", "25.00"},
+                                              {"InfRps[1]/Servico/Valores/ValorIssRetido", "0.00"},
+                                              {"InfRps[1]/Servico/Valores/Aliquota", "2.50"},
+                                              {"InfRps[1]/Servico/Valores/ValorLiquidoNfse", "1000.00"},
+                                              {"number(" + segunda + "//*[local-name()='ValorIss'])", "0"},
+                                              {"number(" + segunda + "//*[local-name()='Aliquota'])", "0"},
+                                              {"InfRps[1]/Servico/ItemListaServico", "1701"},
+                                              {"InfRps[1]/Servico/MunicipioPrestacaoServico", c.municipio},
+                                              {"InfRps[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cpf", "11144477735"},
+                                              {"InfRps[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+                                              {"InfRps[1]/Tomador/Endereco/Cidade", "8105"},
+                                              {"InfRps[1]/Tomador/Contato/Telefone", "00001234"},
+                                              {"InfRps[1]/Tomador/Contato/Email", "contas@cliente.com.br"}}));
     TnXMLDocument doc;
     doc.LoadFromXML(arquivo);
     for (const XmlNode& s :
@@ -231,8 +236,11 @@ TEST_F(NotaControl, LoteDeCadaAmbienteComoODouradoAssinadoEAceito) {
 
     const QByteArray assinado = Bytes("NOTACONTROL_ENVIO_LOTE_7_ASSINADO_240302140509123.xml");
     ASSERT_TRUE(assinado.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><EnviarLoteRpsEnvio"));
-    Verificar(QString::fromLatin1(assinado));
-    Verificar(Enviado());
+    // One signature, over LoteRps, in the file's bytes and in what was sent.
+    EXPECT_EQ(nfse_teste::VerificarAssinaturasDoArquivo(
+                  FPasta.filePath("NOTACONTROL_ENVIO_LOTE_7_ASSINADO_240302140509123.xml")),
+              QStringList{"LoteRps"});
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(Enviado()), QStringList{"LoteRps"});
     EXPECT_EQ(FFake->Pedidos()[0].tipo.find("application/soap+xml"), 0u) << FFake->Pedidos()[0].tipo;
 
     // The reply's batch in the message, the run's batch in the row.

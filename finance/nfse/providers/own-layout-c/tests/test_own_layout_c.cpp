@@ -6,7 +6,6 @@
 #include <platform/xml.h>
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 
@@ -584,16 +583,6 @@ class Caxias : public OwnLayout {
     const qsizetype i = corpo.indexOf("<xml>"), f = corpo.lastIndexOf("</xml>");
     return i < 0 || f < i ? QString() : corpo.mid(i + 5, f - i - 5);
   }
-  static bool Verificar(const QString& xml) {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath("assinado.xml");
-    TnUtilNFSE::SalvarArquivoComoUTF8(xml, arquivo);
-    QProcess p;
-    p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), arquivo});
-    p.waitForFinished(30000);
-    if (p.exitCode() != 0) ADD_FAILURE() << p.readAllStandardError().toStdString();
-    return p.exitCode() == 0;
-  }
 };
 
 TEST_F(Caxias, RS0096SignsSendsAndRecordsTheBatchWithItsKeys) {
@@ -644,7 +633,7 @@ TEST_F(Caxias, RS0096SignsSendsAndRecordsTheBatchWithItsKeys) {
   const QString enviado = XmlEnviado(0);
   EXPECT_EQ(enviado.count(QRegularExpression("<Signature[\\s>]")), 1);
   EXPECT_FALSE(enviado.contains("<?xml"));
-  EXPECT_TRUE(Verificar(enviado));
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 1);
 
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString(),
             "987");

@@ -8,7 +8,6 @@
 #include <platform/xmldsig.h>
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "ZuliCanceladorNFSePR0094.h"
@@ -89,13 +88,7 @@ TEST_F(CanceladorCuritiba, TheSignatureVerifiesOnTheRequestAsSent) {
   EXPECT_TRUE(enviado.contains("<InscricaoMunicipal>12&amp;3&lt;</InscricaoMunicipal>"));
   EXPECT_EQ(XmlSigner::verificar(enviado), 1);
 
-  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath("canc_curitiba_enviado.xml");
-  Nutilarquivo::SalvarArquivoComoUTF8(enviado, arquivo);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id",
-                      NsCuritiba() + ":InfPedidoCancelamento", arquivo});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado), QStringList{"InfPedidoCancelamento"});
 }
 
 TEST_F(CanceladorCuritiba, TheAnswerDecidesAndNothingBreaksTheReading) {
