@@ -23,7 +23,7 @@
 #include <QXmlStreamWriter>
 #include <list>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliServicosConsulta.h"
 
 using namespace platform;

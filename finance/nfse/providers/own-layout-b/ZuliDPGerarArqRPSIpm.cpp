@@ -20,7 +20,7 @@
 #include <QXmlStreamWriter>
 #include <list>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
