@@ -17,12 +17,11 @@ namespace {
 
 // Any fixed URI serves: the written text declares the default namespace empty.
 const QString kNamespace = QStringLiteral("http://www.betha.com.br/e-nota-contribuinte-ws");
-const QString CRLF = QStringLiteral("\r\n");
 
 #define RPSF(ix) rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ix, #ix)
 #define ITEMF(ix) rps::Campo(FCtx.curSERVICONOTAITEM.get(), FCtx.ix, #ix)
 
-class TZuliDPGerarArqRPSRS0080 : public TZuliGerarArqRPS {
+class TZuliDPGerarArqRPSRS0080 : public TZuliGerarArqLoteProprio {
   Q_OBJECT
  public:
   explicit TZuliDPGerarArqRPSRS0080(bool semPontos = false) : FSemPontos(semPontos) {}
@@ -44,39 +43,15 @@ QString Digitos(const QString& texto) {
 }
 
 QString TZuliDPGerarArqRPSRS0080::MontarDiscriminacao(Decimal& descontos, Decimal& ressarcimentos) {
-  QString d;
   descontos = ressarcimentos = Decimal();
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
-  for (itens.first(); !itens.eof(); itens.next()) {
-    const qint64 tipo = ITEMF(ixTIPOSERVICO).asInteger();
-    const Decimal total = ITEMF(ixVALORTOTALSERVNOTAITEM).asDecimal();
-    if (tipo == 1 || tipo == -1 || (tipo == -2 && !FCtx.FSomarDescontos) || (tipo == 2 && !FCtx.FDeduzirRessarcimentos))
-      d += ITEMF(ixCODIGOSERVICOESCRIT).asString() + QStringLiteral(" - ") + ITEMF(ixDESCRSERVICOESCRIT).asString() +
-           u' ' + ITEMF(ixOBSSERVNOTAITEM).asString() + QStringLiteral(" - R$ ") + FormatarDecimal(total) + CRLF;
-    if (FCtx.FDeduzirRessarcimentos && tipo == 2) ressarcimentos += total;
-    if (FCtx.FSomarDescontos && tipo == -2) descontos += total;
-  }
-  itens.first();
-  const std::pair<const char*, int rps::ContextoRps::*> retencoes[] = {
-      {"Retenção IRRF: R$ ", &rps::ContextoRps::ixVALORIRRF},
-      {"Retenção CSLL: R$ ", &rps::ContextoRps::ixVALORCSLL},
-      {"Retenção PIS: R$ ", &rps::ContextoRps::ixVALORPIS},
-      {"Retenção COFINS: R$ ", &rps::ContextoRps::ixVALORCOFINS},
-      {"Retenção INSS: R$ ", &rps::ContextoRps::ixVALORINSS},
-      {"Retenção ISS: R$ ", &rps::ContextoRps::ixVALORISSRETIDO},
-  };
-  if (!itens.isEmpty())
-    for (const auto& [rotulo, ix] : retencoes)
-      d += rps::VerificaGeraValor(QString::fromUtf8(rotulo), rps::Campo(&itens, FCtx.*ix, rotulo), CRLF);
-  d += CRLF;
-  if (RPSF(ixServicoNotaVISTAPRAZO).asInteger() == 2) {
-    const QDate vencimento =
-        rps::PegarDataVencimentoNF(FCtx.FParCodigoEscrit, RPSF(ixNUMERONS).asInteger(), FCtx.FParSerieNF);
-    if (vencimento.isValid()) d += QStringLiteral("Vencimento: ") + vencimento.toString("dd/MM/yyyy") + CRLF;
-  }
-  const Field& padrao = RPSF(ixDescrPadraoServicos);
-  if (!padrao.isNull() && !padrao.asString().trimmed().isEmpty()) d = padrao.asString();
-  return rps::IntercalarStringsComSeparador({d, RPSF(ixOBSERVNOTA).asString(), FCtx.FParObservacao}, CRLF);
+  return DescricaoDoLote(
+      [&](qint64 tipo, const Decimal& total) {
+        if (FCtx.FDeduzirRessarcimentos && tipo == 2) ressarcimentos += total;
+        if (FCtx.FSomarDescontos && tipo == -2) descontos += total;
+        return tipo == 1 || tipo == -1 || (tipo == -2 && !FCtx.FSomarDescontos) ||
+               (tipo == 2 && !FCtx.FDeduzirRessarcimentos);
+      },
+      false);
 }
 
 void TZuliDPGerarArqRPSRS0080::Executar() {
@@ -101,63 +76,34 @@ void TZuliDPGerarArqRPSRS0080::Executar() {
   progresso.ConfigurarProgressoTotal(0, notas.recordCount(), QStringLiteral("Gerando XML"));
 
   bool incluiu = false;
-  for (notas.first(); !notas.eof(); notas.next()) {
-    progresso.IncProgressoTotal();
-    const QString serie = RPSF(ixSERIENS).asString();
-    const qint64 numero = RPSF(ixNUMERONS).asInteger();
-    CarregarItensNota(FCtx.FParCodigoEscrit, serie, numero);
-    const bool achou = FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
-    if (FCtx.curSERVICONOTAITEM->isEmpty()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
-      continue;
-    }
-    zuli::nfse::proprios::ChecarTomador(FCtx);
-    Decimal descontos, ressarcimentos;
-    const QString discriminacao = MontarDiscriminacao(descontos, ressarcimentos);
-    QString servico;
-    Decimal excecao;
-    zuli::nfse::proprios::ResolverCodigoServico(FCtx, servico, excecao);
-    if (RPSF(ixVALORBRUTO).asDecimal() <= Decimal()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
-      FCtx.FOcorreramErros = true;
-    }
-    if (servico.isEmpty()) {
-      FCtx.curSERVICONOTAITEM->last();
-      MsgTree(TnTipoMensagem::ntMsgAviso,
-              Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", ITEMF(ixCODIGOSERVICOESCRIT).asString()));
-      FCtx.FOcorreramErros = true;
-    }
-    FCtx.curSERVICONOTAITEM->first();
-    Decimal aliquota = ITEMF(ixALIQISS).asDecimal();
-    if (aliquota <= Decimal()) aliquota = ITEMF(ixALIQISSRETIDO).asDecimal();
-    if (aliquota <= Decimal()) aliquota = excecao;
-    if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
-
-    zuli::nfse::proprios::ValoresRps v;
-    v.idLote = QStringLiteral("1");
-    v.idRps = QStringLiteral("%1");
-    v.inscrPrestador = Digitos(RPSF(ixINSCRMUNICESTAB).asString());
-    v.inscrTomador = RPSF(ixINSCRMUNIC).asString();
-    v.itemListaServico = FormatarCodigoServico(servico);
-    if (aliquota > Decimal()) v.aliquota = zuli::nfse::provedores::AliquotaFracao(aliquota, 4);
-    v.discriminacao = discriminacao;
-    v.telefone = RPSF(ixNUMEROFONECLIENTE).asString();
-    v.email = RPSF(ixEMAILCLIENTE).asString();
-    v.valorServico = RPSF(ixVALORBRUTO).asDecimal() + descontos - ressarcimentos;
-    v.complemento = achou;
-    zuli::nfse::proprios::AdicionarRps(FCtx, lote, v);
-    incluiu = true;
-  }
-  if (!incluiu) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
-    FCtx.FOcorreramErros = true;
-  }
+  PercorrerNotas(
+      progresso,
+      [&](const QString& serie, qint64 numero, bool) {
+        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
+      },
+      [&](const QString&, qint64 numero, bool achou) {
+        zuli::nfse::proprios::ChecarTomador(FCtx);
+        Decimal descontos, ressarcimentos;
+        const QString discriminacao = MontarDiscriminacao(descontos, ressarcimentos);
+        const ServicoNota s = ConferirServico(numero, TnTipoMensagem::ntMsgAviso);
+        zuli::nfse::proprios::ValoresRps v;
+        v.idLote = QStringLiteral("1");
+        v.idRps = QStringLiteral("%1");
+        v.inscrPrestador = Digitos(RPSF(ixINSCRMUNICESTAB).asString());
+        v.inscrTomador = RPSF(ixINSCRMUNIC).asString();
+        v.itemListaServico = FormatarCodigoServico(s.servico);
+        if (s.aliquota > Decimal()) v.aliquota = zuli::nfse::provedores::AliquotaFracao(s.aliquota, 4);
+        v.discriminacao = discriminacao;
+        v.telefone = RPSF(ixNUMEROFONECLIENTE).asString();
+        v.email = RPSF(ixEMAILCLIENTE).asString();
+        v.valorServico = RPSF(ixVALORBRUTO).asDecimal() + descontos - ressarcimentos;
+        v.complemento = achou;
+        zuli::nfse::proprios::AdicionarRps(FCtx, lote, v);
+        incluiu = true;
+      });
   // The number is kept only for a lot that was written, so that the next
   // one proposed was never left unused.
-  if (FCtx.FOcorreramErros) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
-    return;
-  }
+  if (!LoteSemProblemas(incluiu, TnTipoMensagem::ntMsgAviso)) return;
   Nutilxml::LimparNoVazio(raiz.No());
   QString texto = raiz.XML();
   texto.replace(texto.indexOf(kNamespace + u'"'), kNamespace.size(), QString());

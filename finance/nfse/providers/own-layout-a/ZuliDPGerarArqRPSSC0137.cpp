@@ -15,19 +15,20 @@ using namespace zuli::xml::joinville;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 #define RPSF(ix) rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ix, #ix)
 #define ITEMF(ix) rps::Campo(FCtx.curSERVICONOTAITEM.get(), FCtx.ix, #ix)
 #define COMPLF(ix) rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ix, #ix)
 
-class TZuliDPGerarArqRPSSC0137 : public TZuliGerarArqRPS {
+class TZuliDPGerarArqRPSSC0137 : public TZuliGerarArqLoteProprio {
   Q_OBJECT
  public:
   void Executar() override;
 
  private:
   QString MontarDescricao(Decimal& ressarcimentos);
+  // The invoice's RPS in the lot, the lot's header with it.
+  void IncluirRps(TXMLLoteType lote, const QString& serie, qint64 numero, bool achou, const QString& descricao,
+                  const Decimal& ressarcimentos, const QString& servico, const Decimal& aliquota);
   void Erro(const QString& texto) {
     MsgTree(TnTipoMensagem::ntMsgErro, texto);
     FCtx.FOcorreramErros = true;
@@ -43,36 +44,66 @@ class TZuliDPGerarArqRPSSC0137 : public TZuliGerarArqRPS {
 };
 
 QString TZuliDPGerarArqRPSSC0137::MontarDescricao(Decimal& ressarcimentos) {
-  QString d;
   ressarcimentos = Decimal();
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
-  for (itens.first(); !itens.eof(); itens.next()) {
-    const Decimal total = ITEMF(ixVALORTOTALSERVNOTAITEM).asDecimal();
-    d += ITEMF(ixCODIGOSERVICOESCRIT).asString() + QStringLiteral(" - ") + ITEMF(ixDESCRSERVICOESCRIT).asString() +
-         u' ' + ITEMF(ixOBSSERVNOTAITEM).asString() + QStringLiteral(" - R$ ") + FormatarDecimal(total) + CRLF;
-    if (FCtx.FDeduzirRessarcimentos && ITEMF(ixTIPOSERVICO).asInteger() == 2) ressarcimentos += total;
-  }
-  itens.first();
-  const std::pair<const char*, int rps::ContextoRps::*> retencoes[] = {
-      {"Retenção IRRF: R$ ", &rps::ContextoRps::ixVALORIRRF},
-      {"Retenção CSLL: R$ ", &rps::ContextoRps::ixVALORCSLL},
-      {"Retenção PIS: R$ ", &rps::ContextoRps::ixVALORPIS},
-      {"Retenção COFINS: R$ ", &rps::ContextoRps::ixVALORCOFINS},
-      {"Retenção INSS: R$ ", &rps::ContextoRps::ixVALORINSS},
-      {"Retenção ISS: R$ ", &rps::ContextoRps::ixVALORISSRETIDO},
-      {"Líquido da NF: R$ ", &rps::ContextoRps::ixVALORLIQUIDO},
-  };
-  for (const auto& [rotulo, ix] : retencoes)
-    d += rps::VerificaGeraValor(QString::fromUtf8(rotulo), rps::Campo(&itens, FCtx.*ix, rotulo), CRLF);
-  d += CRLF;
-  if (RPSF(ixServicoNotaVISTAPRAZO).asInteger() == 2) {
-    const QDate vencimento =
-        rps::PegarDataVencimentoNF(FCtx.FParCodigoEscrit, RPSF(ixNUMERONS).asInteger(), FCtx.FParSerieNF);
-    if (vencimento.isValid()) d += QStringLiteral("Vencimento: ") + vencimento.toString("dd/MM/yyyy") + CRLF;
-  }
-  const Field& padrao = RPSF(ixDescrPadraoServicos);
-  if (!padrao.isNull() && !padrao.asString().trimmed().isEmpty()) d = padrao.asString();
-  return rps::IntercalarStringsComSeparador({d, RPSF(ixOBSERVNOTA).asString(), FCtx.FParObservacao}, CRLF);
+  return DescricaoDoLote(
+      [&](qint64 tipo, const Decimal& total) {
+        if (FCtx.FDeduzirRessarcimentos && tipo == 2) ressarcimentos += total;
+        return true;
+      },
+      true);
+}
+
+void TZuliDPGerarArqRPSSC0137::IncluirRps(TXMLLoteType lote, const QString& serie, qint64 numero, bool achou,
+                                          const QString& descricao, const Decimal& ressarcimentos,
+                                          const QString& servico, const Decimal& aliquota) {
+  lote.SetVersao(QStringLiteral("1.0"));
+  lote.SetNumero(static_cast<qint32>(FCtx.FParLote));
+  lote.SetTipo(1);
+  lote.prestador().SetDocumento(Nutil::LimparStrToAlphaNumeric(RPSF(ixINSCRFEDERAL).asString()));
+  lote.prestador().SetRazaoSocial(RPSF(ixNOMEESTAB).asString());
+  TXMLRpsType item = lote.rps().Add();
+  item.SetSerie(serie.trimmed());
+  item.SetData(RPSF(ixDATAEMISSAONS).asDate().toString(QStringLiteral("yyyy-MM-dd")));
+  item.SetNumero(static_cast<qint32>(numero));
+  item.SetOperacao(RPSF(ixOPERACAO).asString() == u"0" ? QStringLiteral("I") : QStringLiteral("C"));
+  item.SetTipo(static_cast<qint32>(RPSF(ixTIPO).asInteger()));
+  TXMLTomadorType tomador = item.tomador();
+  tomador.SetDocumento(Nutil::LimparStrToAlphaNumeric(RPSF(ixTOMADOR_DOC).asString()));
+  tomador.SetNome(RPSF(ixTOMADOR_RAZAO).asString().left(60));
+  if (const auto im = Inteiro(RPSF(ixINSCRMUNIC), "ZuliSJoinvilleInscricao")) tomador.SetInscricaoMunicipal(*im);
+  tomador.SetEmail(RPSF(ixEMAILCLIENTE).asString());
+  if (RPSF(ixSITUACAOCLIENTE).isNull())
+    Erro(Vdconsts::text("ZuliSJoinvilleSituacao", RPSF(ixCODIGOCLIENTE).asInteger(), QString()));
+  else if (const auto s = Inteiro(RPSF(ixSITUACAOCLIENTE), "ZuliSJoinvilleSituacao"))
+    tomador.SetSituacaoEspecial(*s);
+  tomador.SetCep(Nutil::LimparStrToAlphaNumeric(RPSF(ixCEPENDERCLIENTE).asString()));
+  tomador.SetEndereco(RPSF(ixLOGRADCLIENTE).asString() + u' ' + RPSF(ixENDERECOCLIENTE).asString());
+  if (!RPSF(ixNUMENDERCLIENTE).isNull())
+    if (const auto n = Inteiro(RPSF(ixNUMENDERCLIENTE), "ZuliSBetha1Numero")) tomador.SetNumero(*n);
+  tomador.SetComplemento(RPSF(ixCOMPLENDERCLIENTE).asString());
+  tomador.SetBairro(RPSF(ixBAIRROENDERCLIENTE).asString());
+  tomador.SetCidade(RPSF(ixNOMEMUNIC).asString());
+  tomador.SetEstado(RPSF(ixSIGLAESTADO).asString());
+  item.SetDescricaoServicos(descricao);
+  item.SetValorTotal(rps::IntFormatFloat(RPSF(ixVALORBRUTO).asDecimal(), 2));
+  const Decimal deducao = ressarcimentos - ITEMF(ixVALORBONIF).asDecimal();
+  if (FCtx.FDeduzirRessarcimentos && ressarcimentos > Decimal() && deducao > Decimal())
+    item.SetValorDeducao(rps::IntFormatFloat(deducao, 2));
+  item.SetServico(servico);
+  item.SetAliquotaIss(rps::IntFormatFloat(aliquota, 2));
+  const Decimal retido = ITEMF(ixVALORISSRETIDO).asDecimal();
+  item.SetValorIss(rps::IntFormatFloat(ITEMF(ixVALORISS).asDecimal() + retido, 2));
+  item.SetIssRetido(retido > Decimal() ? 1 : 0);
+  item.SetValorIrrf(rps::IntFormatFloat(ITEMF(ixVALORIRRF).asDecimal(), 2));
+  item.SetValorInss(rps::IntFormatFloat(ITEMF(ixVALORINSS).asDecimal(), 2));
+  item.SetValorPis(rps::IntFormatFloat(ITEMF(ixVALORPIS).asDecimal(), 2));
+  item.SetValorCofins(rps::IntFormatFloat(ITEMF(ixVALORCOFINS).asDecimal(), 2));
+  item.SetValorCsll(rps::IntFormatFloat(ITEMF(ixVALORCSLL).asDecimal(), 2));
+  if (achou) item.SetLocalServico(COMPLF(ixComplemNOMEMUNIC).asString());
+  if (item.LocalServico().trimmed().isEmpty()) item.SetLocalServico(RPSF(ixNOMEMUNICESCRIT).asString());
+  // The municipality's own services are "0"; its name is kept in capitals here.
+  if (item.LocalServico().trimmed().compare(u"Joinville", Qt::CaseInsensitive) == 0)
+    item.SetLocalServico(QStringLiteral("0"));
 }
 
 void TZuliDPGerarArqRPSSC0137::Executar() {
@@ -97,88 +128,21 @@ void TZuliDPGerarArqRPSSC0137::Executar() {
   progresso.ConfigurarProgressoTotal(0, notas.recordCount(), QStringLiteral("Gerando XML"));
 
   bool incluiu = false;
-  for (notas.first(); !notas.eof(); notas.next()) {
-    progresso.IncProgressoTotal();
-    const QString serie = RPSF(ixSERIENS).asString();
-    const qint64 numero = RPSF(ixNUMERONS).asInteger();
-    CarregarItensNota(FCtx.FParCodigoEscrit, serie, numero);
-    const bool achou = FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
-    if (FCtx.curSERVICONOTAITEM->isEmpty()) {
-      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
-      continue;
-    }
-    zuli::nfse::proprios::ChecarTomador(FCtx, TnTipoMensagem::ntMsgErro);
-    Decimal ressarcimentos;
-    const QString descricao = MontarDescricao(ressarcimentos);
-    QString servico;
-    Decimal excecao;
-    zuli::nfse::proprios::ResolverCodigoServico(FCtx, servico, excecao);
-    if (RPSF(ixVALORBRUTO).asDecimal() <= Decimal()) Erro(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
-    if (servico.isEmpty()) {
-      FCtx.curSERVICONOTAITEM->last();
-      Erro(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", ITEMF(ixCODIGOSERVICOESCRIT).asString()));
-    }
-    FCtx.curSERVICONOTAITEM->first();
-    Decimal aliquota = ITEMF(ixALIQISS).asDecimal();
-    if (aliquota <= Decimal()) aliquota = ITEMF(ixALIQISSRETIDO).asDecimal();
-    if (aliquota <= Decimal()) aliquota = excecao;
-    if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
-
-    lote.SetVersao(QStringLiteral("1.0"));
-    lote.SetNumero(static_cast<qint32>(FCtx.FParLote));
-    lote.SetTipo(1);
-    lote.prestador().SetDocumento(Nutil::LimparStrToAlphaNumeric(RPSF(ixINSCRFEDERAL).asString()));
-    lote.prestador().SetRazaoSocial(RPSF(ixNOMEESTAB).asString());
-    TXMLRpsType item = lote.rps().Add();
-    item.SetSerie(serie.trimmed());
-    item.SetData(RPSF(ixDATAEMISSAONS).asDate().toString(QStringLiteral("yyyy-MM-dd")));
-    item.SetNumero(static_cast<qint32>(numero));
-    item.SetOperacao(RPSF(ixOPERACAO).asString() == u"0" ? QStringLiteral("I") : QStringLiteral("C"));
-    item.SetTipo(static_cast<qint32>(RPSF(ixTIPO).asInteger()));
-    TXMLTomadorType tomador = item.tomador();
-    tomador.SetDocumento(Nutil::LimparStrToAlphaNumeric(RPSF(ixTOMADOR_DOC).asString()));
-    tomador.SetNome(RPSF(ixTOMADOR_RAZAO).asString().left(60));
-    if (const auto im = Inteiro(RPSF(ixINSCRMUNIC), "ZuliSJoinvilleInscricao")) tomador.SetInscricaoMunicipal(*im);
-    tomador.SetEmail(RPSF(ixEMAILCLIENTE).asString());
-    if (RPSF(ixSITUACAOCLIENTE).isNull())
-      Erro(Vdconsts::text("ZuliSJoinvilleSituacao", RPSF(ixCODIGOCLIENTE).asInteger(), QString()));
-    else if (const auto s = Inteiro(RPSF(ixSITUACAOCLIENTE), "ZuliSJoinvilleSituacao"))
-      tomador.SetSituacaoEspecial(*s);
-    tomador.SetCep(Nutil::LimparStrToAlphaNumeric(RPSF(ixCEPENDERCLIENTE).asString()));
-    tomador.SetEndereco(RPSF(ixLOGRADCLIENTE).asString() + u' ' + RPSF(ixENDERECOCLIENTE).asString());
-    if (!RPSF(ixNUMENDERCLIENTE).isNull())
-      if (const auto n = Inteiro(RPSF(ixNUMENDERCLIENTE), "ZuliSBetha1Numero")) tomador.SetNumero(*n);
-    tomador.SetComplemento(RPSF(ixCOMPLENDERCLIENTE).asString());
-    tomador.SetBairro(RPSF(ixBAIRROENDERCLIENTE).asString());
-    tomador.SetCidade(RPSF(ixNOMEMUNIC).asString());
-    tomador.SetEstado(RPSF(ixSIGLAESTADO).asString());
-    item.SetDescricaoServicos(descricao);
-    item.SetValorTotal(rps::IntFormatFloat(RPSF(ixVALORBRUTO).asDecimal(), 2));
-    const Decimal deducao = ressarcimentos - ITEMF(ixVALORBONIF).asDecimal();
-    if (FCtx.FDeduzirRessarcimentos && ressarcimentos > Decimal() && deducao > Decimal())
-      item.SetValorDeducao(rps::IntFormatFloat(deducao, 2));
-    item.SetServico(servico);
-    item.SetAliquotaIss(rps::IntFormatFloat(aliquota, 2));
-    const Decimal retido = ITEMF(ixVALORISSRETIDO).asDecimal();
-    item.SetValorIss(rps::IntFormatFloat(ITEMF(ixVALORISS).asDecimal() + retido, 2));
-    item.SetIssRetido(retido > Decimal() ? 1 : 0);
-    item.SetValorIrrf(rps::IntFormatFloat(ITEMF(ixVALORIRRF).asDecimal(), 2));
-    item.SetValorInss(rps::IntFormatFloat(ITEMF(ixVALORINSS).asDecimal(), 2));
-    item.SetValorPis(rps::IntFormatFloat(ITEMF(ixVALORPIS).asDecimal(), 2));
-    item.SetValorCofins(rps::IntFormatFloat(ITEMF(ixVALORCOFINS).asDecimal(), 2));
-    item.SetValorCsll(rps::IntFormatFloat(ITEMF(ixVALORCSLL).asDecimal(), 2));
-    if (achou) item.SetLocalServico(COMPLF(ixComplemNOMEMUNIC).asString());
-    if (item.LocalServico().trimmed().isEmpty()) item.SetLocalServico(RPSF(ixNOMEMUNICESCRIT).asString());
-    // The municipality's own services are "0"; its name is kept in capitals here.
-    if (item.LocalServico().trimmed().compare(u"Joinville", Qt::CaseInsensitive) == 0)
-      item.SetLocalServico(QStringLiteral("0"));
-    incluiu = true;
-  }
-  if (!incluiu) Erro(Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
+  PercorrerNotas(
+      progresso,
+      [&](const QString& serie, qint64 numero, bool) {
+        MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
+      },
+      [&](const QString& serie, qint64 numero, bool achou) {
+        zuli::nfse::proprios::ChecarTomador(FCtx, TnTipoMensagem::ntMsgErro);
+        Decimal ressarcimentos;
+        const QString descricao = MontarDescricao(ressarcimentos);
+        const auto [servico, aliquota] = ConferirServico(numero, TnTipoMensagem::ntMsgErro);
+        IncluirRps(lote, serie, numero, achou, descricao, ressarcimentos, servico, aliquota);
+        incluiu = true;
+      });
   QString arquivo;
-  if (FCtx.FOcorreramErros) {
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
-  } else {
+  if (LoteSemProblemas(incluiu, TnTipoMensagem::ntMsgErro)) {
     Nutilxml::LimparNoVazio(lote.No());
     QString texto = documento.XML(true);
     const qsizetype i = texto.indexOf(QStringLiteral("=\"UTF-16"), 0, Qt::CaseInsensitive);
