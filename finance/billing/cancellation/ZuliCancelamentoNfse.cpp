@@ -5,6 +5,7 @@
 #include <platform/error.h>
 #include <platform/http.h>
 #include <platform/messages.h>
+#include <platform/nfse_sistema.h>
 #include <platform/soap.h>
 #include <platform/text.h>
 
@@ -40,26 +41,6 @@ const QHash<int, const char*>& RotinasProprias() {
   };
   return r;
 }
-
-// The call objects of the systems whose requests are built here.
-const QHash<int, const char*>& ClientesProprios() {
-  static const QHash<int, const char*> c{
-      {12, "TWsdlServicoCancelarNFSeSC0126"},      {15, "TWsdlServicoCancelarNFSeRN0089"},
-      {16, "TWsdlServicoFozIguacuPRCancelarNfse"}, {19, "TWsdlServicoCancelarNFSePR0209"},
-      {25, "TWsdlServicoCancelarDigifred"},        {29, "TWsdlServicoCancelarNFSePronim"},
-      {34, "TWsdlServicoCancelarNFSePronim"},      {31, "TWsdlServicoCancelarNfseOlindaPE"},
-      {41, "TWsdlServicoCancelarPB0096"},          {42, "TWsdlServicoCancelarNFSeMG0420"},
-      {49, "TWsdlServicoCancelarRS0148"},          {51, "TWsdlServicoCancelarNFSeRS0399"},
-      {62, "TWsdlServicoCancelarMG0066"},          {66, "TWsdlServicoCancelarMG0066"},
-      {67, "TWsdlServicoCancelarNfseFissLex"},     {69, "TWsdlServicoCancelarNFSeCaxiasSulRS"},
-      {98, "TWsdlServicoCancelarNFSeCaxiasSulRS"}, {95, "TWsdlServicoCancelarPronimVersao2"},
-      {96, "TWsdlServicoCancelarPronimVersao2"},   {106, "TWsdlServicoCancelarAracajuSE"},
-  };
-  return c;
-}
-
-// Codes that sign nothing and so never ask for a certificate.
-bool SemCertificado(TnSistemaNFSe s) { return s == 29 || s == 34 || s == 95 || s == 96; }
 
 QString E(const char* nome, const QString& valor) {
   return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(valor.trimmed()));
@@ -111,17 +92,179 @@ QString IdentCnpj(const TNFSeGerada& n, bool sempreInscricao = false, bool comIn
          (comInscricao ? Inscricao(n, sempreInscricao) : QString()) + E("CodigoMunicipio", n.codigoMunicipio);
 }
 
+// The requests of the systems cancelled here, one builder per layout.
+QString PedidoAbrasf1Assinado(const TNFSeGerada& n, const QString& cert, bool comInscricao, const char* codigo) {
+  const QString pedido =
+      QStringLiteral(
+          "<CancelarNfseEnvio xmlns=\"%1\"><Pedido><InfPedidoCancelamento id=\"canc1\">"
+          "<IdentificacaoNfse>%2%3%4%5</IdentificacaoNfse><CodigoCancelamento>%6</CodigoCancelamento>"
+          "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>")
+          .arg(NsAbrasf1, E("Numero", n.numeroNfse), E("Cnpj", n.cnpjPrestador),
+               comInscricao ? Inscricao(n) : QString(), E("CodigoMunicipio", n.codigoMunicipio), QLatin1String(codigo));
+  // The schema puts the signature after Pedido, inside CancelarNfseEnvio.
+  return Declaracao + TnUtilNFSE::AssinarXml2(pedido, QStringLiteral("InfPedidoCancelamento"), cert,
+                                              QStringLiteral("XPath://*[local-name()='CancelarNfseEnvio']"));
+}
+
+QString PedidoSemAssinatura(const TNFSeGerada& n, const QString&) {
+  return QStringLiteral(
+             "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento Id=\"canc1\"><IdentificacaoNfse>%1"
+             "</IdentificacaoNfse><CodigoCancelamento>4</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+             "</CancelarNfseEnvio>")
+      .arg(IdentCpfCnpj(n));
+}
+
+QString PedidoNatalRN(const TNFSeGerada& n, const QString& cert) {
+  const QString decl =
+      QStringLiteral(
+          " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+          " xmlns=\"%1\"")
+          .arg(NsAbrasf1);
+  const QString pedido = QStringLiteral(
+                             "<Pedido%1><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
+                             "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+                             .arg(decl, IdentCnpj(n));
+  return QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
+      .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
+}
+
+QString PedidoPR0209(const TNFSeGerada& n, const QString& cert) {
+  const QString decl = QStringLiteral(
+                           " xmlns=\"%1\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\""
+                           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                           " xsi:schemaLocation=\"%1 nfse_v2.01.xsd\"")
+                           .arg(NsAbrasf2);
+  const QString pedido = QStringLiteral(
+                             "<Pedido%1><InfPedidoCancelamento Id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
+                             "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+                             .arg(decl, IdentCpfCnpj(n));
+  return Declaracao + QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
+                          .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
+}
+
+QString PedidoFissLex(const TNFSeGerada& n, const QString& cert) {
+  // The provider's "FISS-LEX" prefix is a relative namespace, which no
+  // canonical form takes; it leaves the request anyway, so the element is
+  // signed as the municipality receives it.
+  const QString pedido = QStringLiteral(
+                             "<Pedido><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%1</IdentificacaoNfse>"
+                             "<CodigoCancelamento>5</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
+                             .arg(IdentCnpj(n));
+  return Assinar(pedido, cert, Transf);
+}
+
+QString PedidoSC0126(const TNFSeGerada& n, const QString& cert) {
+  return Declaracao +
+         Assinar(QStringLiteral("<CancelarNfseEnvio xmlns=\"http://www.publica.inf.br\"><Pedido>"
+                                "<InfPedidoCancelamento id=\"assinar\"><IdentificacaoNfse>%1</IdentificacaoNfse>"
+                                "<CodigoCancelamento>C001</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+                                "</CancelarNfseEnvio>")
+                     .arg(IdentCnpj(n, false, false)),
+                 cert);
+}
+
+QString PedidoOlindaPE(const TNFSeGerada& n, const QString& cert) {
+  const QString ns = QStringLiteral("http://nfse.olinda.pe.gov.br/");
+  const QString pedido = QStringLiteral(
+                             "<Pedido xmlns=\"%1\" xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                             " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+                             " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><InfPedidoCancelamento id=\"1\">"
+                             "<IdentificacaoNfse>%2</IdentificacaoNfse><CodigoCancelamento>C001</CodigoCancelamento>"
+                             "</InfPedidoCancelamento></Pedido>")
+                             .arg(ns, IdentCnpj(n));
+  QString assinado = Assinar(pedido, cert);
+  const QString envelope = QStringLiteral(
+                               "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                               " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+                               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>"
+                               "<CancelarNfse xmlns=\"%1\"><Arg><Pedido>")
+                               .arg(ns);
+  const QRegularExpression re(QStringLiteral("<Pedido\\s[^>]*>"));
+  const auto m = re.match(assinado);
+  if (m.hasMatch()) assinado.replace(m.capturedStart(), m.capturedLength(), envelope);
+  return Declaracao + assinado + QStringLiteral("</Arg></CancelarNfse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+}
+
+QString PedidoPronim(const TNFSeGerada& n, const QString&) {
+  QString pedido = QStringLiteral(
+                       "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento id=\"\"><IdentificacaoNfse>%1"
+                       "</IdentificacaoNfse><CodigoCancelamento>0</CodigoCancelamento></InfPedidoCancelamento>"
+                       "</Pedido></CancelarNfseEnvio>")
+                       .arg(IdentCnpj(n));
+  pedido.replace(u'&', QStringLiteral("&amp;"))
+      .replace(u'<', QStringLiteral("&lt;"))
+      .replace(u'>', QStringLiteral("&gt;"));
+  return QStringLiteral("<CancelarNfse xmlns=\"http://tempuri.org/\"><xmlEnvio>%1</xmlEnvio></CancelarNfse>")
+      .arg(pedido);
+}
+
+QString PedidoCaxiasSulRS(const TNFSeGerada& n, const QString& cert) {
+  const QString pedido = QStringLiteral("<pedCancelaNFSe>%1%2<motivo>2</motivo></pedCancelaNFSe>")
+                             .arg(E("CNPJ", n.cnpjPrestador), E("chvAcessoNFS-e", n.codigoVerificacao));
+  return QStringLiteral(
+             "<tns:cancelarNotaFiscal xmlns:tns=\"http://ws.nfse.caxias.rs.gov.br\"><xml>%1</xml>"
+             "</tns:cancelarNotaFiscal>")
+      .arg(Assinar(pedido, cert, QStringLiteral("TransformEnvelopedSignature"), QStringLiteral("pedCancelaNFSe")));
+}
+
+// How a system's answer is read.
+enum class Resposta { Abrasf, NatalRN, CaxiasSulRS };
+
+// A system whose request is built here: the call object it finds by name,
+// its request and the reader of its answer. What else differs (the
+// certificate, one invoice at a time) is asked of CapacidadesNFSe.
+struct FormaCancelamento {
+  int sistema;
+  const char* cliente;
+  QString (*pedido)(const TNFSeGerada& nota, const QString& certificado);
+  Resposta resposta = Resposta::Abrasf;
+};
+
+// clang-format off
+const FormaCancelamento Formas[] = {
+    {12,  "TWsdlServicoCancelarNFSeSC0126",      PedidoSC0126},
+    {15,  "TWsdlServicoCancelarNFSeRN0089",      PedidoNatalRN, Resposta::NatalRN},
+    {16,  "TWsdlServicoFozIguacuPRCancelarNfse", [](const TNFSeGerada& n, const QString& c) { return PedidoAbrasf1Assinado(n, c, true, "0"); }},
+    {19,  "TWsdlServicoCancelarNFSePR0209",      PedidoPR0209},
+    {25,  "TWsdlServicoCancelarDigifred",        [](const TNFSeGerada& n, const QString& c) { return Abrasf2(NsAbrasf2, IdentCpfCnpj(n), QStringLiteral("2"), c); }},
+    {29,  "TWsdlServicoCancelarNFSePronim",      PedidoPronim},
+    {31,  "TWsdlServicoCancelarNfseOlindaPE",    PedidoOlindaPE},
+    {34,  "TWsdlServicoCancelarNFSePronim",      PedidoPronim},
+    {41,  "TWsdlServicoCancelarPB0096",          [](const TNFSeGerada& n, const QString& c) { return Abrasf2(NsAbrasf2, IdentCpfCnpj(n), QStringLiteral("2"), c); }},
+    {42,  "TWsdlServicoCancelarNFSeMG0420",      [](const TNFSeGerada& n, const QString& c) { return Abrasf2(NsAbrasf2, IdentCnpj(n), QStringLiteral("2"), c); }},
+    {49,  "TWsdlServicoCancelarRS0148",          [](const TNFSeGerada& n, const QString& c) { return Abrasf2(NsAbrasf2, IdentCpfCnpj(n), QStringLiteral("2"), c); }},
+    {51,  "TWsdlServicoCancelarNFSeRS0399",      [](const TNFSeGerada& n, const QString& c) { return PedidoAbrasf1Assinado(n, c, false, "E506"); }},
+    {62,  "TWsdlServicoCancelarMG0066",          [](const TNFSeGerada& n, const QString& c) { return Abrasf2(NsAbrasf2, IdentCnpj(n, true), QStringLiteral("2"), c); }},
+    {66,  "TWsdlServicoCancelarMG0066",          [](const TNFSeGerada& n, const QString& c) { return Abrasf2(NsAbrasf2, IdentCnpj(n, true), QStringLiteral("2"), c); }},
+    {67,  "TWsdlServicoCancelarNfseFissLex",     PedidoFissLex},
+    {69,  "TWsdlServicoCancelarNFSeCaxiasSulRS", PedidoCaxiasSulRS, Resposta::CaxiasSulRS},
+    {95,  "TWsdlServicoCancelarPronimVersao2",   PedidoSemAssinatura},
+    {96,  "TWsdlServicoCancelarPronimVersao2",   PedidoSemAssinatura},
+    {98,  "TWsdlServicoCancelarNFSeCaxiasSulRS", PedidoCaxiasSulRS, Resposta::CaxiasSulRS},
+    {106, "TWsdlServicoCancelarAracajuSE",       PedidoSemAssinatura},
+};
+// clang-format on
+
+const FormaCancelamento* FormaDe(TnSistemaNFSe sistema) {
+  for (const FormaCancelamento& f : Formas)
+    if (f.sistema == sistema) return &f;
+  return nullptr;
+}
+
 }  // namespace
 
 namespace zuli::cancelamento {
 
-const char* NomeClienteCancelamento(TnSistemaNFSe sistema) { return ClientesProprios().value(sistema, nullptr); }
+const char* NomeClienteCancelamento(TnSistemaNFSe sistema) {
+  const FormaCancelamento* forma = FormaDe(sistema);
+  return forma ? forma->cliente : nullptr;
+}
 const char* NomeRotinaCancelamento(TnSistemaNFSe sistema) { return RotinasProprias().value(sistema, nullptr); }
 
 }  // namespace zuli::cancelamento
 
 bool TZuliDPCancelarExcluirNotaFiscal::EhSistemaProprio(TnSistemaNFSe sistema) {
-  return ClientesProprios().contains(sistema) || RotinasProprias().contains(sistema);
+  return FormaDe(sistema) || RotinasProprias().contains(sistema);
 }
 
 bool TZuliDPCancelarExcluirNotaFiscal::EhSistemaNFSeHabilitadoParaCancelamento(TnSistemaNFSe sistema) {
@@ -146,7 +289,7 @@ void TZuliDPCancelarExcluirNotaFiscal::VerificarNfse() {
       throw EAbort();
     }
   }
-  if (!ExigeNumeroUnicoNfse(FSistemaNFSe)) return;
+  if (!CapacidadesNFSe(FSistemaNFSe).cancelaUmaNota()) return;
   if (FNumeros.isEmpty()) throw EnParam(QStringLiteral("pNumeroNS"), Vdconsts::text("ZuliSCancNotaInformeNumero"));
   // The municipality is asked for one invoice: a list or a range cannot stand for it.
   const auto faixas = LerNumeros(QStringLiteral("pNumeroNS"), FNumeros);
@@ -207,130 +350,8 @@ void TZuliDPCancelarExcluirNotaFiscal::AtualizarComplementosRPSCancelados(const 
 
 QString TZuliDPCancelarExcluirNotaFiscal::MontarXMLCancelamento(TnSistemaNFSe s, const TNFSeGerada& n,
                                                                 const QString& cert) {
-  switch (s) {
-    case 16:
-    case 51: {
-      const QString pedido =
-          QStringLiteral(
-              "<CancelarNfseEnvio xmlns=\"%1\"><Pedido><InfPedidoCancelamento id=\"canc1\">"
-              "<IdentificacaoNfse>%2%3%4%5</IdentificacaoNfse><CodigoCancelamento>%6</CodigoCancelamento>"
-              "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>")
-              .arg(NsAbrasf1, E("Numero", n.numeroNfse), E("Cnpj", n.cnpjPrestador), s == 16 ? Inscricao(n) : QString(),
-                   E("CodigoMunicipio", n.codigoMunicipio), s == 51 ? QStringLiteral("E506") : QStringLiteral("0"));
-      // The schema puts the signature after Pedido, inside CancelarNfseEnvio.
-      return Declaracao + TnUtilNFSE::AssinarXml2(pedido, QStringLiteral("InfPedidoCancelamento"), cert,
-                                                  QStringLiteral("XPath://*[local-name()='CancelarNfseEnvio']"));
-    }
-    case 106:
-    case 95:
-    case 96:
-      return QStringLiteral(
-                 "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento Id=\"canc1\"><IdentificacaoNfse>%1"
-                 "</IdentificacaoNfse><CodigoCancelamento>4</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
-                 "</CancelarNfseEnvio>")
-          .arg(IdentCpfCnpj(n));
-    case 49:
-    case 41:
-    case 25:
-      return Abrasf2(NsAbrasf2, IdentCpfCnpj(n), QStringLiteral("2"), cert);
-    case 62:
-    case 66:
-      return Abrasf2(NsAbrasf2, IdentCnpj(n, true), QStringLiteral("2"), cert);
-    case 42:
-      return Abrasf2(NsAbrasf2, IdentCnpj(n), QStringLiteral("2"), cert);
-    case 15: {
-      const QString decl =
-          QStringLiteral(
-              " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-              " xmlns=\"%1\"")
-              .arg(NsAbrasf1);
-      const QString pedido =
-          QStringLiteral(
-              "<Pedido%1><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
-              "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
-              .arg(decl, IdentCnpj(n));
-      return QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
-          .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
-    }
-    case 19: {
-      const QString decl = QStringLiteral(
-                               " xmlns=\"%1\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\""
-                               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-                               " xsi:schemaLocation=\"%1 nfse_v2.01.xsd\"")
-                               .arg(NsAbrasf2);
-      const QString pedido =
-          QStringLiteral(
-              "<Pedido%1><InfPedidoCancelamento Id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
-              "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
-              .arg(decl, IdentCpfCnpj(n));
-      return Declaracao + QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
-                              .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
-    }
-    case 67: {
-      // The provider's "FISS-LEX" prefix is a relative namespace, which no
-      // canonical form takes; it leaves the request anyway, so the element is
-      // signed as the municipality receives it.
-      const QString pedido = QStringLiteral(
-                                 "<Pedido><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%1</IdentificacaoNfse>"
-                                 "<CodigoCancelamento>5</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
-                                 .arg(IdentCnpj(n));
-      return Assinar(pedido, cert, Transf);
-    }
-    case 12:
-      return Declaracao +
-             Assinar(QStringLiteral("<CancelarNfseEnvio xmlns=\"http://www.publica.inf.br\"><Pedido>"
-                                    "<InfPedidoCancelamento id=\"assinar\"><IdentificacaoNfse>%1</IdentificacaoNfse>"
-                                    "<CodigoCancelamento>C001</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
-                                    "</CancelarNfseEnvio>")
-                         .arg(IdentCnpj(n, false, false)),
-                     cert);
-    case 31: {
-      const QString ns = QStringLiteral("http://nfse.olinda.pe.gov.br/");
-      const QString pedido =
-          QStringLiteral(
-              "<Pedido xmlns=\"%1\" xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-              " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-              " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><InfPedidoCancelamento id=\"1\">"
-              "<IdentificacaoNfse>%2</IdentificacaoNfse><CodigoCancelamento>C001</CodigoCancelamento>"
-              "</InfPedidoCancelamento></Pedido>")
-              .arg(ns, IdentCnpj(n));
-      QString assinado = Assinar(pedido, cert);
-      const QString envelope = QStringLiteral(
-                                   "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                                   " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-                                   " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>"
-                                   "<CancelarNfse xmlns=\"%1\"><Arg><Pedido>")
-                                   .arg(ns);
-      const QRegularExpression re(QStringLiteral("<Pedido\\s[^>]*>"));
-      const auto m = re.match(assinado);
-      if (m.hasMatch()) assinado.replace(m.capturedStart(), m.capturedLength(), envelope);
-      return Declaracao + assinado + QStringLiteral("</Arg></CancelarNfse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
-    }
-    case 29:
-    case 34: {
-      QString pedido = QStringLiteral(
-                           "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento id=\"\"><IdentificacaoNfse>%1"
-                           "</IdentificacaoNfse><CodigoCancelamento>0</CodigoCancelamento></InfPedidoCancelamento>"
-                           "</Pedido></CancelarNfseEnvio>")
-                           .arg(IdentCnpj(n));
-      pedido.replace(u'&', QStringLiteral("&amp;"))
-          .replace(u'<', QStringLiteral("&lt;"))
-          .replace(u'>', QStringLiteral("&gt;"));
-      return QStringLiteral("<CancelarNfse xmlns=\"http://tempuri.org/\"><xmlEnvio>%1</xmlEnvio></CancelarNfse>")
-          .arg(pedido);
-    }
-    case 69:
-    case 98: {
-      const QString pedido = QStringLiteral("<pedCancelaNFSe>%1%2<motivo>2</motivo></pedCancelaNFSe>")
-                                 .arg(E("CNPJ", n.cnpjPrestador), E("chvAcessoNFS-e", n.codigoVerificacao));
-      return QStringLiteral(
-                 "<tns:cancelarNotaFiscal xmlns:tns=\"http://ws.nfse.caxias.rs.gov.br\"><xml>%1</xml>"
-                 "</tns:cancelarNotaFiscal>")
-          .arg(Assinar(pedido, cert, QStringLiteral("TransformEnvelopedSignature"), QStringLiteral("pedCancelaNFSe")));
-    }
-    default:
-      return QString();
-  }
+  const FormaCancelamento* forma = FormaDe(s);
+  return forma ? forma->pedido(n, cert) : QString();
 }
 
 TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeAbrasf(const QString& xml) {
@@ -468,6 +489,8 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
       faltaCliente = Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(FSistemaNFSe),
                                     nome ? QLatin1String(nome) : QStringLiteral("?"));
   }
+  const CapacidadesNFSe sistema(FSistemaNFSe);
+  const FormaCancelamento* forma = FormaDe(FSistemaNFSe);
   QString certificado;
   CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
     if (FCancelador) {
@@ -476,12 +499,11 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
       return resp;
     }
     if (!cliente) throw ECancelarNfse(faltaCliente);
-    if (certificado.isEmpty() && !SemCertificado(FSistemaNFSe))
+    if (certificado.isEmpty() && !sistema.cancelaSemCertificado())
       certificado = TnUtilNFSE::PegarCertificado(FCodigoEscrit);
     // Nothing is sent for an invoice whose NFS-e number is unknown.
     if (r.numeroNfse.trimmed().isEmpty()) throw ENumeroNFSe();
-    if (FSistemaNFSe == 19 || FSistemaNFSe == 41 || FSistemaNFSe == 49 || FSistemaNFSe == 62 || FSistemaNFSe == 66)
-      cliente->FCertificado = certificado;
+    if (sistema.cancelaComCertificadoNoCliente()) cliente->FCertificado = certificado;
     const QString pedido = MontarXMLCancelamento(FSistemaNFSe, r, certificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
     arquivo = cliente->PegarNomeArqLogRequest();
@@ -493,9 +515,15 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
       throw ECancelarNfse(f.mensagem());
     }
     arquivo = cliente->PegarNomeArqLogResponse();
-    return FSistemaNFSe == 15                         ? MontarRetornoWSCancelarNFSeNatalRN(resposta)
-           : FSistemaNFSe == 69 || FSistemaNFSe == 98 ? MontarRetornoWSCancelarNFSeCaxiasSulRS(resposta)
-                                                      : MontarRetornoWSCancelarNFSeAbrasf(resposta);
+    switch (forma ? forma->resposta : Resposta::Abrasf) {
+      case Resposta::NatalRN:
+        return MontarRetornoWSCancelarNFSeNatalRN(resposta);
+      case Resposta::CaxiasSulRS:
+        return MontarRetornoWSCancelarNFSeCaxiasSulRS(resposta);
+      case Resposta::Abrasf:
+        break;
+    }
+    return MontarRetornoWSCancelarNFSeAbrasf(resposta);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliDPCancelarExcluirNotaFiscal.h"
 
 namespace zuli::cancelamento {
@@ -15,14 +16,8 @@ namespace zuli::cancelamento {
 // A routine that cancels the NFS-e of the processed invoices and writes its
 // lines into the process's message tree.
 using RotinaCancelamentoNfse = std::function<void(TZuliDPCancelarExcluirNotaFiscal&, TnNFSeArray&)>;
-// The call object of a system, for (address, log folder, answer document, system code).
-using FabricaClienteCancelamento = std::function<std::unique_ptr<platform::TWsdlServico>(
-    const QString& url, const QString& pastaLog, platform::TnXMLDocument* doc, platform::TnSistemaNFSe sistema)>;
-
 // The registered names; null for a system that has none.
 const char* NomeClienteCancelamento(platform::TnSistemaNFSe sistema);
 const char* NomeRotinaCancelamento(platform::TnSistemaNFSe sistema);
-// Systems whose cancellation names one invoice and its complement.
-inline bool ExigeNumeroUnicoNfse(platform::TnSistemaNFSe s) { return s == 40 || s == 156 || s == 159 || s == 160; }
 
 }  // namespace zuli::cancelamento

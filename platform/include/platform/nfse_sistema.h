@@ -19,19 +19,27 @@ inline constexpr int NotaControl = 3;
 inline constexpr int GinfesGissOnline = 6;
 inline constexpr int DSF = 7;
 inline constexpr int JoinvilleSC = 11;
+inline constexpr int Sistema19 = 19;
 inline constexpr int GovDigitalWS = 17;
 inline constexpr int SC0088 = 18;
 inline constexpr int SP0563 = 21;
+inline constexpr int Sistema29 = 29;
 inline constexpr int SP0032 = 30;
+inline constexpr int Sistema34 = 34;
 inline constexpr int ADM = 36;
 inline constexpr int Sistema40 = 40;
 inline constexpr int PB0096 = 41;
 inline constexpr int IssWeb = 44;
+inline constexpr int Sistema49 = 49;
 inline constexpr int RS0399 = 51;
+inline constexpr int Sistema62 = 62;
+inline constexpr int Sistema66 = 66;
 inline constexpr int Sistema69 = 69;
 inline constexpr int PR0350 = 74;
 inline constexpr int Sistema80 = 80;
 inline constexpr int BethaVersao2 = 82;
+inline constexpr int Sistema95 = 95;
+inline constexpr int Sistema96 = 96;
 inline constexpr int MGM = 97;
 inline constexpr int Sistema98 = 98;
 inline constexpr int AracajuSE = 106;
@@ -88,6 +96,12 @@ class CapacidadesNFSe {
   // The configuration carries a user's password / a certificate of its own.
   bool usaSenha() const;
   bool usaCertificado() const;
+  // The cancellation names one invoice and its complement, never a list or a range.
+  bool cancelaUmaNota() const;
+  // The cancellation request is signed by nothing: no certificate is asked for.
+  bool cancelaSemCertificado() const;
+  // The cancellation's call object presents the certificate itself.
+  bool cancelaComCertificadoNoCliente() const;
 
  private:
   int FCodigo;

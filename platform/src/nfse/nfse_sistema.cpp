@@ -36,6 +36,9 @@ enum Capacidade : unsigned {
   Certificado = 1u << 16,
   ItensCodigoAtividade = 1u << 17,
   LotePorRps = 1u << 18,
+  CancelaUmaNota = 1u << 19,
+  CancelaSemCertificado = 1u << 20,
+  CancelaCertificadoNoCliente = 1u << 21,
 };
 
 struct Linha {
@@ -54,28 +57,36 @@ constexpr Linha Tabela[] = {
     {GinfesGissOnline, AtivFederalEstabNoLocal, "AL", 47},
     {DSF,              SemCorteMunicipal | SemNotasDoCliente | Cnae00NoLocal, "PA", 19},
     {JoinvilleSC,      AtivFederalEstab},
+    {Sistema19,        CancelaCertificadoNoCliente},
     {GovDigitalWS,     AtivFederalEstab},
     {SC0088,           SemCorteMunicipal | CodigoAtividade | ItensCodigoAtividade},
     {SP0563,           LayoutPorData},
+    {Sistema29,        CancelaSemCertificado},
     {SP0032,           Senha},
+    {Sistema34,        CancelaSemCertificado},
     {ADM,              Senha},
-    {Sistema40,        Certificado | LotePorRps},
-    {PB0096,           ArredondaIss},
+    {Sistema40,        Certificado | LotePorRps | CancelaUmaNota},
+    {PB0096,           ArredondaIss | CancelaCertificadoNoCliente},
     {IssWeb,           Senha},
+    {Sistema49,        CancelaCertificadoNoCliente},
     {RS0399,           NaturezaPorLocal},
+    {Sistema62,        CancelaCertificadoNoCliente},
+    {Sistema66,        CancelaCertificadoNoCliente},
     {Sistema69,        LocalTributacao},
     {PR0350,           CortaCodigo},
     {Sistema80,        Senha},
     {BethaVersao2,     AtivFederal},
+    {Sistema95,        CancelaSemCertificado},
+    {Sistema96,        CancelaSemCertificado},
     {MGM,              TribMunicSimples | TribMunicSimplesObrigatorio | Senha},
     {Sistema98,        LocalTributacao},
     {AracajuSE,        TribMunicSimples},
     {Softplan,         Senha | ItensCodigoAtividade},
     {Coplan,           AtivFederalEstab},
     {Tinus,            CortaCodigo | AtivFederalEstab},
-    {VHSys,            Senha | Certificado},
-    {TecnoSpeed,       Senha | Certificado},
-    {Sistema160,       Senha | Certificado | LotePorRps},
+    {VHSys,            Senha | Certificado | CancelaUmaNota},
+    {TecnoSpeed,       Senha | Certificado | CancelaUmaNota},
+    {Sistema160,       Senha | Certificado | LotePorRps | CancelaUmaNota},
 };
 // clang-format on
 
@@ -122,5 +133,8 @@ bool CapacidadesNFSe::usaCodigoTribMunicSimples() const { return FCapacidades & 
 bool CapacidadesNFSe::exigeCodigoTribMunicSimples() const { return FCapacidades & TribMunicSimplesObrigatorio; }
 bool CapacidadesNFSe::usaSenha() const { return FCapacidades & Senha; }
 bool CapacidadesNFSe::usaCertificado() const { return FCapacidades & Certificado; }
+bool CapacidadesNFSe::cancelaUmaNota() const { return FCapacidades & CancelaUmaNota; }
+bool CapacidadesNFSe::cancelaSemCertificado() const { return FCapacidades & CancelaSemCertificado; }
+bool CapacidadesNFSe::cancelaComCertificadoNoCliente() const { return FCapacidades & CancelaCertificadoNoCliente; }
 
 }  // namespace platform

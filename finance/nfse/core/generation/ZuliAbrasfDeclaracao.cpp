@@ -19,6 +19,54 @@ QString SimNao(const Field& f) {
 
 }  // namespace
 
+void TZuliDPGerarArqRPSAbrasf::CriarTomadorDeclaracao(const rps::TomadorDeclaracao& linha) {
+  using Linha = rps::TomadorDeclaracao;
+  const Dataset* notas = FCtx.curCFGESCRITORIO.get();
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(notas, ix, cache); };
+  const auto faltou = [&](Linha::Falta f) {
+    if (linha.faltou)
+      linha.faltou(f);
+    else
+      Problema(Vdconsts::text("ZuliSRpsAbrasfSemRazaoSocial"));
+  };
+  XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
+  XmlNode identificacao = tomador.AddChild(QStringLiteral("IdentificacaoTomador"));
+  identificacao.AddChild(QStringLiteral("CpfCnpj"))
+      .AddChild(
+          campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"),
+          rps::PegarInscrFederalTomador(FCtx));
+  if (linha.identificacao) linha.identificacao(identificacao);
+  if (campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull()) faltou(Linha::Falta::Razao);
+  tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
+  XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
+  endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
+  const Field& numero = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+  if (linha.numeroExigido && numero.isNull()) faltou(Linha::Falta::Numero);
+  endereco.AddChild(QStringLiteral("Numero"),
+                    rps::ForcarTag(linha.numero == Linha::Numero::Aparado    ? numero.asString().trimmed()
+                                   : linha.numero == Linha::Numero::Guardado ? numero.asString()
+                                                                             : PegarNumeroEnderecoTomador()));
+  if (linha.complemento)
+    endereco.AddChild(QStringLiteral("Complemento"),
+                      campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
+  endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
+  endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
+  endereco.AddChild(QStringLiteral("Uf"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+  if (linha.pais != Linha::Pais::Nenhum) {
+    const Field& pais = campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS");
+    if (linha.pais == Linha::Pais::Exigido && pais.isNull()) faltou(Linha::Falta::Pais);
+    endereco.AddChild(QStringLiteral("CodigoPais"), pais.asString());
+  }
+  endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
+  XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
+  if (linha.contato) {
+    linha.contato(contato);
+    return;
+  }
+  contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
+  contato.AddChild(QStringLiteral("Email"), linha.email ? linha.email() : PegarEmailTomador());
+}
+
 template <class G>
 QString TZuliAbrasfDeclaracao<G>::NomeDocumento(const Field& tipo) {
   return tipo.asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf");
@@ -108,33 +156,13 @@ void TZuliAbrasfDeclaracao<G>::CriarTagsPrestador() {
 
 template <class G>
 void TZuliAbrasfDeclaracao<G>::CriarTagsTomador() {
-  auto& ctx = this->FCtx;
-  const Dataset* notas = ctx.curCFGESCRITORIO.get();
-  XmlNode tomador = this->FNodeInfRps.ChildNodes(QStringLiteral("Tomador"));
-  XmlNode identificacao = tomador.ChildNodes(QStringLiteral("IdentificacaoTomador"));
-  identificacao.ChildNodes(QStringLiteral("CpfCnpj"))
-      .ChildNodes(NomeDocumento(rps::Campo(notas, ctx.ixTIPOINSCR, "ixTIPOINSCR")))
-      .SetText(rps::PegarInscrFederalTomador(ctx));
+  rps::TomadorDeclaracao linha;
   // The takers' registration is not sent: these municipalities take the fixed text.
-  identificacao.ChildNodes(QStringLiteral("InscricaoMunicipal")).SetText(QStringLiteral("000000"));
-  if (rps::Campo(notas, ctx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
-    this->Problema(Vdconsts::text("ZuliSRpsAbrasfSemRazaoSocial"));
-  tomador.ChildNodes(QStringLiteral("RazaoSocial")).SetText(this->PegarRazaoSocialTomador());
-  XmlNode endereco = tomador.ChildNodes(QStringLiteral("Endereco"));
-  endereco.ChildNodes(QStringLiteral("Endereco")).SetText(this->PegarEnderTomador(125));
-  endereco.ChildNodes(QStringLiteral("Numero")).SetText(rps::ForcarTag(this->PegarNumeroEnderecoTomador()));
-  endereco.ChildNodes(QStringLiteral("Complemento"))
-      .SetText(rps::Campo(notas, ctx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
-  endereco.ChildNodes(QStringLiteral("Bairro")).SetText(this->PegarBairroTomador(60));
-  endereco.ChildNodes(QStringLiteral("CodigoMunicipio")).SetText(rps::PegarCodigoIbgeTomador(ctx));
-  endereco.ChildNodes(QStringLiteral("Uf"))
-      .SetText(rps::Campo(notas, ctx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-  endereco.ChildNodes(QStringLiteral("CodigoPais"))
-      .SetText(rps::Campo(notas, ctx.ixCODIGOPAIS, "ixCODIGOPAIS").asString());
-  endereco.ChildNodes(QStringLiteral("Cep")).SetText(rps::PegarCEPTomador(ctx));
-  XmlNode contato = tomador.ChildNodes(QStringLiteral("Contato"));
-  contato.ChildNodes(QStringLiteral("Telefone")).SetText(this->PegarTelefoneCliente());
-  contato.ChildNodes(QStringLiteral("Email")).SetText(this->PegarEmailTomador());
+  linha.identificacao = [](XmlNode& id) {
+    id.AddChild(QStringLiteral("InscricaoMunicipal"), QStringLiteral("000000"));
+  };
+  linha.pais = rps::TomadorDeclaracao::Pais::Sempre;
+  this->CriarTomadorDeclaracao(linha);
 }
 
 template <class G>

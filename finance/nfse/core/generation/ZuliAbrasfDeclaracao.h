@@ -4,8 +4,39 @@
 // ABRASF generator. A municipality's generator takes the set on its own base
 // (TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasf>) and overrides only the
 // builders or getters in which its layout differs.
+#include <platform/xml.h>
+
+#include <functional>
+
 #include "ZuliDPGerarArqRPSAbrasf.h"
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
+
+namespace zuli::rps {
+
+// The taker block (Tomador) of a declaration as a row: what a municipality's
+// layout adds to it, leaves out or checks its own way. The block is written in
+// the schema's order; a missing name, number or country is told to `faltou`
+// where the block meets it.
+struct TomadorDeclaracao {
+  enum class Falta { Razao, Numero, Pais };
+  enum class Numero { DoGerador, Aparado, Guardado };  // PegarNumeroEnderecoTomador, the field trimmed, as kept
+  enum class Pais { Nenhum, Sempre, Exigido };         // CodigoPais left out, written, written and required
+
+  // What IdentificacaoTomador carries after CpfCnpj.
+  std::function<void(platform::XmlNode& identificacao)> identificacao;
+  // Null: a missing name is the ABRASF problem; a number or a country is required only with a teller.
+  std::function<void(Falta)> faltou;
+  Numero numero = Numero::DoGerador;
+  bool numeroExigido = false;
+  bool complemento = true;
+  Pais pais = Pais::Nenhum;
+  // Null: the generator's PegarEmailTomador.
+  std::function<QString()> email;
+  // Null: Telefone and Email.
+  std::function<void(platform::XmlNode& contato)> contato;
+};
+
+}  // namespace zuli::rps
 
 template <class Gerador>
 class TZuliAbrasfDeclaracao : public Gerador {

@@ -10,6 +10,10 @@
 
 #include "ZuliGerarArqRPS.h"
 
+namespace zuli::rps {
+struct TomadorDeclaracao;
+}
+
 class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   Q_OBJECT
  public:
@@ -65,6 +69,9 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   QString Nome(const QString& antes, const QString& depois = QString()) const { return antes + FPref + depois; }
   // The line of a batch problem: a warning that marks the batch.
   void Problema(const QString& texto);
+  // The ABRASF 2.0x taker block of the current declaration, by its row
+  // (ZuliAbrasfDeclaracao.h).
+  void CriarTomadorDeclaracao(const zuli::rps::TomadorDeclaracao& linha);
   // The batch text against the published schema, where the installation keeps
   // them; a refusal is the batch's problem and leaves no file name.
   bool ValidarNoSchema(const QString& texto);

@@ -9,6 +9,7 @@
 
 #include "ZuliEnviadorLoteRPS.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliAbrasfDeclaracao.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlSimplISS.h"
 
@@ -127,38 +128,24 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
   }
   void CriarTagsTomador() override {
     const Dataset* notas = FCtx.curCFGESCRITORIO.get();
-    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
-    XmlNode id = tomador.AddChild(QStringLiteral("IdentificacaoTomador"));
-    const bool cnpj = rps::Campo(notas, FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2;
-    id.AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(cnpj ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"), rps::PegarInscrFederalTomador(FCtx));
+    rps::TomadorDeclaracao linha;
     // The taker's own state registration, not the office's.
-    id.AddChild(
-        QStringLiteral("InscricaoEstadual"),
-        Nutil::LimparStrToAlphaNumeric(rps::Campo(notas, FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR").asString()));
-    if (rps::Campo(notas, FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull()) {
-      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSSimplIssSemRazao"));
+    linha.identificacao = [&](XmlNode& id) {
+      id.AddChild(QStringLiteral("InscricaoEstadual"),
+                  Nutil::LimparStrToAlphaNumeric(
+                      rps::Campo(notas, FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR").asString()));
+    };
+    linha.faltou = [&](rps::TomadorDeclaracao::Falta f) {
+      MsgTree(TnTipoMensagem::ntMsgErro,
+              f == rps::TomadorDeclaracao::Falta::Razao
+                  ? Vdconsts::text("ZuliSSimplIssSemRazao")
+                  : Vdconsts::text("ZuliSSimplIssSemNumero",
+                                   rps::Campo(notas, FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE").asString()));
       FCtx.FOcorreramErros = true;
-    }
-    tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
-    XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
-    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
-    const Field& numero = rps::Campo(notas, FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
-    if (numero.isNull()) {
-      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSSimplIssSemNumero", numero.asString()));
-      FCtx.FOcorreramErros = true;
-    }
-    endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(numero.asString()));
-    endereco.AddChild(QStringLiteral("Complemento"),
-                      rps::Campo(notas, FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
-    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
-    endereco.AddChild(QStringLiteral("Uf"),
-                      rps::Campo(notas, FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
-    XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
-    contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
-    contato.AddChild(QStringLiteral("Email"), PegarEmailTomador());
+    };
+    linha.numero = rps::TomadorDeclaracao::Numero::Guardado;
+    linha.numeroExigido = true;
+    CriarTomadorDeclaracao(linha);
   }
   // The plain rate in its shortest form: 2, 2.5.
   QString PegarAliquotaStr() override { return rps::PegarAliquota(FCtx).normalized().toString(); }

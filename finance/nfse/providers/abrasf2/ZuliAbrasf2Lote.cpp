@@ -7,6 +7,7 @@
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
+namespace rps = zuli::rps;
 
 namespace zuli::nfse::provedores {
 
@@ -21,6 +22,14 @@ QString InscricaoDigitos(const QString& texto) {
   digitos.remove(QRegularExpression(QStringLiteral("\\D")));
   while (digitos.startsWith(u'0')) digitos.remove(0, 1);
   return digitos;
+}
+
+QString FaltaNoCliente(rps::TomadorDeclaracao::Falta falta, const QString& cliente) {
+  using Falta = rps::TomadorDeclaracao::Falta;
+  return Vdconsts::text(falta == Falta::Razao    ? "ZuliSProvClienteSemRazao"
+                        : falta == Falta::Numero ? "ZuliSProvClienteSemNumero"
+                                                 : "ZuliSProvClienteSemPais",
+                        cliente);
 }
 
 void LerNfsesDaConsulta(const XmlNode& listaNfse, int codigoEscrit, const QString& arquivo, TRetornoWS& retorno) {

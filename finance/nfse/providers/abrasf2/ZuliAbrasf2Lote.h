@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include "ZuliAbrasfDeclaracao.h"
+
 namespace zuli::nfse::provedores {
 
 // "yyyy-MM-dd".
@@ -17,6 +19,9 @@ QString DataAbrasf(const QDate& data);
 QString SimNaoAbrasf(const platform::Field& campo);
 // The digits without leading zeros, as text: no integer type cuts a long one.
 QString InscricaoDigitos(const QString& texto);
+// The problem of a taker block without the client's name, address number or
+// country (rps::TomadorDeclaracao::Falta), naming the client.
+QString FaltaNoCliente(zuli::rps::TomadorDeclaracao::Falta falta, const QString& cliente);
 
 // The NFS-e of a query's ListaNfse, their issue dates "dd.MM.yyyy HH.mm.ss",
 // into the answer, and an ISO-8859-1 ArrayOfTcCompNfse of their InfNfse

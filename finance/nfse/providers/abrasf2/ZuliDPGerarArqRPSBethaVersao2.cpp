@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "ZuliAbrasf2Lote.h"
+#include "ZuliAbrasfDeclaracao.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
@@ -106,30 +107,13 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
   }
   void CriarTagsTomador() override {
     const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString();
-    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
-    tomador.AddChild(QStringLiteral("IdentificacaoTomador"))
-        .AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(NomeDoc(Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger()), rps::PegarInscrFederalTomador(FCtx));
-    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
-      Problema(Vdconsts::text("ZuliSProvClienteSemRazao", cliente));
-    tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
-    XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
-    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
-    const Field& numero = Campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
-    if (numero.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemNumero", cliente));
-    endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(numero.asString().trimmed()));
-    endereco.AddChild(QStringLiteral("Complemento"),
-                      Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
-    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
-    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-    const Field& pais = Campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS");
-    if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemPais", cliente));
-    endereco.AddChild(QStringLiteral("CodigoPais"), pais.asString());
-    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
-    XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
-    contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
-    contato.AddChild(QStringLiteral("Email"), PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()));
+    rps::TomadorDeclaracao linha;
+    linha.faltou = [&](rps::TomadorDeclaracao::Falta f) { Problema(FaltaNoCliente(f, cliente)); };
+    linha.numero = rps::TomadorDeclaracao::Numero::Aparado;
+    linha.numeroExigido = true;
+    linha.pais = rps::TomadorDeclaracao::Pais::Exigido;
+    linha.email = [this] { return PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()); };
+    CriarTomadorDeclaracao(linha);
   }
   void GerarRPS() override {
     CriarTagsLoteRps();

@@ -8,6 +8,7 @@
 #include <platform/text.h>
 
 #include "ZuliAbrasf2Lote.h"
+#include "ZuliAbrasfDeclaracao.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
@@ -91,37 +92,22 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
                   rps::PegarInscrFederalEscrit(FCtx));
   }
   void CriarTagsTomador() override {
-    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
-    XmlNode identificacao = tomador.AddChild(QStringLiteral("IdentificacaoTomador"));
-    const bool cnpj = Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2;
-    identificacao.AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(NomeDoc(cnpj ? 2 : 1), rps::PegarInscrFederalTomador(FCtx));
-    if (cnpj && rps::PegarCodigoRaisMunicipioTomador(FCtx) == rps::PegarCodigoMunicipioPrestacaoServico(FCtx)) {
+    rps::TomadorDeclaracao linha;
+    linha.identificacao = [this](XmlNode& id) {
+      const bool cnpj = Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2;
+      if (!cnpj || rps::PegarCodigoRaisMunicipioTomador(FCtx) != rps::PegarCodigoMunicipioPrestacaoServico(FCtx))
+        return;
       const QString inscricao =
           (Campo(FCtx.ixCodigoEmpresaCliente, "ixCodigoEmpresaCliente").asInteger() < 1
                ? Campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")
                : Campo(FCtx.ixServicoNotaINSCRMUNICESTABCLIENTE, "ixServicoNotaINSCRMUNICESTABCLIENTE"))
               .asString()
               .trimmed();
-      if (!inscricao.isEmpty() && inscricao != u"0")
-        identificacao.AddChild(QStringLiteral("InscricaoMunicipal"), inscricao);
-    }
-    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
-      Problema(Vdconsts::text("ZuliSRpsAbrasfSemRazaoSocial"));
-    tomador.ChildNodes(QStringLiteral("RazaoSocial")).SetText(PegarRazaoSocialTomador());
-    XmlNode endereco = tomador.ChildNodes(QStringLiteral("Endereco"));
-    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
-    endereco.AddChild(QStringLiteral("Numero"),
-                      rps::ForcarTag(Campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE").asString().trimmed()));
-    endereco.AddChild(QStringLiteral("Complemento"),
-                      Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
-    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
-    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
-    XmlNode contato = tomador.ChildNodes(QStringLiteral("Contato"));
-    contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
-    contato.AddChild(QStringLiteral("Email"), rps::PegarEmailTomadorUnico(FCtx));
+      if (!inscricao.isEmpty() && inscricao != u"0") id.AddChild(QStringLiteral("InscricaoMunicipal"), inscricao);
+    };
+    linha.numero = rps::TomadorDeclaracao::Numero::Aparado;
+    linha.email = [this] { return rps::PegarEmailTomadorUnico(FCtx); };
+    CriarTomadorDeclaracao(linha);
   }
   void GerarRPS() override {
     CriarTagsLoteRps();

@@ -6,6 +6,7 @@
 #include <platform/text.h>
 
 #include "ZuliAbrasf2Lote.h"
+#include "ZuliAbrasfDeclaracao.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
@@ -96,34 +97,17 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
   }
   void CriarTagsTomador() override {
     const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString().trimmed();
-    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
-    XmlNode identificacao = tomador.AddChild(QStringLiteral("IdentificacaoTomador"));
-    identificacao.AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(
-            Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"),
-            rps::PegarInscrFederalTomador(FCtx));
-    identificacao.AddChild(QStringLiteral("InscricaoMunicipal"), Campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString());
-    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
-      Problema(Vdconsts::text("ZuliSProvClienteSemRazao", cliente));
-    tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
-    XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
-    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
+    rps::TomadorDeclaracao linha;
+    linha.identificacao = [this](XmlNode& id) {
+      id.AddChild(QStringLiteral("InscricaoMunicipal"), Campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString());
+    };
     // Only a number never filled in is a problem; an empty one goes empty.
-    const Field& numero = Campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
-    if (numero.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemNumero", cliente));
-    endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(numero.asString().trimmed()));
-    endereco.AddChild(QStringLiteral("Complemento"),
-                      Campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
-    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
-    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-    const Field& pais = Campo(FCtx.ixCODIGOPAIS, "ixCODIGOPAIS");
-    if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvClienteSemPais", cliente));
-    endereco.AddChild(QStringLiteral("CodigoPais"), pais.asString());
-    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
-    XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
-    contato.AddChild(QStringLiteral("Telefone"), PegarTelefoneCliente());
-    contato.AddChild(QStringLiteral("Email"), PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()));
+    linha.faltou = [&](rps::TomadorDeclaracao::Falta f) { Problema(FaltaNoCliente(f, cliente)); };
+    linha.numero = rps::TomadorDeclaracao::Numero::Aparado;
+    linha.numeroExigido = true;
+    linha.pais = rps::TomadorDeclaracao::Pais::Exigido;
+    linha.email = [this] { return PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()); };
+    CriarTomadorDeclaracao(linha);
     const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
     FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
                          Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));

@@ -8,6 +8,7 @@
 
 #include "ZuliAbrasf2Lote.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliAbrasfDeclaracao.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlPronimVersao2.h"
 
@@ -121,31 +122,22 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
   }
   void CriarTagsTomador() override {
     const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString().trimmed();
-    XmlNode tomador = FNodeInfRps.AddChild(QStringLiteral("Tomador"));
-    tomador.AddChild(QStringLiteral("IdentificacaoTomador"))
-        .AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(NomeDoc(Campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger()), rps::PegarInscrFederalTomador(FCtx));
-    if (Campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
-      Problema(Vdconsts::text("ZuliSProvClienteSemRazao", cliente));
-    tomador.AddChild(QStringLiteral("RazaoSocial"), PegarRazaoSocialTomador());
-    XmlNode endereco = tomador.AddChild(QStringLiteral("Endereco"));
-    endereco.AddChild(QStringLiteral("Endereco"), PegarEnderTomador(125));
-    endereco.AddChild(QStringLiteral("Numero"), rps::ForcarTag(PegarNumeroEnderecoTomador()));
-    endereco.AddChild(QStringLiteral("Bairro"), PegarBairroTomador(60));
-    endereco.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
-    endereco.AddChild(QStringLiteral("Uf"), Campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-    endereco.AddChild(QStringLiteral("Cep"), rps::PegarCEPTomador(FCtx));
-    XmlNode contato = tomador.AddChild(QStringLiteral("Contato"));
-    const QString numero = Campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString().trimmed();
-    if (V().telefoneComDdd) {
+    rps::TomadorDeclaracao linha;
+    linha.faltou = [&](rps::TomadorDeclaracao::Falta f) { Problema(FaltaNoCliente(f, cliente)); };
+    linha.complemento = false;
+    linha.contato = [&](XmlNode& contato) {
+      const QString numero = Campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString().trimmed();
+      if (!V().telefoneComDdd) {
+        contato.AddChild(QStringLiteral("Telefone"), numero);
+        return;
+      }
       const QString ddd = Campo(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE").asString().trimmed();
       if (ddd.isEmpty()) Problema(Vdconsts::text("ZuliSPronim2SemDdd", cliente));
       if (numero.isEmpty()) Problema(Vdconsts::text("ZuliSPronim2SemTelefone", cliente));
       contato.AddChild(QStringLiteral("Telefone"), ddd + numero);
       contato.AddChild(QStringLiteral("Email"), PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()));
-    } else {
-      contato.AddChild(QStringLiteral("Telefone"), numero);
-    }
+    };
+    CriarTomadorDeclaracao(linha);
   }
   QString PegarArquivoSchema() override { return {}; }
   std::unique_ptr<TWsdlServico> CriarWsdlServicoEnviar() override {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 
 namespace zuli::nfse::soap {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ZuliCancelamentoNfse.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 #include "ZuliServicosConsulta.h"

@@ -4,7 +4,7 @@
 #include <platform/error.h>
 #include <platform/messages.h>
 
-#include "ZuliCancelamentoNfse.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 #include "ZuliServicosConsulta.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "ZuliCancelamentoNfse.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 

@@ -6,7 +6,7 @@
 #include <platform/messages.h>
 #include <platform/soap.h>
 
-#include "ZuliCancelamentoNfse.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 

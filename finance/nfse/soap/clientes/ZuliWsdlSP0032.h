@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 
 namespace zuli::nfse::soap {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ZuliCancelamentoNfse.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliServicosConsulta.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 
 namespace zuli::nfse::soap {
 

@@ -8,7 +8,7 @@
 #include <QDate>
 #include <QStringList>
 
-#include "ZuliGerarArqRPS.h"
+#include "ZuliGerarArqRPSProprio.h"
 
 namespace zuli::rps::dsf {
 
@@ -48,7 +48,7 @@ QString PastaGeradas();
 
 }  // namespace zuli::rps::dsf
 
-class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPS {
+class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   Q_OBJECT
  public:
   void Executar() override;
@@ -60,8 +60,8 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPS {
 
  private:
   struct No;
-  void AdicionarRps(No& lote);
-  bool ValidarDadosTomador();
+  void AdicionarRps(No& lote, bool temComplemento);
+  void ValidarDadosTomador();
 
   QString FPathArquivoGerado;
   QString FTextoLote;

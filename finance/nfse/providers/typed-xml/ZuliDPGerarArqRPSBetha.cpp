@@ -46,7 +46,7 @@ XmlNode PrimeiroDoCorpo(const TnXMLDocument& doc) {
   return {};
 }
 
-class TZuliDPGerarArqRPSBetha : public TZuliGerarArqRPS {
+class TZuliDPGerarArqRPSBetha : public TZuliGerarArqLoteProprio {
   Q_OBJECT
  public:
   void Executar() override;
@@ -108,53 +108,25 @@ void TZuliDPGerarArqRPSBetha::Executar() {
   progresso.ConfigurarProgressoTotal(0, notas.recordCount(), QStringLiteral("Gerando XML"));
 
   bool incluiu = false;
-  for (notas.first(); !notas.eof(); notas.next()) {
-    progresso.IncProgressoTotal();
-    const QString serie = RPSF(ixSERIENS).asString();
-    const qint64 numero = RPSF(ixNUMERONS).asInteger();
-    CarregarItensNota(FCtx.FParCodigoEscrit, serie, numero);
-    const bool achou = FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
-    if (FCtx.curSERVICONOTAITEM->isEmpty()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
-      continue;
-    }
-    zuli::nfse::proprios::ChecarTomador(FCtx);
-    QString servico;
-    Decimal excecao;
-    zuli::nfse::proprios::ResolverCodigoServico(FCtx, servico, excecao);
-    if (RPSF(ixVALORBRUTO).asDecimal() <= Decimal()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
-      FCtx.FOcorreramErros = true;
-    }
-    Decimal valor = RPSF(ixVALORBRUTO).asDecimal();
-    if (FCtx.FDeduzirRessarcimentos) valor -= rps::CalcularTotalServicosPorTipo(FCtx, 2);
-    if (FCtx.FSomarDescontos) valor += rps::CalcularTotalServicosPorTipo(FCtx, -2);
-    const QString discriminacao = MontarDiscriminacaoItens();
-    if (servico.isEmpty()) {
-      FCtx.curSERVICONOTAITEM->last();
-      MsgTree(TnTipoMensagem::ntMsgAviso,
-              Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", ITEMF(ixCODIGOSERVICOESCRIT).asString()));
-      FCtx.FOcorreramErros = true;
-    }
-    FCtx.curSERVICONOTAITEM->first();
-    Decimal aliquota = ITEMF(ixALIQISS).asDecimal();
-    if (aliquota <= Decimal()) aliquota = ITEMF(ixALIQISSRETIDO).asDecimal();
-    if (aliquota <= Decimal()) aliquota = excecao;
-    if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
-    MontarRps(lote, servico, aliquota, valor, discriminacao, achou);
-    incluiu = true;
-  }
-  if (!incluiu) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
-    FCtx.FOcorreramErros = true;
-  }
+  PercorrerNotas(
+      progresso,
+      [&](const QString& serie, qint64 numero, bool) {
+        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
+      },
+      [&](const QString&, qint64 numero, bool achou) {
+        zuli::nfse::proprios::ChecarTomador(FCtx);
+        const ServicoNota s = ConferirServico(numero, TnTipoMensagem::ntMsgAviso);
+        Decimal valor = RPSF(ixVALORBRUTO).asDecimal();
+        if (FCtx.FDeduzirRessarcimentos) valor -= rps::CalcularTotalServicosPorTipo(FCtx, 2);
+        if (FCtx.FSomarDescontos) valor += rps::CalcularTotalServicosPorTipo(FCtx, -2);
+        MontarRps(lote, s.servico, s.aliquota, valor, MontarDiscriminacaoItens(), achou);
+        incluiu = true;
+      });
   QString arquivo;
-  if (!FCtx.FOcorreramErros) {
+  if (LoteSemProblemas(incluiu, TnTipoMensagem::ntMsgAviso)) {
     Nutilxml::LimparNoVazio(raiz.No());
     arquivo = rps::CriarArquivoNomeTemporal(raiz.XML(), FCtx.FParPath, QStringLiteral("xml"),
                                             QStringLiteral("LOTE_RPS_BETHA_") + FCtx.FNumeroLote, false);
-  } else {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
   }
   rps::GravaLoteBanco(FCtx);
   if (arquivo.isEmpty()) return;

@@ -101,36 +101,22 @@ void TZuliDPGerarArqRPSNotaControl::Texto(rps::NoGinfes& pai, const QString& nom
 }
 
 QString TZuliDPGerarArqRPSNotaControl::Salvar(const QString& corpo, const QString& nome) {
-  const QByteArray bytes = toLatin1Strict(Declaracao() + corpo);
-  try {
-    ArquivoSeguro::Gravar(nome, bytes);
-  } catch (const Error& e) {
-    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, e.mensagem()));
-  }
+  GravarArquivoLote(nome, toLatin1Strict(Declaracao() + corpo));
   return nome;
 }
 
 void TZuliDPGerarArqRPSNotaControl::Executar() {
-  TZuliGerarArqRPS::Executar();
   FRpsRegimeEspecialInvalido.clear();
-  ValidarCarregarParametros();
-  FCtx.FNumeroLote = QString::number(FCtx.FParLote);
+  IniciarExecucao();
   FArquivoLoteGerado.clear();
   FArquivoAssinado.clear();
   FQtdeRps = 0;
-  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
-  const auto liberar = [this] {
-    FCtx.FCdsExcecaoIss.reset();
-    FCtx.curSERVICONOTAITEM.reset();
-    FCtx.curSERVICONOTACOMPLEM.reset();
-    FCtx.curCFGESCRITORIO.reset();
-  };
   bool gerado = false;
   try {
     CarregarDadosRps();
     if (FCtx.curCFGESCRITORIO->isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      liberar();
+      LiberarFontes();
       return;
     }
     const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
@@ -152,7 +138,7 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
       progresso.Ocultar();
-      liberar();
+      LiberarFontes();
       return;
     }
     FInscrMunicPrestador = Digitos(im.asString());
@@ -164,23 +150,17 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
     lote.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
     lote.Adicionar(Tc + QStringLiteral("QuantidadeRps"));
     rps::NoGinfes& lista = lote.Adicionar(Tc + QStringLiteral("ListaRps"));
-    Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
-    for (notas.first(); !notas.eof(); notas.next()) {
-      progresso.IncProgressoTotal();
-      const QString serie = notas.field(FCtx.ixSERIENS).asString();
-      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-      const bool temComplemento = complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
-      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
-      if (FCtx.curSERVICONOTAITEM->isEmpty()) {
-        RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfCancelado"), false);
-        continue;
-      }
-      if (!temComplemento) {
-        RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), false);
-        continue;
-      }
-      GerarRps(lista);
-    }
+    PercorrerNotas(
+        progresso,
+        [&](const QString&, qint64, bool) {
+          RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfCancelado"), false);
+        },
+        [&](const QString&, qint64, bool complemento) {
+          if (complemento)
+            GerarRps(lista);
+          else
+            RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), false);
+        });
     progresso.Ocultar();
 
     if (FQtdeRps == 0) {
@@ -207,34 +187,11 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
     // The office's batch number moves only with an accepted batch (with its
     // protocol): a failed run leaves no gap in the sequence.
   } catch (...) {
-    liberar();
+    LiberarFontes();
     throw;
   }
-  liberar();
+  LiberarFontes();
   if (gerado) GerarNFSE(FArquivoLoteGerado);
-}
-
-QString TZuliDPGerarArqRPSNotaControl::ProcurarCodigoMunicipal(QString& servicoSemCodigo, Decimal& aliquotaExcecao) {
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
-  const int ixCodigo = rps::Campo(&itens, FCtx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
-  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
-  for (itens.first(); !itens.eof(); itens.next()) {
-    const QString c = itens.field(ixCodigo).asString().trimmed();
-    if (!c.isEmpty()) return c;
-  }
-  QString codigo;
-  rps::PegarCamposExcecaoIss(
-      FCtx, FCtx.FParCodigoEscrit,
-      static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
-      codigo, aliquotaExcecao);
-  if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
-  for (itens.first(); !itens.eof(); itens.next()) {
-    servicoSemCodigo = itens.field(ixServico).asString();
-    const QVariant v = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
-                                                       {itens.field(ixServico).asInteger()});
-    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
-  }
-  return {};
 }
 
 void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
@@ -245,24 +202,15 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   const auto problema = [&](const QString& texto) { RelatarProblemaGeracaoRPS(texto, true); };
   FLatin1Relatado = false;
   const bool homologacao = EhAmbienteHomologacao();
-  const qint64 cliente = campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger();
 
   // The client: every check is made, the RPS is built all the same.
-  const QString docGuardado = campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
-  const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
-  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
-    problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
+  ChecarTomador();
+  const QString doc = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString());
   const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
-  if (razao.isNull()) problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
-  const QString cepGuardado = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
-  const QString cep = Nutil::LimparStrToAlphaNumeric(cepGuardado);
-  if (cep.length() != 8) problema(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cepGuardado));
+  const QString cep = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString());
   const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
-  if (lograd.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
   const Field& numEnder = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
-  if (numEnder.isNull()) problema(Vdconsts::text("ZuliSRpsNcNumero", cliente, numEnder.asString()));
   const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
-  if (bairro.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
 
   // The note's values, alike on every item row.
   Dataset& itens = *FCtx.curSERVICONOTAITEM;
@@ -279,10 +227,7 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
                 csll = valor(FCtx.ixVALORCSLL, "ixVALORCSLL"), iss = valor(FCtx.ixVALORISS, "ixVALORISS"),
                 retido = valor(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO");
   // The note's own rates, then its client's exception, then the office's.
-  Decimal aliquota = valor(FCtx.ixALIQISS, "ixALIQISS");
-  if (aliquota <= Decimal()) aliquota = valor(FCtx.ixALIQISSRETIDO, "ixALIQISSRETIDO");
-  if (aliquota <= Decimal()) aliquota = aliquotaExcecao;
-  if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
+  const Decimal aliquota = AliquotaDaNota(aliquotaExcecao);
   const Decimal liquido = servicos - pis - cofins - inss - ir - csll - retido;
 
   const qint64 numero = campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger();
@@ -453,7 +398,8 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE(const QString& arquivoLote) {
   if (retorno.sucesso) {
     MsgTree(TnTipoMensagem::ntMsgConfirmacao,
             Vdconsts::text("ZuliSRpsNcRecebido", retorno.numeroLote, retorno.protocolo));
-    CadastrarLoteRPSProtocolo(retorno.protocolo);
+    // One that cannot be kept (a batch number already used) is told with its text.
+    GravarProtocoloELote(retorno.protocolo);
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
     return;
   }
@@ -505,20 +451,6 @@ TRetornoWS TZuliDPGerarArqRPSNotaControl::CriarRetornoEnviarLoteRPS(const QStrin
   legivel = ok && !retorno.protocolo.isEmpty();
   retorno.sucesso = legivel;
   return retorno;
-}
-
-void TZuliDPGerarArqRPSNotaControl::CadastrarLoteRPSProtocolo(const QString& protocolo) {
-  // The protocol and the office's batch number stand or fall together; one
-  // that cannot be kept (a batch number already used) is told with its text.
-  try {
-    TransactionGuard transacao;
-    rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
-    rps::GravaLoteBanco(FCtx);
-    transacao.commit();
-  } catch (const Error& e) {
-    MsgTree(TnTipoMensagem::ntMsgErro,
-            Vdconsts::text("ZuliSRpsProtocoloNaoGravado", protocolo, FCtx.FParLote, e.mensagem()));
-  }
 }
 
 static const ClassRegistrar registro({

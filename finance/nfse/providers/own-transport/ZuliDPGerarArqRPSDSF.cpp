@@ -23,7 +23,7 @@
 #include <QXmlStreamWriter>
 #include <list>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliServicosConsulta.h"
 
 using namespace platform;
@@ -158,32 +158,16 @@ QString Dec2(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
 
 }  // namespace
 
-bool TZuliDPGerarArqRPSDSF::ValidarDadosTomador() {
-  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
-  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
-  const bool antes = FCtx.FOcorreramErros;
-  const auto problema = [&](const QString& t) { RelatarProblemaGeracaoRPS(t, true); };
-  const qint64 cliente = campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger();
-  const QString docGuardado = campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
-  const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
-  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
-    problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
-  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
-  if (razao.isNull()) problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
-  const QString cep = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
-  if (Nutil::LimparStrToAlphaNumeric(cep).length() != 8) problema(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cep));
-  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
-  if (lograd.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
-  const Field& numero = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
-  if (numero.isNull()) problema(Vdconsts::text("ZuliSRpsNcNumero", cliente, numero.asString()));
-  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
-  if (bairro.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
-  if (campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() <= Decimal())
-    problema(Vdconsts::text("ZuliSRpsGinfesValorZero", campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger()));
-  return !FCtx.FOcorreramErros || antes;
+void TZuliDPGerarArqRPSDSF::ValidarDadosTomador() {
+  ChecarTomador();
+  if (rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() <= Decimal())
+    RelatarProblemaGeracaoRPS(
+        Vdconsts::text("ZuliSRpsGinfesValorZero",
+                       rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixNUMERONS, "ixNUMERONS").asInteger()),
+        true);
 }
 
-void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
+void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
   const Dataset* nota = FCtx.curCFGESCRITORIO.get();
   Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
   Dataset& itens = *FCtx.curSERVICONOTAITEM;
@@ -192,7 +176,6 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
   const auto up = [](const QString& t) { return dsf::RetirarAcentosEUpperCase(t); };
   const QString serie = texto(FCtx.ixSERIENS, "ixSERIENS");
   const qint64 numero = campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger();
-  const bool temComplemento = complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
   const auto compl_ = [&](int ix, const char* cache) -> const Field& { return rps::Campo(&complem, ix, cache); };
   // Without a complement the RPS has no taxation: the digest and the schema both need it.
   if (!temComplemento) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), true);
@@ -204,17 +187,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
   ++FQtdRps;
 
   // Bonuses and discounts (D), reimbursements deducted (R), discounts added (S).
-  const int ixTipo = rps::Campo(&itens, FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").index();
-  const int ixTotal = rps::Campo(&itens, FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").index();
-  Decimal d, r, s;
-  for (itens.first(); !itens.eof(); itens.next()) {
-    const qint64 tipo = itens.field(ixTipo).asInteger();
-    const Decimal v = itens.field(ixTotal).asDecimal();
-    if (tipo == -1 || (tipo == -2 && !FSomarDescontos)) d += v;
-    if (tipo == 2 && FDeduzirRessarcimentos) r += v;
-    if (tipo == -2 && FSomarDescontos) s += v;
-  }
-  const Decimal valor = campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() + s - r;
+  const SomasItens somas = SomarItens(FDeduzirRessarcimentos, FSomarDescontos);
+  const Decimal valor = campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() + somas.descontos - somas.ressarcimentos;
   FTotal += valor;
 
   No& rpsNo = lote.Add(QStringLiteral("RPS"));
@@ -337,34 +311,25 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
     item.Add(QStringLiteral("ValorUnitario"), Dec2(unitario));
     item.Add(QStringLiteral("ValorTotal"), Dec2(total));
   };
-  if (!padrao.trimmed().isEmpty() && valor > d) {
+  if (!padrao.trimmed().isEmpty() && valor > somas.deducao) {
     linha(up(padrao), QStringLiteral("1"), valor, valor);
   } else {
     const int ixQtde = rps::Campo(&itens, FCtx.ixItemQTDADESERVNOTAITEM, "ixItemQTDADESERVNOTAITEM").index();
-    for (itens.first(); !itens.eof(); itens.next()) {
-      const qint64 tipo = itens.field(ixTipo).asInteger();
-      if (!(tipo == 1 || (tipo == 2 && !FDeduzirRessarcimentos))) continue;
-      const Decimal v = itens.field(ixTotal).asDecimal();
-      if (d > Decimal() && v <= d) {
-        d -= v;
-        continue;
-      }
-      const Decimal x = v - d;
-      d = Decimal();
+    PercorrerItensDeduzidos(somas.deducao, FDeduzirRessarcimentos, [&](const Decimal& x) {
       const Decimal quantidade = itens.field(ixQtde).asDecimal();
       if (quantidade <= Decimal()) {
         RelatarProblemaGeracaoRPS(
             Vdconsts::text("ZuliSRpsDsfQuantidade",
                            rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString()),
             true);
-        continue;
+        return;
       }
       linha(
           up(rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString() +
              QStringLiteral(" - ") + rps::Campo(&itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() +
              u' ' + rps::Campo(&itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString()),
           quantidade.normalized().toString(), x.divide(quantidade, 2, Rounding::HalfAwayFromZero), x);
-    }
+    });
   }
   if (lista.filhos.empty()) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie), true);
 
@@ -383,21 +348,12 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote) {
 }
 
 void TZuliDPGerarArqRPSDSF::Executar() {
-  TZuliGerarArqRPS::Executar();
-  ValidarCarregarParametros();
-  FCtx.FNumeroLote = QString::number(FCtx.FParLote);
+  IniciarExecucao();
   FPathArquivoGerado.clear();
   FTextoLote.clear();
   FQtdRps = 0;
   FTotal = Decimal();
   FUltimoMunicipio.clear();
-  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
-  const auto liberar = [this] {
-    FCtx.FCdsExcecaoIss.reset();
-    FCtx.curSERVICONOTAITEM.reset();
-    FCtx.curSERVICONOTACOMPLEM.reset();
-    FCtx.curCFGESCRITORIO.reset();
-  };
   bool gerado = false;
   TnFraProgresso& progresso = ProgressoDoForm();
   try {
@@ -406,7 +362,7 @@ void TZuliDPGerarArqRPSDSF::Executar() {
     Dataset& notas = *FCtx.curCFGESCRITORIO;
     if (notas.isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      liberar();
+      LiberarFontes();
       return;
     }
     progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando XML"));
@@ -435,7 +391,7 @@ void TZuliDPGerarArqRPSDSF::Executar() {
               Vdconsts::text("ZuliSRpsTxtEscritorioComLetras", Nutil::FormatarInscrFederal(remetente),
                              Nutil::MotivoCnpjAlfanumerico()));
       progresso.Ocultar();
-      liberar();
+      LiberarFontes();
       return;
     }
     FCpfCnpjRemetente = Esquerda(Nutil::InscrFederalCanonica(remetente), 14, u'0');
@@ -455,25 +411,22 @@ void TZuliDPGerarArqRPSDSF::Executar() {
     FInicio = FFim = QDateTime();
     CarregarDadosComplemento();
 
-    for (notas.first(); !notas.eof(); notas.next()) {
-      progresso.IncProgressoTotal();
-      const QString serie = notas.field(FCtx.ixSERIENS).asString();
-      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
-      if (FCtx.curSERVICONOTAITEM->isEmpty()) {
-        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie));
-        FCtx.FOcorreramErros = true;
-        continue;
-      }
-      // The schema's CPFCNPJTomador takes digits only: a client whose CNPJ has
-      // letters stays out of the lot, named, and the rest is sent.
-      if (const QString recusa = rps::RecusaTomadorComLetras(FCtx); !recusa.isEmpty()) {
-        MsgTree(TnTipoMensagem::ntMsgErro, recusa);
-        continue;
-      }
-      ValidarDadosTomador();
-      AdicionarRps(lote);
-    }
+    PercorrerNotas(
+        progresso,
+        [&](const QString& serie, qint64 numero, bool) {
+          MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie));
+          FCtx.FOcorreramErros = true;
+        },
+        [&](const QString&, qint64, bool complemento) {
+          // The schema's CPFCNPJTomador takes digits only: a client whose CNPJ has
+          // letters stays out of the lot, named, and the rest is sent.
+          if (const QString recusa = rps::RecusaTomadorComLetras(FCtx); !recusa.isEmpty()) {
+            MsgTree(TnTipoMensagem::ntMsgErro, recusa);
+            return;
+          }
+          ValidarDadosTomador();
+          AdicionarRps(lote, complemento);
+        });
     // Nothing left to send.
     if (FQtdRps == 0) FCtx.FOcorreramErros = true;
     codCidade.texto = Esquerda(FUltimoMunicipio, 4, u'0');
@@ -506,13 +459,7 @@ void TZuliDPGerarArqRPSDSF::Executar() {
       const QString nome = FCpfCnpjRemetente + u'_' + QString::number(FCtx.FParLote) + QStringLiteral(".xml");
       FPathArquivoGerado = QDir(pasta).filePath(nome);
       const QStringList destinos{FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)};
-      for (const QString& destino : destinos) {
-        try {
-          ArquivoSeguro::Gravar(destino, bytes);
-        } catch (const Error& e) {
-          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, e.mensagem()));
-        }
-      }
+      for (const QString& destino : destinos) GravarArquivoLote(destino, bytes);
       // Both copies named: the one the transport reads and the one in the folder the user chose.
       for (const QString& destino : destinos)
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", destino));
@@ -520,10 +467,10 @@ void TZuliDPGerarArqRPSDSF::Executar() {
     }
   } catch (...) {
     progresso.Ocultar();
-    liberar();
+    LiberarFontes();
     throw;
   }
-  liberar();
+  LiberarFontes();
   // A run that must not reach the municipality keeps the written batch.
   if (gerado && !FCtx.FIgnorarEnvio) GerarNFSE();
 }
@@ -592,15 +539,7 @@ void TZuliDPGerarArqRPSDSF::GerarNFSE() {
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
     return;
   }
-  try {
-    // The protocol and the office's batch number stand or fall together.
-    TransactionGuard transacao;
-    rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
-    rps::GravaLoteBanco(FCtx);
-    transacao.commit();
-  } catch (const Error& e) {
-    MsgTree(TnTipoMensagem::ntMsgErro,
-            Vdconsts::text("ZuliSRpsProtocoloNaoGravado", protocolo, FCtx.FParLote, e.mensagem()));
+  if (!GravarProtocoloELote(protocolo)) {
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
     return;
   }

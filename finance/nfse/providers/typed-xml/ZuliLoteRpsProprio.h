@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ZuliGerarArqRPSContexto.h"
+#include "ZuliGerarArqRPSProprio.h"
 #include "ZuliXMLRPSBetha.h"
 
 namespace zuli::nfse::proprios {
@@ -46,3 +47,28 @@ void ChecarTomador(rps::ContextoRps& ctx, platform::TnTipoMensagem tipo = platfo
 void ResolverCodigoServico(rps::ContextoRps& ctx, QString& servico, platform::Decimal& aliquotaExcecao);
 
 }  // namespace zuli::nfse::proprios
+
+// The generators that write the lot file themselves (Betha 1, RS0080,
+// Joinville): what each invoice's service must have, and the lot closed.
+class TZuliGerarArqLoteProprio : public TZuliGerarArqRPSProprio {
+  Q_OBJECT
+ protected:
+  struct ServicoNota {
+    QString servico;
+    platform::Decimal aliquota;
+  };
+  // The current invoice's service code (ResolverCodigoServico) and ISS rate;
+  // a value not above zero and a missing code are lines of `tipo`, each
+  // failing the lot.
+  ServicoNota ConferirServico(qint64 numero, platform::TnTipoMensagem tipo);
+  // Whether the lot is written: not when no invoice went in or any problem
+  // was found, each said as a line of `tipo`.
+  bool LoteSemProblemas(bool incluiu, platform::TnTipoMensagem tipo);
+  // The lot's service text: a line "code - description note - R$ total" for
+  // each item `entra` takes (it is shown every item, with its kind and
+  // total), the withholdings (the invoice's net too with `comLiquido`), the
+  // due date of an invoice on credit; the office's default text in place of
+  // all that; then the invoice's and the run's notes.
+  QString DescricaoDoLote(const std::function<bool(qint64 tipo, const platform::Decimal& total)>& entra,
+                          bool comLiquido);
+};

@@ -20,7 +20,7 @@
 #include <QXmlStreamWriter>
 #include <list>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -120,60 +120,25 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
   const auto compl_ = [&](int ix, const char* cache) -> const Field& { return rps::Campo(&complem, ix, cache); };
 
   // Client checks: all of them, each its own warning.
-  const qint64 cliente = campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger();
-  const QString docGuardado = texto(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC");
-  const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
-  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
-    problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
-  if (campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").isNull())
-    problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, QString()));
+  ChecarTomador();
+  const QString doc = Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC"));
   const QString cep = texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE");
-  if (Nutil::LimparStrToAlphaNumeric(cep).length() != 8) problema(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cep));
   const QString lograd = texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE");
-  if (lograd.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
-  if (campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE").isNull())
-    problema(Vdconsts::text("ZuliSRpsNcNumero", cliente, QString()));
   const QString bairro = texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE");
-  if (bairro.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
 
   // The note's values.
-  const int ixTipo = rps::Campo(&itens, FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").index();
-  const int ixTotal = rps::Campo(&itens, FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").index();
-  Decimal ressarcimentos, descontos, deducao;
-  for (itens.first(); !itens.eof(); itens.next()) {
-    const qint64 tipo = itens.field(ixTipo).asInteger();
-    const Decimal v = itens.field(ixTotal).asDecimal();
-    if (tipo == 2 && FDeduzirRessarcimentos) ressarcimentos += v;
-    if (tipo == -2 && FSomarDescontos) descontos += v;
-    if (tipo == -1 || (tipo == -2 && !FSomarDescontos)) deducao += v;
-  }
+  const SomasItens somas = SomarItens(FDeduzirRessarcimentos, FSomarDescontos);
   const Decimal bruto = campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal();
-  const Decimal total = bruto + descontos - ressarcimentos;
+  const Decimal total = bruto + somas.descontos - somas.ressarcimentos;
   itens.first();
   const auto valorItem = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
   const Decimal retido = valorItem(FCtx.ixItemBASEISSRETIDO, "ixItemBASEISSRETIDO") > Decimal()
                              ? valorItem(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO")
                              : Decimal();
-  // The municipal code: the items', the client's exception, the services'.
-  const int ixCodigo = rps::Campo(&itens, FCtx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
   const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
-  QString codigo, servicoSemCodigo;
+  QString servicoSemCodigo;
   Decimal aliquotaExcecao;
-  for (itens.first(); !itens.eof() && codigo.isEmpty(); itens.next())
-    codigo = itens.field(ixCodigo).asString().trimmed();
-  if (codigo.isEmpty()) {
-    rps::PegarCamposExcecaoIss(FCtx, FCtx.FParCodigoEscrit, static_cast<int>(cliente), codigo, aliquotaExcecao);
-    codigo = codigo.trimmed();
-  }
-  for (itens.first(); codigo.isEmpty() && !itens.eof(); itens.next()) {
-    servicoSemCodigo = itens.field(ixServico).asString();
-    codigo = nDMSQLDataSet()
-                 .PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
-                                  {itens.field(ixServico).asInteger()})
-                 .toString()
-                 .trimmed();
-  }
-  codigo = ipm::NormalizarCodigoMunicipal(codigo);
+  const QString codigo = ipm::NormalizarCodigoMunicipal(ProcurarCodigoMunicipal(servicoSemCodigo, aliquotaExcecao));
   if (bruto <= Decimal()) problema(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
   if (codigo.isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", servicoSemCodigo));
 
@@ -240,11 +205,7 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
           ? compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asString().trimmed()
           : QString();
   if (situacao.isEmpty()) situacao = texto(FCtx.ixSITUACAOTRIBUTARIAIPM, "ixSITUACAOTRIBUTARIAIPM").trimmed();
-  itens.first();
-  Decimal aliquota = valorItem(FCtx.ixALIQISS, "ixALIQISS");
-  if (aliquota <= Decimal()) aliquota = valorItem(FCtx.ixALIQISSRETIDO, "ixALIQISSRETIDO");
-  if (aliquota <= Decimal()) aliquota = aliquotaExcecao;
-  if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
+  const Decimal aliquota = AliquotaDaNota(aliquotaExcecao);
   const bool sistema5 = FCtx.FSistemaNFSe == 5;
   No& lst = nfse.Add(QStringLiteral("itens"));
   const auto linha = [&](bool umaLinha, const QString& local, const QString& quantidade, const Decimal& unitario,
@@ -267,7 +228,7 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
     l.Add(QStringLiteral("valor_issrf"), ipm::Dinheiro(retido));
   };
   const QString padrao = FCtx.FCfgEscritorio.DescrPadraoServicos;
-  if (!padrao.trimmed().isEmpty() && total > deducao) {
+  if (!padrao.trimmed().isEmpty() && total > somas.deducao) {
     QString local;
     if (federalPrestacao && !federalPrestacao->isNull())
       local = rps::ExtraiCodigoTOM(federalPrestacao->asString());
@@ -278,16 +239,7 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
     QString local = federalPrestacao ? rps::ExtraiCodigoTOM(federalPrestacao->asString()) : QString();
     if (local.trimmed().isEmpty()) local = rps::ExtraiCodigoTOM(federalEscrit);
     const int ixQtde = rps::Campo(&itens, FCtx.ixItemQTDADESERVNOTAITEM, "ixItemQTDADESERVNOTAITEM").index();
-    for (itens.first(); !itens.eof(); itens.next()) {
-      const qint64 tipo = itens.field(ixTipo).asInteger();
-      if (!(tipo == 1 || (tipo == 2 && !FDeduzirRessarcimentos))) continue;
-      const Decimal v = itens.field(ixTotal).asDecimal();
-      if (deducao > Decimal() && deducao >= v) {
-        deducao -= v;
-        continue;
-      }
-      const Decimal x = v - deducao;
-      deducao = Decimal();
+    PercorrerItensDeduzidos(somas.deducao, FDeduzirRessarcimentos, [&](const Decimal& x) {
       const Decimal quantidade = itens.field(ixQtde).asDecimal();
       // The unit value divides by the real quantity, which must be above zero.
       if (sistema5 && quantidade <= Decimal())
@@ -298,7 +250,7 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
                 rps::Campo(&itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() + u' ' +
                 rps::Campo(&itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString(),
             x);
-    }
+    });
   }
   if (lst.filhos.empty()) {
     MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie));
@@ -307,17 +259,8 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
 }
 
 void TZuliDPGerarArqRPSIpm::Executar() {
-  TZuliGerarArqRPS::Executar();
-  ValidarCarregarParametros();
-  FCtx.FNumeroLote = QString::number(FCtx.FParLote);
+  IniciarExecucao();
   FDocumentos.clear();
-  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
-  const auto liberar = [this] {
-    FCtx.FCdsExcecaoIss.reset();
-    FCtx.curSERVICONOTAITEM.reset();
-    FCtx.curSERVICONOTACOMPLEM.reset();
-    FCtx.curCFGESCRITORIO.reset();
-  };
   QList<ipm::TIpmRPS> escritos;
   TnFraProgresso& progresso = ProgressoDoForm();
   try {
@@ -326,7 +269,7 @@ void TZuliDPGerarArqRPSIpm::Executar() {
     Dataset& notas = *FCtx.curCFGESCRITORIO;
     if (notas.isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      liberar();
+      LiberarFontes();
       return;
     }
     notas.first();
@@ -342,18 +285,13 @@ void TZuliDPGerarArqRPSIpm::Executar() {
     progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando XML"));
     progresso.MostrarSimples(FForm);
     No lista{QStringLiteral("ListaNfse"), {}, {}};
-    for (notas.first(); !notas.eof(); notas.next()) {
-      progresso.IncProgressoTotal();
-      const QString serie = notas.field(FCtx.ixSERIENS).asString();
-      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
-      if (FCtx.curSERVICONOTAITEM->isEmpty()) {
-        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie.trimmed()));
-        FCtx.FOcorreramErros = true;
-        continue;
-      }
-      AdicionarNfse(lista);
-    }
+    PercorrerNotas(
+        progresso,
+        [&](const QString& serie, qint64 numero, bool) {
+          MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie.trimmed()));
+          FCtx.FOcorreramErros = true;
+        },
+        [&](const QString&, qint64, bool) { AdicionarNfse(lista); });
     progresso.Ocultar();
     for (const No& n : lista.filhos) FDocumentos << n.Texto();
 
@@ -399,21 +337,17 @@ void TZuliDPGerarArqRPSIpm::Executar() {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
     } else {
       for (qsizetype i = 0; i < arquivos.size(); ++i) {
-        try {
-          ArquivoSeguro::Gravar(arquivos[i].first, arquivos[i].second);
-        } catch (const Error& e) {
-          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", arquivos[i].first, e.mensagem()));
-        }
+        GravarArquivoLote(arquivos[i].first, arquivos[i].second);
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero,
                                                                 FCtx.FParSerieNF.trimmed(), arquivos[i].first));
       }
     }
   } catch (...) {
     progresso.Ocultar();
-    liberar();
+    LiberarFontes();
     throw;
   }
-  liberar();
+  LiberarFontes();
   // A run that must not reach the municipality hands nothing over.
   if (!escritos.isEmpty() && !FCtx.FIgnorarEnvio) GerarNFSe(escritos);
 }

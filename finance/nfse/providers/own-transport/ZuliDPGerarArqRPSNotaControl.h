@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "ZuliDPGerarArqRPSGinfesGissOnline.h"
-#include "ZuliGerarArqRPS.h"
+#include "ZuliGerarArqRPSProprio.h"
 
 namespace zuli::rps::notacontrol {
 
@@ -20,7 +20,7 @@ bool EhRegimeEspecialTributacaoInvalido(const QString& regime);
 
 }  // namespace zuli::rps::notacontrol
 
-class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPS {
+class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
   Q_OBJECT
  public:
   void Executar() override;
@@ -37,10 +37,8 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPS {
  private:
   void GerarRps(zuli::rps::NoGinfes& lista);
   void Texto(zuli::rps::NoGinfes& pai, const QString& nome, const QString& valor);
-  QString ProcurarCodigoMunicipal(QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao);
   QString Salvar(const QString& corpo, const QString& nome);
   platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta, bool& legivel);
-  void CadastrarLoteRPSProtocolo(const QString& protocolo);
 
   QString FArquivoLoteGerado;
   QString FArquivoAssinado;

@@ -8,6 +8,7 @@
 
 using namespace platform;
 using namespace zuli::xml::betha1;
+namespace rps = zuli::rps;
 
 namespace zuli::nfse::proprios {
 
@@ -183,3 +184,66 @@ TXMLRpsType AdicionarRps(rps::ContextoRps& ctx, TXMLLoteRpsType lote, const Valo
 }
 
 }  // namespace zuli::nfse::proprios
+
+TZuliGerarArqLoteProprio::ServicoNota TZuliGerarArqLoteProprio::ConferirServico(qint64 numero, TnTipoMensagem tipo) {
+  rps::ContextoRps& ctx = FCtx;
+  const auto falha = [&](const QString& texto) {
+    MsgTree(tipo, texto);
+    ctx.FOcorreramErros = true;
+  };
+  ServicoNota r;
+  Decimal excecao;
+  zuli::nfse::proprios::ResolverCodigoServico(ctx, r.servico, excecao);
+  if (RPSF(ixVALORBRUTO).asDecimal() <= Decimal()) falha(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
+  if (r.servico.isEmpty()) {
+    ctx.curSERVICONOTAITEM->last();
+    falha(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", ITEMF(ixCODIGOSERVICOESCRIT).asString()));
+  }
+  r.aliquota = AliquotaDaNota(excecao);
+  return r;
+}
+
+QString TZuliGerarArqLoteProprio::DescricaoDoLote(const std::function<bool(qint64, const Decimal&)>& entra,
+                                                  bool comLiquido) {
+  rps::ContextoRps& ctx = FCtx;
+  const QString crlf = QStringLiteral("\r\n");
+  QString d;
+  Dataset& itens = *ctx.curSERVICONOTAITEM;
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const Decimal total = ITEMF(ixVALORTOTALSERVNOTAITEM).asDecimal();
+    if (entra(ITEMF(ixTIPOSERVICO).asInteger(), total))
+      d += ITEMF(ixCODIGOSERVICOESCRIT).asString() + QStringLiteral(" - ") + ITEMF(ixDESCRSERVICOESCRIT).asString() +
+           u' ' + ITEMF(ixOBSSERVNOTAITEM).asString() + QStringLiteral(" - R$ ") + FormatarDecimal(total) + crlf;
+  }
+  itens.first();
+  const std::pair<const char*, int rps::ContextoRps::*> retencoes[] = {
+      {"Retenção IRRF: R$ ", &rps::ContextoRps::ixVALORIRRF},
+      {"Retenção CSLL: R$ ", &rps::ContextoRps::ixVALORCSLL},
+      {"Retenção PIS: R$ ", &rps::ContextoRps::ixVALORPIS},
+      {"Retenção COFINS: R$ ", &rps::ContextoRps::ixVALORCOFINS},
+      {"Retenção INSS: R$ ", &rps::ContextoRps::ixVALORINSS},
+      {"Retenção ISS: R$ ", &rps::ContextoRps::ixVALORISSRETIDO},
+      {"Líquido da NF: R$ ", &rps::ContextoRps::ixVALORLIQUIDO},
+  };
+  for (const auto& [rotulo, ix] : retencoes)
+    if (comLiquido || ix != &rps::ContextoRps::ixVALORLIQUIDO)
+      d += rps::VerificaGeraValor(QString::fromUtf8(rotulo), rps::Campo(&itens, ctx.*ix, rotulo), crlf);
+  d += crlf;
+  if (RPSF(ixServicoNotaVISTAPRAZO).asInteger() == 2) {
+    const QDate vencimento =
+        rps::PegarDataVencimentoNF(ctx.FParCodigoEscrit, RPSF(ixNUMERONS).asInteger(), ctx.FParSerieNF);
+    if (vencimento.isValid()) d += QStringLiteral("Vencimento: ") + vencimento.toString("dd/MM/yyyy") + crlf;
+  }
+  const Field& padrao = RPSF(ixDescrPadraoServicos);
+  if (!padrao.isNull() && !padrao.asString().trimmed().isEmpty()) d = padrao.asString();
+  return rps::IntercalarStringsComSeparador({d, RPSF(ixOBSERVNOTA).asString(), ctx.FParObservacao}, crlf);
+}
+
+bool TZuliGerarArqLoteProprio::LoteSemProblemas(bool incluiu, TnTipoMensagem tipo) {
+  if (!incluiu) {
+    MsgTree(tipo, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
+    FCtx.FOcorreramErros = true;
+  }
+  if (FCtx.FOcorreramErros) MsgTree(tipo, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+  return !FCtx.FOcorreramErros;
+}

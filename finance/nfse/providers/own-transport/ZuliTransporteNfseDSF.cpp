@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliDPGerarArqRPSDSF.h"
 #include "ZuliServicosConsulta.h"
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "ZuliGerarArqRPS.h"
+#include "ZuliGerarArqRPSProprio.h"
 
 namespace zuli::rps::ipm {
 
@@ -28,7 +28,7 @@ struct TIpmRPS {
 
 }  // namespace zuli::rps::ipm
 
-class TZuliDPGerarArqRPSIpm : public TZuliGerarArqRPS {
+class TZuliDPGerarArqRPSIpm : public TZuliGerarArqRPSProprio {
   Q_OBJECT
  public:
   void Executar() override;

@@ -6,7 +6,7 @@
 #include <platform/text.h>
 #include <platform/xml.h>
 
-#include "ZuliCancelamentoLegado.h"
+#include "ZuliCancelamentoClientes.h"
 #include "ZuliProvedoresFlorianopolis.h"
 #include "ZuliProvedoresNotaANota.h"
 #include "ZuliProvedoresProcesso.h"

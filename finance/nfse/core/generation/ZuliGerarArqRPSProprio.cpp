@@ -1,0 +1,158 @@
+#include "ZuliGerarArqRPSProprio.h"
+
+#include <platform/arquivo_seguro.h>
+#include <platform/db.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/nfse_sistema.h>
+#include <platform/progress.h>
+#include <platform/text.h>
+
+using namespace platform;
+namespace rps = zuli::rps;
+
+namespace zuli::rps {
+
+Decimal AliquotaDaNota(ContextoRps& ctx, const Decimal& aliquotaExcecao) {
+  Dataset* itens = ctx.curSERVICONOTAITEM.get();
+  itens->first();
+  Decimal aliquota = Campo(itens, ctx.ixALIQISS, "ixALIQISS").asDecimal();
+  if (aliquota <= Decimal()) aliquota = Campo(itens, ctx.ixALIQISSRETIDO, "ixALIQISSRETIDO").asDecimal();
+  if (aliquota <= Decimal()) aliquota = aliquotaExcecao;
+  if (aliquota <= Decimal()) aliquota = ctx.FAliquotaISSPadrao;
+  return aliquota;
+}
+
+}  // namespace zuli::rps
+
+void TZuliGerarArqRPSProprio::IniciarExecucao() {
+  TZuliGerarArqRPS::Executar();
+  ValidarCarregarParametros();
+  FCtx.FNumeroLote = QString::number(FCtx.FParLote);
+  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
+}
+
+void TZuliGerarArqRPSProprio::LiberarFontes() {
+  FCtx.FCdsExcecaoIss.reset();
+  FCtx.curSERVICONOTAITEM.reset();
+  FCtx.curSERVICONOTACOMPLEM.reset();
+  FCtx.curCFGESCRITORIO.reset();
+}
+
+void TZuliGerarArqRPSProprio::PercorrerNotas(TnFraProgresso& progresso, const PassoNota& semItens,
+                                             const PassoNota& incluir) {
+  Dataset& notas = *FCtx.curCFGESCRITORIO;
+  for (notas.first(); !notas.eof(); notas.next()) {
+    progresso.IncProgressoTotal();
+    const QString serie = rps::Campo(&notas, FCtx.ixSERIENS, "ixSERIENS").asString();
+    const qint64 numero = rps::Campo(&notas, FCtx.ixNUMERONS, "ixNUMERONS").asInteger();
+    CarregarItensNota(FCtx.FParCodigoEscrit, serie, numero);
+    const bool complemento = FCtx.curSERVICONOTACOMPLEM &&
+                             FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
+    if (FCtx.curSERVICONOTAITEM->isEmpty())
+      semItens(serie, numero, complemento);
+    else
+      incluir(serie, numero, complemento);
+  }
+}
+
+void TZuliGerarArqRPSProprio::ChecarTomador() {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
+  const auto problema = [&](const QString& t) { RelatarProblemaGeracaoRPS(t, true); };
+  const qint64 cliente = campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger();
+  const QString docGuardado = campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString();
+  const QString doc = Nutil::LimparStrToAlphaNumeric(docGuardado);
+  if (!Nutil::ValidarInscrFederal(0, doc) && !Nutil::ValidarInscrFederal(1, doc))
+    problema(Vdconsts::text("ZuliSRpsGinfesCpfCnpj", cliente, docGuardado));
+  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
+  if (razao.isNull()) problema(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
+  const QString cep = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
+  if (Nutil::LimparStrToAlphaNumeric(cep).length() != 8) problema(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cep));
+  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
+  if (lograd.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
+  const Field& numero = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+  if (numero.isNull()) problema(Vdconsts::text("ZuliSRpsNcNumero", cliente, numero.asString()));
+  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
+  if (bairro.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
+}
+
+QString TZuliGerarArqRPSProprio::ProcurarCodigoMunicipal(QString& servicoSemCodigo, Decimal& aliquotaExcecao) {
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  const int ixCodigo = rps::Campo(&itens, FCtx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
+  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const QString c = itens.field(ixCodigo).asString().trimmed();
+    if (!c.isEmpty()) return c;
+  }
+  QString codigo;
+  rps::PegarCamposExcecaoIss(
+      FCtx, FCtx.FParCodigoEscrit,
+      static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
+      codigo, aliquotaExcecao);
+  if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    servicoSemCodigo = itens.field(ixServico).asString();
+    const QVariant v = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
+                                                       {itens.field(ixServico).asInteger()});
+    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
+  }
+  return {};
+}
+
+TZuliGerarArqRPSProprio::SomasItens TZuliGerarArqRPSProprio::SomarItens(bool deduzirRessarcimentos,
+                                                                        bool somarDescontos) {
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  const int ixTipo = rps::Campo(&itens, FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").index();
+  const int ixTotal = rps::Campo(&itens, FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").index();
+  SomasItens somas;
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const qint64 tipo = itens.field(ixTipo).asInteger();
+    const Decimal v = itens.field(ixTotal).asDecimal();
+    if (tipo == -1 || (tipo == -2 && !somarDescontos)) somas.deducao += v;
+    if (tipo == 2 && deduzirRessarcimentos) somas.ressarcimentos += v;
+    if (tipo == -2 && somarDescontos) somas.descontos += v;
+  }
+  return somas;
+}
+
+void TZuliGerarArqRPSProprio::PercorrerItensDeduzidos(Decimal deducao, bool deduzirRessarcimentos,
+                                                      const std::function<void(const Decimal&)>& linha) {
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  const int ixTipo = rps::Campo(&itens, FCtx.ixTIPOSERVICO, "ixTIPOSERVICO").index();
+  const int ixTotal = rps::Campo(&itens, FCtx.ixVALORTOTALSERVNOTAITEM, "ixVALORTOTALSERVNOTAITEM").index();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const qint64 tipo = itens.field(ixTipo).asInteger();
+    if (!(tipo == 1 || (tipo == 2 && !deduzirRessarcimentos))) continue;
+    const Decimal v = itens.field(ixTotal).asDecimal();
+    if (deducao > Decimal() && v <= deducao) {
+      deducao -= v;
+      continue;
+    }
+    const Decimal resto = v - deducao;
+    deducao = Decimal();
+    linha(resto);
+  }
+}
+
+void TZuliGerarArqRPSProprio::GravarArquivoLote(const QString& destino, const QByteArray& bytes) {
+  try {
+    ArquivoSeguro::Gravar(destino, bytes);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, e.mensagem()));
+  }
+}
+
+bool TZuliGerarArqRPSProprio::GravarProtocoloELote(const QString& protocolo) {
+  try {
+    TransactionGuard transacao;
+    rps::GravarLoteRPSProtocolo(FCtx, protocolo, FCtx.FParLote);
+    rps::GravaLoteBanco(FCtx);
+    transacao.commit();
+  } catch (const Error& e) {
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsProtocoloNaoGravado", protocolo, FCtx.FParLote, e.mensagem()));
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The base of the generators with a layout of their own (DSF, IPM,
+// NotaControl, Betha 1, RS0080, Joinville): the walk over the range's
+// invoices, the taker's checks, the municipal code and the ISS rate, the
+// batch files and the protocol kept with the office's batch number. A
+// member states its document, its messages and its sending.
+#include <platform/decimal.h>
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "ZuliGerarArqRPS.h"
+
+namespace zuli::rps {
+
+// The invoice's ISS rate: the items', the withheld one's, the client's
+// exception's, the office's; the first above zero.
+platform::Decimal AliquotaDaNota(ContextoRps& ctx, const platform::Decimal& aliquotaExcecao);
+
+}  // namespace zuli::rps
+
+class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
+  Q_OBJECT
+ protected:
+  // The run's first steps: the parameters read, the batch number, the office's system.
+  void IniciarExecucao();
+  // The sources of the range let go, whatever the run ended in.
+  void LiberarFontes();
+
+  // Each invoice of the range with its items loaded and its complement row
+  // looked up (`complemento`); one without items goes to `semItens` and the
+  // walk goes on.
+  using PassoNota = std::function<void(const QString& serie, qint64 numero, bool complemento)>;
+  void PercorrerNotas(platform::TnFraProgresso& progresso, const PassoNota& semItens, const PassoNota& incluir);
+
+  // The taker's checks of the current invoice, all of them, each its own
+  // problem; the RPS is built all the same.
+  void ChecarTomador();
+  // The municipal code of the current invoice: its items', the client's
+  // exception's (which gives its rate too), its services'; `servicoSemCodigo`
+  // names the last service asked.
+  QString ProcurarCodigoMunicipal(QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao);
+  platform::Decimal AliquotaDaNota(const platform::Decimal& aliquotaExcecao) {
+    return zuli::rps::AliquotaDaNota(FCtx, aliquotaExcecao);
+  }
+
+  // The items' sums a layout deducts or adds: bonuses and discounts
+  // (`deducao`), the reimbursements deducted and the discounts added, each
+  // as the office's two settings say.
+  struct SomasItens {
+    platform::Decimal deducao, ressarcimentos, descontos;
+  };
+  SomasItens SomarItens(bool deduzirRessarcimentos, bool somarDescontos);
+  // The service items (kind 1; kind 2 unless reimbursements are deducted)
+  // left once `deducao` has taken the first ones whole: `linha` is called on
+  // each item's row with what is left of its value.
+  void PercorrerItensDeduzidos(platform::Decimal deducao, bool deduzirRessarcimentos,
+                               const std::function<void(const platform::Decimal& valor)>& linha);
+
+  // One batch file written whole, or the run stopped naming it.
+  void GravarArquivoLote(const QString& destino, const QByteArray& bytes);
+  // The protocol of an accepted batch and the office's batch number stand or
+  // fall together; false, with the reason told, when they cannot be kept.
+  bool GravarProtocoloELote(const QString& protocolo);
+};
