@@ -29,7 +29,7 @@ int GravarModelos() {
       {205, "Modelo - SimplISS (sistema 80)", {"URLCancelamento=" + base + "simpliss", "Login="}},
       {206,
        "Modelo - Softplan (sistema 108)",
-       {"URLCancelamento=" + base + "softplan", "URLToken=" + base + "softplan/token", "Login=", "AEDF="}},
+       {"URLCancelamento=" + base + "softplan", "URLToken=" + base + "softplan/token", "Login=", "AEDF=1234567"}},
       {207,
        "Modelo - IPM (sistemas 4 e 5)",
        {"PastaEntradaIPM=NFSe/IPM/eletron/entrada", "PastaRetornoIPM=NFSe/IPM/eletron/retorno"}},

@@ -1,6 +1,8 @@
-// The demo office's invoices go into an RPS batch: its establishment gets the
-// street type, its clients the addresses and its invoices' items the
-// municipal service code that a batch needs. Only what is missing is filled.
+// The demo office's invoices go into an RPS batch of every system the demo
+// configures: its establishment gets the street type, its clients the
+// addresses and telephones, its invoices' items the municipal service code,
+// their complements the municipal tax code and the place of taxation, and
+// its contracts Florianópolis's CFPS. Only what is missing is filled.
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/schema.h>
@@ -34,6 +36,31 @@ int GravarTipoLogradouro() {
                        " NUMENDERCLIENTE = ?, BAIRROENDERCLIENTE = 'TRINDADE', CEPENDERCLIENTE = '88036-001'"
                        " WHERE CODIGOCLIENTE = ?"),
         {numero, clientes->field(0).asInteger()});
+  // Each client a telephone of its own, on the client and on its person.
+  int fone = 1000;
+  auto semFone = con.ExecuteQueryView(QStringLiteral(
+      "SELECT CODIGOCLIENTE, CODIGOPESSOA FROM CLIENTE WHERE NUMEROFONECLIENTE IS NULL ORDER BY CODIGOCLIENTE"));
+  for (semFone->first(); !semFone->eof(); semFone->next(), fone += 10) {
+    const QString numero = QStringLiteral("3333-%1").arg(fone);
+    n += con.ExecuteDirect(
+        QStringLiteral("UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = ? WHERE CODIGOCLIENTE = ?"),
+        {numero, semFone->field(0).asInteger()});
+    if (!semFone->field(1).isNull())
+      n += con.ExecuteDirect(QStringLiteral("UPDATE PESSOA SET DDDFONE = '48', NUMEROFONE = ? WHERE CODIGOPESSOA = ?"
+                                            " AND NUMEROFONE IS NULL"),
+                             {numero, semFone->field(1).asInteger()});
+  }
+  // The register's RAIS column holds the municipality's national code, as its IBGE column does.
+  n += con.ExecuteDirect(
+      QStringLiteral("UPDATE MUNICIPIO SET CODIGORAIS = CODIGOFEDERAL WHERE CODIGORAIS IS NULL AND CODIGOFEDERAL"
+                     " BETWEEN 1000000 AND 9999999"));
+  // The service is taxed where the office is, under Florianópolis's tax code of accounting.
+  if (TabelaExiste(con, QStringLiteral("SERVICONOTACOMPLEM")))
+    n += con.ExecuteDirect(QStringLiteral(
+        "UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = COALESCE(CODIGOTRIBMUNICSERVICO, '171901'),"
+        " SIGLAESTADOLOCALTRIB = COALESCE(SIGLAESTADOLOCALTRIB, 'SC'), CODIGOMUNICLOCALTRIB ="
+        " COALESCE(CODIGOMUNICLOCALTRIB, 8105) WHERE CODIGOESCRIT = 1 AND SERIENS = '1' AND"
+        " (CODIGOTRIBMUNICSERVICO IS NULL OR CODIGOMUNICLOCALTRIB IS NULL)"));
   // Accounting services in the municipality's list (17.19).
   if (TabelaExiste(con, QStringLiteral("SERVICONOTAITEM")))
     n += con.ExecuteDirect(
@@ -42,7 +69,16 @@ int GravarTipoLogradouro() {
   return n;
 }
 
+// Florianópolis's fiscal code of a service rendered in the municipality.
+int GravarCfps() {
+  TnDMConexao& con = nDMConexao();
+  if (!TabelaExiste(con, QStringLiteral("SERVICOCONTRATO"))) return 0;
+  return con.ExecuteDirect(
+      QStringLiteral("UPDATE SERVICOCONTRATO SET CFPS = '9201' WHERE CODIGOESCRIT = 1 AND CFPS IS NULL"));
+}
+
 const DemoStep passo{55, QStringLiteral("Dados de RPS do ESCRITORIO MODELO: logradouros e códigos municipais"),
                      GravarTipoLogradouro};
+const DemoStep passoCfps{142, QStringLiteral("CFPS dos contratos do ESCRITORIO MODELO"), GravarCfps};
 
 }  // namespace

@@ -169,12 +169,12 @@ TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
 // Each system the demo has a configuration model for generates its batch
 // on that model as the demo leaves it, with no hand edit, and sends nothing:
 // a model holds its service's addresses, so its provider would reach them.
-// The models of kAindaPendentes ask what the demo's invoices and clients lack:
-// the service's municipal tax code and place of taxation (204, 778), the
-// clients' telephones (781, 782, 809 for system 96), the contracts' CFPS and
-// the service code of the form Florianópolis asks (206, 810, 876); each is a
-// known gap, and still sends nothing.
-const QList<int> kAindaPendentes{204, 206, 778, 781, 782, 809, 810, 876};
+// Florianópolis's models (206, 810 and 876, systems 18 and 108) ask each
+// invoice item's municipal code as "activity|CNAE id", where the demo's
+// items hold the list item 17.19 that every other system's batch takes: the
+// one column cannot serve both, and the demo office is not in Florianópolis's
+// system. They still send nothing.
+const QList<int> kCodigoDeFlorianopolis{206, 810, 876};
 
 TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
   const int antes = FContador->conexoes();
@@ -186,7 +186,10 @@ TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
       for (qsizetype i = b; i < modelos.size(); i += kBancos) {
         const auto [cfg, s] = modelos[i];
         const Geracao g = Gerar(b, s, 1, 2, 700 + static_cast<int>(i), cfg);
-        if (kAindaPendentes.contains(cfg)) continue;
+        if (kCodigoDeFlorianopolis.contains(cfg)) {
+          EXPECT_TRUE(g.r.out.contains("Código da Atividade Federal|Identificador CNAE")) << cfg << "\n" << g.r.texto();
+          continue;
+        }
         EXPECT_EQ(g.r.rc, 0) << "sistema " << s << ", configuração " << cfg << "\n" << g.r.texto();
         EXPECT_GT(g.arquivos, 0) << s;
       }

@@ -617,8 +617,36 @@ TnGeradorLoteResponse TnGeradorLoteTecnoSpeed::Exec(const TnGeradorLoteRequest& 
     resp.AddErro(*erro);
     return resp;
   }
-  Passo(req.Progresso);
   const TnMapperRps& m = *req.MapperRps;
+  // The note as sent, kept for the office's records whatever the answer.
+  const auto gravar = [&](const QString& documento) {
+    if (req.PathArquivo.isEmpty()) return;
+    const QString arquivo = req.PathArquivo + QStringLiteral("JsonEnvido_Lote_") + Texto(m.NumeroLote) +
+                            QStringLiteral("_rps_") + Texto(m.IdentificacaoRpsNumero) + QStringLiteral("_serie_") +
+                            Texto(m.IdentificacaoRpsSerie).trimmed() + QStringLiteral(".json");
+    // In UTF-8, byte for byte what went out.
+    Nutilarquivo::SalvarArquivoComoUTF8(documento, arquivo);
+    resp.Arquivos << arquivo;
+  };
+  resp.ExtensaoArquivo = QStringLiteral("txt");
+  const auto montar = [&](QString& documento) {
+    try {
+      documento = MontarJsonNota(req);
+      return true;
+    } catch (const EDadoDocumento& e) {
+      resp.AddErro(e.mensagem());
+      return false;
+    }
+  };
+  // A generate-only run writes the note as it would go and reaches no service.
+  if (req.SomenteGeracao) {
+    QString documento;
+    if (!montar(documento)) return resp;
+    gravar(documento);
+    resp.LoteGerado = documento;
+    return resp;
+  }
+  Passo(req.Progresso);
   if (!FSincronizou) {
     FReqComDadosBanco = {req.CodigoEscrit, Texto(m.IdentificacaoRpsNumero), Texto(m.IdentificacaoRpsSerie),
                          Texto(m.NumeroLote), req.PathArquivo};
@@ -632,24 +660,11 @@ TnGeradorLoteResponse TnGeradorLoteTecnoSpeed::Exec(const TnGeradorLoteRequest& 
   }
   Passo(req.Progresso);
   FSincronizou = true;
-  resp.ExtensaoArquivo = QStringLiteral("txt");
   QString documento;
-  try {
-    documento = MontarJsonNota(req);
-  } catch (const EDadoDocumento& e) {
-    resp.AddErro(e.mensagem());
-    return resp;
-  }
+  if (!montar(documento)) return resp;
   Passo(req.Progresso);
   const TnResponseComum r = Emitir(req, documento, FRespSinc.Authorization);
-  if (!req.PathArquivo.isEmpty()) {
-    const QString arquivo = req.PathArquivo + QStringLiteral("JsonEnvido_Lote_") + Texto(m.NumeroLote) +
-                            QStringLiteral("_rps_") + Texto(m.IdentificacaoRpsNumero) + QStringLiteral("_serie_") +
-                            Texto(m.IdentificacaoRpsSerie).trimmed() + QStringLiteral(".json");
-    // In UTF-8, byte for byte what went out.
-    Nutilarquivo::SalvarArquivoComoUTF8(documento, arquivo);
-    resp.Arquivos << arquivo;
-  }
+  gravar(documento);
   if (!r.Sucesso) {
     for (const QString& e : r.Mensagem) resp.AddErro(e);
     return resp;

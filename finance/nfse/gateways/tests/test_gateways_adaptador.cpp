@@ -2,6 +2,7 @@
 // database: one RPS per batch, the gateway's document kept in the batch
 // folder, the ids and the protocol recorded, a refusal recording nothing.
 #include <platform/crypto.h>
+#include <platform/files.h>
 #include <platform/settings.h>
 
 #include <QFile>
@@ -59,13 +60,15 @@ class AdaptadorGateways : public zuli::test::BaseRps {
           {n});
     }
   }
-  QString Rodar(int sistema, int inicio, int fim, int lote) {
+  QString Rodar(int sistema, int inicio, int fim, int lote, bool somenteGeracao = false) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    DMPtr<TnDMPowerParam> p =
+        nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), somenteGeracao);
     auto* g = dynamic_cast<TZuliDPGerarArqRpsObj*>(p.get());
     EXPECT_NE(g, nullptr);
     if (!g) return {};
     g->Contexto().FSistemaNFSe = static_cast<TnSistemaNFSe>(sistema);
+    g->Contexto().FIgnorarEnvio = somenteGeracao;
     for (const auto& [alias, valor] :
          {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
           std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
@@ -128,6 +131,24 @@ TEST_F(AdaptadorGateways, VHSysUmRpsPorLote) {
   EXPECT_EQ(Linhas("LOTERPSPROTOCOLO"), 1) << texto.toStdString();
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "1 = 1").toString(), "800");
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CLIENTEAPITERCEIROS", "ID", "CODIGOCLIENTE = 7").toInt(), 70);
+}
+
+// Generate-only: each gateway writes its note as it would go, and neither
+// signs in nor sends; nothing is recorded as sent.
+TEST_F(AdaptadorGateways, AGenerateOnlyRunWritesTheNoteAndReachesNoGateway) {
+  for (const int sistema : {156, 159}) {
+    SCOPED_TRACE(sistema);
+    FFake->Limpar();
+    const QString texto = Rodar(sistema, 1, 1, 7, true);
+    const QString arquivo = FPasta.filePath("JsonEnvido_Lote_7_rps_1_serie_A.json");
+    ASSERT_TRUE(QFile::exists(arquivo)) << texto.toStdString();
+    EXPECT_TRUE(FFake->Pedidos().empty()) << texto.toStdString();
+    EXPECT_EQ(Linhas("LOTERPSPROTOCOLO"), 0);
+    const Json doc = Json::parse(Nutilarquivo::LerArquivo(arquivo).toStdString());
+    if (sistema == 159) EXPECT_EQ(doc[0]["cidadePrestacao"]["codigo"], "4205407");
+    if (sistema == 156) EXPECT_EQ(doc["numeracao_rps"], "1");
+    QFile::remove(arquivo);
+  }
 }
 
 }  // namespace

@@ -440,7 +440,9 @@ QString TnGeradorLoteVHSys::MontarJsonNota(const TnGeradorLoteRequest& req, cons
   j.SetString("serie_rps", Texto(m.IdentificacaoRpsSerie));
   j.SetString("numeracao_rps", Texto(m.IdentificacaoRpsNumero));
   j.SetString("numeracao_lote", Texto(m.NumeroLote));
-  const TnMunicipioResponse cidade = FWSMunic.GetId(Texto(m.TomadorEnderecoCodigoMunicipio), token);
+  // Without a token (a generate-only run) the gateway is not asked for its city id.
+  const TnMunicipioResponse cidade =
+      token.isEmpty() ? TnMunicipioResponse{} : FWSMunic.GetId(Texto(m.TomadorEnderecoCodigoMunicipio), token);
   j.SetString("cliente/endereco_principal/id_cidade", cidade.Sucesso ? cidade.ID : QString());
   j.SetString("cliente/endereco_principal/logradouro", Texto(m.TomadorEndereco));
   j.SetString("cliente/endereco_principal/bairro", Texto(m.TomadorEnderecoBairro));
@@ -505,6 +507,24 @@ TnGeradorLoteResponse TnGeradorLoteVHSys::Exec(const TnGeradorLoteRequest& req) 
     resp.AddErro(*erro);
     return resp;
   }
+  const TnMapperRps& m = *req.MapperRps;
+  // The note as sent, kept for the office's records whatever the answer.
+  const auto gravar = [&](const QString& documento) {
+    if (req.PathArquivo.isEmpty()) return;
+    const QString arquivo = req.PathArquivo + QStringLiteral("JsonEnvido_Lote_%1_rps_%2_serie_%3.json")
+                                                  .arg(Texto(m.NumeroLote), Texto(m.IdentificacaoRpsNumero),
+                                                       Texto(m.IdentificacaoRpsSerie).trimmed());
+    // In UTF-8, byte for byte what went out.
+    Nutilarquivo::SalvarArquivoComoUTF8(documento, arquivo);
+    resp.Arquivos << arquivo;
+  };
+  resp.ExtensaoArquivo = QStringLiteral("txt");
+  // A generate-only run writes the note as it would go and reaches no service.
+  if (req.SomenteGeracao) {
+    resp.LoteGerado = MontarJsonNota(req, {});
+    gravar(resp.LoteGerado);
+    return resp;
+  }
   Passo(req.Progresso);
   if (!FSincronizou) FRespSinc = TnSincronizadorEmpresa().ExecComDadosBanco(req.CodigoEscrit);
   if (!FRespSinc.Sucesso) {
@@ -515,21 +535,11 @@ TnGeradorLoteResponse TnGeradorLoteVHSys::Exec(const TnGeradorLoteRequest& req) 
   Passo(req.Progresso);
   FSincronizou = true;
   req.CdsRps->first();
-  resp.ExtensaoArquivo = QStringLiteral("txt");
-  const TnMapperRps& m = *req.MapperRps;
   const auto anterior =
       RpsNoGateway(req.CodigoEscrit, int(Inteiro(m.IdentificacaoRpsNumero)), Texto(m.IdentificacaoRpsSerie));
   const qint64 idNota = anterior ? anterior->Id.toLongLong() : 0;
   const QString documento = MontarJsonNota(req, FRespSinc.Token);
-  // The note as sent, kept for the office's records whatever the answer.
-  if (!req.PathArquivo.isEmpty()) {
-    const QString arquivo = req.PathArquivo + QStringLiteral("JsonEnvido_Lote_%1_rps_%2_serie_%3.json")
-                                                  .arg(Texto(m.NumeroLote), Texto(m.IdentificacaoRpsNumero),
-                                                       Texto(m.IdentificacaoRpsSerie).trimmed());
-    // In UTF-8, byte for byte what went out.
-    Nutilarquivo::SalvarArquivoComoUTF8(documento, arquivo);
-    resp.Arquivos << arquivo;
-  }
+  gravar(documento);
   Passo(req.Progresso);
   const TnEmissaoResponse r = Emitir(req, documento, FRespSinc.Token, FRespSinc.ConsumerId, idNota);
   if (r.Sucesso) {
