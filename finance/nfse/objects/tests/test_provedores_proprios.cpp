@@ -258,6 +258,26 @@ TEST_F(Proprios, MemoryLoteEnvioEPorta) {
   cpf["ServicoItemListaServico"] = "17.19";
   const TnGeradorLoteResponse lote = Gerar(102, {Rps(14), cpf});
   EXPECT_TRUE(Dourado("memory_lote.xml", lote.LoteGerado, true));
+  // Memory's batch from its layout: the service-list code in the taxation
+  // code's place, no series, the taker's document as the row holds it.
+  EXPECT_TRUE(test::XmlTemValores(lote.LoteGerado,
+                                  {{"LoteRps/@Id", "999999"},
+                                   {"LoteRps/NumeroLote", "17"},
+                                   {"LoteRps/Cnpj", "11222333000181"},
+                                   {"LoteRps/InscricaoMunicipal", "012345"},
+                                   {"LoteRps/QuantidadeRps", "2"},
+                                   {"InfRps[1]/@Id", "14"},
+                                   {"InfRps[2]/IdentificacaoRps/Numero", "15"},
+                                   {"InfRps[1]/IdentificacaoRps/Serie", ""},
+                                   {"InfRps[1]/DataEmissao", "2024-03-05T14:07:09"},
+                                   {"InfRps[1]/Servico/Valores/ValorDeducoes", "0.00"},
+                                   {"InfRps[1]/Servico/Valores/Aliquota", "5.00"},
+                                   {"InfRps[1]/Servico/CodigoTributacaoMunicipio", "08.02"},
+                                   {"InfRps[2]/Servico/CodigoTributacaoMunicipio", "17.19"},
+                                   {"count(//*[local-name()='ItemListaServico'])", "0"},
+                                   {"InfRps[1]/Servico/CodigoMunicipio", "3550308"},
+                                   {"InfRps[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11.444.777/0001-61"},
+                                   {"InfRps[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cpf", "11.444.777/0001-61"}}));
   EXPECT_TRUE(lote.LoteGerado.contains("<LoteRps codMunicipio=\"7107\" versao=\"1\" Id=\"999999\">"));
   EXPECT_TRUE(Dourado("memory_lote_vazio.xml", Gerar(102, {}).LoteGerado, true));
 

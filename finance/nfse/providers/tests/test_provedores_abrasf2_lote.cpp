@@ -273,6 +273,7 @@ TEST_F(Abrasf2, PB0096DoLoteANotasMarcadas) {
       << enviado.left(80).toStdString();
   EXPECT_TRUE(enviado.contains("<nfse:LoteRps Id=\"lote1\" versao=\"1.02\">"));
   EXPECT_TRUE(Dourado("pb0096_envio.xml", enviado));
+  EXPECT_TRUE(test::XmlTemValores(enviado, ValoresAbrasf2("")));
   EXPECT_EQ(Schema(enviado), QStringList());
   // The taker's unprefixed children are in the batch's namespace too.
   EXPECT_EQ(Conta(enviado, QString("//*[local-name()='Tomador']/*[namespace-uri()='%1']").arg(kNs2)), 3 * 4);
@@ -390,6 +391,7 @@ TEST_F(Abrasf2, RS0148EmiteNaResposta) {
   EXPECT_TRUE(enviado.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><EnviarLoteRpsSincronoEnvio"))
       << enviado.left(80).toStdString();
   EXPECT_TRUE(Dourado("rs0148_envio.xml", enviado));
+  EXPECT_TRUE(test::XmlTemValores(enviado, ValoresAbrasf2("12345")));
   EXPECT_EQ(Schema(enviado), QStringList());
   EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 1);
   TnXMLDocument doc;
@@ -737,6 +739,7 @@ TEST_F(RO0017, LoteEnvioEConsulta) {
   EXPECT_TRUE(enviado.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><EnviarLoteRpsEnvio"))
       << enviado.left(80).toStdString();
   EXPECT_TRUE(Dourado("ro0017_envio.xml", enviado));
+  EXPECT_TRUE(test::XmlTemValores(enviado, ValoresAbrasf2("123")));
   EXPECT_FALSE(enviado.contains(" id=")) << enviado.toStdString();
   EXPECT_FALSE(enviado.contains("default:")) << enviado.toStdString();
   EXPECT_EQ(Valor(enviado, "//*[local-name()='LoteRps']/@versao"), "2.00");
