@@ -185,7 +185,7 @@ struct SaidaPrograma {
   int rc = -1;
   QString saida;
   double segundos = 0, cpu = 0;
-  double picoMiB = 0;  // the largest child's peak so far
+  double picoMiB = 0;  // the largest peak of the children run so far
 };
 inline QString Programa() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Zuli"); }
 inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args) {
