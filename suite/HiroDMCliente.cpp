@@ -19,7 +19,13 @@ static const QString SimNao = QStringLiteral("Sim=1;Não=0");
 
 namespace {
 
-bool TemPessoasFinanceiras() { return TabelaExiste(nDMConexao(), QStringLiteral("PESSOAFINANCEIRO")); }
+// Asked for every client saved: a file's thousands read it through the statement
+// the import's transaction keeps prepared.
+bool TemPessoasFinanceiras() {
+  return nDMConexao()
+      .PrimeiraLinha(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PESSOAFINANCEIRO'"))
+      .has_value();
+}
 
 }  // namespace
 
@@ -115,14 +121,14 @@ void THiroDMCliente::nClientDataSetBeforePost() {
   // bill and post this client as that person.
   if (nClientDataSet.state() != DataSetState::Insert || !TemPessoasFinanceiras()) return;
   const Field& codigo = nClientDataSet.field("CODIGOCLIENTE");
-  QSqlQuery q = nDMConexao().ExecuteQuery(
+  const auto q = nDMConexao().PrimeiraLinha(
       QStringLiteral("select NOME, INSCFEDERAL from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"), {codigo.value()});
-  if (q.next() && Nutil::InscrFederalCanonica(q.value(1).toString()) !=
-                      Nutil::InscrFederalCanonica(nClientDataSet.field("INSCRFEDERAL").asString()))
+  if (q && Nutil::InscrFederalCanonica(q->value(1).toString()) !=
+               Nutil::InscrFederalCanonica(nClientDataSet.field("INSCRFEDERAL").asString()))
     throw EnField(QStringLiteral("CODIGOCLIENTE"),
                   QStringLiteral("O código %1 já é da pessoa \"%2\": informe outro código.")
                       .arg(codigo.asInteger())
-                      .arg(q.value(0).toString().trimmed()));
+                      .arg(q->value(0).toString().trimmed()));
 }
 
 // Numbered past the finance persons too: a supplier's person is never taken
@@ -155,11 +161,11 @@ void THiroDMCliente::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
   const QVariant nome = delta.PegarValorDelta(QStringLiteral("RAZAOSOCIALCLIENTE"));
   const QVariant tipo = delta.PegarValorDelta(QStringLiteral("TIPOINSCR"));
   const QString inscricao = delta.PegarValorDelta(QStringLiteral("INSCRFEDERAL")).toString();
-  QSqlQuery pf = con.ExecuteQuery(
+  const auto pf = con.PrimeiraLinha(
       QStringLiteral("select coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"), {codigo});
   int pessoa = 0;
-  if (pf.next()) {
-    pessoa = pf.value(0).toInt();
+  if (pf) {
+    pessoa = pf->value(0).toInt();
   } else {
     con.ExecuteDirect(
         QStringLiteral("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, NOME, NOMEFANTASIA,"
@@ -177,6 +183,15 @@ void THiroDMCliente::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
   con.ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
                     {pessoa, codigo});
 }
+
+// A new client's person takes the next code, max() + 1: read down a
+// descending index, not by a pass over every person (an import of 100,000
+// clients made one such pass per client).
+static const SchemaStep passo8420{QStringLiteral("SuitePk"), 8420, "Índice do próximo código de pessoa",
+                                  [](TnDMConexao& con) {
+                                    CriarIndiceSeFaltar(con, QStringLiteral("PESSOA"), QStringLiteral("IXPESSOAULTIMO"),
+                                                        QStringLiteral("CODIGOPESSOA"), true);
+                                  }};
 
 static const ClassRegistrar registro{{
     .name = "THiroDMCliente",

@@ -15,17 +15,13 @@
 #include "bench_support.h"
 
 #include <cstdio>
-#include <map>
 
 using namespace platform;
 
 namespace {
 
 bench::AmbienteBench* gAmbiente = nullptr;
-struct Medida {
-  double run = 0, direto = 0, leitura = 0, picoMiB = 0;
-};
-std::map<int, Medida> gMedidas;
+std::vector<bench::Tamanho> gTamanhos;
 
 QString cnpj(int i) {
   const QString base = QStringLiteral("%1").arg(10000000 + i, 8, 10, QLatin1Char('0')) + QStringLiteral("0001");
@@ -47,37 +43,27 @@ QString escreverArquivo(int linhas) {
 void BM_Importar(benchmark::State& state) {
   const int linhas = static_cast<int>(state.range(0));
   const QString arquivo = escreverArquivo(linhas);
-  bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
   for (auto _ : state) {
     state.PauseTiming();
-    nDMConexao().ExecuteDirect(QStringLiteral("delete from CLIENTE"));
-    const qint64 desde = copia.transacaoAtual();
     QString erros;
-    QTextStream err(&erros);
-    state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
-    const ResultadoImportacao r = ImportarCsv(QStringLiteral("THiroDMCliente"), arquivo, {}, err);
-    gMedidas[linhas].run = bench::SegundosDesde(inicio);
-    state.PauseTiming();
-    gMedidas[linhas].picoMiB = bench::PicoMemoriaMiB();  // before the reference holds its copy
-    if (r.gravados != linhas) state.SkipWithError(erros.left(2000).toStdString().c_str());
-    // The reference: a bare parse of the same file, then its rows by the client API.
-    const auto inicioLeitura = std::chrono::steady_clock::now();
-    {
-      Nutilcsv::ReaderCsvRow leitor = Nutilcsv::ReaderCsvRow::fromFile(arquivo);
-      QStringList campos;
-      int n = 0;
-      while (leitor.next(campos)) ++n;
-      benchmark::DoNotOptimize(n);
-    }
-    gMedidas[linhas].leitura = bench::SegundosDesde(inicioLeitura);
-    copia.ler(desde);
-    copia.apagar();
-    gMedidas[linhas].direto = copia.inserir();
-    state.counters["linhas_copiadas"] = copia.linhas();
+    gTamanhos.push_back(bench::MedirComCopia(
+        gAmbiente->arquivo(QStringLiteral("bench.fdb")), linhas,
+        [] { nDMConexao().ExecuteDirect(QStringLiteral("delete from CLIENTE")); },
+        [&] {
+          QTextStream err(&erros);
+          return ImportarCsv(QStringLiteral("THiroDMCliente"), arquivo, {}, err).gravados == linhas;
+        },
+        // The reference's bare parse of the same file.
+        [&arquivo] {
+          Nutilcsv::ReaderCsvRow leitor = Nutilcsv::ReaderCsvRow::fromFile(arquivo);
+          QStringList campos;
+          int n = 0;
+          while (leitor.next(campos)) ++n;
+          benchmark::DoNotOptimize(n);
+        }));
+    if (gTamanhos.back().ref <= 0) state.SkipWithError(erros.left(2000).toStdString().c_str());
     state.ResumeTiming();
   }
-  state.counters["linhas"] = linhas;
 }
 
 BENCHMARK(BM_Importar)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -89,12 +75,8 @@ int main(int argc, char** argv) {
   gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   bench::Rodar(argc, argv);
-  for (const auto& [linhas, m] : gMedidas)
-    bench::ImprimirRazao(QStringLiteral("import: %1 clients, peak memory %2 MiB").arg(linhas).arg(m.picoMiB, 0, 'f', 0),
-                         m.run, m.leitura + m.direto, "bare parse and client API insert");
-  if (gMedidas.size() == 2)
-    bench::ImprimirCrescimento(QStringLiteral("import"), gMedidas.begin()->second.run, gMedidas.begin()->first,
-                               gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
+  bench::ImprimirTamanhos(QStringLiteral("import"), QStringLiteral("clients"), gTamanhos,
+                          "bare parse and client API insert");
   nDMConexao().close();
   return 0;
 }

@@ -1,8 +1,12 @@
-// What the bank files cost beside what the database and the disk cost:
-// 10,000 open receivables sent to Itaú (the bank numbers them) against the
-// same numbers written by one prepared update and the same lines by a plain
-// loop; and the bank's return of 10,000 titles read and settled against the
-// same file cut by position and the same receipts inserted directly.
+// What the bank files cost beside what the database and the disk cost.
+// The remittance: 10,000 open receivables sent to Itaú (the bank numbers
+// them), against the rows it wrote inserted again through Firebird's client
+// API in one prepared transaction and the very file it wrote written again.
+// The return as a user runs it: the program's `--run TZuliDPGerarRetorno` on
+// the demo database with 10,000 open titles of its Itaú account, each
+// receipt written through the receipts register with its cash transaction,
+// against a bare parse of the same file and the rows the run wrote inserted
+// again through the client API in one prepared transaction.
 #include "cnab400/ZuliCnab400.h"
 #include "ZuliDPGerarRemessa.h"
 #include "ZuliDPGerarRetorno.h"
@@ -22,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 
 using namespace platform;
@@ -29,8 +34,11 @@ using namespace platform;
 namespace {
 
 constexpr int Titulos = 10000;
-double gRemessaRun = 0, gRemessaDireto = 0, gRetornoRun = 0, gRetornoDireto = 0;
-int gTitulosRemessa = 0, gRecebidos = 0;
+bench::AmbienteBench* gAmbiente = nullptr;
+bench::Tamanho gRemessa;
+QString gRemessaTabelas;
+int gTitulosRemessa = 0;
+qint64 gRemessaDesde = 0;
 QString gPasta;
 
 void popular() {
@@ -89,37 +97,14 @@ QString Centavos(const char* v) {
   return zuli::cnab400::Registro().Valor(1, 13, Decimal::fromString(v)).Conteudo().left(13);
 }
 
-// The bank's return: header, one paid title per receivable, trailer.
-QString ArquivoRetorno() {
-  const QString caminho = gPasta + QStringLiteral("/retorno.ret");
-  QFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly)) return {};
-  QString h(400, u' ');
-  h = Pos(Pos(Pos(Pos(Pos(h, 1, "02RETORNO01COBRANCA"), 27, "2020"), 31, "00"), 33, "98765"), 77, "341");
-  f.write(Pos(h, 395, "000001").toLatin1() + "\r\n");
-  const QString valor = Centavos("100.50"), zero = Centavos("0");
-  for (int i = 1; i <= Titulos; ++i) {
-    QString d(400, u' ');
-    d = Pos(d, 1, "1");
-    d = Pos(d, 63, QString::number(i).rightJustified(8, u'0'));
-    d = Pos(d, 109, "06");
-    d = Pos(d, 111, "051226");
-    d = Pos(d, 153, valor);
-    d = Pos(d, 176, zero);
-    d = Pos(d, 241, zero);
-    d = Pos(d, 254, valor);
-    d = Pos(d, 267, zero);
-    d = Pos(d, 325, QStringLiteral("CLIENTE").leftJustified(30, u' '));
-    f.write(Pos(d, 395, QString::number(i + 1).rightJustified(6, u'0')).toLatin1() + "\r\n");
-  }
-  f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, QString::number(Titulos + 2).rightJustified(6, u'0')).toLatin1() +
-          "\r\n");
-  return caminho;
-}
-
 void BM_Remessa(benchmark::State& state) {
   for (auto _ : state) {
-    const auto t = bench::Recomecar(state, [] { abrirReceber(false); });
+    state.PauseTiming();
+    abrirReceber(false);
+    {
+      bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
+      gRemessaDesde = copia.transacaoAtual();
+    }
     auto p = CriarDMNovoAs<TZuliDPGerarRemessa>(QStringLiteral("TZuliDPGerarRemessa"));
     const QString arquivo = gPasta + QStringLiteral("/itau.rem");
     for (const auto& [alias, valor] : QList<QPair<QString, QString>>{{"pCodigoEscrit", "1"},
@@ -136,82 +121,156 @@ void BM_Remessa(benchmark::State& state) {
     auto d = std::make_unique<ScriptedDialogs>();
     d->expect(QStringLiteral("imprimir"), QStringLiteral("Não"));
     DialogsGuard guarda(std::move(d));
+    bench::RecomecarPico();
+    state.ResumeTiming();
+    const bench::Cronometro c;
     const RunResult r = ProcessRunner().run(*p);
-    gRemessaRun = bench::SegundosDesde(t);
+    gRemessa.run = c.segundos();
+    gRemessa.cpuRun = c.cpu();
+    state.PauseTiming();
+    gRemessa.picoMiB = bench::PicoMemoriaMiB();
     if (!r.semErros) state.SkipWithError(qPrintable(r.mensagem + p->TextoMensagens()));
     gTitulosRemessa = static_cast<int>(nDMSQLDataSet().PegarQtdRegistro(
         QStringLiteral("CONTARECEBER"), QStringLiteral("*"), QStringLiteral("NOSSONUMERO is not null")));
+    state.ResumeTiming();
   }
 }
 
+// The rows the remittance wrote, through the client API in one transaction,
+// and the file it wrote, its very bytes, written again.
 void BM_RemessaDireta(benchmark::State& state) {
-  TnDMConexao& con = nDMConexao();
   for (auto _ : state) {
-    const auto t = bench::Recomecar(state, [] { abrirReceber(false); });
-    TransactionGuard g(con);
+    state.PauseTiming();
+    QByteArray conteudo;
+    for (const QString& nome : QDir(gPasta).entryList({QStringLiteral("*.rem")}, QDir::Files)) {
+      QFile f(QDir(gPasta).filePath(nome));
+      if (f.open(QIODevice::ReadOnly)) conteudo += f.readAll();
+    }
+    bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
+    copia.ler(gRemessaDesde);
+    copia.apagar();
+    state.ResumeTiming();
+    const bench::Cronometro c;
     QFile f(gPasta + QStringLiteral("/direta.rem"));
-    if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("arquivo");
-    const QString linha(400, u' ');
-    for (int i = 1; i <= Titulos; ++i) {
-      con.ExecuteDirect("update CONTARECEBER set NOSSONUMERO = ? where CODIGOESCRIT = 1 and NUMERODCTOCR = ?",
-                        {qint64(9 + i), QString::number(i)});
-      f.write(linha.toLatin1() + "\r\n");
-    }
+    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size()) state.SkipWithError("arquivo");
     f.close();
-    g.commit();
-    gRemessaDireto = bench::SegundosDesde(t);
+    const double insercao = copia.inserir();
+    gRemessa.ref = c.segundos();
+    gRemessa.cpuRef = c.cpu();
+    gRemessa.detalhe = QStringLiteral(", %1 rows (%2), file %3 KiB")
+                           .arg(copia.linhas())
+                           .arg(copia.tabelas().join(QStringLiteral(", ")))
+                           .arg(conteudo.size() / 1024);
+    (void)insercao;
   }
 }
 
-void BM_Retorno(benchmark::State& state) {
-  for (auto _ : state) {
-    QString arquivo;
-    const auto t = bench::Recomecar(state, [&arquivo] {
-      abrirReceber(true);
-      arquivo = ArquivoRetorno();
-    });
-    auto p = CriarDMNovoAs<TZuliDPGerarRetorno>(QStringLiteral("TZuliDPGerarRetorno"));
-    p->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
-    p->Param(QStringLiteral("pCaminhoArquivo")).SetAsString(arquivo);
-    p->Param(QStringLiteral("pLayout")).SetAsString(QStringLiteral("19"));
-    auto d = std::make_unique<ScriptedDialogs>();
-    d->expect(QStringLiteral("relatório do arquivo de retorno"), QStringLiteral("Não"));
-    DialogsGuard guarda(std::move(d));
-    const RunResult r = ProcessRunner().run(*p);
-    gRetornoRun = bench::SegundosDesde(t);
-    if (!r.semErros) state.SkipWithError(qPrintable(r.mensagem + p->TextoMensagens()));
-    gRecebidos = static_cast<int>(nDMSQLDataSet().PegarQtdRegistro(QStringLiteral("CONTARECEBIDA"), QStringLiteral("*"),
-                                                                   QStringLiteral("1 = 1")));
+// The return as a user runs it, on the demo database: 10,000 open titles of
+// the demo's Itaú account (agency 2020, account 98765) and the bank's return
+// paying each, read and settled by the program; beside it the same file cut
+// by position and the rows the run wrote inserted through the client API.
+constexpr int ContaItauDemo = 4;
+bench::Tamanho gRetorno;
+
+QString ArquivoRetornoDemo(const QString& caminho, const QDate& pago) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  QString h(400, u' ');
+  h = Pos(Pos(Pos(Pos(Pos(h, 1, "02RETORNO01COBRANCA"), 27, "2020"), 31, "00"), 33, "98765"), 77, "341");
+  f.write(Pos(h, 395, "000001").toLatin1() + "\r\n");
+  const QString valor = Centavos("100.50"), zero = Centavos("0"), data = pago.toString(QStringLiteral("ddMMyy"));
+  for (int i = 1; i <= Titulos; ++i) {
+    QString d(400, u' ');
+    d = Pos(d, 1, "1");
+    d = Pos(d, 63, QString::number(100000 + i).rightJustified(8, u'0'));
+    d = Pos(d, 109, "06");
+    d = Pos(d, 111, data);
+    d = Pos(d, 153, valor);
+    d = Pos(d, 176, zero);
+    d = Pos(d, 241, zero);
+    d = Pos(d, 254, valor);
+    d = Pos(d, 267, zero);
+    d = Pos(d, 325, QStringLiteral("CLIENTE").leftJustified(30, u' '));
+    f.write(Pos(d, 395, QString::number(i + 1).rightJustified(6, u'0')).toLatin1() + "\r\n");
   }
+  f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, QString::number(Titulos + 2).rightJustified(6, u'0')).toLatin1() +
+          "\r\n");
+  return f.error() == QFile::NoError ? caminho : QString();
 }
 
-void BM_RetornoDireto(benchmark::State& state) {
-  TnDMConexao& con = nDMConexao();
-  for (auto _ : state) {
-    QString arquivo;
-    const auto t = bench::Recomecar(state, [&arquivo] {
-      abrirReceber(true);
-      arquivo = ArquivoRetorno();
-    });
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("arquivo");
-    TransactionGuard g(con);
-    for (const QByteArray& l : f.readAll().split('\n')) {
-      if (!l.startsWith('1')) continue;
-      const qint64 nn = l.mid(62, 8).toLongLong();
-      const QDate data = QDate::fromString(QString::fromLatin1(l.mid(110, 6)), QStringLiteral("ddMMyy")).addYears(100);
-      const Decimal pago = Decimal::fromScaled(l.mid(253, 13).toLongLong(), 2);
-      con.ExecuteDirect(
-          "insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR,"
-          " CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO) values (1, ?, 1, ?, ?, 0, 1, 1,"
-          " current_timestamp, 3)",
-          {QString::number(nn), data, pago.toVariant()});
-      con.ExecuteDirect("update CONTARECEBER set STATUSCR = 3 where CODIGOESCRIT = 1 and NUMERODCTOCR = ?",
-                        {QString::number(nn)});
-    }
-    g.commit();
-    gRetornoDireto = bench::SegundosDesde(t);
+// What the reference parses: each detail's number, date and value cut by position.
+int CortarRetorno(const QByteArray& conteudo) {
+  int n = 0;
+  qint64 soma = 0;
+  for (const QByteArray& l : conteudo.split('\n')) {
+    if (!l.startsWith('1')) continue;
+    const qint64 nn = l.mid(62, 8).toLongLong();
+    const QDate data = QDate::fromString(QString::fromLatin1(l.mid(110, 6)), QStringLiteral("ddMMyy")).addYears(100);
+    const Decimal pago = Decimal::fromScaled(l.mid(253, 13).toLongLong(), 2);
+    soma += nn + data.day() + (pago.isZero() ? 0 : 1);
+    ++n;
   }
+  return soma > 0 ? n : 0;
+}
+
+void MedirRetornoDoPrograma() {
+  if (!QFileInfo(bench::Programa()).isExecutable()) {
+    std::printf("return: left out, the program was not found beside %s\n",
+                QFile::encodeName(QCoreApplication::applicationDirPath()).constData());
+    return;
+  }
+  const QString banco = gAmbiente->arquivo(QStringLiteral("retorno.fdb"));
+  const bench::SaidaPrograma demo = bench::RodarPrograma(banco, {QStringLiteral("--demo")});
+  if (demo.rc != 0) {
+    std::printf("return: left out, the demo database was not made (exit %d): %s\n", demo.rc,
+                demo.saida.right(400).toUtf8().constData());
+    return;
+  }
+  // Paid today: the demo's cash control starts on the first of the month it was made in.
+  const QDate hoje = QDate::currentDate();
+  qint64 desde = 0;
+  {
+    bench::CopiaClienteApi api(banco);
+    api.executar(QStringLiteral(
+                     "execute block as declare i integer = 1; declare c integer; begin"
+                     " select min(CODIGOCLIENTE) from CLIENTE into :c;"
+                     " while (i <= %1) do begin"
+                     " insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR,"
+                     " VALORCR, STATUSCR, NOSSONUMERO, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, CODIGOUSUARIO, DATAHORALCTO,"
+                     " ORIGEMDADO) values (1, 'RET-' || :i, :c, date '%2', date '%2', 100.50, 1, 100000 + :i, %3, 10,"
+                     " 1, current_timestamp, 1); i = i + 1; end end")
+                     .arg(Titulos)
+                     .arg(hoje.addDays(-20).toString(Qt::ISODate))
+                     .arg(ContaItauDemo));
+    desde = api.transacaoAtual();
+  }
+  const QString arquivo = ArquivoRetornoDemo(gPasta + QStringLiteral("/demo.ret"), hoje);
+  if (arquivo.isEmpty()) return;
+  if (qEnvironmentVariableIsSet("ZULI_BENCH_MANTER"))
+    QFile::copy(banco, gAmbiente->arquivo(QStringLiteral("retorno-antes.fdb")));
+  const bench::SaidaPrograma r =
+      bench::RodarPrograma(banco, {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarRetorno"),
+                                   QStringLiteral("pCodigoEscrit=1"), QStringLiteral("pCaminhoArquivo=") + arquivo,
+                                   QStringLiteral("pLayout=19"), QStringLiteral("--answer"), QStringLiteral("Não")});
+  const QString esperado = QStringLiteral("%1 título(s) baixado(s), 0 não baixado(s).").arg(Titulos);
+  if (r.rc != 0 || !r.saida.contains(esperado)) {
+    std::printf("return: the program's run failed (exit %d): %s\n", r.rc, r.saida.right(600).toUtf8().constData());
+    return;
+  }
+  gRetorno.unidades = Titulos;
+  gRetorno.run = r.segundos;
+  gRetorno.cpuRun = r.cpu;
+  gRetorno.picoMiB = r.picoMiB;
+  bench::CopiaClienteApi copia(banco);
+  copia.ler(desde);
+  copia.apagar();
+  const bench::Cronometro c;
+  QFile f(arquivo);
+  if (!f.open(QIODevice::ReadOnly) || CortarRetorno(f.readAll()) != Titulos) return;
+  copia.inserir();
+  gRetorno.ref = c.segundos();
+  gRetorno.cpuRef = c.cpu();
+  gRetorno.detalhe = QStringLiteral(" paid, %1 rows (%2)").arg(copia.linhas()).arg(copia.tabelas().join(", "));
 }
 
 long MemoriaKiB(const char* campo) {
@@ -266,17 +325,21 @@ void MedirMemoria() {
 }  // namespace
 
 ZULI_BENCHMARK_PAR(BM_Remessa, BM_RemessaDireta);
-ZULI_BENCHMARK_PAR(BM_Retorno, BM_RetornoDireto);
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   gPasta = ambiente.arquivo(QStringLiteral("arquivos"));
   QDir().mkpath(gPasta);
   popular();
   MedirMemoria();
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("remittance: %1 titles").arg(gTitulosRemessa), gRemessaRun, gRemessaDireto);
-  bench::ImprimirRazao(QStringLiteral("return: %1 records").arg(gRecebidos), gRetornoRun, gRetornoDireto, "bare parse");
+  gRemessa.unidades = gTitulosRemessa;
+  bench::ImprimirTamanhos(QStringLiteral("remittance"), QStringLiteral("titles"), {gRemessa},
+                          "client API insert and the same file written");
+  MedirRetornoDoPrograma();
+  bench::ImprimirTamanhos(QStringLiteral("return through the program"), QStringLiteral("titles"), {gRetorno},
+                          "bare parse and client API insert");
   return 0;
 }

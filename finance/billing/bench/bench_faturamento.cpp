@@ -37,7 +37,7 @@ namespace {
 constexpr int ClientesBase = 2000, Servicos = 5, PrimeiroCliente = 20001, PrimeiroServico = 81;
 bench::AmbienteBench* gAmbiente = nullptr;
 struct Medida {
-  double run = 0, direto = 0;
+  double run = 0, direto = 0, cpuRun = 0, cpuDireto = 0;
   int notas = 0, linhas = 0;
   double picoMiB = 0;
   QString tabelas;
@@ -151,10 +151,12 @@ void BM_Faturamento(benchmark::State& state) {
              {"pDataVcto", "10/04/2024"},
              {"pCliente", QStringLiteral("%1-%2").arg(PrimeiroCliente).arg(PrimeiroCliente + Clientes - 1)}})
       dp->Param(alias).SetAsString(valor);
+    bench::RecomecarPico();
     state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
+    const bench::Cronometro inicio;
     const RunResult r = ProcessRunner().run(*dp);
-    m.run = bench::SegundosDesde(inicio);
+    m.run = inicio.segundos();
+    m.cpuRun = inicio.cpu();
     m.notas = Notas("B");
     state.PauseTiming();
     m.picoMiB = bench::PicoMemoriaMiB();  // before the reference holds its copy
@@ -169,7 +171,9 @@ void BM_Faturamento(benchmark::State& state) {
     }
     copia.ler(desde);
     copia.apagar();
+    const bench::Cronometro ref;
     m.direto = copia.inserir();
+    m.cpuDireto = ref.cpu();
     m.linhas = copia.linhas();
     m.tabelas = copia.tabelas().join(QStringLiteral(", "));
     state.ResumeTiming();
@@ -298,18 +302,18 @@ int main(int argc, char** argv) {
   gAmbiente = &ambiente;
 
   bench::Rodar(argc, argv);
+  std::vector<bench::Tamanho> tamanhos;
   for (const auto& [clientes, m] : gMedidas)
-    bench::ImprimirRazao(QStringLiteral("billing with accounting integration and withholdings: %1 clients, %2 invoices,"
-                                        " %3 rows (%4), peak memory %5 MiB")
-                             .arg(clientes)
-                             .arg(m.notas)
-                             .arg(m.linhas)
-                             .arg(m.tabelas)
-                             .arg(m.picoMiB, 0, 'f', 0),
-                         m.run, m.direto, "client API insert");
-  if (gMedidas.size() == 2)
-    bench::ImprimirCrescimento(QStringLiteral("billing"), gMedidas.begin()->second.run, gMedidas.begin()->first,
-                               gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
+    tamanhos.push_back(
+        {.unidades = clientes,
+         .run = m.run,
+         .cpuRun = m.cpuRun,
+         .ref = m.direto,
+         .cpuRef = m.cpuDireto,
+         .picoMiB = m.picoMiB,
+         .detalhe = QStringLiteral(", %1 invoices, %2 rows (%3)").arg(m.notas).arg(m.linhas).arg(m.tabelas)});
+  bench::ImprimirTamanhos(QStringLiteral("billing with accounting integration and withholdings"),
+                          QStringLiteral("clients"), tamanhos, "client API insert");
   if (gMeses.size() == 13 && gMeses.front() > 0) {
     // On a shared machine one run is noisy: the medians of the first and the
     // last three months say it again.

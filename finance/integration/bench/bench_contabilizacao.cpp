@@ -1,8 +1,8 @@
 // What regenerating a year's accounting costs beside what the database
-// costs: 20,000 invoices and their receipts integrated into LCTOCTB over a
-// first integration of the same year (the earlier rows deleted, the new
-// ones written), against the same rows inserted directly by one prepared
-// statement in one transaction.
+// costs: 2,000 and then 20,000 invoices and their receipts integrated into
+// LCTOCTB over a first integration of the same year (the earlier rows
+// deleted, the new ones written), against the rows the run wrote inserted
+// again through Firebird's client API in one prepared transaction.
 #include "ZuliDPGerarContabilizacao.h"
 
 #include <platform/db.h>
@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 
 using namespace platform;
@@ -21,8 +22,8 @@ using namespace platform;
 namespace {
 
 constexpr int Notas = 20000, Clientes = 200;
-double gSegundosRun = 0, gSegundosDireto = 0;
-int gLinhas = 0;
+bench::AmbienteBench* gAmbiente = nullptr;
+std::vector<bench::Tamanho> gTamanhos;
 
 void popular() {
   TnDMConexao& con = nDMConexao();
@@ -59,8 +60,18 @@ void popular() {
         " values (?, ?, ?, ?)",
         {c, QStringLiteral("CLIENTE %1").arg(c), QString::number(c), c});
   }
+  g.commit();
+}
+
+// A year of `notas` invoices and their receipts, an earlier size's taken out.
+void faturar(int notas) {
+  TnDMConexao& con = nDMConexao();
+  TransactionGuard g(con);
+  for (const char* t :
+       {"LCTOCTB", "KUXACERTOCXFINCR", "KUXACERTO", "CONTARECEBIDA", "CONTARECEBER", "SERVICONOTAITEM", "SERVICONOTA"})
+    con.ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
   const QDate inicio(2026, 1, 1);
-  for (int n = 1; n <= Notas; ++n) {
+  for (int n = 1; n <= notas; ++n) {
     const QDate dia = inicio.addDays((n - 1) % 365);
     const int cliente = 1 + (n - 1) % Clientes;
     con.ExecuteDirect(
@@ -107,48 +118,38 @@ bool integrar(TZuliDPGerarContabilizacao& dp) {
 }
 
 void BM_Regenerar(benchmark::State& state) {
+  const int notas = static_cast<int>(state.range(0));
   TZuliDPGerarContabilizacao dp;
   dp.DataModuleCreate();
-  if (!integrar(dp)) state.SkipWithError("primeira integração falhou");
-  // The second asks before it replaces.
-  DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
   for (auto _ : state) {
-    const auto t = std::chrono::steady_clock::now();
-    if (!integrar(dp)) state.SkipWithError("integração falhou");
-    gSegundosRun = bench::SegundosDesde(t);
+    state.PauseTiming();
+    gTamanhos.push_back(bench::MedirComCopia(
+        gAmbiente->arquivo(QStringLiteral("bench.fdb")), notas,
+        [&dp, notas] {
+          faturar(notas);
+          DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+          integrar(dp);  // the first integration of the year: the measured one replaces it
+        },
+        [&dp] {
+          // The second asks before it replaces.
+          DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+          return integrar(dp);
+        }));
+    if (gTamanhos.back().ref <= 0) state.SkipWithError("integração falhou");
+    state.ResumeTiming();
   }
-  gLinhas = dp.Gravados();
 }
 
-void BM_InserirDireto(benchmark::State& state) {
-  TnDMConexao& con = nDMConexao();
-  for (auto _ : state) {
-    const auto t = std::chrono::steady_clock::now();
-    TransactionGuard g(con);
-    for (int i = 1; i <= gLinhas; ++i)
-      con.ExecuteDirect(
-          "insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB, CODIGOCLIENTE,"
-          " DATALCTOCTB, VALORLCTOCTB, CODIGOCONTADEB, CODIGOCONTACRED, CODIGOORIGLCTOCTB, CHAVEORIGEM, CODIGOEMPRESA,"
-          " CODIGOESTAB, CODIGOHISTCTB, HISTORICOLCTOCTB, INSCFEDERAL) values (?, 1, 'FN', ?, ?, ?, ?, 1002, 1001,"
-          " 'FN', ?, 1, 1, 1, ?, ?)",
-          {-i, QStringLiteral("NS A/%1").arg(i), 1 + i % Clientes, QDate(2026, 1, 1).addDays(i % 365),
-           Decimal(985).toVariant(),
-           kux::ChaveOrigemContab(QDate(2026, 1, 1).addDays(i % 365), kux::TnGerarContabilizacao::gcFaturamento),
-           QStringLiteral("NF %1 - CLIENTE %2").arg(i).arg(1 + i % Clientes), QString::number(1 + i % Clientes)});
-    g.commit();
-    gSegundosDireto = bench::SegundosDesde(t);
-  }
-}
+BENCHMARK(BM_Regenerar)->Arg(Notas / 10)->Arg(Notas)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
-ZULI_BENCHMARK_PAR(BM_Regenerar, BM_InserirDireto);
-
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   popular();
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("accounting: %1 invoices").arg(Notas), gSegundosRun, gSegundosDireto);
+  bench::ImprimirTamanhos(QStringLiteral("accounting"), QStringLiteral("invoices"), gTamanhos, "client API insert");
   return 0;
 }

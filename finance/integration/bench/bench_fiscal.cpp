@@ -1,8 +1,9 @@
 // What integrating a year's invoices into the fiscal books costs beside what
-// the database costs: 20,000 two-item invoices written both ways (outbound
-// entries of the office's company, inbound entries of the client company)
-// over a first integration of the same year, against the same rows inserted
-// directly by prepared statements in one transaction.
+// the database costs: 2,000 and then 20,000 two-item invoices written both
+// ways (outbound entries of the office's company, inbound entries of the
+// client company) over a first integration of the same year, against the
+// rows the run wrote inserted again through Firebird's client API in one
+// prepared transaction.
 #include "ZuliDPExportFinFiscal.h"
 #include "ZuliIntegracaoFiscal.h"
 
@@ -14,6 +15,7 @@
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 
 using namespace platform;
@@ -24,7 +26,8 @@ const int Notas = qEnvironmentVariableIntValue("ZULI_BENCH_NOTAS") > 0
                       ? qEnvironmentVariableIntValue("ZULI_BENCH_NOTAS")
                       : 20000;
 constexpr int Clientes = 200;
-double gSegundosRun = 0, gSegundosDireto = 0;
+bench::AmbienteBench* gAmbiente = nullptr;
+std::vector<bench::Tamanho> gTamanhos;
 
 void popular() {
   TnDMConexao& con = nDMConexao();
@@ -69,8 +72,19 @@ void popular() {
         " CODIGOMUNIC, CODIGOPESSOA, CODIGOEMPRESA, CODIGOESTAB) values (?, ?, 2, ?, 'ISENTO', 'SP', 100, ?, 2, 1)",
         {c, QStringLiteral("CLIENTE %1").arg(c), QString::number(c), c + 1});
   }
+  g.commit();
+}
+
+// A year of `notas` invoices, the books of an earlier size emptied.
+void faturar(int notas) {
+  TnDMConexao& con = nDMConexao();
+  TransactionGuard g(con);
+  for (const char* t : zuli::fiscal::TabelasLancamento)
+    con.ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+  con.ExecuteDirect(QStringLiteral("delete from SERVICONOTAITEM"));
+  con.ExecuteDirect(QStringLiteral("delete from SERVICONOTA"));
   const QDate inicio(2026, 1, 1);
-  for (int n = 1; n <= Notas; ++n) {
+  for (int n = 1; n <= notas; ++n) {
     const QDate dia = inicio.addDays((n - 1) % 365);
     con.ExecuteDirect(
         "insert into SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
@@ -103,69 +117,32 @@ bool integrar() {
   return r.semErros;
 }
 
-// Every row the run wrote, table by table.
-struct Tabela {
-  QString nome;
-  QStringList colunas;
-  std::vector<QVariantList> linhas;
-};
-std::vector<Tabela> gEscritas;
-
 void BM_Integrar(benchmark::State& state) {
-  if (!integrar()) state.SkipWithError("primeira integração falhou");
+  const int notas = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const auto t = std::chrono::steady_clock::now();
-    if (!integrar()) state.SkipWithError("integração falhou");
-    gSegundosRun = bench::SegundosDesde(t);
-  }
-  for (const char* t : zuli::fiscal::TabelasLancamento) {
-    Tabela tab{QLatin1String(t), {}, {}};
-    QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select * from %1").arg(tab.nome));
-    for (int i = 0; i < q.record().count(); ++i) tab.colunas << q.record().fieldName(i);
-    while (q.next()) {
-      QVariantList l;
-      for (int i = 0; i < tab.colunas.size(); ++i) l << q.value(i);
-      tab.linhas.push_back(l);
-    }
-    gEscritas.push_back(std::move(tab));
+    state.PauseTiming();
+    gTamanhos.push_back(bench::MedirComCopia(
+        gAmbiente->arquivo(QStringLiteral("bench.fdb")), notas,
+        [notas] {
+          faturar(notas);
+          integrar();  // the first integration of the year: the measured one replaces it
+        },
+        integrar));
+    if (gTamanhos.back().ref <= 0) state.SkipWithError("integração falhou");
+    state.ResumeTiming();
   }
 }
 
-void BM_InserirDireto(benchmark::State& state) {
-  TnDMConexao& con = nDMConexao();
-  for (auto _ : state) {
-    const auto t = bench::Recomecar(state, [&] {
-      TransactionGuard g(con);
-      for (const char* h : {"LCTOFISSAI", "LCTOFISENT", "LCTOFISENTRETIDO"})
-        con.ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(h)));
-      g.commit();
-    });
-    TransactionGuard g(con);
-    for (const Tabela& tab : gEscritas) {
-      QStringList marcas;
-      for (int i = 0; i < tab.colunas.size(); ++i) marcas << QStringLiteral("?");
-      QSqlQuery q(con.database());
-      q.prepare(
-          QStringLiteral("insert into %1 (%2) values (%3)").arg(tab.nome, tab.colunas.join(u','), marcas.join(u',')));
-      for (const QVariantList& l : tab.linhas) {
-        for (int i = 0; i < l.size(); ++i) q.bindValue(i, l[i]);
-        if (!q.exec()) state.SkipWithError("inserção direta falhou");
-      }
-    }
-    g.commit();
-    gSegundosDireto = bench::SegundosDesde(t);
-  }
-}
+BENCHMARK(BM_Integrar)->Arg(Notas / 10)->Arg(Notas)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
-ZULI_BENCHMARK_PAR(BM_Integrar, BM_InserirDireto);
-
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   popular();
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("fiscal: %1 invoices").arg(Notas), gSegundosRun, gSegundosDireto);
+  bench::ImprimirTamanhos(QStringLiteral("fiscal"), QStringLiteral("invoices"), gTamanhos, "client API insert");
   return 0;
 }

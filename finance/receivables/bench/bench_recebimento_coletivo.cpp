@@ -1,7 +1,7 @@
-// What the collective receipt costs beside what the database costs: 2,000
-// open receivables listed and received at once through the receipts
-// register, against the same receipt rows and status updates written by
-// prepared statements in one transaction.
+// What the collective receipt costs beside what the database costs: 2,000 and
+// then 20,000 open receivables listed and received at once through the
+// receipts register, against the rows the receipt wrote inserted again
+// through Firebird's client API in one prepared transaction.
 #include "ZuliDPRecebimentoColet.h"
 
 #include <platform/db.h>
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 
 using namespace platform;
@@ -17,8 +18,8 @@ using namespace platform;
 namespace {
 
 constexpr int Receber = 2000, Clientes = 100;
-double gSegundosRun = 0, gSegundosDireto = 0;
-int gGravados = 0;
+bench::AmbienteBench* gAmbiente = nullptr;
+std::vector<bench::Tamanho> gTamanhos;
 
 void popular() {
   TnDMConexao& con = nDMConexao();
@@ -44,12 +45,12 @@ void popular() {
   g.commit();
 }
 
-void abrirReceber() {
+void abrirReceber(int receber) {
   TnDMConexao& con = nDMConexao();
   TransactionGuard g(con);
   con.ExecuteDirect("delete from CONTARECEBIDA");
   con.ExecuteDirect("delete from CONTARECEBER");
-  for (int i = 1; i <= Receber; ++i)
+  for (int i = 1; i <= receber; ++i)
     con.ExecuteDirect(
         "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR,"
         " STATUSCR, CODIGOCAIXAPLANO, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
@@ -59,53 +60,41 @@ void abrirReceber() {
 }
 
 void BM_ReceberColetivo(benchmark::State& state) {
+  const int receber = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    bench::Recomecar(state, abrirReceber);
-    TZuliDPRecebimentoColet dp;
-    dp.DataModuleCreate();
-    dp.SetGravarAoExecutar(false);
-    dp.Param("pDataInicialVcto").SetAsString("01/12/2026");
-    dp.Param("pDataFinalVcto").SetAsString("31/12/2026");
-    dp.Param("pCodigoContaCaixa").SetAsString("1");
-    dp.Param("pCodigoCaixaPlano").SetAsString("10");
-    const auto t = std::chrono::steady_clock::now();
-    if (!dp.ExecutarProcesso()) state.SkipWithError("a lista falhou");
-    dp.actGravarExecute();
-    gSegundosRun = bench::SegundosDesde(t);
-    gGravados = static_cast<int>(dp.RecebimentosGravados().size());
-    if (gGravados != Receber) state.SkipWithError(qPrintable(dp.GetMsgLista().toText()));
+    state.PauseTiming();
+    gTamanhos.push_back(bench::MedirComCopia(
+        gAmbiente->arquivo(QStringLiteral("bench.fdb")), receber, [receber] { abrirReceber(receber); },
+        [receber] {
+          TZuliDPRecebimentoColet dp;
+          dp.DataModuleCreate();
+          dp.SetGravarAoExecutar(false);
+          dp.Param("pDataInicialVcto").SetAsString("01/12/2026");
+          dp.Param("pDataFinalVcto").SetAsString("31/12/2026");
+          dp.Param("pCodigoContaCaixa").SetAsString("1");
+          dp.Param("pCodigoCaixaPlano").SetAsString("10");
+          if (!dp.ExecutarProcesso()) return false;
+          dp.actGravarExecute();
+          const bool todos = static_cast<int>(dp.RecebimentosGravados().size()) == receber;
+          if (!todos) std::fprintf(stderr, "%s\n", qPrintable(dp.GetMsgLista().toText()));
+          return todos;
+        }));
+    if (gTamanhos.back().ref <= 0) state.SkipWithError("collective receipt");
+    state.ResumeTiming();
   }
 }
 
-void BM_InserirDireto(benchmark::State& state) {
-  TnDMConexao& con = nDMConexao();
-  for (auto _ : state) {
-    bench::Recomecar(state, abrirReceber);
-    const auto t = std::chrono::steady_clock::now();
-    TransactionGuard g(con);
-    for (int i = 1; i <= Receber; ++i) {
-      con.ExecuteDirect(
-          "insert into CONTARECEBIDA (CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR, DESCONTORCTOCR,"
-          " CODIGOCAIXACONTA, CODIGOCAIXAPLANOCR, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
-          " values (1, ?, 1, ?, ?, 0, 1, 10, 1, current_timestamp, 1)",
-          {QString::number(i), QDate(2026, 12, 1).addDays(i % 28), Decimal(100 + i % 50).toVariant()});
-      con.ExecuteDirect("update CONTARECEBER set STATUSCR = 3 where CODIGOESCRIT = 1 and NUMERODCTOCR = ?",
-                        {QString::number(i)});
-    }
-    g.commit();
-    gSegundosDireto = bench::SegundosDesde(t);
-  }
-}
+BENCHMARK(BM_ReceberColetivo)->Arg(Receber)->Arg(Receber * 10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
-ZULI_BENCHMARK_PAR(BM_ReceberColetivo, BM_InserirDireto);
-
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   popular();
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("collective receipt: %1 receipts").arg(gGravados), gSegundosRun, gSegundosDireto);
+  bench::ImprimirTamanhos(QStringLiteral("collective receipt"), QStringLiteral("receipts"), gTamanhos,
+                          "client API insert");
   return 0;
 }

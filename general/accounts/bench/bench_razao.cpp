@@ -37,7 +37,7 @@ namespace {
 constexpr int Base = 10000;
 constexpr int Contas = 40;
 struct Medida {
-  double run = 0, consulta = 0, pintura = 0, picoMiB = 0;
+  double run = 0, consulta = 0, pintura = 0, picoMiB = 0, cpuRun = 0, cpuRef = 0;
   int linhas = 0;
   qint64 bytes = 0;
 };
@@ -131,12 +131,16 @@ void BM_Razao(benchmark::State& state) {
     razao->Param(QStringLiteral("pDataInicial")).SetAsString(QStringLiteral("01/01/2026"));
     razao->Param(QStringLiteral("pDataFinal")).SetAsString(QStringLiteral("31/12/2026"));
     razao->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
+    // What the set-up held goes back to the system: the peak is the command's.
+    malloc_trim(0);
+    bench::RecomecarPico();
     state.ResumeTiming();
     // The command's work: the query, then what its print button gives.
-    const auto inicio = std::chrono::steady_clock::now();
+    const bench::Cronometro inicio;
     const RunResult r = ProcessRunner().run(*razao);
     const QString pdf = r.status == RunResult::Status::Concluido ? razao->ImprimirResultado() : QString();
-    m.run = bench::SegundosDesde(inicio);
+    m.run = inicio.segundos();
+    m.cpuRun = inicio.cpu();
     state.PauseTiming();
     m.picoMiB = bench::PicoMemoriaMiB();
     m.linhas = razao->nClientDataSet.recordCount();
@@ -158,6 +162,7 @@ void BM_Razao(benchmark::State& state) {
     // The reference: one direct select of the entries, then the painting alone.
     TnDMConexao& con = nDMConexao();
     const auto inicioDireto = std::chrono::steady_clock::now();
+    const bench::Cronometro cpuDireto;
     {
       QSqlQuery q(con.database());
       q.setForwardOnly(true);
@@ -180,6 +185,7 @@ void BM_Razao(benchmark::State& state) {
     m.consulta = bench::SegundosDesde(inicioDireto);
     const QString referencia = gPasta + QStringLiteral("/referencia.pdf");
     m.pintura = PintarLinhas(linhas, referencia);
+    m.cpuRef = cpuDireto.cpu();
     QFile::remove(referencia);
     // What the reference held goes back to the system: the next size's peak is its run's.
     linhas.clear();
@@ -205,16 +211,17 @@ int main(int argc, char** argv) {
   cadastros(con);
   bench::Rodar(argc, argv);
   ReportService::install(nullptr);
+  std::vector<bench::Tamanho> tamanhos;
   for (const auto& [lancamentos, m] : gMedidas)
-    bench::ImprimirRazao(QStringLiteral("ledger with its PDF: %1 entries, %2 lines, PDF %3 KiB, peak memory %4 MiB")
-                             .arg(lancamentos)
-                             .arg(m.linhas)
-                             .arg(m.bytes / 1024)
-                             .arg(m.picoMiB, 0, 'f', 0),
-                         m.run, m.consulta + m.pintura, "direct query and the lines painted alone");
-  if (gMedidas.size() == 2)
-    bench::ImprimirCrescimento(QStringLiteral("ledger with its PDF"), gMedidas.begin()->second.run,
-                               gMedidas.begin()->first, gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
+    tamanhos.push_back({.unidades = lancamentos,
+                        .run = m.run,
+                        .cpuRun = m.cpuRun,
+                        .ref = m.consulta + m.pintura,
+                        .cpuRef = m.cpuRef,
+                        .picoMiB = m.picoMiB,
+                        .detalhe = QStringLiteral(", %1 lines, PDF %2 KiB").arg(m.linhas).arg(m.bytes / 1024)});
+  bench::ImprimirTamanhos(QStringLiteral("ledger with its PDF"), QStringLiteral("entries"), tamanhos,
+                          "direct query and the lines painted alone");
   con.close();
   return 0;
 }

@@ -1,7 +1,8 @@
-// A month's statement of 5,000 lines loaded and matched against 5,000 open
-// entries of the bank account (rules read, lines checked against the saved
-// ones, entries read with their reconciled parts), beside a bare parse of
-// the same file.
+// A month's statement of 5,000 and then 50,000 lines loaded and matched
+// against as many open entries of the bank account (rules read, lines
+// checked against the saved ones, entries read with their reconciled
+// parts), beside a bare parse of the same file. The work writes nothing
+// until the user saves the links, so the reference is the parse alone.
 #include "../KuxConciliacaoBancaria.h"
 
 #include <bench_support.h>
@@ -15,16 +16,18 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <malloc.h>
+
 using namespace platform;
 
 namespace {
 
 constexpr int Linhas = 5000;
-double gSegundosRun = 0, gSegundosParse = 0;
+std::vector<bench::Tamanho> gTamanhos;
 QString gArquivo;
 QByteArray gConteudo;
 
-void popular(TnDMConexao& con) {
+void configurar(TnDMConexao& con) {
   TransactionGuard g(con);
   con.ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Escritório')");
   con.ExecuteDirect("insert into KUXHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
@@ -35,6 +38,13 @@ void popular(TnDMConexao& con) {
   con.ExecuteDirect("insert into KUXCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO, TIPOCHEQUE) values (1, 1, '0')");
   con.ExecuteDirect("insert into KUXCBCOMPLEMENTOCX (CODIGOCOMPLEMENTO, CODIGOHISTCTB) values (1, 1)");
   con.ExecuteDirect("insert into KUXCBCOMPLEMENTOEX (CODIGOCOMPLEMENTO, CODIGOEXTRATO, AVALIARDESCR) values (1, 1, 2)");
+  g.commit();
+}
+
+// `linhas` open entries of the bank account and the statement that pays them.
+void popular(TnDMConexao& con, int linhas) {
+  TransactionGuard g(con);
+  con.ExecuteDirect("delete from KUXCAIXA where CODIGOCONTA = 4");
   QSqlQuery q(con.database());
   q.prepare(
       "insert into KUXCAIXA (CODIGOESCRIT, CODIGOCAIXA, DATACAIXA, TIPOMOVCAIXA, CODIGOCONTA, ORIGEMLCTOCAIXA,"
@@ -43,7 +53,7 @@ void popular(TnDMConexao& con) {
       "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:1252\n\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n"
       "<STMTRS>\n<BANKTRANLIST>\n";
   const QDate inicio(2026, 12, 1);
-  for (int i = 1; i <= Linhas; ++i) {
+  for (int i = 1; i <= linhas; ++i) {
     const QDate dia = inicio.addDays(i % 31);
     const QString valor = QStringLiteral("%1.%2").arg(i % 997 + 1).arg(i % 100, 2, 10, QLatin1Char('0'));
     const bool entrada = i % 3 != 0;
@@ -67,48 +77,57 @@ void popular(TnDMConexao& con) {
   if (f.open(QIODevice::WriteOnly)) f.write(gConteudo);
 }
 
-void BM_Conciliacao(benchmark::State& state) {
+bool Conciliar(int linhas) {
   kux::TnConciliacaoBancaria m(nDMConexao());
-  for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
-    m.Clear();
-    m.CodigoConta = 4;
-    m.CarregarConfiguracao();
-    m.TipoArquivo = 2;
-    m.Escritorios = QStringLiteral("1");
-    m.CaminhoArquivo = gArquivo;
-    auto t = std::chrono::steady_clock::now();
-    auto marca = [&t](const char* passo) {
-      if (qEnvironmentVariableIsSet("ZULI_BENCH_PASSOS"))
-        std::fprintf(stderr, "%s %.3f\n", passo, bench::SegundosDesde(t));
-      t = std::chrono::steady_clock::now();
-    };
-    m.CarregarArquivo();
-    marca("arquivo");
-    m.CarregarExtrato();
-    marca("extrato");
-    m.CarregarCaixa();
-    marca("caixa");
-    m.ConciliarArquivo();
-    marca("conciliar");
-    gSegundosRun = bench::SegundosDesde(inicio);
-    if (!m.Mensagens.isEmpty() || m.CaixasExtratos.size() != static_cast<size_t>(Linhas))
-      state.SkipWithError("reconciliation");
-  }
+  m.Clear();
+  m.CodigoConta = 4;
+  m.CarregarConfiguracao();
+  m.TipoArquivo = 2;
+  m.Escritorios = QStringLiteral("1");
+  m.CaminhoArquivo = gArquivo;
+  auto t = std::chrono::steady_clock::now();
+  auto marca = [&t](const char* passo) {
+    if (qEnvironmentVariableIsSet("ZULI_BENCH_PASSOS"))
+      std::fprintf(stderr, "%s %.3f\n", passo, bench::SegundosDesde(t));
+    t = std::chrono::steady_clock::now();
+  };
+  m.CarregarArquivo();
+  marca("arquivo");
+  m.CarregarExtrato();
+  marca("extrato");
+  m.CarregarCaixa();
+  marca("caixa");
+  m.ConciliarArquivo();
+  marca("conciliar");
+  return m.Mensagens.isEmpty() && m.CaixasExtratos.size() == static_cast<size_t>(linhas);
 }
 
-void BM_LeituraDireta(benchmark::State& state) {
+void BM_Conciliacao(benchmark::State& state) {
+  const int linhas = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
+    state.PauseTiming();
+    popular(nDMConexao(), linhas);
+    bench::Tamanho t{.unidades = linhas};
+    malloc_trim(0);
+    bench::RecomecarPico();
+    const bench::Cronometro c;
+    const bool ok = Conciliar(linhas);
+    t.run = c.segundos();
+    t.cpuRun = c.cpu();
+    t.picoMiB = bench::PicoMemoriaMiB();
+    const bench::Cronometro r;
     QFile f(gArquivo);
-    if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("file");
-    const auto linhas = kux::extrato::LerExtrato(2, f.readAll());
-    gSegundosParse = bench::SegundosDesde(inicio);
-    if (linhas.size() != static_cast<size_t>(Linhas)) state.SkipWithError("bare parse");
+    if (f.open(QIODevice::ReadOnly) && kux::extrato::LerExtrato(2, f.readAll()).size() == static_cast<size_t>(linhas)) {
+      t.ref = r.segundos();
+      t.cpuRef = r.cpu();
+    }
+    if (!ok || t.ref <= 0) state.SkipWithError("reconciliation");
+    gTamanhos.push_back(t);
+    state.ResumeTiming();
   }
 }
 
-ZULI_BENCHMARK_PAR(BM_Conciliacao, BM_LeituraDireta);
+BENCHMARK(BM_Conciliacao)->Arg(Linhas)->Arg(Linhas * 10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 long MemoriaKiB(const char* campo) {
   QFile f(QStringLiteral("/proc/self/status"));
@@ -173,10 +192,9 @@ int main(int argc, char** argv) {
   TnDMConexao& con = ambiente.abrirBancoComSchema();
   gArquivo = ambiente.arquivo(QStringLiteral("extrato.ofx"));
   MedirMemoria(con, ambiente.arquivo(QStringLiteral(".")));
-  popular(con);
+  configurar(con);
   bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("reconciliation: %1 lines").arg(Linhas), gSegundosRun, gSegundosParse,
-                       "bare parse");
+  bench::ImprimirTamanhos(QStringLiteral("reconciliation"), QStringLiteral("lines"), gTamanhos, "bare parse");
   con.close();
   return 0;
 }

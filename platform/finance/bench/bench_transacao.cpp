@@ -29,7 +29,7 @@ const QDate Dia(2026, 3, 2);
 
 bench::AmbienteBench* gAmbiente = nullptr;
 struct Medida {
-  double run = 0, direto = 0, porTabela = 0;
+  double run = 0, direto = 0, porTabela = 0, cpuRun = 0, cpuDireto = 0, picoMiB = 0;
   int salvas = 0, linhas = 0;
 };
 std::map<int, Medida> gMedidas;
@@ -51,8 +51,9 @@ void BM_SalvarTransacoes(benchmark::State& state) {
     state.PauseTiming();
     esvaziar();
     const qint64 desde = copia.transacaoAtual();
+    bench::RecomecarPico();
     state.ResumeTiming();
-    const auto inicio = std::chrono::steady_clock::now();
+    const bench::Cronometro inicio;
     m.salvas = 0;
     for (int i = 0; i < transacoes; ++i) {
       kux::TTransacao t;
@@ -67,13 +68,17 @@ void BM_SalvarTransacoes(benchmark::State& state) {
       d.SetValorConta(valor(i));
       if (t.Salvar()) ++m.salvas;
     }
-    m.run = bench::SegundosDesde(inicio);
+    m.run = inicio.segundos();
+    m.cpuRun = inicio.cpu();
     state.PauseTiming();
+    m.picoMiB = bench::PicoMemoriaMiB();
     if (m.salvas != transacoes) state.SkipWithError("transação recusada");
     copia.ler(desde);
     copia.apagar();
     // Each saved transaction's rows in a commit of their own, as the model committed them.
+    const bench::Cronometro ref;
     m.direto = copia.inserirComoGravadas();
+    m.cpuDireto = ref.cpu();
     m.linhas = copia.linhas();
     // Beside it, the same number of commits over the rows in table order.
     copia.apagar();
@@ -116,18 +121,19 @@ int main(int argc, char** argv) {
   gAmbiente = &ambiente;
 
   bench::Rodar(argc, argv);
+  std::vector<bench::Tamanho> tamanhos;
   for (const auto& [transacoes, m] : gMedidas)
-    bench::ImprimirRazao(QStringLiteral("transactions: %1 saved over %2 cash entries, %3 rows")
-                             .arg(m.salvas)
-                             .arg(Historico)
-                             .arg(m.linhas),
-                         m.run, m.direto, "client API insert");
+    tamanhos.push_back({.unidades = m.salvas,
+                        .run = m.run,
+                        .cpuRun = m.cpuRun,
+                        .ref = m.direto,
+                        .cpuRef = m.cpuDireto,
+                        .picoMiB = m.picoMiB,
+                        .detalhe = QStringLiteral(" over %1 cash entries, %2 rows").arg(Historico).arg(m.linhas)});
+  bench::ImprimirTamanhos(QStringLiteral("transactions"), QStringLiteral("saved"), tamanhos, "client API insert");
   for (const auto& [transacoes, m] : gMedidas)
     bench::ImprimirRazao(QStringLiteral("transactions (reference in table order): %1 saved").arg(m.salvas), m.run,
                          m.porTabela, "client API insert");
-  if (gMedidas.size() == 2)
-    bench::ImprimirCrescimento(QStringLiteral("transactions"), gMedidas.begin()->second.run, gMedidas.begin()->first,
-                               gMedidas.rbegin()->second.run, gMedidas.rbegin()->first);
   con.close();
   return 0;
 }

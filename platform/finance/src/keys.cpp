@@ -21,11 +21,16 @@ qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QS
   if (it != FUltimos.end()) {
     codigo = ++it.value();
   } else {
-    QSqlQuery q = FConexao.ExecuteQuery(
-        QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
-            .arg(coluna, tabela, condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao),
-        binds);
-    codigo = q.next() ? q.value(0).toLongLong() : 1;
+    const QString sql = QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
+                            .arg(coluna, tabela, condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao);
+    if (FConexao.InTransaction()) {
+      // Each save draws its keys anew: in the writing transaction the statement stays prepared.
+      const auto linha = FConexao.PrimeiraLinha(sql, binds);
+      codigo = linha && !linha->isEmpty() ? linha->at(0).toLongLong() : 1;
+    } else {
+      QSqlQuery q = FConexao.ExecuteQuery(sql, binds);
+      codigo = q.next() ? q.value(0).toLongLong() : 1;
+    }
     FUltimos.insert(escopo, codigo);
   }
   if (GanchoTeste()) GanchoTeste()(tabela, codigo);

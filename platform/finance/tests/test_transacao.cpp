@@ -894,6 +894,29 @@ TEST_F(Transacoes, SalvarEhUmaTransacaoSoDoBanco) {
   EXPECT_EQ(linhas("select * from KUXACERTO").size(), 1);
 }
 
+// Saves inside a caller's transaction (a bank return's receipts) draw each
+// code from what the transaction holds by then: the earlier saves' rows and
+// any other row written in it meanwhile.
+TEST_F(Transacoes, SalvasNumaTransacaoDoChamadorTiramCodigosDoQueElaJaTem) {
+  FConexao->StartTransaction();
+  TTransacao a;
+  transferencia(a);
+  ASSERT_TRUE(a.Salvar()) << a.Mensagens().value(0).Mensagem.toStdString();
+  FConexao->ExecuteDirect(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+      " DATAHORAALTERACAO) values (1, 10, ?, 1, 1, current_timestamp)",
+      {dia});
+  for (const char* valor : {"20.00", "30.00"}) {
+    TTransacao t;
+    transferencia(t, valor);
+    ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  }
+  FConexao->Commit();
+  EXPECT_EQ(linhas("select CODIGOACERTO from KUXACERTO order by 1"), (QStringList{"1", "10", "11", "12"}));
+  EXPECT_EQ(linhas("select CODIGOACERTO, CODIGOCAIXA from KUXACERTOCX order by 2"),
+            (QStringList{"1|1", "1|2", "11|3", "11|4", "12|5", "12|6"}));
+}
+
 // Reads outside any transaction share one, which keeps nothing; inside a
 // caller's transaction they are the caller's.
 TEST_F(Transacoes, LeiturasForaDeTransacaoDividemUmaSo) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <tuple>
@@ -242,8 +243,36 @@ void CopiaClienteApi::apagar() {
   for (const auto& tb : pendentes)
     std::fprintf(stderr, "reference leaves out %zu rows of %s: they cannot be taken out\n", tb.linhas.size(),
                  tb.nome.c_str());
-  // put back in the reverse order: a referenced row before the rows that reference it
-  F->tabelas.assign(std::make_move_iterator(apagadas.rbegin()), std::make_move_iterator(apagadas.rend()));
+  // Put back referenced tables first. The reverse of the deletion order says
+  // so for most, but a table emptied by a cascade from its parent went
+  // without refusing: the foreign keys themselves give the order.
+  std::multimap<std::string, std::string> pais;  // table -> a table it references
+  for (const std::string& par : F->textos(
+           "select trim(rc.rdb$relation_name) || '|' || trim(rp.rdb$relation_name) from rdb$relation_constraints rc"
+           " join rdb$ref_constraints r on r.rdb$constraint_name = rc.rdb$constraint_name"
+           " join rdb$relation_constraints rp on rp.rdb$constraint_name = r.rdb$const_name_uq"
+           " where rc.rdb$constraint_type = 'FOREIGN KEY'",
+           {})) {
+    const size_t barra = par.find('|');
+    if (barra != std::string::npos && par.substr(0, barra) != par.substr(barra + 1))
+      pais.emplace(par.substr(0, barra), par.substr(barra + 1));
+  }
+  std::vector<Estado::Tabela> restantes(std::make_move_iterator(apagadas.rbegin()),
+                                        std::make_move_iterator(apagadas.rend()));
+  while (!restantes.empty()) {
+    auto pronta = restantes.begin();
+    for (; pronta != restantes.end(); ++pronta) {
+      const auto [de, ate] = pais.equal_range(pronta->nome);
+      const bool esperaPai = std::any_of(de, ate, [&](const auto& p) {
+        return std::any_of(restantes.begin(), restantes.end(),
+                           [&](const Estado::Tabela& t) { return t.nome == p.second; });
+      });
+      if (!esperaPai) break;
+    }
+    if (pronta == restantes.end()) pronta = restantes.begin();  // a cycle: as deleted
+    F->tabelas.push_back(std::move(*pronta));
+    restantes.erase(pronta);
+  }
 }
 
 double CopiaClienteApi::inserir(int transacoes) {
@@ -407,6 +436,12 @@ double CopiaClienteApi::inserirComoGravadas() {
   const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   alternar("active");
   return segundos;
+}
+
+void CopiaClienteApi::executar(const QString& sql) {
+  isc_tr_handle t = F->iniciar();
+  F->imediato(t, sql.toStdString());
+  F->confirmar(t);
 }
 
 int CopiaClienteApi::linhas() const {

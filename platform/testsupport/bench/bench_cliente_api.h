@@ -13,8 +13,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <malloc.h>
+
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "bench_support.h"
 
 namespace platform::bench {
 
@@ -40,6 +45,8 @@ class CopiaClienteApi {
   // wrote, in the order they were committed: work that saves a record over
   // several tables per commit flushes those tables' pages each time.
   double inserirComoGravadas();
+  // Runs one statement (an execute block that fills a table, say) and commits it.
+  void executar(const QString& sql);
   int linhas() const;
   QStringList tabelas() const;
 
@@ -47,5 +54,42 @@ class CopiaClienteApi {
   struct Estado;
   std::unique_ptr<Estado> F;
 };
+
+// One size of a work measured against its client API copy: `preparar`
+// (outside the timing) sets the database up; `run` is the work, timed from
+// its start to its commit, with the peak memory it reached; then the rows it
+// wrote are read back, taken out and inserted again through the client API
+// in one transaction, after `antesDaCopia` (a bare parse of the work's file,
+// say) inside the reference's timing. A `run` that answers false leaves the
+// size without a reference (no line is printed for it).
+inline Tamanho MedirComCopia(const QString& banco, int unidades, const std::function<void()>& preparar,
+                             const std::function<bool()>& run, const std::function<void()>& antesDaCopia = {}) {
+  Tamanho t{.unidades = unidades};
+  if (preparar) preparar();
+  qint64 desde = 0;
+  {
+    CopiaClienteApi copia(banco);
+    desde = copia.transacaoAtual();
+  }
+  // What an earlier size held goes back to the system: this size's peak is its run's.
+  malloc_trim(0);
+  RecomecarPico();
+  const Cronometro c;
+  const bool ok = run();
+  t.run = c.segundos();
+  t.cpuRun = c.cpu();
+  t.picoMiB = PicoMemoriaMiB();
+  if (!ok) return t;
+  CopiaClienteApi copia(banco);
+  copia.ler(desde);
+  copia.apagar();
+  const Cronometro r;
+  if (antesDaCopia) antesDaCopia();
+  const double antes = r.segundos();
+  t.ref = antes + copia.inserir();
+  t.cpuRef = r.cpu();
+  t.detalhe = QStringLiteral(", %1 rows (%2)").arg(copia.linhas()).arg(copia.tabelas().join(QStringLiteral(", ")));
+  return t;
+}
 
 }  // namespace platform::bench

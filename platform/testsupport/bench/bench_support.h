@@ -21,13 +21,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace platform::bench {
 
@@ -42,6 +48,11 @@ class AmbienteBench {
   // `criar` makes another application (a QGuiApplication for a print).
   using CriarApp = std::function<std::unique_ptr<QCoreApplication>(int&, char**)>;
   AmbienteBench(int& argc, char** argv, const CriarApp& criar = {}) {
+    // ZULI_BENCH_MANTER keeps the folder (its databases and files) for a look afterwards.
+    if (qEnvironmentVariableIsSet("ZULI_BENCH_MANTER")) {
+      FPasta.setAutoRemove(false);
+      std::fprintf(stderr, "bench folder kept: %s\n", QFile::encodeName(FPasta.path()).constData());
+    }
     qputenv("ZULI_SETTINGS", QFile::encodeName(arquivo(QStringLiteral("zuli.ini"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo(QStringLiteral("data"))));
     FApp = criar ? criar(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
@@ -96,11 +107,107 @@ inline void ImprimirRazao(const QString& oque, double segundosRun, double segund
               segundosDireto, segundosRun / segundosDireto);
 }
 
-// The process's peak resident memory so far, in MiB (Linux counts ru_maxrss in KiB).
+// The process's peak resident memory since the last RecomecarPico (or its
+// start), in MiB: the kernel's high-water mark, else ru_maxrss (in KiB).
 inline double PicoMemoriaMiB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (f.open(QIODevice::ReadOnly))
+    for (const QByteArray& l : f.readAll().split('\n'))
+      if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);
   return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+// Sets the high-water mark back to what the process holds now, so the next
+// size's peak is its own (Linux: 5 written to clear_refs).
+inline void RecomecarPico() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// CPU seconds of the process (every thread, the embedded database's too) and
+// of its children that have ended: on a shared machine they say what the wall
+// clock cannot.
+inline double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+inline double SegundosCpuFilhos() {
+  rusage uso{};
+  getrusage(RUSAGE_CHILDREN, &uso);
+  const auto s = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6; };
+  return s(uso.ru_utime) + s(uso.ru_stime);
+}
+
+// Wall and CPU time from its making.
+struct Cronometro {
+  std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
+  double cpuInicio = SegundosCpu();
+  double segundos() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(); }
+  double cpu() const { return SegundosCpu() - cpuInicio; }
+};
+
+// One size of a work: its run and its reference, in wall and CPU seconds,
+// and the peak memory of the run.
+struct Tamanho {
+  int unidades = 0;
+  double run = 0, cpuRun = 0, ref = 0, cpuRef = 0, picoMiB = 0;
+  QString detalhe;  // what else the line says (rows, tables)
+};
+
+// "<what>: <n> <unit><detail>, peak memory <m> MiB, run <s> s (CPU <c> s),
+// <reference> <s> s (CPU <c> s), ratio <r> (CPU <rc>)" for each size, then
+// the growth line from the first size to the last.
+inline void ImprimirTamanhos(const QString& oque, const QString& unidade, const std::vector<Tamanho>& tamanhos,
+                             const char* referencia) {
+  for (const Tamanho& t : tamanhos) {
+    if (t.ref <= 0) continue;
+    std::printf(
+        "%s: %d %s%s, peak memory %.0f MiB, run %.2f s (CPU %.2f s), %s %.2f s (CPU %.2f s), ratio %.1f"
+        " (CPU %.1f)\n",
+        oque.toUtf8().constData(), t.unidades, unidade.toUtf8().constData(), t.detalhe.toUtf8().constData(), t.picoMiB,
+        t.run, t.cpuRun, referencia, t.ref, t.cpuRef, t.run / t.ref, t.cpuRef > 0 ? t.cpuRun / t.cpuRef : 0.0);
+  }
+  if (tamanhos.size() >= 2 && tamanhos.front().run > 0) {
+    const Tamanho &a = tamanhos.front(), &b = tamanhos.back();
+    const double u1 = a.run / a.unidades, u10 = b.run / b.unidades;
+    const double c1 = a.cpuRun / a.unidades, c10 = b.cpuRun / b.unidades;
+    std::printf("%s growth: %.3g ms / %.3g ms = %.2f (CPU %.2f)\n", oque.toUtf8().constData(), u10 * 1000, u1 * 1000,
+                u10 / u1, c1 > 0 ? c10 / c1 : 0.0);
+  }
+}
+
+// The program beside the benchmark (the same build folder), run headless on a
+// database, logged in as the administrator; its wall and CPU time.
+struct SaidaPrograma {
+  int rc = -1;
+  QString saida;
+  double segundos = 0, cpu = 0;
+  double picoMiB = 0;  // the largest peak of the children run so far
+};
+inline QString Programa() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Zuli"); }
+inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  e.insert(QStringLiteral("ZULI_ADMIN_PASSWORD"), QStringLiteral("s"));
+  e.insert(QStringLiteral("ZULI_PASSWORD"), QStringLiteral("s"));
+  p.setProcessEnvironment(e);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  const double cpu = SegundosCpuFilhos();
+  const Cronometro c;
+  p.start(Programa(), QStringList{QStringLiteral("--database"), banco} + args);
+  p.waitForFinished(-1);
+  SaidaPrograma s;
+  s.segundos = c.segundos();
+  s.cpu = SegundosCpuFilhos() - cpu;
+  rusage uso{};
+  getrusage(RUSAGE_CHILDREN, &uso);
+  s.picoMiB = static_cast<double>(uso.ru_maxrss) / 1024.0;
+  s.rc = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+  s.saida = QString::fromUtf8(p.readAll());
+  return s;
 }
 
 // "<what> growth: <per-unit time at 10x> / <per-unit time at 1x> = <g>": how the
