@@ -506,12 +506,12 @@ void TZuliDPGerarArqRPSDSF::Executar() {
       const QString nome = FCpfCnpjRemetente + u'_' + QString::number(FCtx.FParLote) + QStringLiteral(".xml");
       FPathArquivoGerado = QDir(pasta).filePath(nome);
       const QStringList destinos{FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)};
-      for (const QString& destino : destinos) {
-        try {
-          ArquivoSeguro::Gravar(destino, bytes);
-        } catch (const Error& e) {
-          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, e.mensagem()));
-        }
+      // The two copies stand together: neither takes its name before both are written.
+      QString falhou;
+      try {
+        ArquivoSeguro::GravarTodos({{destinos[0], bytes}, {destinos[1], bytes}}, &falhou);
+      } catch (const Error& e) {
+        throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", falhou, e.mensagem()));
       }
       // Both copies named: the one the transport reads and the one in the folder the user chose.
       for (const QString& destino : destinos)

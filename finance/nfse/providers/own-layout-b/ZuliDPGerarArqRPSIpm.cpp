@@ -398,12 +398,14 @@ void TZuliDPGerarArqRPSIpm::Executar() {
       escritos.clear();
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
     } else {
+      // Every note's file written aside before any takes its name, and each said only then.
+      QString falhou;
+      try {
+        ArquivoSeguro::GravarTodos(arquivos, &falhou);
+      } catch (const Error& e) {
+        throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", falhou, e.mensagem()));
+      }
       for (qsizetype i = 0; i < arquivos.size(); ++i) {
-        try {
-          ArquivoSeguro::Gravar(arquivos[i].first, arquivos[i].second);
-        } catch (const Error& e) {
-          throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", arquivos[i].first, e.mensagem()));
-        }
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero,
                                                                 FCtx.FParSerieNF.trimmed(), arquivos[i].first));
       }

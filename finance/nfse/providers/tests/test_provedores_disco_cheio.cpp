@@ -166,24 +166,27 @@ INSTANTIATE_TEST_SUITE_P(
                   t.Sql("UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35' WHERE CODIGOCLIENTE = 10");
                   t.Nota(1, 10, {{1, "12.34", nullptr, nullptr, "2", "7.02"}});
                   t.Sql("UPDATE SERVICONOTA SET ALIQISS = 5");
-                  t.Sql("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
-                        " OPTANTESIMPLESNACIONAL) VALUES (1, 'A', 1, 1, 2)");
+                  t.Sql(
+                      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                      " OPTANTESIMPLESNACIONAL) VALUES (1, 'A', 1, 1, 2)");
                 }},
         // IPM: a file per note, all of them or none.
         Familia{"Ipm", 4,
                 [](DiscoCheio& t) {
                   t.Sql("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
-                  t.Sql("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 2, SITUACAOTRIBUTARIAIPM = 0"
-                        " WHERE CODIGOESCRIT = 1");
+                  t.Sql(
+                      "UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 2, SITUACAOTRIBUTARIAIPM = 0"
+                      " WHERE CODIGOESCRIT = 1");
                   t.Sql("UPDATE CLIENTE SET CODIGOPESSOA = NULL");
                   t.Configuracao("PastaEntradaIPM=" + t.FDados.filePath("entrada") +
                                  "\r\nPastaRetornoIPM=" + t.FDados.filePath("retorno"));
                   for (int n : {1, 2, 3}) {
                     t.Nota(n, 8, {{1, "20.00", nullptr, nullptr, "1", "17.01"}});
-                    t.Sql("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
-                          " SITUACAOTRIBUTARIAIPM, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST)"
-                          " VALUES (1, 'A', ?, 1, 3, 'SC', 8105)",
-                          {n});
+                    t.Sql(
+                        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                        " SITUACAOTRIBUTARIAIPM, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST)"
+                        " VALUES (1, 'A', ?, 1, 3, 'SC', 8105)",
+                        {n});
                   }
                   t.Sql("UPDATE SERVICONOTA SET VALORBRUTO = 20, ALIQISS = 2.5");
                 },
@@ -193,14 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                 [](DiscoCheio& t) {
                   t.Sql("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 2 WHERE CODIGOESCRIT = 1");
                   t.Sql("UPDATE ESTAB SET INSCRMUNIC = '123.456'");
-                  t.Sql("UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', NUMENDERCLIENTE = 100,"
-                        " CEPENDERCLIENTE = '88015-100', BAIRROENDERCLIENTE = 'CENTRO', CODIGOPESSOA = NULL"
-                        " WHERE CODIGOCLIENTE = 8");
+                  t.Sql(
+                      "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', NUMENDERCLIENTE = 100,"
+                      " CEPENDERCLIENTE = '88015-100', BAIRROENDERCLIENTE = 'CENTRO', CODIGOPESSOA = NULL"
+                      " WHERE CODIGOCLIENTE = 8");
                   t.Configuracao("URLAmbiente=https://127.0.0.1:9/dsf");
                   t.Nota(1, 8, {{1, "1000.00", "Honorários", nullptr, "2"}});
-                  t.Sql("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
-                        " SITUACAOTRIBUTARIAIPM, CODIGOCNAESERVICO, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST)"
-                        " VALUES (1, 'A', 1, 1, 3, 6920601, 'SC', 8105)");
+                  t.Sql(
+                      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                      " SITUACAOTRIBUTARIAIPM, CODIGOCNAESERVICO, SIGLAESTADOLOCALPREST, CODIGOMUNICLOCALPREST)"
+                      " VALUES (1, 'A', 1, 1, 3, 6920601, 'SC', 8105)");
                   t.Sql("UPDATE SERVICONOTA SET ALIQISS = 2.5");
                 },
                 nullptr, 1, 1, true},
@@ -210,32 +215,60 @@ INSTANTIATE_TEST_SUITE_P(
                   t.Sql("UPDATE MUNICIPIO SET CODIGOFEDERAL = 4205407 WHERE CODIGOMUNIC = 8105");
                   t.Sql("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0 WHERE CODIGOESCRIT = 1");
                   t.Sql("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
-                  t.Sql("UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', NUMEROFONECLIENTE = '1234',"
-                        " NUMENDERCLIENTE = 100, CEPENDERCLIENTE = '88015-100', BAIRROENDERCLIENTE = 'CENTRO',"
-                        " CODIGOPESSOA = NULL WHERE CODIGOCLIENTE = 8");
-                  t.Configuracao(QStringLiteral("URLAmbiente=https://127.0.0.1:9/nc\r\n"
-                                                "XmlNsEnviarLoteRpsEnvio=http://www.abrasf.org.br/nfse.xsd\r\n"
-                                                "NsTiposComplexos=http://www.abrasf.org.br/nfse.xsd"));
+                  t.Sql(
+                      "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', NUMEROFONECLIENTE = '1234',"
+                      " NUMENDERCLIENTE = 100, CEPENDERCLIENTE = '88015-100', BAIRROENDERCLIENTE = 'CENTRO',"
+                      " CODIGOPESSOA = NULL WHERE CODIGOCLIENTE = 8");
+                  t.Configuracao(
+                      QStringLiteral("URLAmbiente=https://127.0.0.1:9/nc\r\n"
+                                     "XmlNsEnviarLoteRpsEnvio=http://www.abrasf.org.br/nfse.xsd\r\n"
+                                     "NsTiposComplexos=http://www.abrasf.org.br/nfse.xsd"));
                   t.Nota(1, 8, {{1, "1000.00", "Honorários", nullptr, "1", "17.01"}});
-                  t.Sql("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
-                        " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, REGIMEESPECIALTRIBUTACAO,"
-                        " CODIGOTRIBMUNICSERVICO, CODIGOCNAESERVICO)"
-                        " VALUES (1, 'A', 1, 1, '1', '0', '5', '0107', '6920601')");
+                  t.Sql(
+                      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                      " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, REGIMEESPECIALTRIBUTACAO,"
+                      " CODIGOTRIBMUNICSERVICO, CODIGOCNAESERVICO)"
+                      " VALUES (1, 'A', 1, 1, '1', '0', '5', '0107', '6920601')");
                   t.Sql("UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25");
                 },
                 nullptr, 1, 1, true},
+        // A process provider (RS0399) not sent: the batch and its signed copy, together.
+        Familia{"Processo", 51,
+                [](DiscoCheio& t) {
+                  t.Sql("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0 WHERE CODIGOESCRIT = 1");
+                  t.Sql("UPDATE ESTAB SET INSCRMUNIC = '12345'");
+                  t.Sql(
+                      "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35', NUMENDERCLIENTE = 100,"
+                      " DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '32220000', CODIGOPESSOA = NULL"
+                      " WHERE CODIGOCLIENTE = 8");
+                  t.Configuracao(
+                      QStringLiteral("URLEnvio=https://127.0.0.1:9/envio\r\n"
+                                     "URLConsulta=https://127.0.0.1:9/consulta\r\n"
+                                     "NamespaceServico=urn:nfse-remessa-teste"));
+                  for (int n : {1, 2}) {
+                    t.Nota(n, 8, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
+                    t.Sql(
+                        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                        " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
+                        {n});
+                  }
+                  t.Sql("UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25, BASEISS = 1000");
+                },
+                nullptr, 1, 2, true},
         // GovDigital's upload file, run by its name.
         Familia{"GovDigital", 0,
                 [](DiscoCheio& t) {
                   t.Sql("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
                   t.Sql("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
-                  t.Sql("UPDATE CLIENTE SET NUMENDERCLIENTE = 100, EMAILCLIENTE = NULL, NUMEROFONECLIENTE = NULL,"
-                        " DDDFONECLIENTE = NULL");
+                  t.Sql(
+                      "UPDATE CLIENTE SET NUMENDERCLIENTE = 100, EMAILCLIENTE = NULL, NUMEROFONECLIENTE = NULL,"
+                      " DDDFONECLIENTE = NULL");
                   t.Configuracao(QStringLiteral("NamespaceServico=urn:esnfs-teste\r\nNamespaceSchema=urn:enfs-teste"));
                   t.Nota(5, 8, {{1, "1000.00", "Honorários", nullptr, "1", "01.05"}});
-                  t.Sql("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
-                        " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, CODIGOCNAESERVICO)"
-                        " VALUES (1, 'A', 5, 1, '0', '0', 6920601)");
+                  t.Sql(
+                      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                      " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, CODIGOCNAESERVICO)"
+                      " VALUES (1, 'A', 5, 1, '0', '0', 6920601)");
                 },
                 "TZuliDPGerarArqRPSGovDigital", 5, 5}),
     [](const auto& i) { return std::string(i.param.nome); });
