@@ -214,17 +214,20 @@ void TZuliDMRemessa::InserirCtRecebida() {
     const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
     // The document's receipts, read once: whether this file's receipt is among
     // them (a file read again finds its receipts, also on a receivable they
-    // closed) and the next sequence.
+    // closed) and the next sequence. Its value, or the money paid whole: read
+    // again once the title is partly received, the same payment splits otherwise.
+    const Decimal pago = valor + Dec(r[QStringLiteral("TaxaMultaConta")]) + Dec(r[QStringLiteral("TaxaJuroConta")]);
     const auto recebidas = con.PrimeiraLinha(
         QStringLiteral("select cast(coalesce(max(SEQCR), 0) + 1 as bigint), max(case when DATARCTOCR = ? and"
-                       " VALORRCTOCR = ? then 1 else 0 end) from CONTARECEBIDA where CODIGOESCRIT = ? and"
-                       " NUMERODCTOCR = ?"),
-        {data, valor.toVariant(), escrit, documento});
+                       " (VALORRCTOCR = ? or VALORRCTOCR + coalesce(MULTARCTOCR, 0) + coalesce(JURORCTOCR, 0) = ?)"
+                       " then 1 else 0 end) from CONTARECEBIDA where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+        {data, valor.toVariant(), pago.toVariant(), escrit, documento});
     if (recebidas && recebidas->value(1).toInt() == 1) {
       GravarStatus(JaRecebido);
       continue;
     }
-    if (statusConta != 1 && !soTarifa) {
+    // Open (1) or partly received (2): the rest is still to be settled.
+    if (statusConta != 1 && statusConta != 2 && !soTarifa) {
       GravarStatus(ContaNaoAberta);
       continue;
     }

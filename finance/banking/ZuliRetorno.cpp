@@ -215,20 +215,23 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
   // key's order below.
   const QString filtroEscrit = Nutilinclusao::FilterInterval(QStringLiteral("(cr.CODIGOESCRIT + 0)"), cfg.codigoEscrit,
                                                              Nutilinclusao::tiNumeric, true);
+  // A title partly received (2) waits for its rest alone: what was paid is
+  // split against that. Open (1) and settled (3) titles keep their value, so
+  // that a file read again finds its receipts as they were posted.
+  const QLatin1String colunas(
+      "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, case when cr.STATUSCR = 2 then cr.VALORCR - coalesce((select "
+      "sum(b.VALORRCTOCR + coalesce(b.DESCONTORCTOCR, 0)) from CONTARECEBIDA b where b.CODIGOESCRIT = "
+      "cr.CODIGOESCRIT and b.NUMERODCTOCR = cr.NUMERODCTOCR), 0) else cr.VALORCR end, cr.CODIGOCAIXACONTA, "
+      "cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = "
+      "cr.CODIGOCLIENTE ");
   const QString sql =
-      QStringLiteral(
-          "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.VALORCR, cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, "
-          "c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
-          "where cr.NOSSONUMERO = ?%1%2")
-          .arg(contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA + 0 in (%1)").arg(contas),
+      QStringLiteral("%1where cr.NOSSONUMERO = ?%2%3")
+          .arg(colunas,
+               contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA + 0 in (%1)").arg(contas),
                filtroEscrit);
   // A layout that names each title's account looks there alone.
   const QString sqlDaConta =
-      QStringLiteral(
-          "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, cr.VALORCR, cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, "
-          "c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE "
-          "where cr.NOSSONUMERO = ? and cr.CODIGOCAIXACONTA + 0 = ?%1")
-          .arg(filtroEscrit);
+      QStringLiteral("%1where cr.NOSSONUMERO = ? and cr.CODIGOCAIXACONTA + 0 = ?%2").arg(colunas, filtroEscrit);
 
   // Reasons of the rows that are not posted, by row, in the order appended.
   QStringList motivos;

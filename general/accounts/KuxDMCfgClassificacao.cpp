@@ -8,6 +8,38 @@ using namespace platform;
 
 static QString mascara(int n) { return QStringLiteral("MASCGRUPO%1").arg(n); }
 
+RegisterDef TnKuxDMCfgClassificacao::Tabela(const Forma& forma) {
+  const QString chave = QString::fromLatin1(forma.chave);
+  std::vector<ColumnDef> c{
+      {.name = chave, .type = FieldType::FixedString, .size = 1, .required = true, .visible = false}};
+  for (int n = 1; n <= 9; ++n) {
+    const QString g = QString::number(n);
+    c.push_back({.name = "MASCGRUPO" + g,
+                 .size = 30,
+                 .label = "Classificação do Grupo nr. " + g,
+                 .hint = "Máscara do grupo número " + g,
+                 .required = true,
+                 .validChars = ".9"});
+    c.push_back({.name = "NATURGRUPO" + g,
+                 .type = FieldType::SmallInt,
+                 .label = QString::fromUtf8(forma.rotuloNatureza).arg(g),
+                 .hint = QString::fromUtf8(forma.dicaNatureza).arg(g),
+                 .required = true,
+                 .defaultValue = forma.naturezaPadrao,
+                 .pickList = "Devedor=1;Credor=-1",
+                 .control = ControlKind::Combo});
+    if (!forma.tipoGrupo) continue;
+    c.push_back({.name = "TIPOGRUPO" + g,
+                 .type = FieldType::SmallInt,
+                 .label = "Tipo do Grupo nr. " + g,
+                 .hint = "Tipo do grupo número " + g + " (Ativo/Passivo/Demonstrativo)",
+                 .required = true,
+                 .pickList = "Ativo=1;Passivo=2;Demonstrativo=3",
+                 .control = ControlKind::Combo});
+  }
+  return {.tabela = forma.tabela, .chave = forma.chave, .campos = std::move(c), .ordem = "T_T." + chave};
+}
+
 void TnKuxDMCfgClassificacao::nClientDataSetNewRecord() {
   TnDMClientDataSet::nClientDataSetNewRecord();
   nClientDataSet.field(ChavePrimaria()).setValue(QStringLiteral("1"));

@@ -16,6 +16,17 @@ class TnKuxDMCfgClassificacao : public platform::TnDMClientDataSet {
   void nClientDataSetMASCGRUPO1DefIntExit();
 
  protected:
+  // What the two registers' tables differ in; the rest of their rows is one.
+  struct Forma {
+    const char* tabela;
+    const char* chave;
+    const char* rotuloNatureza;  // %1: the group's number
+    const char* dicaNatureza;
+    QVariant naturezaPadrao;
+    bool tipoGrupo;
+  };
+  static platform::RegisterDef Tabela(const Forma& forma);
+
   // The table whose root rows (classification = the bare group digit) freeze a mask.
   virtual QString TabelaRaizes() const = 0;
   virtual QString CampoRaizes() const = 0;

@@ -6,38 +6,13 @@
 
 using namespace platform;
 
-static std::vector<ColumnDef> colunas() {
-  std::vector<ColumnDef> c{
-      {.name = "CODIGOCFGCUSTO", .type = FieldType::FixedString, .size = 1, .required = true, .visible = false}};
-  for (int n = 1; n <= 9; ++n) {
-    const QString g = QString::number(n);
-    c.push_back({.name = "MASCGRUPO" + g,
-                 .size = 30,
-                 .label = "Classificação do Grupo nr. " + g,
-                 .hint = "Máscara do grupo número " + g,
-                 .required = true,
-                 .validChars = ".9"});
-    c.push_back({.name = "NATURGRUPO" + g,
-                 .type = FieldType::SmallInt,
-                 .label = "Natureza do Grupo " + g,
-                 .hint = "Informe a natureza do grupo " + g + " sendo Devedor ou Credor",
-                 .required = true,
-                 .defaultValue = 1,
-                 .pickList = "Devedor=1;Credor=-1",
-                 .control = ControlKind::Combo});
-  }
-  return c;
-}
-
 const RegisterDef& TnKuxDMKuxCfgCentroCusto::Definicao() const {
-  // clang-format off
-  static const RegisterDef def{
-      .tabela = "KUXCFGCENTROCUSTO",
-      .chave = "CODIGOCFGCUSTO",
-      .campos = colunas(),
-      .ordem = "T_T.CODIGOCFGCUSTO",
-  };
-  // clang-format on
+  static const RegisterDef def = Tabela({.tabela = "KUXCFGCENTROCUSTO",
+                                         .chave = "CODIGOCFGCUSTO",
+                                         .rotuloNatureza = "Natureza do Grupo %1",
+                                         .dicaNatureza = "Informe a natureza do grupo %1 sendo Devedor ou Credor",
+                                         .naturezaPadrao = 1,
+                                         .tipoGrupo = false});
   return def;
 }
 

@@ -20,32 +20,6 @@ namespace {
 
 constexpr int OrigemZeramento = 8;
 
-int inteiro(const QString& texto) {
-  bool ok = false;
-  const int n = texto.trimmed().toInt(&ok);
-  return ok ? n : 0;
-}
-
-QDate dataBase(TnpqParamItem& p) {
-  try {
-    const QDate d = p.GetAsDate();
-    if (d.isValid()) return d;
-  } catch (const Error&) {
-  }
-  throw EnParam(p.alias(), QStringLiteral("Informe uma data válida em \"%1\".").arg(p.titulo()));
-}
-
-void AddEscritorio(TnpqPowerParam& params) {
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .visible = Session::current().PegarProduto() == 0});
-  if (gCodigoEscrit() != 0) params.Param("pCodigoEscrit").SetAsString(QString::number(gCodigoEscrit()));
-}
-
 // "[NOMCON]" and "[CLACON]" in any letter case, then the run's complement.
 QString Historico(QString complemento, const QString& descr, const QString& classif, const QString& extra) {
   complemento.replace(QRegularExpression(QStringLiteral("\\[NOMCON\\]"), QRegularExpression::CaseInsensitiveOption),
@@ -55,31 +29,10 @@ QString Historico(QString complemento, const QString& descr, const QString& clas
   return (complemento + QStringLiteral("  ") + extra).trimmed().left(300);
 }
 
-QString SelecaoEscritorio() {
-  return Session::current().PegarProduto() == 2 ? QStringLiteral("CodigoEscrit") : QString();
-}
-
 }  // namespace
 
-TnKuxDPZeramentoSaldo::TnKuxDPZeramentoSaldo(QObject* parent) : TnDMPowerParam(parent) {}
-
-void TnKuxDPZeramentoSaldo::DataModuleCreate() {
-  TnDMPowerParam::DataModuleCreate();
-  SetMsgExibir(true);
-}
-
-QString TnKuxDPZeramentoSaldo::PegarVerificaSelecao() const { return SelecaoEscritorio(); }
-
 void TnKuxDPZeramentoSaldo::ConfigurarParametros(TnpqPowerParam& params) {
-  TnDMPowerParam::ConfigurarParametros(params);
-  AddEscritorio(params);
-  params.AddParam({.alias = "pDataBase",
-                   .caption = "Data Base",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data do zeramento."});
+  TnKuxDPZeramento::ConfigurarParametros(params);
   params.AddParam({.alias = "pComplemento",
                    .caption = "Complemento para histórico",
                    .position = 2,
@@ -88,15 +41,14 @@ void TnKuxDPZeramentoSaldo::ConfigurarParametros(TnpqPowerParam& params) {
 }
 
 void TnKuxDPZeramentoSaldo::ValidarDado() {
-  TnDMPowerParam::ValidarDado();
+  TnKuxDPZeramento::ValidarDado();
   if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXCFGZERAMENTO"), QStringLiteral("CODIGOZERAMENTO"),
                                         QStringLiteral("1 = 1")))
     throw EnParam(QStringLiteral("pDataBase"), Vdconsts::text("KuxSZeramentoSemConfiguracao"));
   if (Ndialogs::nMessageDlg(Vdconsts::text("KuxSZeramentoConfirma"), DlgKind::Confirmation,
                             {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     throw EAbort();
-  FDataBase = dataBase(Param("pDataBase"));
-  FCodigoEscrit = inteiro(Param("pCodigoEscrit").GetAsString());
+  LerEscritorioEData();
   if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXCAIXA"), QStringLiteral("CODIGOCAIXA"),
                                        QStringLiteral("ORIGEMLCTOCAIXA = ? and CODIGOESCRIT = ? and DATACAIXA = ?"),
                                        {OrigemZeramento, FCodigoEscrit, FDataBase}))
@@ -206,34 +158,12 @@ void TnKuxDPZeramentoSaldo::Executar() {
   Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("KuxSZeramentoSucesso", lista.Count()));
 }
 
-TnKuxDPCancelarZeramentoSaldo::TnKuxDPCancelarZeramentoSaldo(QObject* parent) : TnDMPowerParam(parent) {}
-
-void TnKuxDPCancelarZeramentoSaldo::DataModuleCreate() {
-  TnDMPowerParam::DataModuleCreate();
-  SetMsgExibir(true);
-}
-
-QString TnKuxDPCancelarZeramentoSaldo::PegarVerificaSelecao() const { return SelecaoEscritorio(); }
-
-void TnKuxDPCancelarZeramentoSaldo::ConfigurarParametros(TnpqPowerParam& params) {
-  TnDMPowerParam::ConfigurarParametros(params);
-  AddEscritorio(params);
-  params.AddParam({.alias = "pDataBase",
-                   .caption = "Data Base",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data do zeramento"});
-}
-
 void TnKuxDPCancelarZeramentoSaldo::Executar() {
-  TnDMPowerParam::Executar();
-  const QDate data = dataBase(Param("pDataBase"));
-  const int escrit = inteiro(Param("pCodigoEscrit").GetAsString());
+  TnKuxDPZeramento::Executar();
+  LerEscritorioEData();
   const int n = nDMConexao().ExecuteDirect(
       QStringLiteral("delete from KUXCAIXA where ORIGEMLCTOCAIXA = ? and DATACAIXA = ? and CODIGOESCRIT = ?"),
-      {OrigemZeramento, data, escrit});
+      {OrigemZeramento, FDataBase, FCodigoEscrit});
   if (n == 0) throw Error(Vdconsts::text("KuxSZeramentoNaoEncontrado"));
   Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("KuxSZeramentoCancelado", n));
 }

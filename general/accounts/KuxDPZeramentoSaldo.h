@@ -6,35 +6,29 @@
 // cash entries of origin 8 written in the run's one transaction. Entries of
 // value 0 are not written. The cancellation removes an office's and date's
 // origin-8 entries.
-#include <platform/process.h>
+#include "KuxDPZeramento.h"
 
-#include <QDate>
-
-class TnKuxDPZeramentoSaldo : public platform::TnDMPowerParam {
+class TnKuxDPZeramentoSaldo : public TnKuxDPZeramento {
   Q_OBJECT
  public:
-  explicit TnKuxDPZeramentoSaldo(QObject* parent = nullptr);
+  using TnKuxDPZeramento::TnKuxDPZeramento;
 
-  void DataModuleCreate() override;
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
-  QString PegarVerificaSelecao() const override;
   void ValidarDado() override;
   void Executar() override;
 
+ protected:
+  QString DicaDataBase() const override { return QStringLiteral("Informe a data do zeramento."); }
+
  private:
-  int FCodigoEscrit = 0;
-  QDate FDataBase;
   QString FComplemento;
   QString FFiltroClassifGrupo;
 };
 
-class TnKuxDPCancelarZeramentoSaldo : public platform::TnDMPowerParam {
+class TnKuxDPCancelarZeramentoSaldo : public TnKuxDPZeramento {
   Q_OBJECT
  public:
-  explicit TnKuxDPCancelarZeramentoSaldo(QObject* parent = nullptr);
+  using TnKuxDPZeramento::TnKuxDPZeramento;
 
-  void DataModuleCreate() override;
-  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
-  QString PegarVerificaSelecao() const override;
   void Executar() override;
 };

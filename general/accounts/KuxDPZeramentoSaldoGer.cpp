@@ -34,57 +34,17 @@ int TnZeramentoGer::SalvarLancamentosZeramento(TnDMConexao& conexao) {
 
 }  // namespace kux
 
-TnKuxDPZeramentoSaldoGer::TnKuxDPZeramentoSaldoGer(QObject* parent) : TnDMPowerParam(parent) {}
-
-void TnKuxDPZeramentoSaldoGer::DataModuleCreate() {
-  TnDMPowerParam::DataModuleCreate();
-  SetMsgExibir(true);
-}
-
-QString TnKuxDPZeramentoSaldoGer::PegarVerificaSelecao() const {
-  return Session::current().PegarProduto() == 2 ? QStringLiteral("CodigoEscrit") : QString();
-}
-
-void TnKuxDPZeramentoSaldoGer::ConfigurarParametros(TnpqPowerParam& params) {
-  TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .visible = Session::current().PegarProduto() == 0});
-  if (gCodigoEscrit() != 0) params.Param("pCodigoEscrit").SetAsString(QString::number(gCodigoEscrit()));
-  params.AddParam({.alias = "pDataBase",
-                   .caption = "Data Base",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data do zeramento"});
-}
-
 void TnKuxDPZeramentoSaldoGer::ValidarComum(const char* pergunta) {
-  TnDMPowerParam::ValidarDado();
+  TnKuxDPZeramento::ValidarDado();
   if (Ndialogs::nMessageDlg(Vdconsts::text(pergunta), DlgKind::Confirmation,
                             {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     throw EAbort();
-  TnpqParamItem& data = Param("pDataBase");
-  try {
-    FDataBase = data.GetAsDate();
-  } catch (const Error&) {
-    FDataBase = QDate();
-  }
-  if (!FDataBase.isValid())
-    throw EnParam(data.alias(), QStringLiteral("Informe uma data válida em \"%1\".").arg(data.titulo()));
-  bool ok = false;
-  FCodigoEscrit = Param("pCodigoEscrit").GetAsString().trimmed().toInt(&ok);
-  if (!ok) FCodigoEscrit = 0;
+  LerEscritorioEData();
   const QVariant inicio =
       nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCFGFINANCEIRO"), QStringLiteral("DATAINICIOUTILKUX"),
                                       QStringLiteral("CODIGOESCRIT = ?"), {FCodigoEscrit});
   if (inicio.toDate().isValid() && inicio.toDate() > FDataBase)
-    throw EnParam(data.alias(), Vdconsts::text("KuxSZeramentoGerAntesInicio"));
+    throw EnParam(QStringLiteral("pDataBase"), Vdconsts::text("KuxSZeramentoGerAntesInicio"));
 }
 
 void TnKuxDPZeramentoSaldoGer::ValidarDado() {
@@ -104,7 +64,7 @@ int TnKuxDPZeramentoSaldoGer::TipoMovimento(const QString& classifCentro, const 
 }
 
 void TnKuxDPZeramentoSaldoGer::Executar() {
-  TnDMPowerParam::Executar();
+  TnKuxDPZeramento::Executar();
   kux::TnBalancete balancete(FCodigoEscrit, FDataBase);
   balancete.ProcessarDados();
   QVariantList naturezas;
@@ -139,7 +99,7 @@ void TnKuxDPZeramentoSaldoGer::Executar() {
 void TnKuxDPCancelarZeramentoSaldoGer::ValidarDado() { ValidarComum("KuxSZeramentoGerConfirmaCancelar"); }
 
 void TnKuxDPCancelarZeramentoSaldoGer::Executar() {
-  TnDMPowerParam::Executar();
+  TnKuxDPZeramento::Executar();
   const int n = nDMConexao().ExecuteDirect(
       QStringLiteral("delete from KUXZERAMENTOGER where DATAZERAGER = ? and CODIGOESCRIT = ?"),
       {FDataBase, FCodigoEscrit});

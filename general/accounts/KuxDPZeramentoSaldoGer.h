@@ -4,6 +4,7 @@
 // KUXZERAMENTOGER (centre, account, movement type, value); the value is kept
 // positive and the movement type says the side that clears the balance. The
 // cancellation removes an office's and date's items.
+#include "KuxDPZeramento.h"
 #include "KuxPlanoContas.h"
 
 #include <platform/db.h>
@@ -40,14 +41,11 @@ class TnZeramentoGer {
 
 }  // namespace kux
 
-class TnKuxDPZeramentoSaldoGer : public platform::TnDMPowerParam {
+class TnKuxDPZeramentoSaldoGer : public TnKuxDPZeramento {
   Q_OBJECT
  public:
-  explicit TnKuxDPZeramentoSaldoGer(QObject* parent = nullptr);
+  using TnKuxDPZeramento::TnKuxDPZeramento;
 
-  void DataModuleCreate() override;
-  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
-  QString PegarVerificaSelecao() const override;
   void ValidarDado() override;
   void Executar() override;
 
@@ -59,9 +57,6 @@ class TnKuxDPZeramentoSaldoGer : public platform::TnDMPowerParam {
   // Refusals common to the zeroing and its cancellation.
   void ValidarComum(const char* pergunta);
   virtual bool EhCancelamento() const { return false; }
-
-  int FCodigoEscrit = 0;
-  QDate FDataBase;
 };
 
 class TnKuxDPCancelarZeramentoSaldoGer : public TnKuxDPZeramentoSaldoGer {

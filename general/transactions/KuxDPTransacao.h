@@ -3,7 +3,9 @@
 // or edited as origin, calculated-origin and destination lines, each row
 // mirroring a line of the shared transaction entity by its HASHCODE. The
 // entity validates, saves and deletes; this page says when, with which
-// rights and questions, and what the screen shows after.
+// rights and questions, and what the screen shows after. Each concern has
+// its file: the lines' mirror in KuxDPTransacaoLinhas.cpp, the screen's
+// state in KuxDPTransacaoTela.cpp, the run, its rights and questions here.
 #include <platform/dataset.h>
 #include <platform/finance_model.h>
 #include <platform/process_tab.h>

@@ -112,7 +112,7 @@ class Recebimentos : public Remessa {
 TEST_F(Recebimentos, OneRowPerOutcome) {
   TransactionGuard t;
   Receber("P");
-  Receber("F", 2);
+  Receber("F", 3);
   Receber("R");
   Receber("E");
   Receber("S", 1, {}, {}, {}, {}, 1, 2);

@@ -322,6 +322,51 @@ INSTANTIATE_TEST_SUITE_P(
         Liquida{"NaoLocalizado", {.nn = "777"}, {}, nullptr, "", "", "", {}, 1}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// A title partly received waits for its rest: a later return settles it, split
+// against the rest (interest beyond it), on the file's account; read again, or
+// once settled, nothing more is posted.
+TEST_F(Retorno, LaterReturnSettlesTheRestOfAPartlyReceivedTitle) {
+  struct Resto {
+    const char *pago, *juros, *valor, *juro;
+  };
+  for (const Resto& c : {Resto{"40.50", "0", "40.50", "0"}, Resto{"45.00", "4.50", "40.50", "4.50"}}) {
+    SCOPED_TRACE(c.pago);
+    FConexao->ExecuteDirect("delete from CONTARECEBIDA");
+    FConexao->ExecuteDirect("delete from CONTARECEBER");
+    Receber("A", 1, 501, 1);
+    Receber("B", 1, 501, 4);  // the same number on another bank's account
+    const QString curto = Gravar(ArquivoItau({{.nn = "501", .pago = "60.00"}}), "curto.ret");
+    ASSERT_TRUE(Ler(curto).semErros) << FProcesso->TextoMensagens().toStdString();
+    ASSERT_EQ(StatusConta("A"), 2);
+    EXPECT_EQ(EmAberto("A"), D("40.50"));
+
+    const QString resto = Gravar(ArquivoItau({{.nn = "501", .data = "120224", .pago = c.pago, .juros = c.juros}}));
+    const RunResult r = Ler(resto);
+    ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+    const QVariantList rec = Recebida("A", 2);
+    ASSERT_EQ(rec.size(), 5);
+    EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(c.valor));
+    EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(c.juro));
+    EXPECT_EQ(rec.value(4).toDate(), QDate(2024, 2, 12));
+    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CONTARECEBIDA", "CODIGOCAIXACONTA",
+                                              "CODIGOESCRIT = 1 and NUMERODCTOCR = 'A' and SEQCR = 2"),
+              QVariant(1));
+    EXPECT_EQ(StatusConta("A"), 3);
+    EXPECT_EQ(EmAberto("A"), D("0"));
+    EXPECT_EQ(StatusConta("B"), 1);
+
+    // Either file again finds its receipt; a new payment meets a title settled.
+    EXPECT_FALSE(Ler(curto).semErros);
+    EXPECT_TRUE(FProcesso->TextoMensagens().contains("documento A: Já recebido anteriormente"))
+        << FProcesso->TextoMensagens().toStdString();
+    EXPECT_FALSE(Ler(resto).semErros);
+    EXPECT_FALSE(Ler(Gravar(ArquivoItau({{.nn = "501", .data = "150224", .pago = "10.00"}}), "outro.ret")).semErros);
+    EXPECT_TRUE(FProcesso->TextoMensagens().contains("documento A: Conta a receber não está em aberto"))
+        << FProcesso->TextoMensagens().toStdString();
+    EXPECT_EQ(Recebidas(), 2);
+  }
+}
+
 // --- Bradesco and Sicredi return files ------------------------------------
 
 struct TituloTeste {

@@ -6,6 +6,7 @@
 #include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
+#include <platform/nfse_sistema.h>
 #include <platform/xml.h>
 
 #include <QRegularExpression>
@@ -160,15 +161,34 @@ void TZuliDPGerarArqRPSProvedor::GravarLoteEmArquivo() {
   const qsizetype i = texto.indexOf(QStringLiteral("=\"UTF-16"));
   if (i >= 0) texto.replace(i, 8, latin1 ? QStringLiteral("=\"ISO-8859-1") : QStringLiteral("=\"UTF-8"));
   if (!ValidarNoSchema(texto)) return;
-  if (latin1)
-    GravarBytes(QStringEncoder(QStringConverter::Latin1).encode(texto), FNomeArquivoLoteRPS);
+  const QByteArray bytes = latin1 ? QByteArray(QStringEncoder(QStringConverter::Latin1).encode(texto)) : texto.toUtf8();
+  FLoteRetido.reset();
+  if (FAdiarArquivoGerado)
+    FLoteRetido = bytes;
   else
-    TnUtilNFSE::SalvarArquivoComoUTF8(texto, FNomeArquivoLoteRPS);
+    GravarBytes(bytes, FNomeArquivoLoteRPS);
+}
+
+void TZuliDPGerarArqRPSProvedor::GerarSemEnvio() {
+  if (!FLoteRetido) return TZuliDPGerarArqRPSAbrasfWS::GerarSemEnvio();
+  const QString assinado = ChamarAssinar(PegarConteudoArqXMLLote(), PegarCertificadoAbrasf());
+  const QString copia = NomeLoteAssinado();
+  QString falhou;
+  try {
+    ArquivoSeguro::GravarTodos({{FNomeArquivoLoteRPS, *FLoteRetido}, {copia, AdicionarCabecalho(assinado).toUtf8()}},
+                               &falhou);
+  } catch (const Error& e) {
+    throw Error(Vdconsts::text("ZuliSProvArquivoNaoGravado", falhou, e.mensagem()));
+  }
+  FLoteRetido.reset();
+  if (FAdiarArquivoGerado && !CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps())
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FNomeArquivoLoteRPS));
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", copia));
 }
 
 QString TZuliDPGerarArqRPSProvedor::PegarConteudoArqXMLLote() {
   // Read in the encoding the file was written in, not guessed from its bytes.
-  const QByteArray bytes = Nutilarquivo::LerBytes(FNomeArquivoLoteRPS);
+  const QByteArray bytes = FLoteRetido ? *FLoteRetido : Nutilarquivo::LerBytes(FNomeArquivoLoteRPS);
   TnXMLDocument doc;
   doc.LoadFromXML(Arquivo().codificacao == Codificacao::Iso88591 ? QString::fromLatin1(bytes)
                                                                  : QString::fromUtf8(bytes));

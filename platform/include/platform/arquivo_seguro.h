@@ -7,6 +7,8 @@
 // Callers move counters and commit transactions only after Concluir.
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
+#include <QPair>
 #include <QSaveFile>
 #include <QString>
 
@@ -39,6 +41,10 @@ class ArquivoSeguro : public QIODevice {
 
   // One whole file: opened, written and concluded.
   static void Gravar(const QString& destino, const QByteArray& bytes);
+  // Several files that stand together (a batch and its signed copy): all
+  // written aside and handed to the system before any takes its name. On a
+  // failure raises platform::Error and, when asked, names the file in `falhou`.
+  static void GravarTodos(const QList<QPair<QString, QByteArray>>& arquivos, QString* falhou = nullptr);
   // A copy of a regular file, made the same way.
   static void Copiar(const QString& origem, const QString& destino);
 

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -92,6 +94,29 @@ void ArquivoSeguro::Gravar(const QString& destino, const QByteArray& bytes) {
   ArquivoSeguro f(destino);
   f.Escrever(bytes);
   f.Concluir();
+}
+
+void ArquivoSeguro::GravarTodos(const QList<QPair<QString, QByteArray>>& arquivos, QString* falhou) {
+  std::vector<std::unique_ptr<ArquivoSeguro>> gravados;
+  const QString* atual = nullptr;
+  try {
+    for (const auto& [destino, bytes] : arquivos) {
+      atual = &destino;
+      gravados.push_back(std::make_unique<ArquivoSeguro>(destino));
+      gravados.back()->Escrever(bytes);
+    }
+    for (const auto& g : gravados) {
+      atual = &g->Destino();
+      g->Descarregar();
+    }
+    for (const auto& g : gravados) {
+      atual = &g->Destino();
+      g->Concluir();
+    }
+  } catch (const Error&) {
+    if (falhou && atual) *falhou = *atual;
+    throw;
+  }
 }
 
 void ArquivoSeguro::Copiar(const QString& origem, const QString& destino) {

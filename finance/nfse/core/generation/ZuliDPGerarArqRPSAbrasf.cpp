@@ -85,7 +85,7 @@ void TZuliDPGerarArqRPSAbrasf::Executar() {
   if (FCtx.FSistemaNFSe == SistemaNFSe::VHSys || FCtx.FSistemaNFSe == SistemaNFSe::TecnoSpeed)
     MsgTree(TnTipoMensagem::ntMsgConfirmacao,
             Vdconsts::text("ZuliSRpsAbrasfEnviadoApi", FUltimoRpsNumero, FCtx.FParSerieNF, FCtx.FParLote));
-  else if (!CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps())
+  else if (!CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps() && !FAdiarArquivoGerado)
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FNomeArquivoLoteRPS));
   if (FPodeIncrementarLote) IncrementarNumeroLote();
 }

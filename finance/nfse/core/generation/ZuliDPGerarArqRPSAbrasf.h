@@ -86,5 +86,7 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   platform::XmlNode FNodeInfRps;
   platform::XmlNode FNodeLoteRps;
   bool FNaoLimparNoVazio = false;
+  // The batch's file is said by whoever writes the rest of the batch (its signed copy).
+  bool FAdiarArquivoGerado = false;
   qint64 FUltimoRpsNumero = 0;  // the last RPS put into the batch
 };

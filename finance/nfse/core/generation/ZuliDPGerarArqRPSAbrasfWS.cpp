@@ -42,6 +42,8 @@ void TZuliDPGerarArqRPSAbrasfWS::InicializarVariaveis() {
 }
 
 void TZuliDPGerarArqRPSAbrasfWS::Executar() {
+  // Not sent, the batch has its signed copy: success is said once both are written.
+  FAdiarArquivoGerado = FCtx.FIgnorarEnvio && GuardaCopiaSemEnvio();
   {
     // The batch is read in one transaction: one snapshot of the range, and
     // not a transaction of its own for every small query.
@@ -60,13 +62,19 @@ void TZuliDPGerarArqRPSAbrasfWS::Executar() {
 void TZuliDPGerarArqRPSAbrasfWS::GerarSemEnvio() {
   // Generated only: the signed request is kept, nothing reaches the municipality.
   const QString assinado = ChamarAssinar(PegarConteudoArqXMLLote(), PegarCertificadoAbrasf());
-  MsgTree(TnTipoMensagem::ntMsgInformacao,
-          Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", GuardarLoteAssinado(AdicionarCabecalho(assinado))));
+  const QString copia = GuardarLoteAssinado(AdicionarCabecalho(assinado));
+  if (FAdiarArquivoGerado && !CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps())
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FNomeArquivoLoteRPS));
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", copia));
+}
+
+QString TZuliDPGerarArqRPSAbrasfWS::NomeLoteAssinado() const {
+  const QFileInfo lote(FNomeArquivoLoteRPS);
+  return lote.dir().filePath(lote.completeBaseName() + QStringLiteral("_assinado.xml"));
 }
 
 QString TZuliDPGerarArqRPSAbrasfWS::GuardarLoteAssinado(const QString& assinado) {
-  const QFileInfo lote(FNomeArquivoLoteRPS);
-  const QString nome = lote.dir().filePath(lote.completeBaseName() + QStringLiteral("_assinado.xml"));
+  const QString nome = NomeLoteAssinado();
   TnUtilNFSE::SalvarArquivoComoUTF8(assinado, nome);
   return nome;
 }

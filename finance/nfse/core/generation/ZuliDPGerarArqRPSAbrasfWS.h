@@ -18,6 +18,8 @@ class TZuliDPGerarArqRPSAbrasfWS : public TZuliDPGerarArqRPSAbrasf {
   // A run that must not reach the municipality: the signed batch is kept
   // beside the file.
   virtual void GerarSemEnvio();
+  // Whether that run keeps a signed copy beside the batch.
+  virtual bool GuardaCopiaSemEnvio() const { return true; }
   // The batch as written to its file, without the XML declaration.
   virtual QString PegarConteudoArqXMLLote();
   virtual QString ChamarAssinar(const QString& xml, const QString& certificado);
@@ -40,6 +42,7 @@ class TZuliDPGerarArqRPSAbrasfWS : public TZuliDPGerarArqRPSAbrasf {
   virtual QString EscolherCertificado();
   // The signed request, kept beside the batch when nothing is to be sent.
   QString GuardarLoteAssinado(const QString& assinado);
+  QString NomeLoteAssinado() const;
   // The first steps of every send: the request signed and posted, the answer read.
   platform::TRetornoWS EnviarLoteAssinado();
   QString FCertificado;

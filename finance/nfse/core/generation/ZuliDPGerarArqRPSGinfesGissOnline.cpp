@@ -90,12 +90,6 @@ void Escrever(QXmlStreamWriter& w, const rps::NoGinfes& no, const QString& nsEnv
 
 QString Declaracao() { return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"); }
 
-QString SemDeclaracao(const QString& xml) {
-  if (!xml.startsWith(QStringLiteral("<?xml"))) return xml;
-  const qsizetype fim = xml.indexOf(QStringLiteral("?>"));
-  return fim < 0 ? xml : xml.mid(fim + 2).trimmed();
-}
-
 QString Limpo(QString texto) { return Nutil::LimparString(texto); }
 
 }  // namespace
@@ -127,15 +121,23 @@ QString TZuliDPGerarArqRPSGinfesGissOnline::Schema(const QString& arquivo) const
   return pasta.isEmpty() ? QString() : QDir(pasta).filePath(arquivo);
 }
 
-QString TZuliDPGerarArqRPSGinfesGissOnline::SalvarLatin1(const QString& corpo, const QString& fragmento) {
-  const QString nome = rps::CriarNomeArquivoXML(FCtx, fragmento, true);
-  const QByteArray bytes = toLatin1Strict(Declaracao() + corpo);
+void TZuliDPGerarArqRPSGinfesGissOnline::GravarLote(const QString* assinado, bool semEnvio) {
+  QList<QPair<QString, QByteArray>> arquivos{
+      {rps::CriarNomeArquivoXML(FCtx, PrefixoEnvio, true), toLatin1Strict(Declaracao() + FLoteXml)}};
+  if (assinado)
+    arquivos.append({rps::CriarNomeArquivoXML(FCtx, PrefixoAssinado, true), toLatin1Strict(Declaracao() + *assinado)});
+  QString falhou;
   try {
-    ArquivoSeguro::Gravar(nome, bytes);
+    ArquivoSeguro::GravarTodos(arquivos, &falhou);
   } catch (const Error& e) {
-    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", nome, e.mensagem()));
+    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", falhou, e.mensagem()));
   }
-  return nome;
+  FPathArquivoGerado = arquivos.front().first;
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FPathArquivoGerado));
+  if (assinado) FPathArquivoAssinado = arquivos.back().first;
+  if (assinado && semEnvio)
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", FPathArquivoAssinado));
+  rps::GravaLoteBanco(FCtx);
 }
 
 void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
@@ -217,23 +219,26 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
         MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));
         MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
       } else {
-        FPathArquivoGerado = SalvarLatin1(corpo, PrefixoEnvio);
-        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FPathArquivoGerado));
+        // Written with its signed copy, when it has one, below.
+        FLoteXml = corpo;
         gerado = true;
       }
     }
-    // The office's last lot, also when the checks kept the batch from being written.
-    rps::GravaLoteBanco(FCtx);
+    // The office's last lot, also when the checks kept the batch from being
+    // written; a batch built keeps it once its files are written.
+    if (!gerado) rps::GravaLoteBanco(FCtx);
   } catch (...) {
     liberar();
     throw;
   }
   liberar();
-  if (!gerado || FCtx.FParCancelamento != 0) return;
-  if (FCtx.FIgnorarEnvio)
+  if (!gerado) return;
+  if (FCtx.FParCancelamento != 0)
+    GravarLote(nullptr, false);
+  else if (FCtx.FIgnorarEnvio)
     GerarSemEnvio();
   else
-    GerarNFSE(FPathArquivoGerado);
+    GerarNFSE();
 }
 
 QString TZuliDPGerarArqRPSGinfesGissOnline::ProcurarItemListaServico(QString& servicoSemCodigo) {
@@ -443,25 +448,26 @@ std::unique_ptr<zuli::nfse::TnWsdlGinfes> TZuliDPGerarArqRPSGinfesGissOnline::Ge
 }
 
 void TZuliDPGerarArqRPSGinfesGissOnline::GerarSemEnvio() {
-  QString xml = SemDeclaracao(QString::fromLatin1(Nutilarquivo::LerBytes(FPathArquivoGerado)));
+  QString xml = FLoteXml;
   AssinarTagXML(xml, QStringLiteral("p:LoteRps"), TnUtilNFSE::PegarCertificado(FCtx.FParCodigoEscrit));
   const QString xsd = Schema(SchemaEnvio);
   if (!xsd.isEmpty()) {
     const QStringList erros = ValidarXmlSchema(xml, xsd);
     if (!erros.isEmpty()) {
+      // The batch stands; its signed copy has no place.
+      GravarLote(nullptr, false);
       MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));
       return;
     }
   }
-  FPathArquivoAssinado = SalvarLatin1(xml, PrefixoAssinado);
-  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", FPathArquivoAssinado));
+  GravarLote(&xml, true);
 }
 
-void TZuliDPGerarArqRPSGinfesGissOnline::GerarNFSE(const QString& nomeArquivoLoteRPS) {
-  // The batch as written, without its declaration.
-  const QString xml = SemDeclaracao(QString::fromLatin1(Nutilarquivo::LerBytes(nomeArquivoLoteRPS)));
+void TZuliDPGerarArqRPSGinfesGissOnline::GerarNFSE() {
+  const QString xml = FLoteXml;
   const QString certificado = EscolherCertificado();
   if (certificado.trimmed().isEmpty() || certificado.contains(QStringLiteral("Nenhum"))) {
+    GravarLote(nullptr, false);
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
     return;
   }
@@ -476,7 +482,7 @@ TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::EnviarLoteRPS(const QString& xmlL
   enviado = false;
   QString assinado = xmlLoteRPS;
   AssinarTagXML(assinado, QStringLiteral("p:LoteRps"), certificado);
-  FPathArquivoAssinado = SalvarLatin1(assinado, PrefixoAssinado);
+  GravarLote(&assinado, false);
   QString resposta;
   try {
     std::unique_ptr<zuli::nfse::TnWsdlGinfes> servico = GetServiceGinfesInstancia(certificado);

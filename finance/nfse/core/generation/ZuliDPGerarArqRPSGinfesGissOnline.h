@@ -47,8 +47,8 @@ class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS, public zuli:
 
   void Executar() override;
 
-  // Transmission of the written batch.
-  virtual void GerarNFSE(const QString& nomeArquivoLoteRPS);
+  // Transmission of the batch built by the run.
+  virtual void GerarNFSE();
   // The signed batch sent; `enviado` false when the call itself failed.
   virtual platform::TRetornoWS EnviarLoteRPS(const QString& xmlLoteRPS, const QString& certificado, bool& enviado);
   virtual void AssinarTagXML(QString& xml, const QString& nomeTag, const QString& certificado);
@@ -78,11 +78,15 @@ class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS, public zuli:
   void ProblemaNota(const QString& texto);
   QString Texto(zuli::rps::NoGinfes& pai, const QString& nome, const QString& valor);
   QString ProcurarItemListaServico(QString& servicoSemCodigo);
-  QString SalvarLatin1(const QString& corpo, const QString& fragmento);
+  // The batch and, when given, its signed copy: both written aside before
+  // either takes its name, then said (the copy only when it is not sent);
+  // the office's lot is kept only then.
+  void GravarLote(const QString* assinado, bool semEnvio);
   QString Schema(const QString& arquivo) const;
   QString GerarXMLConsulta(const QString& raiz, const QString& chaveNs, const QString& cnpjPrestador,
                            const QString& inscrMunicPrestador, const QString& protocolo, const QString& certificado);
 
+  QString FLoteXml;  // the batch built, without its declaration
   QString FPathArquivoGerado;
   QString FPathArquivoAssinado;
   QString FNsEnvio, FNsTipos;

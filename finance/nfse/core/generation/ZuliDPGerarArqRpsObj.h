@@ -31,6 +31,7 @@ class TZuliDPGerarArqRpsObj : public TZuliDPGerarArqRPSAbrasfWSGenerico,
   void GerarNFSe() override;
   // The provider's batch stays in its file as the generator wrote it.
   void GerarSemEnvio() override {}
+  bool GuardaCopiaSemEnvio() const override { return false; }
   int PegarNroRPSLoteLimite() override;
 
   platform::Dataset& CdsRps() { return *FCdsRps; }

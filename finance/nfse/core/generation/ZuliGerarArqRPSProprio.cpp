@@ -135,11 +135,12 @@ void TZuliGerarArqRPSProprio::PercorrerItensDeduzidos(Decimal deducao, bool dedu
   }
 }
 
-void TZuliGerarArqRPSProprio::GravarArquivoLote(const QString& destino, const QByteArray& bytes) {
+void TZuliGerarArqRPSProprio::GravarArquivosLote(const QList<QPair<QString, QByteArray>>& arquivos) {
+  QString falhou;
   try {
-    ArquivoSeguro::Gravar(destino, bytes);
+    ArquivoSeguro::GravarTodos(arquivos, &falhou);
   } catch (const Error& e) {
-    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", destino, e.mensagem()));
+    throw Error(Vdconsts::text("ZuliSRpsGinfesNaoGravou", falhou, e.mensagem()));
   }
 }
 

@@ -59,7 +59,11 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
                                const std::function<void(const platform::Decimal& valor)>& linha);
 
   // One batch file written whole, or the run stopped naming it.
-  void GravarArquivoLote(const QString& destino, const QByteArray& bytes);
+  void GravarArquivoLote(const QString& destino, const QByteArray& bytes) { GravarArquivosLote({{destino, bytes}}); }
+  // Files that stand together (a batch and its signed copy, a note's file
+  // each): all written aside before any takes its name, or the run stopped
+  // naming the one that failed, every old file left as it was.
+  void GravarArquivosLote(const QList<QPair<QString, QByteArray>>& arquivos);
   // The protocol of an accepted batch and the office's batch number stand or
   // fall together; false, with the reason told, when they cannot be kept.
   bool GravarProtocoloELote(const QString& protocolo);

@@ -459,7 +459,8 @@ void TZuliDPGerarArqRPSDSF::Executar() {
       const QString nome = FCpfCnpjRemetente + u'_' + QString::number(FCtx.FParLote) + QStringLiteral(".xml");
       FPathArquivoGerado = QDir(pasta).filePath(nome);
       const QStringList destinos{FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)};
-      for (const QString& destino : destinos) GravarArquivoLote(destino, bytes);
+      // The two copies stand together: neither takes its name before both are written.
+      GravarArquivosLote({{destinos[0], bytes}, {destinos[1], bytes}});
       // Both copies named: the one the transport reads and the one in the folder the user chose.
       for (const QString& destino : destinos)
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", destino));

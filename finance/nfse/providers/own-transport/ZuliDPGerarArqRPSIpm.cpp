@@ -336,8 +336,9 @@ void TZuliDPGerarArqRPSIpm::Executar() {
       escritos.clear();
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
     } else {
+      // Every note's file written aside before any takes its name, and each said only then.
+      GravarArquivosLote(arquivos);
       for (qsizetype i = 0; i < arquivos.size(); ++i) {
-        GravarArquivoLote(arquivos[i].first, arquivos[i].second);
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero,
                                                                 FCtx.FParSerieNF.trimmed(), arquivos[i].first));
       }

@@ -63,12 +63,6 @@ void Escrever(QXmlStreamWriter& w, const rps::NoGinfes& no, const QString& nsEnv
   w.writeEndElement();
 }
 
-QString SemDeclaracao(const QString& xml) {
-  if (!xml.startsWith(QStringLiteral("<?xml"))) return xml;
-  const qsizetype fim = xml.indexOf(QStringLiteral("?>"));
-  return fim < 0 ? xml : xml.mid(fim + 2).trimmed();
-}
-
 QString Limpo(QString texto) { return Nutil::LimparString(texto); }
 
 QString Digitos(const QString& texto) {
@@ -100,9 +94,20 @@ void TZuliDPGerarArqRPSNotaControl::Texto(rps::NoGinfes& pai, const QString& nom
   pai.Adicionar(nome, valor);
 }
 
-QString TZuliDPGerarArqRPSNotaControl::Salvar(const QString& corpo, const QString& nome) {
-  GravarArquivoLote(nome, toLatin1Strict(Declaracao() + corpo));
-  return nome;
+void TZuliDPGerarArqRPSNotaControl::GravarLote(const QString* assinado) {
+  QList<QPair<QString, QByteArray>> arquivos{
+      {rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE"), true),
+       toLatin1Strict(Declaracao() + FLoteXml)}};
+  if (assinado)
+    arquivos.append(
+        {rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE_%1_ASSINADO").arg(FCtx.FParLote), false),
+         toLatin1Strict(Declaracao() + *assinado)});
+  GravarArquivosLote(arquivos);
+  FArquivoLoteGerado = arquivos.front().first;
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FArquivoLoteGerado));
+  if (!assinado) return;
+  FArquivoAssinado = arquivos.back().first;
+  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsNcAssinado", FArquivoAssinado));
 }
 
 void TZuliDPGerarArqRPSNotaControl::Executar() {
@@ -177,9 +182,8 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
         w.writeNamespace(FNsTipos, QStringLiteral("tc"));
         Escrever(w, raiz, FNsEnvio, FNsTipos);
       }
-      FArquivoLoteGerado =
-          Salvar(corpo, rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE"), true));
-      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FArquivoLoteGerado));
+      // Written with its signed copy, below.
+      FLoteXml = corpo;
       gerado = true;
     } else {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
@@ -191,7 +195,7 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
     throw;
   }
   LiberarFontes();
-  if (gerado) GerarNFSE(FArquivoLoteGerado);
+  if (gerado) GerarNFSE();
 }
 
 void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
@@ -350,20 +354,18 @@ QString TZuliDPGerarArqRPSNotaControl::EscolherCertificado() {
   return GetCoDSAssinadorInstancia().EscolherCertificado(FCtx.FParCodigoEscrit);
 }
 
-void TZuliDPGerarArqRPSNotaControl::GerarNFSE(const QString& arquivoLote) {
-  const QString xml = SemDeclaracao(QString::fromLatin1(Nutilarquivo::LerBytes(arquivoLote)));
+void TZuliDPGerarArqRPSNotaControl::GerarNFSE() {
+  const QString xml = FLoteXml;
   // An empty choice is the one "no certificate": a certificate may be named anything.
   const QString certificado = EscolherCertificado();
   if (certificado.trimmed().isEmpty()) {
+    GravarLote(nullptr);
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
     return;
   }
   const bool semEnvio = FCtx.FIgnorarEnvio;
   const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(xml, QStringLiteral("LoteRps"), certificado);
-  FArquivoAssinado = Salvar(
-      assinado,
-      rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_ENVIO_LOTE_%1_ASSINADO").arg(FCtx.FParLote), false));
-  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsNcAssinado", FArquivoAssinado));
+  GravarLote(&assinado);
   // A run that must not reach the municipality keeps the signed batch.
   if (semEnvio) return;
   QString resposta;

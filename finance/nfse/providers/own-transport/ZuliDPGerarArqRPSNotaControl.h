@@ -25,8 +25,8 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
  public:
   void Executar() override;
 
-  // The sending of the written batch.
-  void GerarNFSE(const QString& arquivoLote);
+  // The batch built by the run signed, written with its copy, and sent.
+  void GerarNFSE();
   // The certificate the user chooses; empty when none.
   virtual QString EscolherCertificado();
 
@@ -37,9 +37,12 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
  private:
   void GerarRps(zuli::rps::NoGinfes& lista);
   void Texto(zuli::rps::NoGinfes& pai, const QString& nome, const QString& valor);
-  QString Salvar(const QString& corpo, const QString& nome);
+  // The batch and, when given, its signed copy: both written aside before
+  // either takes its name, then said.
+  void GravarLote(const QString* assinado);
   platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta, bool& legivel);
 
+  QString FLoteXml;  // the batch built, without its declaration
   QString FArquivoLoteGerado;
   QString FArquivoAssinado;
   QStringList FRpsRegimeEspecialInvalido;

@@ -125,6 +125,8 @@ TEST_P(LoteEmDiscoCheio, KeepsTheEarlierBatchAndSaysSo) {
       }
     }
     EXPECT_TRUE(algumComoEra);
+    // Success is said only once every file of the batch is written.
+    EXPECT_FALSE(texto.contains(Vdconsts::text(c.gerado, arquivos.first()))) << texto.toStdString();
     // The file that failed is named.
     bool nomeado = false;
     for (const QString& a : arquivos) nomeado |= ler(a) == "anterior" && tudo.contains(QDir::toNativeSeparators(a));

@@ -439,12 +439,12 @@ TEST_F(LoteGinfes, TheQueryRequestsMatchTheirGoldenFilesValidateAndVerifySigned)
     const QString xsd = QString::fromLatin1(c.xsd);
     const QString inscricao = QString::fromLatin1(c.inscricao).trimmed();
     EXPECT_TRUE(platform::test::XmlTemValores(
-        pedido, {{"namespace-uri(/*)", "http://www.ginfes.com.br/" + xsd},
-                 {"Prestador/Cnpj", "11444777000161"},
-                 {"count(//*[local-name()='Prestador']/*[local-name()='InscricaoMunicipal'])",
-                  inscricao.isEmpty() ? "0" : "1"},
-                 {"string(//*[local-name()='Prestador']/*[local-name()='InscricaoMunicipal'])", inscricao},
-                 {"Protocolo", "PROT<&>7"}}));
+        pedido,
+        {{"namespace-uri(/*)", "http://www.ginfes.com.br/" + xsd},
+         {"Prestador/Cnpj", "11444777000161"},
+         {"count(//*[local-name()='Prestador']/*[local-name()='InscricaoMunicipal'])", inscricao.isEmpty() ? "0" : "1"},
+         {"string(//*[local-name()='Prestador']/*[local-name()='InscricaoMunicipal'])", inscricao},
+         {"Protocolo", "PROT<&>7"}}));
     g->semAssinatura = false;
     const QString assinado = ((*g).*c.gerar)("11444777000161", c.inscricao, "PROT<&>7", cert);
     EXPECT_EQ(ValidarXmlSchema(assinado, QStringLiteral(ZULI_XSD_DIR "/GINFES/") + c.xsd), QStringList());

@@ -1,0 +1,475 @@
+// The transaction page, its lines: each row mirrors a line of the entity by its HASHCODE.
+#include "KuxDPTransacao.h"
+#include "KuxDPTransacaoComum.h"
+#include "KuxPkPbFuncoes.h"
+
+#include "../accounts/KuxPkPbMenus.h"
+
+#include <platform/db.h>
+#include <platform/dialogs.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/modules.h>
+#include <platform/registry.h>
+#include <platform/reports.h>
+#include <platform/lookup.h>
+#include <platform/session.h>
+#include <platform/ui_service.h>
+
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QSqlQuery>
+
+using namespace platform;
+using kux::TConta;
+using kux::TKuxMensagens;
+using kux::TTransacao;
+using Nutil::RoundValor;
+using namespace kux::transacao;
+
+Dataset& TnKuxDPTransacao::dataset(Lista l) {
+  switch (l) {
+    case Lista::Destinos:
+      return CdsDestino;
+    case Lista::OrigensCalc:
+      return CdsOrigemCalc;
+    default:
+      return CdsOrigem;
+  }
+}
+
+void TnKuxDPTransacao::resetarEntidade() {
+  TTransacao& t = Entidade();
+  t.Clear();
+  {
+    const QScopedValueRollback<bool> guarda(FSincronizando, true);
+    cdsOrigemUnif.emptyDataSet();
+  }
+  const bool faturamento = Session::current().PegarProduto() == 0 && FOperacao == 1;
+  t.TipoAcerto = faturamento ? kux::TTipoAcerto::taIntegracaoFaturamento : kux::TTipoAcerto::taTransacao;
+  FMarcaRecebimento = false;
+  if (faturamento) {
+    FMarcaRecebimento = FCodigo == 0;
+    if (FCodigo > 0) {
+      try {
+        QSqlQuery q = nDMConexao().ExecuteQuery(
+            QStringLiteral("select first 1 1 from KUXACERTOCXFINCR A join CONTARECEBIDA CRB on CRB.CODIGOESCRIT ="
+                           " A.CODIGOESCRIT and CRB.NUMERODCTOCR = A.NUMERODCTOCR and CRB.SEQCR = A.SEQCR where"
+                           " A.CODIGOESCRIT = ? and A.CODIGOACERTO = ? and CRB.ORIGEMDADO = 4"),
+            {FEscrit, FCodigo});
+        FMarcaRecebimento = q.next();
+      } catch (const EBancoDados&) {
+        FMarcaRecebimento = false;  // a program without the finance module's receipts
+      }
+    }
+  }
+  // "12|a|b|;13|c|d|": each field ends at its "|".
+  t.ListaTitulosBaixar.clear();
+  FTitulosInvalidos.clear();
+  for (const QString& item : FTitulosBaixar.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QStringList campos = item.split(QLatin1Char('|'));
+    bool ok = false;
+    const int escrit = campos.size() < 4 ? 0 : campos.at(0).trimmed().toInt(&ok);
+    // A field without its closing "|", or no office: reported when the titles are marked.
+    if (!ok) {
+      FTitulosInvalidos << item;
+      continue;
+    }
+    t.ListaTitulosBaixar.push_back({escrit, campos.at(1), campos.at(2)});
+  }
+  FTitulosBaixar.clear();
+  t.CodigoEscrit = FEscrit;
+  t.CodigoTransacao = FCodigo;
+  t.DataTransacao = FData;
+  t.Finalidade = static_cast<kux::TFinalidadeAcerto>(FOperacao);
+  t.CodigoPessoaFin = FPessoa;
+}
+
+void TnKuxDPTransacao::carregarPlano() {
+  CdsConta.emptyDataSet();
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select C.CODIGOCONTA, C.DESCRCONTA, C.TIPOCONTA, C.CODIGOESCRITORIO, C.CODIGOMOEDA, M.NOMEMOEDA,"
+                     " C.MODALIDADECONTA from KUXCONTA C left join KUXMOEDA M on M.CODIGOMOEDA = C.CODIGOMOEDA"));
+  while (q.next())
+    CdsConta.appendLoaded({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
+  ++FLeiturasPlano;
+  if (TListaCds* cache = TListaCds::Instancia()) cache->Recarregado(QStringLiteral("KUXCONTA"));
+}
+
+void TnKuxDPTransacao::carregarCotacoes() {
+  CdsCotacao.emptyDataSet();
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("select CODIGOMOEDA, DATACOTACAO, VALORCOTACAO from KUXCOTACAO where DATACOTACAO = ?"), {FData});
+  while (q.next()) CdsCotacao.appendLoaded({q.value(0), q.value(1), q.value(2)});
+}
+
+void TnKuxDPTransacao::carregarCache(bool forcar) {
+  TListaCds& cache = TListaCds::Criar();
+  if (forcar || CdsConta.isEmpty() || cache.Desatualizado(QStringLiteral("KUXCONTA"))) carregarPlano();
+  carregarCotacoes();
+}
+
+void TnKuxDPTransacao::RecarregarCache() {
+  TListaCds* cache = TListaCds::Instancia();
+  if (cache && cache->Desatualizado(QStringLiteral("KUXCONTA"))) {
+    carregarPlano();
+    // Rows show the accounts as the chart now names them.
+    const QScopedValueRollback<bool> guarda(FSincronizando, true);
+    for (Lista l : {Lista::Origens, Lista::Destinos, Lista::OrigensCalc}) {
+      Dataset& ds = dataset(l);
+      if (editando(ds)) continue;
+      const int rec = ds.recNo();
+      for (ds.first(); !ds.eof(); ds.next()) {
+        if (!CdsConta.FindKey({ds[QStringLiteral("CODIGOCONTA")].value()})) continue;
+        const QString descr = CdsConta[QStringLiteral("DESCRCONTA")].asString();
+        if (TConta* c = linhaDoRegistro(l)) c->DescrConta = descr;
+        ds.edit();
+        ds[QStringLiteral("DESCRCONTA")].setValue(descr);
+        ds.post();
+      }
+      if (rec > 0) ds.setRecNo(rec);
+    }
+    avisar();
+  }
+}
+
+bool TnKuxDPTransacao::acharCotacao(int moeda, Decimal& cotacao) {
+  if (!CdsCotacao.FindKey({moeda, FData})) return false;
+  cotacao = CdsCotacao[QStringLiteral("VALORCOTACAO")].asDecimal();
+  return true;
+}
+
+void TnKuxDPTransacao::copiarLinhaParaRegistro(Lista lista, const TConta& c) {
+  Dataset& ds = dataset(lista);
+  ds[QStringLiteral("HASHCODE")].setValue(c.HashCode());
+  if (c.CodigoConta) ds[QStringLiteral("CODIGOCONTA")].setValue(c.CodigoConta);
+  if (!c.DescrConta.trimmed().isEmpty()) ds[QStringLiteral("DESCRCONTA")].setValue(c.DescrConta);
+  if (lista == Lista::Origens) {
+    ds[QStringLiteral("CODIGOTITULO")].setValue(c.Titulo ? QString::number(c.Titulo->CodigoTitulo) : QVariant());
+    ds[QStringLiteral("DESCRTITULO")].setValue(c.Titulo ? c.Titulo->Documento : QVariant());
+  }
+  // A title line shows the part of the title it settles.
+  if (const Decimal tela = KuxPkPbFuncoes::ValorNaTela(c); tela.sign() > 0)
+    ds[QStringLiteral("VALOR")].setValue(QVariant::fromValue(tela));
+  if (lista != Lista::OrigensCalc) {
+    ds[QStringLiteral("VALORMOEDA")].setValue(QVariant::fromValue(c.valorLocal()));
+    ds[QStringLiteral("COTACAO")].setValue(QVariant::fromValue(c.Cotacao));
+  }
+  if (c.TipoMovimento) ds[QStringLiteral("TIPOMOVCAIXA")].setValue(c.TipoMovimento);
+  ds[QStringLiteral("MODALIDADECONTA")].setValue(c.Modalidade);
+}
+
+void TnKuxDPTransacao::preencherLinhas() {
+  const QScopedValueRollback<bool> guarda(FSincronizando, true);
+  TTransacao& t = Entidade();
+  t.RecalcularTotais();
+  const auto encher = [this](Lista l, const QList<TConta*>& contas) {
+    Dataset& ds = dataset(l);
+    if (editando(ds)) ds.cancel();
+    ds.emptyDataSet();
+    int indice = 0;
+    for (TConta* c : contas) {
+      ds.append();
+      ds[QStringLiteral("INDICE")].setValue(++indice);
+      copiarLinhaParaRegistro(l, *c);
+      ds.post();
+    }
+    ds.first();
+  };
+  encher(Lista::Origens, t.ContasOrigem());
+  encher(Lista::Destinos, t.ContasDestino());
+  encher(Lista::OrigensCalc, t.ContasOrigemCalc());
+  encherRateios();
+  FContaVista.clear();
+  FContaVista[static_cast<int>(Lista::Origens)] =
+      static_cast<int>(CdsOrigem[QStringLiteral("CODIGOCONTA")].asInteger());
+  FContaVista[static_cast<int>(Lista::Destinos)] =
+      static_cast<int>(CdsDestino[QStringLiteral("CODIGOCONTA")].asInteger());
+}
+
+TConta* TnKuxDPTransacao::linhaDoRegistro(Lista lista) const {
+  Dataset& ds = const_cast<TnKuxDPTransacao*>(this)->dataset(lista);
+  if (ds.isEmpty() && !editando(ds)) return nullptr;
+  const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
+  if (!hash) return nullptr;
+  switch (lista) {
+    case Lista::Destinos:
+      return Entidade().GetContaDestino(hash);
+    case Lista::OrigensCalc:
+      return Entidade().GetContaOrigemCalc(hash);
+    default:
+      return Entidade().GetContaOrigem(hash);
+  }
+}
+
+TConta& TnKuxDPTransacao::garantirLinha(Lista lista) {
+  if (TConta* c = linhaDoRegistro(lista)) return *c;
+  TTransacao& t = Entidade();
+  TConta& c = lista == Lista::Destinos ? t.NovaContaDestino() : t.NovaContaOrigem();
+  c.CodigoEscrit = FEscrit;
+  c.DataCaixa = FData;
+  c.TipoMovimento = lista == Lista::Destinos ? t.TipoMovDestino() : t.TipoMovOrigem();
+  Dataset& ds = dataset(lista);
+  ds.editarOuIncluir();
+  ds[QStringLiteral("HASHCODE")].setValue(c.HashCode());
+  return c;
+}
+
+// A posted row gives its line the account, movement and value it shows.
+void TnKuxDPTransacao::sincronizarRegistro(Lista lista) {
+  Dataset& ds = dataset(lista);
+  TConta* c = linhaDoRegistro(lista);
+  if (!c) {
+    const QScopedValueRollback<bool> guarda(FSincronizando, true);
+    ds.edit();
+    c = &garantirLinha(lista);
+    ds.post();
+  }
+  const int conta = static_cast<int>(ds[QStringLiteral("CODIGOCONTA")].asInteger());
+  if (conta && conta != c->CodigoConta) c->SetCodigoConta(conta);
+  if (!ds[QStringLiteral("TIPOMOVCAIXA")].isNull())
+    c->TipoMovimento = static_cast<int>(ds[QStringLiteral("TIPOMOVCAIXA")].asInteger());
+  if (!ds[QStringLiteral("COTACAO")].isNull() && ds[QStringLiteral("COTACAO")].asDecimal().sign() > 0)
+    c->Cotacao = ds[QStringLiteral("COTACAO")].asDecimal();
+  KuxPkPbFuncoes::GravarValorDaTela(*c, ds[QStringLiteral("VALOR")].asDecimal());
+  Entidade().RecalcularTotais();
+  SetTemAlteracao(true);
+  avisar();
+}
+
+void TnKuxDPTransacao::removerLinhaDoRegistro(Lista lista) {
+  const int hash = static_cast<int>(dataset(lista)[QStringLiteral("HASHCODE")].asInteger());
+  if (!hash) return;
+  Entidade().RemoverConta(hash);
+  Entidade().RecalcularTotais();
+  SetTemAlteracao(true);
+}
+
+void TnKuxDPTransacao::DigitarConta(Lista lista, const QString& texto) {
+  if (lista == Lista::Origens && FBloqueado) throw Error(TKuxMensagens::TransacaoBloqueada());
+  Dataset& ds = dataset(lista);
+  ds.editarOuIncluir();
+  // An account the user picks is no longer the suggested one.
+  if (lista == Lista::Destinos) ds[QStringLiteral("ContaSugerida")].setValue(0);
+  Field& campo = ds[QStringLiteral("CODIGOCONTA")];
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || t == QLatin1String("0")) {
+    campo.clear();
+    return;
+  }
+  int codigo = 0;
+  if (kux::VerificarContaCtbInscrFederal(t, FEscrit, codigo)) {
+    if (!codigo) throw EnField(campo.name(), TKuxMensagens::ContaNaoLocalizada());
+    campo.setValue(codigo);
+    return;
+  }
+  bool inteiro = false;
+  const qint64 n = t.toLongLong(&inteiro);
+  if (inteiro) {
+    if (n == 0)
+      campo.clear();
+    else
+      campo.setValue(n);
+    return;
+  }
+  const QString achada = kux::ProcurarConta(FEscrit, t);
+  if (achada.isEmpty()) throw EnField(campo.name(), TKuxMensagens::ContaNaoLocalizada());
+  campo.setValue(achada.toLongLong());
+}
+
+void TnKuxDPTransacao::SairConta(Lista lista) {
+  RecarregarCache();
+  Dataset& ds = dataset(lista);
+  const QString nome = QStringLiteral("CODIGOCONTA");
+  if (ds[nome].isNull()) throw EnField(nome, Vdconsts::text("KuxSInformeConta"));
+  const int codigo = static_cast<int>(ds[nome].asInteger());
+  const int chave = static_cast<int>(lista);
+  if (codigo == FContaVista.value(chave) && linhaDoRegistro(lista)) return;
+  const auto lembrar = qScopeGuard([&] { FContaVista[chave] = static_cast<int>(ds[nome].asInteger()); });
+  // A stored row that changes account is written again as a new one.
+  if (ds.state() != DataSetState::Insert) {
+    if (editando(ds)) ds.cancel();
+    ds.remove();
+    ds.append();
+    ds[nome].setValue(codigo);
+  }
+  if (!CdsConta.FindKey({codigo})) throw EnField(nome, TKuxMensagens::ContaNaoLocalizada());
+  if (CdsConta[QStringLiteral("TIPOCONTA")].asInteger() != static_cast<int>(kux::TTipoConta::Analitica))
+    throw EnField(nome, TKuxMensagens::ContaAnalitica());
+  const Field& dono = CdsConta[QStringLiteral("CODIGOESCRITORIO")];
+  if (!dono.isNull() && dono.asInteger() != 0 && dono.asInteger() != FEscrit)
+    throw EnField(nome, TKuxMensagens::ContaNaoLocalizada());
+  const int moeda = static_cast<int>(CdsConta[QStringLiteral("CODIGOMOEDA")].asInteger());
+  const QString nomeMoeda = CdsConta[QStringLiteral("NOMEMOEDA")].asString();
+  Decimal cotacao = TTransacao::GetReal();
+  if (moeda != 0 && !acharCotacao(moeda, cotacao)) {
+    carregarCotacoes();  // one more read: it may have been typed meanwhile
+    if (!acharCotacao(moeda, cotacao))
+      throw EnField(nome,
+                    TKuxMensagens::MoedaSemCotacao(nomeMoeda.isEmpty() ? QString::number(moeda) : nomeMoeda, FData));
+  }
+  TConta& c = garantirLinha(lista);
+  c.SetCodigoConta(codigo);
+  c.Cotacao = cotacao;
+  if (lista == Lista::Origens) c.Titulo.reset();
+  copiarLinhaParaRegistro(lista, c);
+  if (lista == Lista::Origens) {
+    focar(lista, QStringLiteral("VALOR"));
+  } else {
+    focar(lista, QStringLiteral("VALOR"));
+    proporDestino();
+  }
+  atualizarAcoes();
+  avisar();
+}
+
+// The destination proposes what still lacks, in its own currency.
+void TnKuxDPTransacao::proporDestino() {
+  TTransacao& t = Entidade();
+  TConta* c = linhaDoRegistro(Lista::Destinos);
+  if (!c) return;
+  const int mod = c->Modalidade;
+  if (mod == static_cast<int>(kux::TModalidadeConta::mcChequePre) ||
+      mod == static_cast<int>(kux::TModalidadeConta::mcCheque))
+    return;  // the cheques give the value
+  t.RecalcularTotais();
+  const Decimal origens = t.TotalOrigem().abs(), destinos = t.TotalDestino().abs();
+  if (origens <= destinos) return;
+  const Decimal cot = c->Cotacao.sign() > 0 ? c->Cotacao : Decimal(1);
+  const Decimal valor = RoundValor(Dividir(origens - destinos, cot), 2);
+  c->SetValorConta(valor);
+  Dataset& ds = CdsDestino;
+  ds[QStringLiteral("VALOR")].setValue(QVariant::fromValue(valor));
+  ds[QStringLiteral("VALORMOEDA")].setValue(QVariant::fromValue(c->valorLocal()));
+  ds[QStringLiteral("TIPOMOVCAIXA")].setValue(c->TipoMovimento);
+  t.RecalcularTotais();
+}
+
+void TnKuxDPTransacao::SairValor(Lista lista) {
+  const QChar tecla = FUltimaTecla;
+  FUltimaTecla = QChar();
+  if (tecla == QLatin1Char('R') || lista == Lista::OrigensCalc) return;
+  Dataset& ds = dataset(lista);
+  const bool temConta = !ds[QStringLiteral("CODIGOCONTA")].isNull();
+  const bool ultima = ds.recNo() == ds.recordCount() || ds.state() == DataSetState::Insert;
+  const bool naoAcrescenta = lista == Lista::Destinos && FUmaPorTitulo && !CdsDestino.isEmpty();
+  const auto acrescentar = [&] {
+    if (FBloqueado && lista == Lista::Origens) return;
+    ds.append();
+    focar(lista, QStringLiteral("CODIGOCONTA"));
+  };
+  if (editando(ds)) {
+    if (!temConta) {
+      focar(lista, QStringLiteral("CODIGOCONTA"));
+      return;
+    }
+    const bool inserindo = ds.state() == DataSetState::Insert;
+    ds.post();
+    if (lista == Lista::Destinos && inserindo) {
+      if (!Entidade().Saldo().isZero()) {
+        if (!FUmaPorTitulo) acrescentar();
+      } else {
+        actGravarExecute();
+      }
+    } else if (ultima) {
+      if (!naoAcrescenta) acrescentar();
+    } else {
+      ds.next();
+      focar(lista, QStringLiteral("CODIGOCONTA"));
+    }
+  } else if (ds.recNo() < ds.recordCount()) {
+    ds.next();
+  } else if (!naoAcrescenta) {
+    acrescentar();
+  }
+  atualizarAcoes();
+  avisar();
+}
+
+void TnKuxDPTransacao::TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers mod) {
+  Dataset& ds = dataset(lista);
+  if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
+    FUltimaTecla = (mod & Qt::ShiftModifier) && key != Qt::Key_Down ? QLatin1Char('R') : QLatin1Char('A');
+  if (key == Qt::Key_Delete) {
+    const QString perguntas[] = {Vdconsts::text("KuxSRemoverContaOrigem"), Vdconsts::text("KuxSRemoverContaDestino"),
+                                 Vdconsts::text("KuxSRemoverContaOrigemCalc")};
+    const bool pode = lista == Lista::Origens ? !FBloqueado && !ds.isEmpty() : !ds.isEmpty();
+    if (pode && Dialogs::current().nMessageDlg(perguntas[static_cast<int>(lista) - 1], DlgKind::Confirmation,
+                                               {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0) {
+      if (ds.state() == DataSetState::Insert && lista != Lista::OrigensCalc) {
+        const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
+        ds.cancel();
+        if (hash) {
+          Entidade().RemoverConta(hash);
+          Entidade().RecalcularTotais();
+        }
+      } else {
+        if (editando(ds)) ds.cancel();
+        if (lista == Lista::OrigensCalc) {
+          const QScopedValueRollback<bool> guarda(FSincronizando, true);
+          ds.remove();
+        } else {
+          ds.remove();
+        }
+      }
+      FContaVista[static_cast<int>(lista)] = static_cast<int>(ds[QStringLiteral("CODIGOCONTA")].asInteger());
+    }
+    key = 0;
+    avisar();
+    return;
+  }
+  if ((key == Qt::Key_Down || key == Qt::Key_Up) && (mod & Qt::ControlModifier)) {
+    const bool paraDestinos = key == Qt::Key_Down && lista == Lista::Origens;
+    const bool paraOrigens = key == Qt::Key_Up && lista == Lista::Destinos;
+    if (!paraDestinos && !paraOrigens) return;
+    if (ds.state() == DataSetState::Insert) {
+      if (ds[QStringLiteral("CODIGOCONTA")].isNull())
+        ds.cancel();
+      else
+        ds.post();
+    }
+    Entidade().RecalcularTotais();
+    FListaAtiva = paraDestinos ? Lista::Destinos : Lista::Origens;
+    focar(FListaAtiva, QStringLiteral("CODIGOCONTA"));
+    atualizarAcoes();
+    key = 0;
+    avisar();
+  }
+}
+
+// A pending row is kept when it carries a value, dropped otherwise.
+void TnKuxDPTransacao::fecharPendentes() {
+  for (Lista l : {Lista::Origens, Lista::Destinos}) {
+    Dataset& ds = dataset(l);
+    if (!editando(ds)) continue;
+    if (ds[QStringLiteral("VALOR")].asDecimal().sign() > 0 && !ds[QStringLiteral("CODIGOCONTA")].isNull()) {
+      ds.post();
+      continue;
+    }
+    const bool inserindo = ds.state() == DataSetState::Insert;
+    const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
+    ds.cancel();
+    if (inserindo && hash) Entidade().RemoverConta(hash);
+  }
+  Entidade().RecalcularTotais();
+}
+
+// The split rows of every line, as the shares stand.
+void TnKuxDPTransacao::encherRateios() {
+  Dataset& ds = CdsRateioCentroCusto;
+  ds.emptyDataSet();
+  const auto encher = [&ds](int tipo, const QList<TConta*>& contas) {
+    int indice = 0;
+    for (const TConta* c : contas) {
+      ++indice;
+      for (const auto& r : c->Rateios())
+        if (r->Estado != 2)
+          ds.appendLoaded({indice, tipo, c->CodigoConta, r->CodigoCentroCusto, r->Descricao,
+                           QVariant::fromValue(r->Percentual), QVariant::fromValue(r->Valor), r->HashCode});
+    }
+  };
+  const TTransacao& t = Entidade();
+  encher(1, t.ContasOrigem());
+  encher(2, t.ContasDestino());
+  encher(3, t.ContasOrigemCalc());
+}
