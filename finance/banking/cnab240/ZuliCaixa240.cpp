@@ -121,15 +121,8 @@ Campos TituloP(const Execucao& e) {
 
 Registro SegmentoQ(Execucao& e, const char* tipo) {
   Registro q = e.Segmento(u'Q');
+  q += PagadorQ(e, DigitosOuZero(e.Texto("InscrFederalCli")));
   q += {
-      {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-      {19, 15, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
-      {34, 40, A, Limpar(e.Texto("RazaoSocialCliente"))},
-      {74, 40, A,
-       Limpar(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                              e.Texto("ComplEnderCliente"))
-                  .left(40))},
-      {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
       {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")), "CEP do Pagador"},
       {137, 15, A, Limpar(e.Texto("NomeMunic"))},
       {152, 2, A, e.Texto("SiglaEstado")},

@@ -132,6 +132,34 @@ Campos AgenciaConta(int de, const Execucao& e) {
   };
 }
 
+Campos PagadorQ(const Execucao& e, const QString& inscricao) {
+  return {
+      {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
+      {19, 15, N, inscricao, "Inscrição do Pagador"},
+      {34, 40, A, Limpar(e.Texto("RazaoSocialCliente"))},
+      {74, 40, A,
+       Limpar(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
+                              e.Texto("ComplEnderCliente"))
+                  .left(40))},
+      {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
+  };
+}
+
+Campos SemDescontosR() {
+  return {
+      {18, 1, A, "0"},
+      {19, 23, N, 0},
+      {42, 1, A, "0"},
+      {43, 23, N, 0},
+  };
+}
+
+Decimal Multa(const Execucao& e) {
+  const int multa = InteiroOu(e.v->_AMulta, 0);
+  const Decimal taxa = e.ValorDe("TaxaMultaConta");
+  return multa == 0 ? Decimal() : multa == 1 ? taxa.divide(Decimal(100), 6, Rounding::HalfAwayFromZero) : taxa;
+}
+
 Campos GeracaoArquivo(const Execucao& e, const QString& nomeBanco, const QDate& data) {
   return {
       {73, 30, A, Limpar(e.Texto("NomeEscrit"))},

@@ -104,6 +104,15 @@ Registro InicioTrailerArquivo(const QString& banco, const Execucao& e);
 // positions, as the headers and segment P of several layouts write them.
 Campos AgenciaConta(int de, const Execucao& e);
 
+// Segment Q's rows 18-128: the payer's registration type and this number,
+// name, address and district, accents removed and in upper case.
+Campos PagadorQ(const Execucao& e, const QString& inscricao);
+// Segment R's rows 18-65: no second and no third discount.
+Campos SemDescontosR();
+// The fine of the run's _AMulta: "0" none, "1" the account's rate over 100,
+// otherwise the rate as it stands.
+platform::Decimal Multa(const Execucao& e);
+
 // The file header's rows 73-157: the office's and the bank's names, "1"
 // (a remittance), the day and the time the file was made.
 Campos GeracaoArquivo(const Execucao& e, const QString& nomeBanco, const QDate& data);

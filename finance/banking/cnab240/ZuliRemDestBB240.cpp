@@ -147,11 +147,8 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
 
     const bool multa = v._AMulta.trimmed() != QLatin1String("0");
     Registro r = e.Segmento(u'R');
+    r += SemDescontosR();
     r += {
-        {18, 1, A, "0"},
-        {19, 23, N, 0},
-        {42, 1, A, "0"},
-        {43, 23, N, 0},
         {66, 1, A, v._AMulta},
         {67, 8, D8, multa ? e.DataDe("DataVctoCR") : QDate()},
         {75, 15, V, multa ? e.ValorDe("TaxaMultaConta") : Decimal(), "Multa"},

@@ -131,11 +131,8 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
 
     if (v._AMulta.trimmed() != QLatin1String("0")) {
       Registro r = e.Segmento(u'R');
+      r += SemDescontosR();
       r += {
-          {18, 1, A, "0"},
-          {19, 23, N, 0},
-          {42, 1, A, "0"},
-          {43, 23, N, 0},
           {66, 1, A, v._AMulta},
           {67, 8, D8, vencimento.addDays(1)},
           {75, 15, V, e.ValorDe("TaxaMultaConta"), "Multa"},

@@ -142,15 +142,8 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
     };
 
     Registro q = e.Segmento(u'Q');
+    q += PagadorQ(e, DigitosOuZero(e.Texto("InscrFederalCli")));
     q += {
-        {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
-        {34, 40, A, Limpar(e.Texto("RazaoSocialCliente"))},
-        {74, 40, A,
-         Limpar(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                                e.Texto("ComplEnderCliente"))
-                    .left(40))},
-        {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
         {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).leftJustified(8, u'0'), "CEP do Pagador"},
         {137, 15, A, Limpar(e.Texto("NomeMunic"))},
         {152, 2, A, e.Texto("SiglaEstado")},
@@ -159,18 +152,12 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         {170, 71, A, ""},
     };
 
-    const int multa = InteiroOu(v._AMulta, 0);
-    const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
     Registro r = e.Segmento(u'R');
     r += {
         {18, 48, N, 0},
         {66, 1, A, v._AMulta},
         {67, 8, D8, e.DataDe("DataVctoCR").addDays(1)},
-        {75, 15, V,
-         multa == 0   ? Decimal()
-         : multa == 1 ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
-                      : taxaMulta,
-         "Multa"},
+        {75, 15, V, Multa(e), "Multa"},
         {90, 151, A, ""},
     };
 

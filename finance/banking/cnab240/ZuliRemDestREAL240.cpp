@@ -130,15 +130,8 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
     };
 
     Registro q = e.Segmento(u'Q');
+    q += PagadorQ(e, InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")));
     q += {
-        {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-        {19, 15, N, InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
-        {34, 40, A, Limpar(e.Texto("RazaoSocialCliente"))},
-        {74, 40, A,
-         Limpar(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                                e.Texto("ComplEnderCliente"))
-                    .left(40))},
-        {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
         {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).leftJustified(8, u'0'), "CEP do Pagador"},
         {137, 15, AD, Limpar(e.Texto("NomeMunic")).left(15)},
         {152, 2, A, e.Texto("SiglaEstado")},
@@ -149,27 +142,12 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         {213, 28, A, ""},
     };
 
-    const int multa = InteiroOu(v._AMulta, 0);
-    const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
     Registro r = e.Segmento(u'R');
+    r += SemDescontosR();
     r += {
-        {18, 1, A, "0"},
-        {19, 23, N, 0},
-        {42, 1, A, "0"},
-        {43, 23, N, 0},
-        {66, 1, A, v._AMulta},
-        {67, 8, N, 0},
-        {75, 15, V,
-         multa == 0   ? Decimal()
-         : multa == 1 ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
-                      : taxaMulta,
-         "Multa"},
-        {90, 110, A, ""},
-        {200, 16, N, 0},
-        {216, 1, A, ""},
-        {217, 12, N, 0},
-        {229, 2, A, ""},
-        {231, 1, A, "0"},
+        {66, 1, A, v._AMulta}, {67, 8, N, 0},   {75, 15, V, Multa(e), "Multa"},
+        {90, 110, A, ""},      {200, 16, N, 0}, {216, 1, A, ""},
+        {217, 12, N, 0},       {229, 2, A, ""}, {231, 1, A, "0"},
         {232, 9, A, ""},
     };
 

@@ -135,15 +135,8 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
 
     const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
     Registro q = Segmento(e, u'Q', titulo);
+    q += PagadorQ(e, InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")));
     q += {
-        {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-        {19, 15, N, InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
-        {34, 40, A, Limpar(e.Texto("RazaoSocialCliente"))},
-        {74, 40, A,
-         Limpar(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                                e.Texto("ComplEnderCliente"))
-                    .left(40))},
-        {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
         {129, 5, N, cep.left(5), "CEP do Pagador"},
         {134, 3, N, cep.mid(5, 3), "Sufixo do CEP do Pagador"},
         {137, 15, AD, Limpar(e.Texto("NomeMunic")).left(15)},
@@ -151,19 +144,9 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
         {154, 87, A, ""},
     };
 
-    const int multa = InteiroOu(v._AMulta, 0);
-    const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
     Registro r = Segmento(e, u'R', titulo);
     r += {
-        {18, 48, A, ""},
-        {66, 1, A, v._AMulta},
-        {67, 8, A, ""},
-        {75, 15, V,
-         multa == 0   ? Decimal()
-         : multa == 1 ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
-                      : taxaMulta,
-         "Multa"},
-        {90, 151, A, ""},
+        {18, 48, A, ""}, {66, 1, A, v._AMulta}, {67, 8, A, ""}, {75, 15, V, Multa(e), "Multa"}, {90, 151, A, ""},
     };
 
     e.soma += valor;
