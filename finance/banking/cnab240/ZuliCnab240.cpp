@@ -145,6 +145,24 @@ Campos PagadorQ(const Execucao& e, const QString& inscricao) {
   };
 }
 
+Campos VencimentoValorP(const Execucao& e) {
+  return {
+      {78, 8, D8, e.DataDe("DataVctoCR")},
+      {86, 15, V, e.ValorDe("ValorCR"), "Valor do Título"},
+      {101, 5, A, "00000"},
+      {106, 1, A, ""},
+      {107, 2, N, e.v->_AEspecieTitulo, "Espécie do Título"},
+      {109, 1, A, "N"},
+      {110, 8, D8, e.DataDe("DataEmissaoCR")},
+  };
+}
+
+Decimal JuroMora(const Execucao& e) {
+  const int juro = InteiroOu(e.v->_AJuro, 3);
+  const Decimal taxa = e.ValorDe("TaxaJuroConta");
+  return juro == 1 ? JuroDiario(e.ValorDe("ValorCR"), taxa) : juro == 3 ? Decimal() : taxa;
+}
+
 Campos SemDescontosR() {
   return {
       {18, 1, A, "0"},

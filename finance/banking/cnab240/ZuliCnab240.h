@@ -107,6 +107,12 @@ Campos AgenciaConta(int de, const Execucao& e);
 // Segment Q's rows 18-128: the payer's registration type and this number,
 // name, address and district, accents removed and in upper case.
 Campos PagadorQ(const Execucao& e, const QString& inscricao);
+// Segment P's rows 78-117: the due date, the value, no collecting agency,
+// the species, "N" (not accepted) and the issue date.
+Campos VencimentoValorP(const Execucao& e);
+// The interest of the run's _AJuro: "1" per day of the monthly rate, "3"
+// (exemption) none, otherwise the rate as it stands.
+platform::Decimal JuroMora(const Execucao& e);
 // Segment R's rows 18-65: no second and no third discount.
 Campos SemDescontosR();
 // The fine of the run's _AMulta: "0" none, "1" the account's rate over 100,

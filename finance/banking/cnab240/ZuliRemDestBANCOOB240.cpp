@@ -121,14 +121,8 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
         {59, 2, A, "0 "},
         {61, 2, X, emissao == QLatin1String("3") ? QStringLiteral("11") : QStringLiteral("22")},
         {63, 15, A, e.Texto("NumeroDctoCR")},
-        {78, 8, D8, vencimento},
-        {86, 15, V, valor, "Valor do Título"},
-        {101, 5, A, "00000"},
-        {106, 1, A, ""},
-        {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-        {109, 1, A, "N"},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
     };
+    p += VencimentoValorP(e);
     if (juro == 1 || juro == 2)
       p += {
           {118, 1, N, juro, "Juro"},

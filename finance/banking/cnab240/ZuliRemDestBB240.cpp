@@ -95,7 +95,6 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
     const ValoresGravar& v = *e.v;
     const QString emissao = v._AEmissaoBoleto.trimmed();
     const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const int protesto = InteiroOu(v._AProtesto, 0);
 
     Registro p = e.Segmento(u'P');
@@ -113,24 +112,14 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
         {61, 1, A, v._AEmissaoBoleto},
         {62, 1, X, emissao == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2")},
         {63, 15, A, e.Texto("NumeroDctoCR")},
-        {78, 8, D8, e.DataDe("DataVctoCR")},
-        {86, 15, V, valor, "Valor do Título"},
-        {101, 5, A, "00000"},
-        {106, 1, A, ""},
-        {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-        {109, 1, A, "N"},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
+    };
+    p += VencimentoValorP(e);
+    p += {
         {118, 1, A, v._AJuro},
         {119, 8, N, 0},
     };
-    // "3" is exemption: no interest at all.
-    const int juro = InteiroOu(v._AJuro, 3);
     p += {
-        {127, 15, V,
-         juro == 1   ? JuroDiario(valor, taxa)
-         : juro == 3 ? Decimal()
-                     : taxa,
-         "Juros de Mora"},
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
         {142, 1, A, "0"},
         {143, 53, N, 0},
         {196, 25, A, e.Texto("NumeroDctoCR")},

@@ -93,16 +93,11 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
         {61, 1, A, v._AEmissaoBoleto},
         {62, 1, X, emissao == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2")},
         {63, 15, A, e.Texto("NumeroDctoCR")},
-        {78, 8, D8, vencimento},
-        {86, 15, V, valor, "Valor do Título"},
-        {101, 5, A, "00000"},
-        {106, 1, A, ""},
-        {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-        {109, 1, A, "N"},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
+    };
+    p += VencimentoValorP(e);
+    p += {
         {118, 1, A, v._AJuro},
         {119, 8, D8, vencimento.addDays(1)},
-        // "3" is exemption: no interest at all.
         {127, 15, V, InteiroOu(v._AJuro, 3) == 3 ? Decimal() : e.ValorDe("TaxaJuroConta"), "Juros de Mora"},
         {142, 1, A, "0"},
         {143, 53, N, 0},

@@ -90,7 +90,6 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
     const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const QString nosso = e.Texto("NossoNumero").trimmed();
 
     // Registered titles carry the number the bank's rule builds; others their first 11 characters.
@@ -100,7 +99,6 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
                                             nosso.left(qMax(0, nosso.size() - 3)).rightJustified(5, u'0'), true, 0,
                                             QDate(), 0)
             : nosso.left(11);
-    const int juro = InteiroOu(v._AJuro, 3);
     const bool protesto = v._AProtesto.trimmed() == QLatin1String("1");
 
     Registro p = e.Segmento(u'P');
@@ -116,21 +114,12 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         {62, 1, X, v._AEmissaoBoleto.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2")},
         {63, 10, A, e.Texto("NumeroDctoCR")},
         {73, 5, A, ""},
-        {78, 8, D8, e.DataDe("DataVctoCR")},
-        {86, 15, V, valor, "Valor do Título"},
-        {101, 5, A, "00000"},
-        {106, 1, A, ""},
-        {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-        {109, 1, A, "N"},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
+    };
+    p += VencimentoValorP(e);
+    p += {
         {118, 1, A, v._AJuro},
         {119, 8, N, 0},
-        // "3" is exemption: no interest at all.
-        {127, 15, V,
-         juro == 1   ? JuroDiario(valor, taxa)
-         : juro == 3 ? Decimal()
-                     : taxa,
-         "Juros de Mora"},
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
         {142, 1, A, "0"},
         {143, 8, D8, e.DataDe("DataVctoCR")},
         {151, 45, N, 0},

@@ -85,8 +85,6 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
     const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
-    const int juro = InteiroOu(v._AJuro, 3);
 
     Registro p = e.Segmento(u'P');
     p += {
@@ -109,12 +107,7 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         {110, 8, D8, e.DataDe("DataEmissaoCR")},
         {118, 1, A, v._AJuro},
         {119, 8, D8, e.DataDe("DataVctoCR")},
-        // "3" is exemption: no interest at all.
-        {127, 15, V,
-         juro == 1   ? JuroDiario(valor, taxa)
-         : juro == 3 ? Decimal()
-                     : taxa,
-         "Juros de Mora"},
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
         {142, 1, A, "0"},
         {143, 53, N, 0},
         {196, 25, AD, e.Texto("NumeroDctoCR")},

@@ -94,9 +94,7 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
     const ValoresGravar& v = *e.v;
     const QString titulo = ContextoTitulo(e);
     const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const int protesto = InteiroOu(v._AProtesto, 0);
-    const int juro = InteiroOu(v._AJuro, 3);
 
     Registro p = Segmento(e, u'P', titulo);
     p += {
@@ -119,12 +117,7 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
         {110, 8, D8, e.DataDe("DataEmissaoCR")},
         {118, 1, A, v._AJuro},
         {119, 8, A, ""},
-        // "3" is exemption: no interest at all.
-        {127, 15, V,
-         juro == 1   ? JuroDiario(valor, taxa)
-         : juro == 3 ? Decimal()
-                     : taxa,
-         "Juros de Mora"},
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
         {142, 79, A, ""},
         {221, 1, A, v._AProtesto},
         {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
