@@ -77,7 +77,6 @@ class TnCaixaSicob240 final : public FormaCaixa240 {
     r += {{18, 48, A, ""}};
     r += MultaR(e, QDate());
 
-    e.soma += e.ValorDe("ValorCR");
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 

@@ -77,7 +77,6 @@ class TnCaixaSigcb240 final : public FormaCaixa240 {
     // The fine from the due date, when there is one.
     r += MultaR(e, v._AMulta.trimmed() != QLatin1String("0") ? e.DataDe("DataVctoCR") : QDate());
 
-    e.soma += e.ValorDe("ValorCR");
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 

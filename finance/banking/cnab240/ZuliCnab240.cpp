@@ -318,6 +318,7 @@ void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
     }
     r << Segmentos(e);
     ++e.titulos;
+    e.soma += e.ValorDe("ValorCR");
   }
   ds.first();
   r << TrailerLote(e);

@@ -190,7 +190,6 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
         {19, 222, A, ""},
     };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto(), s.Texto()};
   }
 

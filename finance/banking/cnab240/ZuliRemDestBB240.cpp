@@ -94,7 +94,6 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
     const QString emissao = v._AEmissaoBoleto.trimmed();
-    const Decimal valor = e.ValorDe("ValorCR");
     const int protesto = InteiroOu(v._AProtesto, 0);
 
     Registro p = e.Segmento(u'P');
@@ -146,7 +145,6 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
         {232, 9, A, ""},
     };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 

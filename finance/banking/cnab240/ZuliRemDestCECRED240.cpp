@@ -76,7 +76,6 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
     const QString emissao = v._AEmissaoBoleto.trimmed();
-    const Decimal valor = e.ValorDe("ValorCR");
     const int protesto = InteiroOu(v._AProtesto, 0);
     const bool devolucao = v._ABxaDevolucao.trimmed() == QLatin1String("1");
     const QDate vencimento = e.DataDe("DataVctoCR");
@@ -141,7 +140,6 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
       };
       registros << r.Texto();
     }
-    e.soma += valor;
     return registros;
   }
 

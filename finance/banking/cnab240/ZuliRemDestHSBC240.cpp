@@ -89,7 +89,6 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const Decimal valor = e.ValorDe("ValorCR");
     const QString nosso = e.Texto("NossoNumero").trimmed();
 
     // Registered titles carry the number the bank's rule builds; others their first 11 characters.
@@ -150,7 +149,6 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         {90, 151, A, ""},
     };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 

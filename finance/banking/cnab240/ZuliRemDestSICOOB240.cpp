@@ -157,7 +157,6 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
         {170, 71, A, ""},
     };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto()};
   }
 

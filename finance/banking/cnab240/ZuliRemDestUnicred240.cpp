@@ -142,7 +142,6 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
         {18, 48, A, ""}, {66, 1, A, v._AMulta}, {67, 8, A, ""}, {75, 15, V, Multa(e), "Multa"}, {90, 151, A, ""},
     };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
