@@ -53,6 +53,18 @@ Campos FimCabecalhoArquivo(const Execucao& e, const char* versao, const QString&
                                                                    };
 }
 
+Registro InicioCabecalhoLote(const Execucao& e, const char* versao) {
+  return Registro(QStringLiteral("Header do lote"),
+                  {
+                      {1, 3, X, e.banco},
+                      {4, 10, A, "00011R0100"},
+                      {14, 3, A, versao},
+                      {17, 1, A, ""},
+                      {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
+                      {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+                  });
+}
+
 Campos FimCabecalhoLote(const Execucao& e) {
   const QString msg = e.v->_AMensagem;
   return {

@@ -49,6 +49,9 @@ Campos CedenteCom(int de, const QString& cedente, int n);
 // and the reserved field); the batch header's 74-240 (name, message, file
 // number and day).
 Campos Agencia(int de, const Execucao& e);
+// The batch header's rows 1-33: bank, batch, "R0100", the form's version
+// and the office's registration.
+Registro InicioCabecalhoLote(const Execucao& e, const char* versao);
 Campos FimCabecalhoArquivo(const Execucao& e, const char* versao, const QString& reservado);
 Campos FimCabecalhoLote(const Execucao& e);
 Campos CarteiraP(const Execucao& e);

@@ -33,14 +33,8 @@ class TnCaixaSicob240 final : public FormaCaixa240 {
   }
 
   QString CabecalhoLote(Execucao& e) const override {
-    Registro r(QStringLiteral("Header do lote"));
+    Registro r = caixa::InicioCabecalhoLote(e, "020");
     r += {
-        {1, 3, X, e.banco},
-        {4, 10, A, "00011R0100"},
-        {14, 3, A, "020"},
-        {17, 1, A, ""},
-        {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
         {34, 16, X, Convenio(e)},
         {50, 4, A, ""},
         {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},

@@ -33,15 +33,7 @@ class TnCaixaSigcb240 final : public FormaCaixa240 {
   }
 
   QString CabecalhoLote(Execucao& e) const override {
-    Registro r(QStringLiteral("Header do lote"));
-    r += {
-        {1, 3, X, e.banco},
-        {4, 10, A, "00011R0100"},
-        {14, 3, A, Sete(e) ? "067" : "060"},
-        {17, 1, A, ""},
-        {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
-    };
+    Registro r = caixa::InicioCabecalhoLote(e, Sete(e) ? "067" : "060");
     r += CedenteCom(34, Cedente(e), 20);
     r += {
         {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},

@@ -145,16 +145,31 @@ Campos PagadorQ(const Execucao& e, const QString& inscricao) {
   };
 }
 
-Campos VencimentoValorP(const Execucao& e) {
+Campos NossoNumeroP(const Execucao& e) {
+  const bool doBanco = e.v->_AEmissaoBoleto.trimmed() == QLatin1String("3");
+  return {{38, 20, AI, doBanco ? QStringLiteral("00000000000000000") : e.Texto("NossoNumero").remove(u'-').trimmed(),
+           "Nosso Número"}};
+}
+
+Campos EmissaoP(const Execucao& e) {
   return {
-      {78, 8, D8, e.DataDe("DataVctoCR")},
-      {86, 15, V, e.ValorDe("ValorCR"), "Valor do Título"},
-      {101, 5, A, "00000"},
-      {106, 1, A, ""},
-      {107, 2, N, e.v->_AEspecieTitulo, "Espécie do Título"},
-      {109, 1, A, "N"},
-      {110, 8, D8, e.DataDe("DataEmissaoCR")},
+      {61, 1, A, e.v->_AEmissaoBoleto},
+      {62, 1, A, e.v->_AEmissaoBoleto.trimmed() == QLatin1String("1") ? "1" : "2"},
   };
+}
+
+Campos DocumentoP(const Execucao& e, int largura) {
+  Campos c{{63, largura, A, e.Texto("NumeroDctoCR")}};
+  if (largura < 15) c += Campos{{63 + largura, 15 - largura, A, ""}};
+  return c + Campos{
+                 {78, 8, D8, e.DataDe("DataVctoCR")},
+                 {86, 15, V, e.ValorDe("ValorCR"), "Valor do Título"},
+                 {101, 5, A, "00000"},
+                 {106, 1, A, ""},
+                 {107, 2, N, e.v->_AEspecieTitulo, "Espécie do Título"},
+                 {109, 1, A, "N"},
+                 {110, 8, D8, e.DataDe("DataEmissaoCR")},
+             };
 }
 
 Decimal JuroMora(const Execucao& e) {

@@ -107,9 +107,15 @@ Campos AgenciaConta(int de, const Execucao& e);
 // Segment Q's rows 18-128: the payer's registration type and this number,
 // name, address and district, accents removed and in upper case.
 Campos PagadorQ(const Execucao& e, const QString& inscricao);
-// Segment P's rows 78-117: the due date, the value, no collecting agency,
-// the species, "N" (not accepted) and the issue date.
-Campos VencimentoValorP(const Execucao& e);
+// Segment P's rows 38-57, the title's number as the Banco do Brasil family
+// writes it (zeros when the bank numbers it, _AEmissaoBoleto "3"), and 61-62:
+// who issues the boleto and who sends it ("1" the bank, "2" the office).
+Campos NossoNumeroP(const Execucao& e);
+Campos EmissaoP(const Execucao& e);
+// Segment P's rows 63-117: the document in `largura` of its 15 positions,
+// the due date, the value, no collecting agency, the species, "N" (not
+// accepted) and the issue date.
+Campos DocumentoP(const Execucao& e, int largura = 15);
 // The interest of the run's _AJuro: "1" per day of the monthly rate, "3"
 // (exemption) none, otherwise the rate as it stands.
 platform::Decimal JuroMora(const Execucao& e);

@@ -120,9 +120,8 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
         {58, 1, AI, carteira, "Carteira"},
         {59, 2, A, "0 "},
         {61, 2, X, emissao == QLatin1String("3") ? QStringLiteral("11") : QStringLiteral("22")},
-        {63, 15, A, e.Texto("NumeroDctoCR")},
     };
-    p += VencimentoValorP(e);
+    p += DocumentoP(e);
     if (juro == 1 || juro == 2)
       p += {
           {118, 1, N, juro, "Juro"},

@@ -98,21 +98,16 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
 
     Registro p = e.Segmento(u'P');
     p += AgenciaConta(18, e);
+    p += NossoNumeroP(e);
     p += {
-        {38, 20, AI,
-         emissao == QLatin1String("3") ? QStringLiteral("00000000000000000")
-                                       : e.Texto("NossoNumero").remove(u'-').trimmed(),
-         "Nosso Número"},
         {58, 1, X, v._ACarteira.trimmed().isEmpty() ? QStringLiteral("0") : v._ACarteira.trimmed().left(1)},
         {59, 1, A, "1"},
         {60, 1, X,
          emissao == QLatin1String("3") || v._ACarteira != QLatin1String("18") ? QStringLiteral("2")
                                                                               : QStringLiteral("1")},
-        {61, 1, A, v._AEmissaoBoleto},
-        {62, 1, X, emissao == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2")},
-        {63, 15, A, e.Texto("NumeroDctoCR")},
     };
-    p += VencimentoValorP(e);
+    p += EmissaoP(e);
+    p += DocumentoP(e);
     p += {
         {118, 1, A, v._AJuro},
         {119, 8, N, 0},

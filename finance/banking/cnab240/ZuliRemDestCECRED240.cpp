@@ -75,25 +75,19 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString emissao = v._AEmissaoBoleto.trimmed();
     const int protesto = InteiroOu(v._AProtesto, 0);
     const bool devolucao = v._ABxaDevolucao.trimmed() == QLatin1String("1");
     const QDate vencimento = e.DataDe("DataVctoCR");
 
     Registro p = e.Segmento(u'P');
     p += AgenciaConta(18, e);
+    p += NossoNumeroP(e);
     p += {
-        {38, 20, AI,
-         emissao == QLatin1String("3") ? QStringLiteral("00000000000000000")
-                                       : e.Texto("NossoNumero").remove(u'-').trimmed(),
-         "Nosso Número"},
         {58, 1, N, v._ACarteira, "Carteira"},
         {59, 2, A, "11"},
-        {61, 1, A, v._AEmissaoBoleto},
-        {62, 1, X, emissao == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2")},
-        {63, 15, A, e.Texto("NumeroDctoCR")},
     };
-    p += VencimentoValorP(e);
+    p += EmissaoP(e);
+    p += DocumentoP(e);
     p += {
         {118, 1, A, v._AJuro},
         {119, 8, D8, vencimento.addDays(1)},

@@ -109,12 +109,9 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         {38, 11, AI, numeroBanco, "Nosso Número"},
         {49, 9, A, ""},
         {58, 3, A, "111"},
-        {61, 1, A, v._AEmissaoBoleto},
-        {62, 1, X, v._AEmissaoBoleto.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2")},
-        {63, 10, A, e.Texto("NumeroDctoCR")},
-        {73, 5, A, ""},
     };
-    p += VencimentoValorP(e);
+    p += EmissaoP(e);
+    p += DocumentoP(e, 10);
     p += {
         {118, 1, A, v._AJuro},
         {119, 8, N, 0},

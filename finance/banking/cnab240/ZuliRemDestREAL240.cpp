@@ -84,7 +84,6 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const Decimal valor = e.ValorDe("ValorCR");
 
     Registro p = e.Segmento(u'P');
     p += {
@@ -97,14 +96,9 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
         {58, 3, A, "000"},
         {61, 1, A, v._AEmissaoBoleto},
         {62, 1, A, ""},
-        {63, 15, A, e.Texto("NumeroDctoCR")},
-        {78, 8, D8, e.DataDe("DataVctoCR")},
-        {86, 15, V, valor, "Valor do Título"},
-        {101, 5, N, 0},
-        {106, 1, A, ""},
-        {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-        {109, 1, A, "N"},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
+    };
+    p += DocumentoP(e);  // 101-105 zeros
+    p += {
         {118, 1, A, v._AJuro},
         {119, 8, D8, e.DataDe("DataVctoCR")},
         {127, 15, V, JuroMora(e), "Juros de Mora"},
