@@ -10,61 +10,29 @@ using namespace platform;
 
 namespace zuli::cnab240 {
 
-Registro& Registro::Fixo(const QString& texto) {
-  FTexto += texto;
-  return *this;
+QString Registro::Texto(int tamanho) const {
+  platform::registro::Problemas p;
+  const QString texto = platform::registro::MontarRegistro(FCampos, tamanho, p);
+  if (!p.naoCabem.isEmpty()) {
+    const platform::registro::Campo& c = FCampos.at(p.naoCabem.first());
+    throw Error(
+        Vdconsts::text("ZuliSCnab240NaoCabe", FContexto, QString::fromUtf8(c.nome), QString::number(c.largura)));
+  }
+  if (texto.size() != tamanho)
+    throw Error(
+        Vdconsts::text("ZuliSCnab240Tamanho", FContexto, QString::number(texto.size()), QString::number(tamanho)));
+  if (!p.leiaute.isEmpty()) throw Error(FContexto + QStringLiteral(": ") + p.leiaute);
+  return texto;
 }
 
-void Registro::NaoCabe(const char* campo, int n) const {
-  throw Error(Vdconsts::text("ZuliSCnab240NaoCabe", FContexto, QString::fromUtf8(campo), QString::number(n)));
-}
-
-Registro& Registro::Num(const QString& texto, int n, const char* campo) {
-  const QString t = texto.trimmed();
-  if (t.size() > n) NaoCabe(campo, n);
-  return Fixo(QString(n - t.size(), u'0') + t);
-}
-
-Registro& Registro::Digitos(const QString& texto, int n, const char* campo) {
+QString DigitosOuZero(const QString& texto) {
   QString d;
   for (const QChar c : texto)
     if (c.isDigit()) d += c;
-  return Num(d.isEmpty() ? QStringLiteral("0") : d, n, campo);
+  return d.isEmpty() ? QStringLiteral("0") : d;
 }
 
-Registro& Registro::Txt(const QString& texto, int n) { return Fixo(texto.left(n).leftJustified(n, u' ')); }
-
-Registro& Registro::TxtInteiro(const QString& texto, int n, const char* campo) {
-  if (texto.size() > n) NaoCabe(campo, n);
-  return Txt(texto, n);
-}
-
-Registro& Registro::TxtDireita(const QString& texto, int n) { return Fixo(texto.right(n).rightJustified(n, u' ')); }
-
-Registro& Registro::Limpo(const QString& texto, int n) { return Txt(Limpar(texto), n); }
-
-Registro& Registro::Valor(const Decimal& v, int n, const char* campo) {
-  const Decimal centavos = (v * Decimal(100)).round(0, Rounding::HalfAwayFromZero);
-  if (centavos.sign() < 0) NaoCabe(campo, n);
-  return Num(QString::number(centavos.toInt64()), n, campo);
-}
-
-Registro& Registro::Taxa(const Decimal& v, int n, const char* campo) {
-  const Decimal t = (v * Decimal(100000)).round(0, Rounding::HalfAwayFromZero);
-  if (t.sign() < 0) NaoCabe(campo, n);
-  return Num(QString::number(t.toInt64()), n, campo);
-}
-
-Registro& Registro::Data(const QDate& d) {
-  return Fixo(d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"));
-}
-
-QString Registro::Texto(int tamanho) const {
-  if (FTexto.size() != tamanho)
-    throw Error(
-        Vdconsts::text("ZuliSCnab240Tamanho", FContexto, QString::number(FTexto.size()), QString::number(tamanho)));
-  return FTexto;
-}
+Decimal Taxa(const Decimal& v) { return v * Decimal(1000); }
 
 QString Limpar(const QString& texto) { return Nutil::LimparAcentuacao(texto).toUpper(); }
 
@@ -123,7 +91,7 @@ QDate Execucao::DataDe(const char* nome) const {
   return f.isNull() ? QDate() : f.asDate();
 }
 
-void PagadorSegmentoQ(Registro& q, const Execucao& e, const FormaPagador& f) {
+Campos PagadorSegmentoQ(const Execucao& e, const FormaPagador& f) {
   const auto texto = [&f](const QString& t, int n) {
     return f.palavras ? Palavras(t, n) : Limpar(t).left(n).leftJustified(n, u' ');
   };
@@ -131,62 +99,187 @@ void PagadorSegmentoQ(Registro& q, const Execucao& e, const FormaPagador& f) {
                                            e.Inteiro("NumEnderCliente"), e.Texto("ComplEnderCliente"))
                                .left(40);
   const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
-  q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-      .Digitos(e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
-      .Fixo(texto(e.Texto("RazaoSocialCliente"), 40))
-      .Fixo(texto(endereco, f.larguraEndereco))
-      .Brancos(40 - f.larguraEndereco)
-      .Fixo(texto(e.Texto("BairroEnderCliente"), 15));
+  Campos q{
+      {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
+      {19, 15, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
+      {34, 40, A, texto(e.Texto("RazaoSocialCliente"), 40)},
+      {74, 40, A, texto(endereco, f.larguraEndereco)},  // the rest of the 40 blank
+      {114, 15, A, texto(e.Texto("BairroEnderCliente"), 15)},
+  };
   if (f.cepEmDuasPartes)
-    q.Num(cep.left(5), 5, "CEP do Pagador").Num(cep.mid(5, 3), 3, "Sufixo do CEP do Pagador");
+    q += Campos{{129, 5, N, cep.left(5), "CEP do Pagador"}, {134, 3, N, cep.mid(5, 3), "Sufixo do CEP do Pagador"}};
   else
-    q.Txt(cep, 8);
-  q.Fixo(texto(e.Texto("NomeMunic"), 15));
-  if (f.estadoADireita)
-    q.TxtDireita(e.Texto("SiglaEstado"), 2);
-  else
-    q.Txt(e.Texto("SiglaEstado"), 2);
-  q.Fixo(QStringLiteral("0")).Zeros(15).Brancos(40).Fixo(QStringLiteral("000")).Brancos(28);
+    q += Campos{{129, 8, A, cep}};
+  q += Campos{
+      {137, 15, A, texto(e.Texto("NomeMunic"), 15)},
+      {152, 2, f.estadoADireita ? AD : A, e.Texto("SiglaEstado")},
+      {154, 1, A, "0"},
+      {155, 15, N, 0},
+      {170, 40, A, ""},
+      {210, 3, A, "000"},
+      {213, 28, A, ""},
+  };
+  return q;
+}
+
+Campos AgenciaConta(int de, const Execucao& e) {
+  return {
+      {de, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+      {de + 5, 1, AD, e.Texto("DigitoAgencia").trimmed()},
+      {de + 6, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+      {de + 18, 1, AD, e.Texto("DigitoConta").trimmed()},
+      {de + 19, 1, A, ""},
+  };
+}
+
+Campos PagadorQ(const Execucao& e, const QString& inscricao) {
+  return {
+      {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
+      {19, 15, N, inscricao, "Inscrição do Pagador"},
+      {34, 40, A, Limpar(e.Texto("RazaoSocialCliente"))},
+      {74, 40, A,
+       Limpar(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
+                              e.Texto("ComplEnderCliente"))
+                  .left(40))},
+      {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
+  };
+}
+
+Campos NossoNumeroP(const Execucao& e) {
+  const bool doBanco = e.v->_AEmissaoBoleto.trimmed() == QLatin1String("3");
+  return {{38, 20, AI, doBanco ? QStringLiteral("00000000000000000") : e.Texto("NossoNumero").remove(u'-').trimmed(),
+           "Nosso Número"}};
+}
+
+Campos EmissaoP(const Execucao& e) {
+  return {
+      {61, 1, A, e.v->_AEmissaoBoleto},
+      {62, 1, A, e.v->_AEmissaoBoleto.trimmed() == QLatin1String("1") ? "1" : "2"},
+  };
+}
+
+Campos DocumentoP(const Execucao& e, int largura) {
+  Campos c{{63, largura, A, e.Texto("NumeroDctoCR")}};
+  if (largura < 15) c += Campos{{63 + largura, 15 - largura, A, ""}};
+  return c + Campos{
+                 {78, 8, D8, e.DataDe("DataVctoCR")},
+                 {86, 15, V, e.ValorDe("ValorCR"), "Valor do Título"},
+                 {101, 5, A, "00000"},
+                 {106, 1, A, ""},
+                 {107, 2, N, e.v->_AEspecieTitulo, "Espécie do Título"},
+                 {109, 1, A, "N"},
+                 {110, 8, D8, e.DataDe("DataEmissaoCR")},
+             };
+}
+
+Decimal JuroMora(const Execucao& e) {
+  const int juro = InteiroOu(e.v->_AJuro, 3);
+  const Decimal taxa = e.ValorDe("TaxaJuroConta");
+  return juro == 1 ? JuroDiario(e.ValorDe("ValorCR"), taxa) : juro == 3 ? Decimal() : taxa;
+}
+
+Campos SemDescontosR() {
+  return {
+      {18, 1, A, "0"},
+      {19, 23, N, 0},
+      {42, 1, A, "0"},
+      {43, 23, N, 0},
+  };
+}
+
+Decimal Multa(const Execucao& e) {
+  const int multa = InteiroOu(e.v->_AMulta, 0);
+  const Decimal taxa = e.ValorDe("TaxaMultaConta");
+  return multa == 0 ? Decimal() : multa == 1 ? taxa.divide(Decimal(100), 6, Rounding::HalfAwayFromZero) : taxa;
+}
+
+Campos GeracaoArquivo(const Execucao& e, const QString& nomeBanco, const QDate& data) {
+  return {
+      {73, 30, A, Limpar(e.Texto("NomeEscrit"))},
+      {103, 30, A, nomeBanco},
+      {133, 10, A, ""},
+      {143, 1, A, "1"},
+      {144, 8, D8, data},
+      {152, 6, A, e.agora.toString(QStringLiteral("HHmmss"))},
+  };
 }
 
 Registro InicioCabecalhoArquivo(const QString& banco, const Execucao& e) {
-  Registro r(QStringLiteral("Header do arquivo"));
-  r.Fixo(banco + QStringLiteral("00000"))
-      .Brancos(9)
-      .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-      .Digitos(e.Texto("InscrFederal"), 14, "Inscrição do Escritório");
-  return r;
+  return Registro(QStringLiteral("Header do arquivo"),
+                  {
+                      {1, 3, X, banco},
+                      {4, 5, A, "00000"},
+                      {9, 9, A, ""},
+                      {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
+                      {19, 14, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+                  });
 }
 
 Registro InicioCabecalhoLote(const QString& banco, const char* versao, const Execucao& e) {
-  Registro r(QStringLiteral("Header do lote"));
-  r.Fixo(banco + QStringLiteral("00011R01  ") + QLatin1String(versao) + QLatin1Char(' '))
-      .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório");
-  return r;
+  return Registro(QStringLiteral("Header do lote"),
+                  {
+                      {1, 3, X, banco},
+                      {4, 10, A, "00011R01  "},
+                      {14, 3, X, versao},
+                      {17, 1, A, ""},
+                      {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
+                  });
 }
 
 Registro InicioTrailerLote(const QString& banco, const Execucao& e) {
-  Registro r(QStringLiteral("Trailer do lote"));
-  r.Fixo(banco + QStringLiteral("00015")).Brancos(9).Num(e.segmentos + 2, 6, "Quantidade de registros do lote");
-  return r;
+  return Registro(QStringLiteral("Trailer do lote"), {
+                                                         {1, 3, X, banco},
+                                                         {4, 5, A, "00015"},
+                                                         {9, 9, A, ""},
+                                                         {18, 6, N, e.segmentos + 2, "Quantidade de registros do lote"},
+                                                     });
 }
 
 Registro InicioTrailerArquivo(const QString& banco, const Execucao& e) {
-  Registro r(QStringLiteral("Trailer do arquivo"));
-  r.Fixo(banco + QStringLiteral("99999"))
-      .Brancos(9)
-      .Fixo(QStringLiteral("000001"))
-      .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo");
-  return r;
+  return Registro(QStringLiteral("Trailer do arquivo"),
+                  {
+                      {1, 3, X, banco},
+                      {4, 5, A, "99999"},
+                      {9, 9, A, ""},
+                      {18, 6, A, "000001"},
+                      {24, 6, N, e.segmentos + 4, "Quantidade de registros do arquivo"},
+                  });
 }
 
 Registro Execucao::Segmento(const QString& lote, QChar letra, const QString& contexto) {
-  Registro r(contexto);
-  r.Fixo(lote).Fixo(QStringLiteral("3")).Num(sequencia, 5, "Sequencial do Registro").Fixo(QString(letra));
-  r.Brancos(1).Fixo(QStringLiteral("01"));
+  Registro r(contexto, {
+                           {1, 7, X, lote},
+                           {8, 1, A, "3"},
+                           {9, 5, N, sequencia, "Sequencial do Registro"},
+                           {14, 1, A, QString(letra)},
+                           {15, 1, A, ""},
+                           {16, 2, A, "01"},
+                       });
   ++sequencia;
   ++segmentos;
   return r;
+}
+
+QString TnDestinoCnab240::Banco(const Execucao& e) const {
+  return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0');
+}
+
+QString TnDestinoCnab240::TrailerLote(Execucao& e) {
+  Registro r = InicioTrailerLote(Banco(e), e);
+  r += {
+      {24, 92, N, 0},
+      {116, 125, A, ""},
+  };
+  return r.Texto();
+}
+
+QString TnDestinoCnab240::TrailerArquivo(Execucao& e) {
+  Registro r = InicioTrailerArquivo(Banco(e), e);
+  r += {
+      {30, 6, A, ContasNoTrailer()},
+      {36, 205, A, ""},
+  };
+  return r.Texto();
 }
 
 QString TnDestinoCnab240::ContextoTitulo(const Execucao& e) {
@@ -225,18 +318,22 @@ void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
   e.convenio = conta.value(1);
   e.convenioRemessa = conta.value(2);
   ValidarConta(e);
+  e.banco = Banco(e);
+  e.lote = Lote(e);
 
   QStringList r;
   const QString cabecalho = CabecalhoArquivo(e);
   if (!cabecalho.isEmpty()) r << cabecalho;
   r << CabecalhoLote(e);
   for (ds.first(); !ds.eof(); ds.next()) {
+    e.titulo = ContextoTitulo(e);
     if (PularNossoNumeroZero() && e.Texto("NossoNumero") == QLatin1String("0")) {
       SetMensagem(Vdconsts::text("ZuliSGerarRemessaNossoNumero", e.Texto("NumeroDctoCR")));
       continue;
     }
     r << Segmentos(e);
     ++e.titulos;
+    e.soma += e.ValorDe("ValorCR");
   }
   ds.first();
   r << TrailerLote(e);

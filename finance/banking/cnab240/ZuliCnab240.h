@@ -10,6 +10,7 @@
 #include "ZuliRemessaDados.h"
 
 #include <platform/decimal.h>
+#include <platform/registrofixo.h>
 
 #include <QDate>
 #include <QString>
@@ -18,48 +19,45 @@
 
 namespace zuli::cnab240 {
 
-// One record, its fields appended in position order. A number or a value that
-// does not fit its width refuses, naming the field and what the record is for
-// (the title's document, or the file's header).
+// A record's rows in position order, {first position, width, kind, value,
+// name}: the name says, in a refusal, which field did not fit.
+using Campos = QList<platform::registro::Campo>;
+// The kinds of the rows.
+inline constexpr auto N = platform::registro::Ajuste::Numero;         // a number that must fit
+inline constexpr auto A = platform::registro::Ajuste::Texto;          // a text, cut to the field
+inline constexpr auto AI = platform::registro::Ajuste::TextoInteiro;  // a text that must fit
+inline constexpr auto AD = platform::registro::Ajuste::TextoDireita;  // right-aligned, its rightmost kept
+inline constexpr auto X = platform::registro::Ajuste::Exato;          // exactly the field's width
+inline constexpr auto D6 = platform::registro::Ajuste::DataCurta;     // ddmmyy, zeros for none
+inline constexpr auto D8 = platform::registro::Ajuste::DataLonga;     // ddmmyyyy, zeros for none
+inline constexpr auto V = platform::registro::Ajuste::Centavos;       // cents, half away from zero
+
+// One record: its rows and what it is for (the title's document, or the
+// file's header). A value that does not fit its field refuses, naming the
+// field and the record.
 class Registro {
  public:
-  explicit Registro(QString contexto) : FContexto(std::move(contexto)) {}
+  explicit Registro(QString contexto, Campos campos = {})
+      : FContexto(std::move(contexto)), FCampos(std::move(campos)) {}
+  Registro& operator+=(const Campos& campos) {
+    FCampos += campos;
+    return *this;
+  }
 
-  // Constants, as they stand.
-  Registro& Fixo(const QString& texto);
-  Registro& Brancos(int n) { return Fixo(QString(n, u' ')); }
-  Registro& Zeros(int n) { return Fixo(QString(n, u'0')); }
-  // Right-aligned, filled with "0"; refuses a longer text.
-  Registro& Num(const QString& texto, int n, const char* campo);
-  Registro& Num(qint64 v, int n, const char* campo) { return Num(QString::number(v), n, campo); }
-  // The digits of a text (a CPF or CNPJ), "0" when it has none.
-  Registro& Digitos(const QString& texto, int n, const char* campo);
-  // Left-aligned, filled with blanks, cut to n.
-  Registro& Txt(const QString& texto, int n);
-  // Left-aligned, filled with blanks; refuses a longer text (a title number).
-  Registro& TxtInteiro(const QString& texto, int n, const char* campo);
-  // Right-aligned in n, filled with blanks, cut to its rightmost n.
-  Registro& TxtDireita(const QString& texto, int n);
-  // Accents removed, upper case, cut and filled to n.
-  Registro& Limpo(const QString& texto, int n);
-  // Value × 100 in n digits (cents, half away from zero); refuses a negative
-  // value or one that does not fit.
-  Registro& Valor(const platform::Decimal& v, int n, const char* campo);
-  // A rate × 100000 in n digits.
-  Registro& Taxa(const platform::Decimal& v, int n, const char* campo);
-  // "ddmmyyyy"; "00000000" for a null date.
-  Registro& Data(const QDate& d);
-
-  // The record; raises when it is not exactly `tamanho` characters, which
-  // would be a fault of the layout's table, never of the user's data.
+  // The record; raises when its rows do not follow each other up to exactly
+  // `tamanho` characters, which would be a fault of the layout's table,
+  // never of the user's data.
   QString Texto(int tamanho = 240) const;
 
  private:
-  [[noreturn]] void NaoCabe(const char* campo, int n) const;
   QString FContexto;
-  QString FTexto;
+  Campos FCampos;
 };
 
+// The digits of a text (a CPF or CNPJ), "0" when it has none.
+QString DigitosOuZero(const QString& texto);
+// A rate as the value whose cents are its hundred-thousandths.
+platform::Decimal Taxa(const platform::Decimal& v);
 // Accents removed and upper case.
 QString Limpar(const QString& texto);
 // Accents removed, each word reduced to its letters and digits, upper case, cut and filled to n.
@@ -85,22 +83,51 @@ struct FormaPagador {
   bool estadoADireita = true;
 };
 struct Execucao;
-// Segment Q from position 18: the payer's registration, name, address,
+// Segment Q's rows 18-240: the payer's registration, name, address,
 // district, CEP, city and state, then no guarantor and no correspondent bank.
-void PagadorSegmentoQ(Registro& q, const Execucao& e, const FormaPagador& forma);
+Campos PagadorSegmentoQ(const Execucao& e, const FormaPagador& forma);
 
-// The opening of the file header: bank, "00000", blanks, the office's
+// The file header's rows 1-32: bank, "00000", blanks, the office's
 // registration type and its fourteen digits.
 Registro InicioCabecalhoArquivo(const QString& banco, const Execucao& e);
-// The opening of the batch header: bank, batch 1 of remittance "R01" in the
+// The batch header's rows 1-18: bank, batch 1 of remittance "R01" in the
 // layout's version (three digits) and the office's registration type.
 Registro InicioCabecalhoLote(const QString& banco, const char* versao, const Execucao& e);
-// The opening of the batch trailer: bank, "00015", blanks and the batch's
+// The batch trailer's rows 1-23: bank, "00015", blanks and the batch's
 // records (its segments, header and trailer).
 Registro InicioTrailerLote(const QString& banco, const Execucao& e);
-// The opening of the file trailer: bank, "99999", blanks, one batch and the
+// The file trailer's rows 1-29: bank, "99999", blanks, one batch and the
 // file's records.
 Registro InicioTrailerArquivo(const QString& banco, const Execucao& e);
+
+// Agency, its digit, account, its digit and a blank from `de`, 20
+// positions, as the headers and segment P of several layouts write them.
+Campos AgenciaConta(int de, const Execucao& e);
+
+// Segment Q's rows 18-128: the payer's registration type and this number,
+// name, address and district, accents removed and in upper case.
+Campos PagadorQ(const Execucao& e, const QString& inscricao);
+// Segment P's rows 38-57, the title's number as the Banco do Brasil family
+// writes it (zeros when the bank numbers it, _AEmissaoBoleto "3"), and 61-62:
+// who issues the boleto and who sends it ("1" the bank, "2" the office).
+Campos NossoNumeroP(const Execucao& e);
+Campos EmissaoP(const Execucao& e);
+// Segment P's rows 63-117: the document in `largura` of its 15 positions,
+// the due date, the value, no collecting agency, the species, "N" (not
+// accepted) and the issue date.
+Campos DocumentoP(const Execucao& e, int largura = 15);
+// The interest of the run's _AJuro: "1" per day of the monthly rate, "3"
+// (exemption) none, otherwise the rate as it stands.
+platform::Decimal JuroMora(const Execucao& e);
+// Segment R's rows 18-65: no second and no third discount.
+Campos SemDescontosR();
+// The fine of the run's _AMulta: "0" none, "1" the account's rate over 100,
+// otherwise the rate as it stands.
+platform::Decimal Multa(const Execucao& e);
+
+// The file header's rows 73-157: the office's and the bank's names, "1"
+// (a remittance), the day and the time the file was made.
+Campos GeracaoArquivo(const Execucao& e, const QString& nomeBanco, const QDate& data);
 
 // Which header carries which file number.
 enum class NumeroNoCabecalho { Lido, Novo, Zeros };
@@ -121,6 +148,9 @@ struct Execucao {
   int titulos = 0;
   platform::Decimal soma;  // ValorCR of the titles written
   platform::Dataset* ds = nullptr;
+  QString banco;   // the bank the records carry
+  QString lote;    // a segment's positions 1-7: the bank and the batch
+  QString titulo;  // what the current title's records are for, in a refusal
 
   // The current row's field, by name.
   const platform::Field& Campo(const char* nome) const;
@@ -128,9 +158,11 @@ struct Execucao {
   qint64 Inteiro(const char* nome) const;
   platform::Decimal ValorDe(const char* nome) const;
   QDate DataDe(const char* nome) const;
-  // A segment's first 17 positions after `lote` (bank and batch, 1-7), the
-  // "01" movement, taking the next sequence.
+  // A segment's rows 1-17: `lote` (bank and batch, 1-7), "3", the next
+  // sequence, the letter and the "01" movement.
   Registro Segmento(const QString& lote, QChar letra, const QString& contexto);
+  // The same for the run's batch and the current title.
+  Registro Segmento(QChar letra) { return Segmento(lote, letra, titulo); }
 };
 
 // The base of every CNAB 240 layout.
@@ -150,9 +182,16 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
   virtual QString CabecalhoArquivo(Execucao& e) = 0;
   virtual QString CabecalhoLote(Execucao& e) = 0;
   virtual QStringList Segmentos(Execucao& e) = 0;
-  virtual QString TrailerLote(Execucao& e) = 0;
-  // Empty when the layout has no file trailer.
-  virtual QString TrailerArquivo(Execucao& e) = 0;
+  // The default: its opening, zeros 24-115 and blanks.
+  virtual QString TrailerLote(Execucao& e);
+  // Empty when the layout has no file trailer; the default: its opening and blanks.
+  virtual QString TrailerArquivo(Execucao& e);
+  // File trailer 30-35, the accounts for reconciliation: blank in most layouts.
+  virtual QString ContasNoTrailer() const { return {}; }
+  // The bank the records carry: the account's, in three digits.
+  virtual QString Banco(const Execucao& e) const;
+  // A segment's positions 1-7: the bank and batch 1.
+  virtual QString Lote(const Execucao& e) const { return Banco(e) + QStringLiteral("0001"); }
   // What a null NUMEROARQREM counts as.
   virtual qint64 NumeroQuandoNulo() const { return 0; }
   // Layouts that write every row say false.

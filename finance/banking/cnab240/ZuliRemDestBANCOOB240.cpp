@@ -42,50 +42,52 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
       throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
   }
 
-  static QString Banco(const Execucao& e) { return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0'); }
   // Agency, account and their digits, as the headers and P write them.
-  static void Conta(Registro& r, const Execucao& e) {
-    r.Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .Num(e.Texto("DigitoAgencia").trimmed(), 1, "Dígito da Agência")
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .Num(e.Texto("DigitoConta").trimmed(), 1, "Dígito da Conta");
+  static Campos Conta(int de, const Execucao& e) {
+    return {
+        {de, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {de + 5, 1, N, e.Texto("DigitoAgencia").trimmed(), "Dígito da Agência"},
+        {de + 6, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+        {de + 18, 1, N, e.Texto("DigitoConta").trimmed(), "Dígito da Conta"},
+    };
   }
   bool Negativacao() const { return Layout == 29 && FormaNegativacao == 2; }
 
   QString CabecalhoArquivo(Execucao& e) override {
     Registro r = InicioCabecalhoArquivo(Banco(e), e);
-    r.Brancos(20);
-    Conta(r, e);
-    r.Fixo(QStringLiteral("0"))
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Txt(QStringLiteral("SICOOB"), 30)
-        .Brancos(10)
-        .Fixo(QStringLiteral("1"))
-        .Data(e.hoje)
-        .Fixo(e.agora.toString(QStringLiteral("HHmmss")))
-        .Fixo(QStringLiteral("00000108100000"))
-        .Brancos(69);
+    r += {
+        {33, 20, A, ""},
+    };
+    r += Conta(53, e);
+    r += {
+        {72, 1, A, "0"},
+    };
+    r += GeracaoArquivo(e, "SICOOB", e.hoje);
+    r += {
+        {158, 14, A, "00000108100000"},
+        {172, 69, A, ""},
+    };
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
     Registro r = InicioCabecalhoLote(Banco(e), "040", e);
-    r.Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório").Brancos(20);
-    Conta(r, e);
-    r.Brancos(1)
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Brancos(80)
-        .Num(e.numeroLido, 8, "Número do arquivo")
-        .Data(e.hoje)
-        .Zeros(8)
-        .Brancos(33);
+    r += {
+        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {34, 20, A, ""},
+    };
+    r += Conta(54, e);
+    r += {
+        {73, 1, A, ""},       {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
+        {104, 80, A, ""},     {184, 8, N, e.numeroLido, "Número do arquivo"},
+        {192, 8, D8, e.hoje}, {200, 8, N, 0},
+        {208, 33, A, ""},
+    };
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString lote = Banco(e) + QStringLiteral("0001");
-    const QString titulo = ContextoTitulo(e);
     const QString emissao = v._AEmissaoBoleto.trimmed();
     const QString carteira = v._ACarteira.trimmed().isEmpty() ? QStringLiteral("0") : v._ACarteira.trimmed();
     const Decimal valor = e.ValorDe("ValorCR");
@@ -95,84 +97,113 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
     const int juro = InteiroOu(v._AJuro, 0);
     const int protesto = InteiroOu(v._AProtesto, 0);
 
-    Registro p = e.Segmento(lote, u'P', titulo);
-    Conta(p, e);
-    p.Brancos(1);
+    Registro p = e.Segmento(u'P');
+    p += Conta(18, e);
+    p += {
+        {37, 1, A, ""},
+    };
     if (emissao == QLatin1String("2")) {
       const qint64 numero = Nutil::LimparStrToInteger(e.Texto("NossoNumero").remove(u'-').trimmed(), 0);
-      p.Num(numero, 10, "Nosso Número")
-          .Fixo(QStringLiteral("01"))
-          .Num(v._ATipoCobranca, 2, "Tipo de Cobrança")
-          .Fixo(QStringLiteral("4"))
-          .Brancos(5);
+      p += {
+          {38, 10, N, numero, "Nosso Número"},
+          {48, 2, A, "01"},
+          {50, 2, N, v._ATipoCobranca, "Tipo de Cobrança"},
+          {52, 1, A, "4"},
+          {53, 5, A, ""},
+      };
     } else {
-      p.Brancos(20);
+      p += {
+          {38, 20, A, ""},
+      };
     }
-    p.TxtInteiro(carteira, 1, "Carteira")
-        .Fixo(QStringLiteral("0 "))
-        .Fixo(emissao == QLatin1String("3") ? QStringLiteral("11") : QStringLiteral("22"))
-        .Txt(e.Texto("NumeroDctoCR"), 15)
-        .Data(vencimento)
-        .Valor(valor, 15, "Valor do Título")
-        .Fixo(QStringLiteral("00000"))
-        .Brancos(1)
-        .Num(v._AEspecieTitulo, 2, "Espécie do Título")
-        .Fixo(QStringLiteral("N"))
-        .Data(e.DataDe("DataEmissaoCR"));
+    p += {
+        {58, 1, AI, carteira, "Carteira"},
+        {59, 2, A, "0 "},
+        {61, 2, X, emissao == QLatin1String("3") ? QStringLiteral("11") : QStringLiteral("22")},
+    };
+    p += DocumentoP(e);
     if (juro == 1 || juro == 2)
-      p.Num(juro, 1, "Juro").Data(cobranca).Valor(juro == 1 ? JuroDiario(valor, taxa) : taxa, 15, "Juros de Mora");
+      p += {
+          {118, 1, N, juro, "Juro"},
+          {119, 8, D8, cobranca},
+          {127, 15, V, juro == 1 ? JuroDiario(valor, taxa) : taxa, "Juros de Mora"},
+      };
     else
-      p.Fixo(QStringLiteral("0")).Zeros(8 + 15);
-    p.Fixo(QStringLiteral("0"))
-        .Zeros(8 + 45)
-        .Txt(e.Texto("NumeroDctoCR"), 25)
-        .Fixo(Negativacao()  ? QStringLiteral("8")
-              : Layout == 29 ? v._AProtesto.trimmed().left(1).leftJustified(1, u' ')
-                             : QStringLiteral("1"))
-        .Num(Negativacao()                    ? QString::number(NumeroDiasNegativacaoAutomatica)
-             : protesto == 1 || protesto == 2 ? v._AProtestoDias
-                                              : QStringLiteral("0"),
-             2, "Dias para Protesto")
-        .Fixo(QStringLiteral("0"))
-        .Brancos(3)
-        .Fixo(QStringLiteral("09"))
-        .Zeros(10)
-        .Brancos(1);
+      p += {
+          {118, 1, A, "0"},
+          {119, 23, N, 0},
+      };
+    p += {
+        {142, 1, A, "0"},
+        {143, 53, N, 0},
+        {196, 25, A, e.Texto("NumeroDctoCR")},
+        {221, 1, X,
+         Negativacao()  ? QStringLiteral("8")
+         : Layout == 29 ? v._AProtesto.trimmed().left(1).leftJustified(1, u' ')
+                        : QStringLiteral("1")},
+        {222, 2, N,
+         Negativacao()                    ? QString::number(NumeroDiasNegativacaoAutomatica)
+         : protesto == 1 || protesto == 2 ? v._AProtestoDias
+                                          : QStringLiteral("0"),
+         "Dias para Protesto"},
+        {224, 1, A, "0"},
+        {225, 3, A, ""},
+        {228, 2, A, "09"},
+        {230, 10, N, 0},
+        {240, 1, A, ""},
+    };
 
     // The CEP as its five and three digits, whether or not the "-" was stored.
-    Registro q = e.Segmento(lote, u'Q', titulo);
-    PagadorSegmentoQ(q, e, {.palavras = true, .cepEmDuasPartes = true, .estadoADireita = false});
+    Registro q = e.Segmento(u'Q');
+    q += PagadorSegmentoQ(e, {.palavras = true, .cepEmDuasPartes = true, .estadoADireita = false});
 
     const int multa = InteiroOu(v._AMulta, 0);
     const bool comMulta = v._AMulta.trimmed() != QLatin1String("0");
     const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
-    Registro r = e.Segmento(lote, u'R', titulo);
-    r.Zeros(48).Txt(v._AMulta, 1);
+    Registro r = e.Segmento(u'R');
+    r += {
+        {18, 48, N, 0},
+        {66, 1, A, v._AMulta},
+    };
     if (comMulta)
-      r.Data(cobranca).Valor(multa == 1   ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
-                             : multa == 2 ? taxaMulta
-                                          : Decimal(),
-                             15, "Multa");
+      r += {
+          {67, 8, D8, cobranca},
+          {75, 15, V,
+           multa == 1   ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
+           : multa == 2 ? taxaMulta
+                        : Decimal(),
+           "Multa"},
+      };
     else
-      r.Zeros(8 + 15);
-    r.Brancos(110).Zeros(16).Brancos(1).Zeros(12).Brancos(2).Fixo(QStringLiteral("0")).Brancos(9);
+      r += {
+          {67, 23, N, 0},
+      };
+    r += {
+        {90, 110, A, ""}, {200, 16, N, 0},  {216, 1, A, ""}, {217, 12, N, 0},
+        {229, 2, A, ""},  {231, 1, A, "0"}, {232, 9, A, ""},
+    };
 
-    Registro s = e.Segmento(lote, u'S', titulo);
-    s.Fixo(QStringLiteral("3")).Brancos(222);
+    Registro s = e.Segmento(u'S');
+    s += {
+        {18, 1, A, "3"},
+        {19, 222, A, ""},
+    };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto(), s.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
     Registro r = InicioTrailerLote(Banco(e), e);
-    r.Num(e.titulos, 6, "Quantidade de títulos").Valor(e.soma, 17, "Soma dos valores").Zeros(69).Brancos(125);
+    r += {
+        {24, 6, N, e.titulos, "Quantidade de títulos"},
+        {30, 17, V, e.soma, "Soma dos valores"},
+        {47, 69, N, 0},
+        {116, 125, A, ""},
+    };
     return r.Texto();
   }
 
-  QString TrailerArquivo(Execucao& e) override {
-    return InicioTrailerArquivo(Banco(e), e).Fixo(QStringLiteral("000000")).Brancos(205).Texto();
-  }
+  QString ContasNoTrailer() const override { return QStringLiteral("000000"); }
 };
 
 }  // namespace

@@ -34,148 +34,125 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
       throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
   }
 
-  QString Banco(const Execucao& e) const { return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0'); }
   QString TextoCarteira() const { return QString::number(Carteira).left(2).rightJustified(2, u'0'); }
   QString TextoVariacao() const { return QString::number(VariacaoCarteira).left(3).rightJustified(3, u'0'); }
 
   // 18-72 of the file header (one position later in the batch header).
-  void Empresa(Registro& r, const Execucao& e, int inscricao) const {
-    r.Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), inscricao, "Inscrição do Escritório")
-        .Num(e.Texto("NumeroConvenioRem"), 9, "Convênio")
-        .Fixo(QStringLiteral("0014"))
-        .Fixo(TextoCarteira())
-        .Fixo(TextoVariacao())
-        .Brancos(2);
-    Conta(r, e);
-  }
-  static void Conta(Registro& r, const Execucao& e) {
-    r.Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .TxtDireita(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .TxtDireita(e.Texto("DigitoConta").trimmed(), 1)
-        .Brancos(1);
+  Campos Empresa(int de, const Execucao& e, int inscricao) const {
+    const int i = de + 1 + inscricao;
+    return Campos{
+               {de, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
+               {de + 1, inscricao, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+               {i, 9, N, e.Texto("NumeroConvenioRem"), "Convênio"},
+               {i + 9, 4, A, "0014"},
+               {i + 13, 2, X, TextoCarteira()},
+               {i + 15, 3, X, TextoVariacao()},
+               {i + 18, 2, A, ""},
+           } +
+           AgenciaConta(i + 20, e);
   }
 
   QString CabecalhoArquivo(Execucao& e) override {
     Registro r(QStringLiteral("Header do arquivo"));
-    r.Fixo(Banco(e)).Fixo(QStringLiteral("00000")).Brancos(9);
-    Empresa(r, e, 14);
-    r.Limpo(e.Texto("NomeEscrit"), 30)
-        .Limpo(e.Texto("NomeBanco"), 30)
-        .Brancos(10)
-        .Fixo(QStringLiteral("1"))
-        .Data(e.data)
-        .Fixo(e.agora.toString(QStringLiteral("HHmmss")))
-        .Num(e.numeroLido, 6, "Número do arquivo")
-        .Fixo(QStringLiteral("03000000"))
-        .Brancos(54)
-        .Fixo(QStringLiteral("000"))
-        .Brancos(12);
+    r += {
+        {1, 3, X, Banco(e)},
+        {4, 5, A, "00000"},
+        {9, 9, A, ""},
+    };
+    r += Empresa(18, e, 14);
+    r += GeracaoArquivo(e, Limpar(e.Texto("NomeBanco")), e.data);
+    r += {
+        {158, 6, N, e.numeroLido, "Número do arquivo"},
+        {164, 8, A, "03000000"},
+        {172, 54, A, ""},
+        {226, 3, A, "000"},
+        {229, 12, A, ""},
+    };
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
     Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(Banco(e)).Fixo(QStringLiteral("00011R01")).Brancos(2).Fixo(QStringLiteral("020")).Brancos(1);
-    Empresa(r, e, 15);
-    r.Limpo(e.Texto("NomeEscrit"), 30)
-        .Limpo(e.v->_AMensagem, 40)
-        .Brancos(40)
-        .Num(e.numeroLido, 8, "Número do arquivo")
-        .Data(e.hoje)
-        .Fixo(e.v->_AEmissaoBoleto == QLatin1String("1") ? e.hoje.toString(QStringLiteral("ddMMyyyy"))
-                                                         : QStringLiteral("00000000"))
-        .Brancos(33);
+    r += {
+        {1, 3, X, Banco(e)}, {4, 8, A, "00011R01"}, {12, 2, A, ""}, {14, 3, A, "020"}, {17, 1, A, ""},
+    };
+    r += Empresa(18, e, 15);
+    r += {
+        {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
+        {104, 40, A, Limpar(e.v->_AMensagem)},
+        {144, 40, A, ""},
+        {184, 8, N, e.numeroLido, "Número do arquivo"},
+        {192, 8, D8, e.hoje},
+        {200, 8, X,
+         e.v->_AEmissaoBoleto == QLatin1String("1") ? e.hoje.toString(QStringLiteral("ddMMyyyy"))
+                                                    : QStringLiteral("00000000")},
+        {208, 33, A, ""},
+    };
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString lote = Banco(e) + QStringLiteral("0001");
-    const QString titulo = ContextoTitulo(e);
     const QString emissao = v._AEmissaoBoleto.trimmed();
-    const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const int protesto = InteiroOu(v._AProtesto, 0);
 
-    Registro p = e.Segmento(lote, u'P', titulo);
-    Conta(p, e);
-    p.TxtInteiro(emissao == QLatin1String("3") ? QStringLiteral("00000000000000000")
-                                               : e.Texto("NossoNumero").remove(u'-').trimmed(),
-                 20, "Nosso Número")
-        .Fixo(v._ACarteira.trimmed().isEmpty() ? QStringLiteral("0") : v._ACarteira.trimmed().left(1))
-        .Fixo(QStringLiteral("1"))
-        .Fixo(emissao == QLatin1String("3") || v._ACarteira != QLatin1String("18") ? QStringLiteral("2")
-                                                                                   : QStringLiteral("1"))
-        .Txt(v._AEmissaoBoleto, 1)
-        .Fixo(emissao == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"))
-        .Txt(e.Texto("NumeroDctoCR"), 15)
-        .Data(e.DataDe("DataVctoCR"))
-        .Valor(valor, 15, "Valor do Título")
-        .Fixo(QStringLiteral("00000"))
-        .Brancos(1)
-        .Num(v._AEspecieTitulo, 2, "Espécie do Título")
-        .Fixo(QStringLiteral("N"))
-        .Data(e.DataDe("DataEmissaoCR"))
-        .Txt(v._AJuro, 1)
-        .Zeros(8);
-    // "3" is exemption: no interest at all.
-    const int juro = InteiroOu(v._AJuro, 3);
-    p.Valor(juro == 1   ? JuroDiario(valor, taxa)
-            : juro == 3 ? Decimal()
-                        : taxa,
-            15, "Juros de Mora")
-        .Fixo(QStringLiteral("0"))
-        .Zeros(8 + 45)
-        .Txt(e.Texto("NumeroDctoCR"), 25)
-        .Txt(v._AProtesto, 1)
-        .Num(protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), 2, "Dias para Protesto")
-        .Fixo(QStringLiteral("0000"))
-        .Fixo(QStringLiteral("09"))
-        .Zeros(10)
-        .Brancos(1);
+    Registro p = e.Segmento(u'P');
+    p += AgenciaConta(18, e);
+    p += NossoNumeroP(e);
+    p += {
+        {58, 1, X, v._ACarteira.trimmed().isEmpty() ? QStringLiteral("0") : v._ACarteira.trimmed().left(1)},
+        {59, 1, A, "1"},
+        {60, 1, X,
+         emissao == QLatin1String("3") || v._ACarteira != QLatin1String("18") ? QStringLiteral("2")
+                                                                              : QStringLiteral("1")},
+    };
+    p += EmissaoP(e);
+    p += DocumentoP(e);
+    p += {
+        {118, 1, A, v._AJuro},
+        {119, 8, N, 0},
+    };
+    p += {
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
+        {142, 1, A, "0"},
+        {143, 53, N, 0},
+        {196, 25, A, e.Texto("NumeroDctoCR")},
+        {221, 1, A, v._AProtesto},
+        {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
+        {224, 4, A, "0000"},
+        {228, 2, A, "09"},
+        {230, 10, N, 0},
+        {240, 1, A, ""},
+    };
 
-    Registro q = e.Segmento(lote, u'Q', titulo);
-    PagadorSegmentoQ(q, e, {.larguraEndereco = 37});
+    Registro q = e.Segmento(u'Q');
+    q += PagadorSegmentoQ(e, {.larguraEndereco = 37});
 
     const bool multa = v._AMulta.trimmed() != QLatin1String("0");
-    Registro r = e.Segmento(lote, u'R', titulo);
-    r.Fixo(QStringLiteral("0"))
-        .Zeros(8 + 15)
-        .Fixo(QStringLiteral("0"))
-        .Zeros(8 + 15)
-        .Txt(v._AMulta, 1)
-        .Data(multa ? e.DataDe("DataVctoCR") : QDate())
-        .Valor(multa ? e.ValorDe("TaxaMultaConta") : Decimal(), 15, "Multa")
-        .Brancos(110)
-        .Zeros(8 + 3 + 5 + 1 + 15)
-        .Brancos(9);
+    Registro r = e.Segmento(u'R');
+    r += SemDescontosR();
+    r += {
+        {66, 1, A, v._AMulta},
+        {67, 8, D8, multa ? e.DataDe("DataVctoCR") : QDate()},
+        {75, 15, V, multa ? e.ValorDe("TaxaMultaConta") : Decimal(), "Multa"},
+        {90, 110, A, ""},
+        {200, 32, N, 0},
+        {232, 9, A, ""},
+    };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(Banco(e) + QStringLiteral("00015"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros do lote")
-        .Valor(e.soma, 18, "Soma dos valores")
-        .Brancos(199);
+    Registro r = InicioTrailerLote(Banco(e), e);
+    r += {
+        {24, 18, V, e.soma, "Soma dos valores"},
+        {42, 199, A, ""},
+    };
     return r.Texto();
   }
 
-  QString TrailerArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(Banco(e) + QStringLiteral("99999"))
-        .Brancos(9)
-        .Fixo(QStringLiteral("000001"))
-        .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo")
-        .Fixo(QStringLiteral("000000"))
-        .Brancos(205);
-    return r.Texto();
-  }
+  QString ContasNoTrailer() const override { return QStringLiteral("000000"); }
 };
 
 }  // namespace

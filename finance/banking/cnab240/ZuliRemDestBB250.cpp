@@ -64,28 +64,36 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
     const QString digito = traco < 0 ? QString() : cedente.mid(traco + 1);
     const QString carteira = v._ACarteira.trimmed();
     Registro r(QStringLiteral("Header do arquivo"));
-    r.Fixo(QStringLiteral("01"))
-        .Num(e.Inteiro("NumeroAgencia"), 4, "Agência")
-        .Txt(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Num(codigo, 9, "Código do Cedente")
-        .Num(digito, 1, "Dígito do Cedente")
-        .Num(carteira.left(2), 3, "Carteira")
-        .Num(carteira.mid(2), 3, "Variação da Carteira")
-        .Num(Sete(e) ? QStringLiteral("000000") : Convenio(e), 6, "Convênio")
-        .Limpo(e.Texto("NomeEscrit"), 45)
-        .Txt(zuli::remessa::PegarNomeFantasia(static_cast<int>(e.Inteiro("CodigoEscrit"))), 10)
-        .Num(v._APostagemTitulo, 2, "Postagem do Título")
-        .Limpo(Endereco(e, "LogradEscrit", "EnderecoEscrit", "NumEnderEscrit", "ComplEnderEscrit"), 60)
-        .Digitos(e.Texto("CepEnderEscrit"), 8, "CEP do Escritório")
-        .Limpo(e.Texto("MunicEscrit").trimmed() + u' ' + e.Texto("SiglaEstadoEscrit").trimmed(), 20)
-        .Num(e.numeroLido, 7, "Número do arquivo")
-        .Fixo(QStringLiteral("N"))
-        .Brancos(4)
-        .Txt(Carteira17(e) ? QStringLiteral("CBR641") : QStringLiteral("CBR454"), 8);
+    r += {
+        {1, 2, A, "01"},
+        {3, 4, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {7, 1, A, e.Texto("DigitoAgencia").trimmed()},
+        {8, 9, N, codigo, "Código do Cedente"},
+        {17, 1, N, digito, "Dígito do Cedente"},
+        {18, 3, N, carteira.left(2), "Carteira"},
+        {21, 3, N, carteira.mid(2), "Variação da Carteira"},
+        {24, 6, N, Sete(e) ? QStringLiteral("000000") : Convenio(e), "Convênio"},
+        {30, 45, A, Limpar(e.Texto("NomeEscrit"))},
+        {75, 10, A, zuli::remessa::PegarNomeFantasia(static_cast<int>(e.Inteiro("CodigoEscrit")))},
+        {85, 2, N, v._APostagemTitulo, "Postagem do Título"},
+        {87, 60, A, Limpar(Endereco(e, "LogradEscrit", "EnderecoEscrit", "NumEnderEscrit", "ComplEnderEscrit"))},
+        {147, 8, N, DigitosOuZero(e.Texto("CepEnderEscrit")), "CEP do Escritório"},
+        {155, 20, A, Limpar(e.Texto("MunicEscrit").trimmed() + u' ' + e.Texto("SiglaEstadoEscrit").trimmed())},
+        {175, 7, N, e.numeroLido, "Número do arquivo"},
+        {182, 1, A, "N"},
+        {183, 4, A, ""},
+        {187, 8, A, Carteira17(e) ? QStringLiteral("CBR641") : QStringLiteral("CBR454")},
+    };
     if (Sete(e))
-      r.Brancos(46).Num(Convenio(e), 7, "Convênio").Brancos(3);
+      r += {
+          {195, 46, A, ""},
+          {241, 7, N, Convenio(e), "Convênio"},
+          {248, 3, A, ""},
+      };
     else
-      r.Brancos(56);
+      r += {
+          {195, 56, A, ""},
+      };
     return Contar(r);
   }
 
@@ -97,7 +105,11 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
 
   QString TrailerLote(Execucao&) override {
     Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(QStringLiteral("99")).Num(FContados, 15, "Quantidade de registros").Brancos(233);
+    r += {
+        {1, 2, A, "99"},
+        {3, 15, N, FContados, "Quantidade de registros"},
+        {18, 233, A, ""},
+    };
     return r.Texto(Tamanho);
   }
   QString TrailerArquivo(Execucao&) override { return {}; }
@@ -115,38 +127,46 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
     const bool semInscricao = tipo != 1 && tipo != 2;
     const QString nosso = e.Texto("NossoNumero").trimmed();
     Registro r(ContextoTitulo(e));
-    r.Fixo(Sete(e) ? QStringLiteral("11") : QStringLiteral("10"))
-        .Fixo(semInscricao ? QStringLiteral("3") : QString::number(tipo))
-        .Digitos(semInscricao ? QString() : e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
-        .Limpo(Limpar(e.Texto("RazaoSocialCliente")).left(c17 ? 37 : 60), 60)
-        .Limpo(
-            Endereco(e, "LogradCliente", "EnderecoCliente", "NumEnderCliente", "ComplEnderCliente").left(c17 ? 37 : 40),
-            60)
-        .Digitos(e.Texto("CEPEnderCliente"), 8, "CEP do Pagador")
-        .Limpo(e.Texto("NomeMunic").left(c17 ? 15 : 18), 18)
-        .Txt(e.Texto("SiglaEstado"), 2)
-        .Fixo(DataCurta(e.DataDe("DataEmissaoCR")))
-        .Fixo(DataCurta(e.DataDe("DataVctoCR")))
-        .Fixo(QStringLiteral("N"))
-        .TxtInteiro(v._AEspecieTitulo.trimmed(), 2, "Espécie do Título");
+    r += {
+        {1, 2, X, Sete(e) ? QStringLiteral("11") : QStringLiteral("10")},
+        {3, 1, X, semInscricao ? QStringLiteral("3") : QString::number(tipo)},
+        {4, 15, N, DigitosOuZero(semInscricao ? QString() : e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
+        {19, 60, A, Limpar(Limpar(e.Texto("RazaoSocialCliente")).left(c17 ? 37 : 60))},
+        {79, 60, A,
+         Limpar(Endereco(e, "LogradCliente", "EnderecoCliente", "NumEnderCliente", "ComplEnderCliente")
+                    .left(c17 ? 37 : 40))},
+        {139, 8, N, DigitosOuZero(e.Texto("CEPEnderCliente")), "CEP do Pagador"},
+        {147, 18, A, Limpar(e.Texto("NomeMunic").left(c17 ? 15 : 18))},
+        {165, 2, A, e.Texto("SiglaEstado")},
+        {167, 6, D6, e.DataDe("DataEmissaoCR")},
+        {173, 6, D6, e.DataDe("DataVctoCR")},
+        {179, 1, A, "N"},
+        {180, 2, AI, v._AEspecieTitulo.trimmed(), "Espécie do Título"},
+    };
     if (Sete(e)) {
-      r.Num(nosso, 17, "Nosso Número").Txt(e.Texto("NumeroDctoCR"), 10);
+      r += {
+          {182, 17, N, nosso, "Nosso Número"},
+          {199, 10, A, e.Texto("NumeroDctoCR")},
+      };
     } else {
       // Eleven digits, a separator and the check digit.
-      r.Num(nosso.left(11), 11, "Nosso Número").Num(nosso.mid(12, 1), 1, "Dígito do Nosso Número");
-      r.Txt(e.Texto("NumeroDctoCR"), 15);
+      r += {
+          {182, 11, N, nosso.left(11), "Nosso Número"},
+          {193, 1, N, nosso.mid(12, 1), "Dígito do Nosso Número"},
+      };
+      r += {
+          {194, 15, A, e.Texto("NumeroDctoCR")},
+      };
     }
-    r.Fixo(QStringLiteral("09"))
-        .Zeros(15)
-        .Valor(e.ValorDe("ValorCR"), 15, "Valor do Título")
-        .Num(c17 ? v._AProtesto : QStringLiteral("00"), 2, "Protesto")
-        .Brancos(6)
-        .Fixo(QStringLiteral("00"));
+    r += {
+        {209, 2, A, "09"},
+        {211, 15, N, 0},
+        {226, 15, V, e.ValorDe("ValorCR"), "Valor do Título"},
+        {241, 2, N, c17 ? v._AProtesto : QStringLiteral("00"), "Protesto"},
+        {243, 6, A, ""},
+        {249, 2, A, "00"},
+    };
     return Contar(r);
-  }
-
-  static QString DataCurta(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000");
   }
 
   // The cells of the title's payer detail: its services, then the boleto
@@ -184,10 +204,9 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
     }
     QStringList registros;
     for (int i = 0; i < celulas.size(); i += CelulasPorRegistro) {
-      Registro r(ContextoTitulo(e));
-      r.Fixo(QStringLiteral("051111"));
-      for (int j = i; j < i + CelulasPorRegistro; ++j) r.Txt(celulas.value(j), 60);
-      r.Brancos(4);
+      Registro r(ContextoTitulo(e), {{1, 6, A, "051111"}});
+      for (int j = 0; j < CelulasPorRegistro; ++j) r += Campos{{7 + 60 * j, 60, A, celulas.value(i + j)}};
+      r += Campos{{7 + 60 * CelulasPorRegistro, 4, A, ""}};
       registros << Contar(r);
     }
     return registros;

@@ -40,120 +40,104 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
       throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
   }
 
-  static QString Banco(const Execucao& e) { return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0'); }
-  // Agency, account and their digits, as both headers and P write them.
-  static void Conta(Registro& r, const Execucao& e) {
-    r.Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .TxtDireita(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .TxtDireita(e.Texto("DigitoConta").trimmed(), 1)
-        .Brancos(1);
-  }
-
   QString CabecalhoArquivo(Execucao& e) override {
     Registro r = InicioCabecalhoArquivo(Banco(e), e);
-    r.TxtInteiro(e.Texto("NumeroConvenioRem").trimmed(), 20, "Convênio de Remessa");
-    Conta(r, e);
-    r.Limpo(e.Texto("NomeEscrit"), 30)
-        .Limpo(e.Texto("NomeBanco"), 30)
-        .Brancos(10)
-        .Fixo(QStringLiteral("1"))
-        .Data(e.data)
-        .Fixo(e.agora.toString(QStringLiteral("HHmmss")))
-        .Num(e.numeroLido, 6, "Número do arquivo")
-        .Fixo(QStringLiteral("08700000"))
-        .Brancos(69);
+    r += {
+        {33, 20, AI, e.Texto("NumeroConvenioRem").trimmed(), "Convênio de Remessa"},
+    };
+    r += AgenciaConta(53, e);
+    r += GeracaoArquivo(e, Limpar(e.Texto("NomeBanco")), e.data);
+    r += {
+        {158, 6, N, e.numeroLido, "Número do arquivo"},
+        {164, 8, A, "08700000"},
+        {172, 69, A, ""},
+    };
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
     Registro r = InicioCabecalhoLote(Banco(e), "045", e);
-    r.Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório")
-        .TxtInteiro(e.Texto("NumeroConvenioRem").trimmed(), 20, "Convênio de Remessa");
-    Conta(r, e);
-    r.Limpo(e.Texto("NomeEscrit"), 30)
-        .Brancos(80)
-        .Num(e.numeroLido, 8, "Número do arquivo")
-        .Data(e.hoje)
-        .Zeros(8)
-        .Brancos(33);
+    r += {
+        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {34, 20, AI, e.Texto("NumeroConvenioRem").trimmed(), "Convênio de Remessa"},
+    };
+    r += AgenciaConta(54, e);
+    r += {
+        {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
+        {104, 80, A, ""},
+        {184, 8, N, e.numeroLido, "Número do arquivo"},
+        {192, 8, D8, e.hoje},
+        {200, 8, N, 0},
+        {208, 33, A, ""},
+    };
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString lote = Banco(e) + QStringLiteral("0001");
-    const QString titulo = ContextoTitulo(e);
-    const QString emissao = v._AEmissaoBoleto.trimmed();
-    const Decimal valor = e.ValorDe("ValorCR");
     const int protesto = InteiroOu(v._AProtesto, 0);
     const bool devolucao = v._ABxaDevolucao.trimmed() == QLatin1String("1");
     const QDate vencimento = e.DataDe("DataVctoCR");
 
-    Registro p = e.Segmento(lote, u'P', titulo);
-    Conta(p, e);
-    p.TxtInteiro(emissao == QLatin1String("3") ? QStringLiteral("00000000000000000")
-                                               : e.Texto("NossoNumero").remove(u'-').trimmed(),
-                 20, "Nosso Número")
-        .Num(v._ACarteira, 1, "Carteira")
-        .Fixo(QStringLiteral("11"))
-        .Txt(v._AEmissaoBoleto, 1)
-        .Fixo(emissao == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"))
-        .Txt(e.Texto("NumeroDctoCR"), 15)
-        .Data(vencimento)
-        .Valor(valor, 15, "Valor do Título")
-        .Fixo(QStringLiteral("00000"))
-        .Brancos(1)
-        .Num(v._AEspecieTitulo, 2, "Espécie do Título")
-        .Fixo(QStringLiteral("N"))
-        .Data(e.DataDe("DataEmissaoCR"))
-        .Txt(v._AJuro, 1)
-        .Data(vencimento.addDays(1))
-        // "3" is exemption: no interest at all.
-        .Valor(InteiroOu(v._AJuro, 3) == 3 ? Decimal() : e.ValorDe("TaxaJuroConta"), 15, "Juros de Mora")
-        .Fixo(QStringLiteral("0"))
-        .Zeros(8 + 45)
-        .Txt(e.Texto("NumeroDctoCR"), 25)
-        .Txt(v._AProtesto, 1)
-        .Num(protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), 2, "Dias para Protesto")
-        .Txt(v._ABxaDevolucao, 1);
+    Registro p = e.Segmento(u'P');
+    p += AgenciaConta(18, e);
+    p += NossoNumeroP(e);
+    p += {
+        {58, 1, N, v._ACarteira, "Carteira"},
+        {59, 2, A, "11"},
+    };
+    p += EmissaoP(e);
+    p += DocumentoP(e);
+    p += {
+        {118, 1, A, v._AJuro},
+        {119, 8, D8, vencimento.addDays(1)},
+        {127, 15, V, InteiroOu(v._AJuro, 3) == 3 ? Decimal() : e.ValorDe("TaxaJuroConta"), "Juros de Mora"},
+        {142, 1, A, "0"},
+        {143, 53, N, 0},
+        {196, 25, A, e.Texto("NumeroDctoCR")},
+        {221, 1, A, v._AProtesto},
+        {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
+        {224, 1, A, v._ABxaDevolucao},
+    };
     if (devolucao)
-      p.Num(v._ABxaDevolucaoDias, 3, "Dias para Baixa/Devolução");
+      p += {
+          {225, 3, N, v._ABxaDevolucaoDias, "Dias para Baixa/Devolução"},
+      };
     else
-      p.Brancos(3);
-    p.Fixo(QStringLiteral("09")).Zeros(10).Brancos(1);
+      p += {
+          {225, 3, A, ""},
+      };
+    p += {
+        {228, 2, A, "09"},
+        {230, 10, N, 0},
+        {240, 1, A, ""},
+    };
 
-    Registro q = e.Segmento(lote, u'Q', titulo);
-    PagadorSegmentoQ(q, e, {});
+    Registro q = e.Segmento(u'Q');
+    q += PagadorSegmentoQ(e, {});
     QStringList registros{p.Texto(), q.Texto()};
 
     if (v._AMulta.trimmed() != QLatin1String("0")) {
-      Registro r = e.Segmento(lote, u'R', titulo);
-      r.Fixo(QStringLiteral("0"))
-          .Zeros(8 + 15)
-          .Fixo(QStringLiteral("0"))
-          .Zeros(8 + 15)
-          .Txt(v._AMulta, 1)
-          .Data(vencimento.addDays(1))
-          .Valor(e.ValorDe("TaxaMultaConta"), 15, "Multa")
-          .Brancos(110)
-          .Zeros(16)
-          .Brancos(1)
-          .Zeros(12)
-          .Brancos(2)
-          .Fixo(QStringLiteral("2"))
-          .Brancos(9);
+      Registro r = e.Segmento(u'R');
+      r += SemDescontosR();
+      r += {
+          {66, 1, A, v._AMulta},
+          {67, 8, D8, vencimento.addDays(1)},
+          {75, 15, V, e.ValorDe("TaxaMultaConta"), "Multa"},
+          {90, 110, A, ""},
+          {200, 16, N, 0},
+          {216, 1, A, ""},
+          {217, 12, N, 0},
+          {229, 2, A, ""},
+          {231, 1, A, "2"},
+          {232, 9, A, ""},
+      };
       registros << r.Texto();
     }
-    e.soma += valor;
     return registros;
   }
 
-  QString TrailerLote(Execucao& e) override { return InicioTrailerLote(Banco(e), e).Zeros(92).Brancos(125).Texto(); }
-
-  QString TrailerArquivo(Execucao& e) override {
-    return InicioTrailerArquivo(Banco(e), e).Fixo(QStringLiteral("000000")).Brancos(205).Texto();
-  }
+  QString ContasNoTrailer() const override { return QStringLiteral("000000"); }
 };
 
 }  // namespace

@@ -40,65 +40,56 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
       throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
   }
 
-  static QString Banco(const Execucao& e) { return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0'); }
   static QString Convenio(const Execucao& e) { return e.convenioRemessa.toString().trimmed(); }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Header do arquivo"));
-    r.Fixo(Banco(e))
-        .Fixo(QStringLiteral("00000"))
-        .Brancos(9)
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 14, "Inscrição do Escritório")
-        .Fixo(QStringLiteral("COBCNAB"))
-        .Num(Convenio(e), 13, "Convênio de Remessa")
-        .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .Fixo(QStringLiteral("0"))
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .Fixo(QStringLiteral("00"))
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Limpo(e.Texto("NomeBanco"), 30)
-        .Brancos(10)
-        .Fixo(QStringLiteral("1"))
-        .Data(e.data)
-        .Fixo(e.agora.toString(QStringLiteral("HHmmss")))
-        .Num(e.numeroLido, 6, "Número do arquivo")
-        .Fixo(QStringLiteral("01000000S"))
-        .Brancos(11)
-        .Fixo(QStringLiteral("N"))
-        .Brancos(56);
+    Registro r = InicioCabecalhoArquivo(Banco(e), e);
+    r += {
+        {33, 7, A, "COBCNAB"},
+        {40, 13, N, Convenio(e), "Convênio de Remessa"},
+        {53, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {58, 1, A, "0"},
+        {59, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+        {71, 2, A, "00"},
+    };
+    r += GeracaoArquivo(e, Limpar(e.Texto("NomeBanco")), e.data);
+    r += {
+        {158, 6, N, e.numeroLido, "Número do arquivo"},
+        {164, 9, A, "01000000S"},
+        {173, 11, A, ""},
+        {184, 1, A, "N"},
+        {185, 56, A, ""},
+    };
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
     Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(Banco(e))
-        .Fixo(QStringLiteral("00011R0100010 "))
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório")
-        .Fixo(QStringLiteral("COB"))
-        .Brancos(4)
-        .Num(Convenio(e), 13, "Convênio de Remessa")
-        .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .TxtDireita(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .Fixo(QStringLiteral("00"))
-        .TxtDireita(Limpar(e.Texto("NomeEscrit")).left(30), 30)
-        .TxtDireita(Limpar(e.v->_AMensagem).left(40), 40)
-        .Brancos(40)
-        .Zeros(8)
-        .Data(e.data)
-        .Data(e.hoje)
-        .Brancos(33);
+    r += {
+        {1, 3, X, Banco(e)},
+        {4, 14, A, "00011R0100010 "},
+        {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
+        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {34, 3, A, "COB"},
+        {37, 4, A, ""},
+        {41, 13, N, Convenio(e), "Convênio de Remessa"},
+        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {59, 1, AD, e.Texto("DigitoAgencia").trimmed()},
+        {60, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+        {72, 2, A, "00"},
+        {74, 30, AD, Limpar(e.Texto("NomeEscrit")).left(30)},
+        {104, 40, AD, Limpar(e.v->_AMensagem).left(40)},
+        {144, 40, A, ""},
+        {184, 8, N, 0},
+        {192, 8, D8, e.data},
+        {200, 8, D8, e.hoje},
+        {208, 33, A, ""},
+    };
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString lote = Banco(e) + QStringLiteral("0001");
-    const QString titulo = ContextoTitulo(e);
-    const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const QString nosso = e.Texto("NossoNumero").trimmed();
 
     // Registered titles carry the bank's number as the boleto prints it: the agreement's five digits, the
@@ -112,95 +103,65 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
       const int resto = zuli::banco::SomaPesos(corpo, 2, 7) % 11;
       numeroBanco = corpo + QString::number(resto <= 1 ? 0 : 11 - resto);
     }
-    const int juro = InteiroOu(v._AJuro, 3);
     const bool protesto = v._AProtesto.trimmed() == QLatin1String("1");
 
-    Registro p = e.Segmento(lote, u'P', titulo);
-    p.Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .TxtDireita(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .Fixo(QStringLiteral("00"))
-        .TxtInteiro(numeroBanco, 11, "Nosso Número")
-        .Brancos(9)
-        .Fixo(QStringLiteral("111"))
-        .Txt(v._AEmissaoBoleto, 1)
-        .Fixo(v._AEmissaoBoleto.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"))
-        .Txt(e.Texto("NumeroDctoCR"), 10)
-        .Brancos(5)
-        .Data(e.DataDe("DataVctoCR"))
-        .Valor(valor, 15, "Valor do Título")
-        .Fixo(QStringLiteral("00000"))
-        .Brancos(1)
-        .Num(v._AEspecieTitulo, 2, "Espécie do Título")
-        .Fixo(QStringLiteral("N"))
-        .Data(e.DataDe("DataEmissaoCR"))
-        .Txt(v._AJuro, 1)
-        .Zeros(8)
-        // "3" is exemption: no interest at all.
-        .Valor(juro == 1   ? JuroDiario(valor, taxa)
-               : juro == 3 ? Decimal()
-                           : taxa,
-               15, "Juros de Mora")
-        .Fixo(QStringLiteral("0"))
-        .Data(e.DataDe("DataVctoCR"))
-        .Zeros(45)
-        .Txt(e.Texto("NumeroDctoCR"), 25)
-        .Txt(v._AProtesto, 1)
-        .Num(protesto ? v._AProtestoDias : QStringLiteral("0"), 2, "Dias para Protesto")
-        .Fixo(QStringLiteral("200009"))
-        .Brancos(11);
+    Registro p = e.Segmento(u'P');
+    p += {
+        {18, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {23, 1, AD, e.Texto("DigitoAgencia").trimmed()},
+        {24, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+        {36, 2, A, "00"},
+        {38, 11, AI, numeroBanco, "Nosso Número"},
+        {49, 9, A, ""},
+        {58, 3, A, "111"},
+    };
+    p += EmissaoP(e);
+    p += DocumentoP(e, 10);
+    p += {
+        {118, 1, A, v._AJuro},
+        {119, 8, N, 0},
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
+        {142, 1, A, "0"},
+        {143, 8, D8, e.DataDe("DataVctoCR")},
+        {151, 45, N, 0},
+        {196, 25, A, e.Texto("NumeroDctoCR")},
+        {221, 1, A, v._AProtesto},
+        {222, 2, N, protesto ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
+        {224, 6, A, "200009"},
+        {230, 11, A, ""},
+    };
 
-    Registro q = e.Segmento(lote, u'Q', titulo);
-    q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-        .Digitos(e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
-        .Limpo(e.Texto("RazaoSocialCliente"), 40)
-        .Limpo(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                               e.Texto("ComplEnderCliente"))
-                   .left(40),
-               40)
-        .Limpo(e.Texto("BairroEnderCliente"), 15)
-        .Num(Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).leftJustified(8, u'0'), 8, "CEP do Pagador")
-        .Limpo(e.Texto("NomeMunic"), 15)
-        .Txt(e.Texto("SiglaEstado"), 2)
-        .Fixo(QStringLiteral("0"))
-        .Zeros(15)
-        .Brancos(71);
+    Registro q = e.Segmento(u'Q');
+    q += PagadorQ(e, DigitosOuZero(e.Texto("InscrFederalCli")));
+    q += {
+        {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).leftJustified(8, u'0'), "CEP do Pagador"},
+        {137, 15, A, Limpar(e.Texto("NomeMunic"))},
+        {152, 2, A, e.Texto("SiglaEstado")},
+        {154, 1, A, "0"},
+        {155, 15, N, 0},
+        {170, 71, A, ""},
+    };
 
-    const int multa = InteiroOu(v._AMulta, 0);
-    const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
-    Registro r = e.Segmento(lote, u'R', titulo);
-    r.Zeros(48)
-        .Txt(v._AMulta, 1)
-        .Data(e.DataDe("DataVctoCR").addDays(1))
-        .Valor(multa == 0   ? Decimal()
-               : multa == 1 ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
-                            : taxaMulta,
-               15, "Multa")
-        .Brancos(151);
+    Registro r = e.Segmento(u'R');
+    r += {
+        {18, 48, N, 0},
+        {66, 1, A, v._AMulta},
+        {67, 8, D8, e.DataDe("DataVctoCR").addDays(1)},
+        {75, 15, V, Multa(e), "Multa"},
+        {90, 151, A, ""},
+    };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(Banco(e) + QStringLiteral("00015"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros do lote")
-        .Zeros(6 + 17)
-        .Brancos(23)
-        .Zeros(6 + 17)
-        .Brancos(148);
-    return r.Texto();
-  }
-
-  QString TrailerArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(Banco(e) + QStringLiteral("99999"))
-        .Brancos(9)
-        .Fixo(QStringLiteral("000001"))
-        .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo")
-        .Brancos(211);
+    Registro r = InicioTrailerLote(Banco(e), e);
+    r += {
+        {24, 23, N, 0},
+        {47, 23, A, ""},
+        {70, 23, N, 0},
+        {93, 148, A, ""},
+    };
     return r.Texto();
   }
 };

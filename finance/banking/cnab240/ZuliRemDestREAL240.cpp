@@ -30,147 +30,115 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   }
 
  protected:
+  // The records carry 356 whatever the account's code.
+  QString Banco(const Execucao&) const override { return QStringLiteral("356"); }
   bool FimComQuebra() const override { return false; }
 
   QString CabecalhoArquivo(Execucao& e) override {
     const qint64 agencia = e.Inteiro("NumeroAgencia");
     const qint64 conta = e.Inteiro("NumeroConta");
-    Registro r = InicioCabecalhoArquivo(QStringLiteral("356"), e);
-    r.Num(agencia, 5, "Agência")
-        .Num(conta, 12, "Conta")
-        .Brancos(3)
-        .Num(agencia, 5, "Agência")
-        .TxtDireita(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Num(conta, 12, "Conta")
-        .TxtDireita(e.Texto("DigitoConta").trimmed(), 1)
-        .Brancos(1)
-        .TxtDireita(Limpar(e.Texto("NomeEscrit")).left(30), 30)
-        .TxtDireita(Limpar(e.Texto("NomeBanco")).left(30), 30)
-        .Brancos(10)
-        .Fixo(QStringLiteral("1"))
-        .Data(e.data)
-        .Fixo(e.agora.toString(QStringLiteral("HHmmss")))
-        .Num(e.numeroLido, 6, "Número do arquivo")
-        .Fixo(QStringLiteral("04000000"))
-        .Brancos(54)
-        .Fixo(QStringLiteral("000"))
-        .Brancos(12);
+    Registro r = InicioCabecalhoArquivo(Banco(e), e);
+    r += {
+        {33, 5, N, agencia, "Agência"},
+        {38, 12, N, conta, "Conta"},
+        {50, 3, A, ""},
+        {53, 5, N, agencia, "Agência"},
+        {58, 1, AD, e.Texto("DigitoAgencia").trimmed()},
+        {59, 12, N, conta, "Conta"},
+        {71, 1, AD, e.Texto("DigitoConta").trimmed()},
+        {72, 1, A, ""},
+        {73, 30, AD, Limpar(e.Texto("NomeEscrit")).left(30)},
+        {103, 30, AD, Limpar(e.Texto("NomeBanco")).left(30)},
+        {133, 10, A, ""},
+        {143, 1, A, "1"},
+        {144, 8, D8, e.data},
+        {152, 6, A, e.agora.toString(QStringLiteral("HHmmss"))},
+        {158, 6, N, e.numeroLido, "Número do arquivo"},
+        {164, 8, A, "04000000"},
+        {172, 54, A, ""},
+        {226, 3, A, "000"},
+        {229, 12, A, ""},
+    };
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r = InicioCabecalhoLote(QStringLiteral("356"), "040", e);
-    r.Num(InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
-        .Brancos(20)
-        .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .Brancos(1)
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .Brancos(2)
-        .TxtDireita(Limpar(e.Texto("NomeEscrit")).left(30), 30)
-        .TxtDireita(Limpar(e.v->_AMensagem).left(40), 40)
-        .Brancos(40)
-        .Zeros(8)
-        .Data(e.data)
-        .Zeros(8)
-        .Brancos(33);
+    Registro r = InicioCabecalhoLote(Banco(e), "040", e);
+    r += {
+        {19, 15, N, InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {34, 20, A, ""},
+        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {59, 1, A, ""},
+        {60, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+        {72, 2, A, ""},
+        {74, 30, AD, Limpar(e.Texto("NomeEscrit")).left(30)},
+        {104, 40, AD, Limpar(e.v->_AMensagem).left(40)},
+        {144, 40, A, ""},
+        {184, 8, N, 0},
+        {192, 8, D8, e.data},
+        {200, 8, N, 0},
+        {208, 33, A, ""},
+    };
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString lote = QStringLiteral("3560001");
-    const QString titulo = ContextoTitulo(e);
-    const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
-    const int juro = InteiroOu(v._AJuro, 3);
 
-    Registro p = e.Segmento(lote, u'P', titulo);
-    p.Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .Brancos(1)
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .Fixo(QStringLiteral("00"))
-        .Zeros(13)
-        .Num(e.Texto("NossoNumero").remove(u'-'), 7, "Nosso Número")
-        .Fixo(QStringLiteral("000"))
-        .Txt(v._AEmissaoBoleto, 1)
-        .Brancos(1)
-        .Txt(e.Texto("NumeroDctoCR"), 15)
-        .Data(e.DataDe("DataVctoCR"))
-        .Valor(valor, 15, "Valor do Título")
-        .Zeros(5)
-        .Brancos(1)
-        .Num(v._AEspecieTitulo, 2, "Espécie do Título")
-        .Fixo(QStringLiteral("N"))
-        .Data(e.DataDe("DataEmissaoCR"))
-        .Txt(v._AJuro, 1)
-        .Data(e.DataDe("DataVctoCR"))
-        // "3" is exemption: no interest at all.
-        .Valor(juro == 1   ? JuroDiario(valor, taxa)
-               : juro == 3 ? Decimal()
-                           : taxa,
-               15, "Juros de Mora")
-        .Fixo(QStringLiteral("0"))
-        .Zeros(53)
-        .TxtDireita(e.Texto("NumeroDctoCR"), 25)
-        .Txt(v._AProtesto, 1)
-        .Num(v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias : QStringLiteral("0"), 2,
-             "Dias para Protesto")
-        .Fixo(QStringLiteral("0"))
-        .Brancos(3)
-        .Fixo(QStringLiteral("09"))
+    Registro p = e.Segmento(u'P');
+    p += {
+        {18, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {23, 1, A, ""},
+        {24, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+        {36, 2, A, "00"},
+        {38, 13, N, 0},
+        {51, 7, N, e.Texto("NossoNumero").remove(u'-'), "Nosso Número"},
+        {58, 3, A, "000"},
+        {61, 1, A, v._AEmissaoBoleto},
+        {62, 1, A, ""},
+    };
+    p += DocumentoP(e);  // 101-105 zeros
+    p += {
+        {118, 1, A, v._AJuro},
+        {119, 8, D8, e.DataDe("DataVctoCR")},
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
+        {142, 1, A, "0"},
+        {143, 53, N, 0},
+        {196, 25, AD, e.Texto("NumeroDctoCR")},
+        {221, 1, A, v._AProtesto},
+        {222, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias : QStringLiteral("0"),
+         "Dias para Protesto"},
+        {224, 1, A, "0"},
+        {225, 3, A, ""},
+        {228, 2, A, "09"},
         // Padded to its width: a shorter agreement would shorten the record.
-        .Txt(e.Texto("NumeroConvenioRem"), 10)
-        .Brancos(1);
+        {230, 10, A, e.Texto("NumeroConvenioRem")},
+        {240, 1, A, ""},
+    };
 
-    Registro q = e.Segmento(lote, u'Q', titulo);
-    q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-        .Num(InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")), 15, "Inscrição do Pagador")
-        .Limpo(e.Texto("RazaoSocialCliente"), 40)
-        .Limpo(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                               e.Texto("ComplEnderCliente"))
-                   .left(40),
-               40)
-        .Limpo(e.Texto("BairroEnderCliente"), 15)
-        .Num(Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).leftJustified(8, u'0'), 8, "CEP do Pagador")
-        .TxtDireita(Limpar(e.Texto("NomeMunic")).left(15), 15)
-        .Txt(e.Texto("SiglaEstado"), 2)
-        .Fixo(QStringLiteral("0"))
-        .Zeros(15)
-        .Brancos(40)
-        .Fixo(QStringLiteral("000"))
-        .Brancos(28);
+    Registro q = e.Segmento(u'Q');
+    q += PagadorQ(e, InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")));
+    q += {
+        {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).leftJustified(8, u'0'), "CEP do Pagador"},
+        {137, 15, AD, Limpar(e.Texto("NomeMunic")).left(15)},
+        {152, 2, A, e.Texto("SiglaEstado")},
+        {154, 1, A, "0"},
+        {155, 15, N, 0},
+        {170, 40, A, ""},
+        {210, 3, A, "000"},
+        {213, 28, A, ""},
+    };
 
-    const int multa = InteiroOu(v._AMulta, 0);
-    const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
-    Registro r = e.Segmento(lote, u'R', titulo);
-    r.Fixo(QStringLiteral("0"))
-        .Zeros(23)
-        .Fixo(QStringLiteral("0"))
-        .Zeros(23)
-        .Txt(v._AMulta, 1)
-        .Zeros(8)
-        .Valor(multa == 0   ? Decimal()
-               : multa == 1 ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
-                            : taxaMulta,
-               15, "Multa")
-        .Brancos(110)
-        .Zeros(16)
-        .Brancos(1)
-        .Zeros(12)
-        .Brancos(2)
-        .Fixo(QStringLiteral("0"))
-        .Brancos(9);
+    Registro r = e.Segmento(u'R');
+    r += SemDescontosR();
+    r += {
+        {66, 1, A, v._AMulta}, {67, 8, N, 0},   {75, 15, V, Multa(e), "Multa"},
+        {90, 110, A, ""},      {200, 16, N, 0}, {216, 1, A, ""},
+        {217, 12, N, 0},       {229, 2, A, ""}, {231, 1, A, "0"},
+        {232, 9, A, ""},
+    };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
-  }
-
-  QString TrailerLote(Execucao& e) override {
-    return InicioTrailerLote(QStringLiteral("356"), e).Zeros(92).Brancos(125).Texto();
-  }
-
-  QString TrailerArquivo(Execucao& e) override {
-    return InicioTrailerArquivo(QStringLiteral("356"), e).Brancos(211).Texto();
   }
 };
 

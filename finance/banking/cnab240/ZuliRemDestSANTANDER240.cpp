@@ -67,169 +67,182 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
  protected:
   bool FimComQuebra() const override { return false; }
 
-  QString Banco(const Execucao& e) const { return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0'); }
-
   // Agency, digit, account and digit when the assignor code is "0"; else
   // agency, "0" and the code.
   static QString CodigoTransmissao(const Execucao& e) {
     Registro r(QStringLiteral("Código de transmissão"));
-    r.Num(e.Inteiro("NumeroAgencia"), 4, "Agência");
+    r += {
+        {1, 4, N, e.Inteiro("NumeroAgencia"), "Agência"},
+    };
     const QString cedente = e.Texto("CodigoCedente").trimmed();
     if (cedente == QLatin1String("0"))
-      r.Num(e.Texto("DigitoAgencia"), 1, "Dígito da Agência")
-          .Num(e.Inteiro("NumeroConta"), 9, "Conta")
-          .Num(e.Texto("DigitoConta"), 1, "Dígito da Conta");
+      r += {
+          {5, 1, N, e.Texto("DigitoAgencia"), "Dígito da Agência"},
+          {6, 9, N, e.Inteiro("NumeroConta"), "Conta"},
+          {15, 1, N, e.Texto("DigitoConta"), "Dígito da Conta"},
+      };
     else
-      r.Fixo(QStringLiteral("0")).Num(cedente.left(10), 10, "Código do Cedente");
+      r += {
+          {5, 1, A, "0"},
+          {6, 10, N, cedente.left(10), "Código do Cedente"},
+      };
     return r.Texto(15);
   }
 
   QString CabecalhoArquivo(Execucao& e) override {
     Registro r(QStringLiteral("Header do arquivo"));
-    r.Fixo(Banco(e) + QStringLiteral("00000"))
-        .Brancos(8)
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório")
-        .Fixo(CodigoTransmissao(e))
-        .Brancos(25)
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Txt(QStringLiteral("BANCO SANTANDER"), 30)
-        .Brancos(10)
-        .Fixo(QStringLiteral("1"))
-        .Data(e.data)
-        .Brancos(6)
-        .Num(e.numeroLido, 6, "Número do arquivo")
-        .Fixo(QStringLiteral("040"))
-        .Brancos(74);
+    r += {
+        {1, 3, X, Banco(e)},
+        {4, 5, A, "00000"},
+        {9, 8, A, ""},
+        {17, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
+        {18, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {33, 15, A, CodigoTransmissao(e)},
+        {48, 25, A, ""},
+        {73, 30, A, Limpar(e.Texto("NomeEscrit"))},
+        {103, 30, A, "BANCO SANTANDER"},
+        {133, 10, A, ""},
+        {143, 1, A, "1"},
+        {144, 8, D8, e.data},
+        {152, 6, A, ""},
+        {158, 6, N, e.numeroLido, "Número do arquivo"},
+        {164, 3, A, "040"},
+        {167, 74, A, ""},
+    };
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
     Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(Banco(e) + QStringLiteral("00011R01"))
-        .Brancos(2)
-        .Fixo(QStringLiteral("030"))
-        .Brancos(1)
-        .Num(e.Texto("TipoInscr"), 1, "Tipo de Inscrição do Escritório")
-        .Digitos(e.Texto("InscrFederal"), 15, "Inscrição do Escritório")
-        .Brancos(20)
-        .Fixo(CodigoTransmissao(e))
-        .Brancos(5)
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Txt(e.v->_AMensagem, 80)
-        .Num(e.NumeroNovo(), 8, "Número do arquivo")
-        .Data(e.hoje)
-        .Brancos(41);
+    r += {
+        {1, 3, X, Banco(e)},
+        {4, 8, A, "00011R01"},
+        {12, 2, A, ""},
+        {14, 3, A, "030"},
+        {17, 1, A, ""},
+        {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
+        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {34, 20, A, ""},
+        {54, 15, A, CodigoTransmissao(e)},
+        {69, 5, A, ""},
+        {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
+        {104, 80, A, e.v->_AMensagem},
+        {184, 8, N, e.NumeroNovo(), "Número do arquivo"},
+        {192, 8, D8, e.hoje},
+        {200, 41, A, ""},
+    };
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString lote = Banco(e) + QStringLiteral("0001");
-    const QString titulo = ContextoTitulo(e);
     const Decimal valor = e.ValorDe("ValorCR");
     const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const QString protestoDias = v._AProtestoDias.trimmed().isEmpty() ? QStringLiteral("0") : v._AProtestoDias;
 
-    Registro p = e.Segmento(lote, u'P', titulo);
-    p.Num(e.Inteiro("NumeroAgencia"), 4, "Agência")
-        .Num(e.Texto("DigitoAgencia"), 1, "Dígito da Agência")
-        .Num(e.Inteiro("NumeroConta"), 9, "Conta")
-        .TxtDireita(e.Texto("DigitoConta").trimmed(), 1)
-        .Num(e.Inteiro("NumeroConta"), 9, "Conta")
-        .TxtDireita(e.Texto("DigitoConta").trimmed(), 1)
-        .Brancos(2)
-        .Num(e.Texto("NossoNumero"), 13, "Nosso Número")
-        .Fixo(v._ATipoCobranca.trimmed() == QLatin1String("1") ? QStringLiteral("5") : QStringLiteral("1"))
-        .Txt(v._ATipoCobranca, 1)
-        .Fixo(QStringLiteral("1"))
-        .Brancos(2)
-        .Txt(e.Texto("NumeroDctoCR"), 15)
-        .Data(e.DataDe("DataVctoCR"))
-        .Valor(valor, 15, "Valor do Título")
-        .Num(e.Inteiro("NumeroAgencia"), 4, "Agência")
-        .Num(e.Texto("DigitoAgencia"), 1, "Dígito da Agência")
-        .Brancos(1)
-        .Num(v._AEspecieTitulo, 2, "Espécie do Título")
-        .Fixo(QStringLiteral("N"))
-        .Data(e.DataDe("DataEmissaoCR"))
-        .Txt(v._AJuro, 1)
-        .Data(e.DataDe("DataVctoCR"));
+    Registro p = e.Segmento(u'P');
+    p += {
+        {18, 4, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {22, 1, N, e.Texto("DigitoAgencia"), "Dígito da Agência"},
+        {23, 9, N, e.Inteiro("NumeroConta"), "Conta"},
+        {32, 1, AD, e.Texto("DigitoConta").trimmed()},
+        {33, 9, N, e.Inteiro("NumeroConta"), "Conta"},
+        {42, 1, AD, e.Texto("DigitoConta").trimmed()},
+        {43, 2, A, ""},
+        {45, 13, N, e.Texto("NossoNumero"), "Nosso Número"},
+        {58, 1, X, v._ATipoCobranca.trimmed() == QLatin1String("1") ? QStringLiteral("5") : QStringLiteral("1")},
+        {59, 1, A, v._ATipoCobranca},
+        {60, 1, A, "1"},
+        {61, 2, A, ""},
+        {63, 15, A, e.Texto("NumeroDctoCR")},
+        {78, 8, D8, e.DataDe("DataVctoCR")},
+        {86, 15, V, valor, "Valor do Título"},
+        {101, 4, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {105, 1, N, e.Texto("DigitoAgencia"), "Dígito da Agência"},
+        {106, 1, A, ""},
+        {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
+        {109, 1, A, "N"},
+        {110, 8, D8, e.DataDe("DataEmissaoCR")},
+        {118, 1, A, v._AJuro},
+        {119, 8, D8, e.DataDe("DataVctoCR")},
+    };
     switch (InteiroOu(v._AJuro, 3)) {
       case 1:
-        p.Valor(JuroDiario(valor, taxa), 15, "Juros de Mora");
+        p += {
+            {127, 15, V, JuroDiario(valor, taxa), "Juros de Mora"},
+        };
         break;
       case 2:
       case 6:
-        p.Taxa(taxa, 15, "Juros de Mora");
+        p += {
+            {127, 15, V, Taxa(taxa), "Juros de Mora"},
+        };
         break;
       case 5:
-        p.Valor(taxa, 15, "Juros de Mora");
+        p += {
+            {127, 15, V, taxa, "Juros de Mora"},
+        };
         break;
       default:
-        p.Zeros(15);
+        p += {
+            {127, 15, N, 0},
+        };
     }
     const bool baixa = v._ABxaDevolucao.trimmed() == QLatin1String("1");
-    p.Fixo(QStringLiteral("0"))
-        .Zeros(8 + 45)
-        .Txt(e.Texto("NumeroDctoCR"), 25)
-        .Fixo(v._AProtesto.trimmed() == QLatin1String("3") ? QStringLiteral("0") : v._AProtesto.left(1))
-        .Num(protestoDias, 2, "Dias para Protesto")
-        .Txt(v._ABxaDevolucao, 1)
-        .Fixo(QStringLiteral("0"))
-        .Num(baixa ? v._ABxaDevolucaoDias : QStringLiteral("0"), 2, "Dias para Baixa/Devolução")
-        .Fixo(QStringLiteral("00"))
-        .Brancos(11);
+    p += {
+        {142, 1, A, "0"},
+        {143, 53, N, 0},
+        {196, 25, A, e.Texto("NumeroDctoCR")},
+        {221, 1, X, v._AProtesto.trimmed() == QLatin1String("3") ? QStringLiteral("0") : v._AProtesto.left(1)},
+        {222, 2, N, protestoDias, "Dias para Protesto"},
+        {224, 1, A, v._ABxaDevolucao},
+        {225, 1, A, "0"},
+        {226, 2, N, baixa ? v._ABxaDevolucaoDias : QStringLiteral("0"), "Dias para Baixa/Devolução"},
+        {228, 2, A, "00"},
+        {230, 11, A, ""},
+    };
 
-    Registro q = e.Segmento(lote, u'Q', titulo);
-    q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-        .Digitos(e.Texto("InscrFederalCli"), 15, "Inscrição do Pagador")
-        .Txt(e.Texto("RazaoSocialCliente"), 40)
-        .Limpo(e.Texto("LogradCliente") + u' ' + e.Texto("EnderecoCliente") + u' ' + e.Texto("NumEnderCliente") + u' ' +
-                   e.Texto("ComplEnderCliente"),
-               40)
-        .Limpo(e.Texto("BairroEnderCliente"), 15)
-        .Num(Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).left(8), 8, "CEP do Pagador")
-        .Limpo(e.Texto("NomeMunic"), 15)
-        .Txt(e.Texto("SiglaEstado"), 2)
-        .Fixo(QStringLiteral("0"))
-        .Zeros(15)
-        .Brancos(40)
-        .Zeros(12)
-        .Brancos(19);
+    Registro q = e.Segmento(u'Q');
+    q += {
+        {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
+        {19, 15, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
+        {34, 40, A, e.Texto("RazaoSocialCliente")},
+        {74, 40, A,
+         Limpar(e.Texto("LogradCliente") + u' ' + e.Texto("EnderecoCliente") + u' ' + e.Texto("NumEnderCliente") +
+                u' ' + e.Texto("ComplEnderCliente"))},
+        {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
+        {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).left(8), "CEP do Pagador"},
+        {137, 15, A, Limpar(e.Texto("NomeMunic"))},
+        {152, 2, A, e.Texto("SiglaEstado")},
+        {154, 1, A, "0"},
+        {155, 15, N, 0},
+        {170, 40, A, ""},
+        {210, 12, N, 0},
+        {222, 19, A, ""},
+    };
 
     // No fine value without a fine.
     const bool multa = v._AMulta.trimmed() != QLatin1String("0");
     const QDate vencimento = e.DataDe("DataVctoCR");
-    Registro r = e.Segmento(lote, u'R', titulo);
-    r.Fixo(QStringLiteral("0"))
-        .Zeros(8 + 15)
-        .Brancos(24)
-        .Txt(v._AMulta, 1)
-        .Data(vencimento.isValid() ? vencimento.addDays(DiaCobrancaMulta) : QDate())
-        .Valor(multa ? e.ValorDe("TaxaMultaConta") : Decimal(), 15, "Multa")
-        .Brancos(151);
+    Registro r = e.Segmento(u'R');
+    r += {
+        {18, 1, A, "0"},
+        {19, 23, N, 0},
+        {42, 24, A, ""},
+        {66, 1, A, v._AMulta},
+        {67, 8, D8, vencimento.isValid() ? vencimento.addDays(DiaCobrancaMulta) : QDate()},
+        {75, 15, V, multa ? e.ValorDe("TaxaMultaConta") : Decimal(), "Multa"},
+        {90, 151, A, ""},
+    };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(Banco(e) + QStringLiteral("00015"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros do lote")
-        .Brancos(217);
-    return r.Texto();
-  }
-
-  QString TrailerArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Trailer do arquivo"));
-    r.Fixo(Banco(e) + QStringLiteral("99999"))
-        .Brancos(9)
-        .Fixo(QStringLiteral("000001"))
-        .Num(e.segmentos + 4, 6, "Quantidade de registros do arquivo")
-        .Brancos(211);
+    Registro r = InicioTrailerLote(Banco(e), e);
+    r += {
+        {24, 217, A, ""},
+    };
     return r.Texto();
   }
 };

@@ -46,6 +46,8 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
   }
 
  protected:
+  // Its segments carry no bank nor batch.
+  QString Lote(const Execucao&) const override { return QStringLiteral("0000000"); }
   virtual QStringList BancosRetorno() const { return {QStringLiteral("756")}; }
   bool PularNossoNumeroZero() const override { return false; }
   qint64 NumeroQuandoNulo() const override { return 1; }
@@ -60,91 +62,114 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
 
   QString CabecalhoLote(Execucao& e) override {
     Registro r(QStringLiteral("Header do lote"));
-    r.Fixo(QStringLiteral("75600001R0000000"))
-        .Brancos(2)
-        .Num(e.Inteiro("NumeroAgencia"), 4, "Agência")
-        .Num(e.v->_ATipoCobranca, 7, "Tipo Cobrança")
-        .Num(e.Inteiro("NumeroConta"), 10, "Conta")
-        .Num(e.Texto("DigitoConta"), 1, "Dígito da Conta")
-        .Brancos(30)
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Brancos(80)
-        .Num(e.numeroLido, 8, "Número do arquivo")
-        .Data(e.hoje)
-        .Zeros(11)
-        .Brancos(33);
+    r += {
+        {1, 16, A, "75600001R0000000"},
+        {17, 2, A, ""},
+        {19, 4, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {23, 7, N, e.v->_ATipoCobranca, "Tipo Cobrança"},
+        {30, 10, N, e.Inteiro("NumeroConta"), "Conta"},
+        {40, 1, N, e.Texto("DigitoConta"), "Dígito da Conta"},
+        {41, 30, A, ""},
+        {71, 30, A, Limpar(e.Texto("NomeEscrit"))},
+        {101, 80, A, ""},
+        {181, 8, N, e.numeroLido, "Número do arquivo"},
+        {189, 8, D8, e.hoje},
+        {197, 11, N, 0},
+        {208, 33, A, ""},
+    };
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString lote = QStringLiteral("0000000");
-    const QString titulo = ContextoTitulo(e);
     const Decimal valor = e.ValorDe("ValorCR");
     const int protesto = InteiroOu(v._AProtesto, 0);
 
-    Registro p = e.Segmento(lote, u'P', titulo);
-    p.Brancos(23);
+    Registro p = e.Segmento(u'P');
+    p += {
+        {18, 23, A, ""},
+    };
     if (v._AEmissaoBoleto.trimmed() == QLatin1String("2"))
-      p.Num(e.convenioRemessa.toString(), 10, "Convênio de Remessa")
-          .Num(e.Texto("NossoNumero").trimmed().right(7), 7, "Nosso Número");
+      p += {
+          {41, 10, N, e.convenioRemessa.toString(), "Convênio de Remessa"},
+          {51, 7, N, e.Texto("NossoNumero").trimmed().right(7), "Nosso Número"},
+      };
     else
-      p.Brancos(17);
-    p.Fixo(QStringLiteral("9"))
-        .Num(v._AEspecieTitulo, 2, "Espécie do Título")
-        .Txt(v._AEmissaoBoleto, 1)
-        .Brancos(1)
-        .Txt(e.Texto("NumeroDctoCR"), 15)
-        .Data(e.DataDe("DataVctoCR"))
-        .Valor(valor, 15, "Valor do Título")
-        .Fixo(QStringLiteral("000000N"))
-        .Brancos(2)
-        .Data(e.DataDe("DataEmissaoCR"));
+      p += {
+          {41, 17, A, ""},
+      };
+    p += {
+        {58, 1, A, "9"},
+        {59, 2, N, v._AEspecieTitulo, "Espécie do Título"},
+        {61, 1, A, v._AEmissaoBoleto},
+        {62, 1, A, ""},
+        {63, 15, A, e.Texto("NumeroDctoCR")},
+        {78, 8, D8, e.DataDe("DataVctoCR")},
+        {86, 15, V, valor, "Valor do Título"},
+        {101, 7, A, "000000N"},
+        {108, 2, A, ""},
+        {110, 8, D8, e.DataDe("DataEmissaoCR")},
+    };
     if (FJuro == 1)
-      p.Fixo(QStringLiteral("2")).Valor(JuroDiario(valor, e.ValorDe("TaxaJuroConta")), 15, "Juros de Mora");
+      p += {
+          {118, 1, A, "2"},
+          {119, 15, V, JuroDiario(valor, e.ValorDe("TaxaJuroConta")), "Juros de Mora"},
+      };
     else if (FJuro == 2)
-      p.Fixo(QStringLiteral("3")).Valor(e.ValorDe("TaxaJuroConta"), 15, "Juros de Mora");
+      p += {
+          {118, 1, A, "3"},
+          {119, 15, V, e.ValorDe("TaxaJuroConta"), "Juros de Mora"},
+      };
     else
-      p.Fixo(QStringLiteral("1")).Zeros(15);
-    p.Zeros(32)
-        .Brancos(15)
-        .Zeros(15)
-        .Txt(e.Texto("NumeroDctoCR"), 25)
-        .Fixo(QStringLiteral("1"))
-        .Num(protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), 2, "Dias para Protesto")
-        .Fixo(QStringLiteral("000009"))
-        .Zeros(11);
+      p += {
+          {118, 1, A, "1"},
+          {119, 15, N, 0},
+      };
+    p += {
+        {134, 32, N, 0},
+        {166, 15, A, ""},
+        {181, 15, N, 0},
+        {196, 25, A, e.Texto("NumeroDctoCR")},
+        {221, 1, A, "1"},
+        {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
+        {224, 6, A, "000009"},
+        {230, 11, N, 0},
+    };
 
     // The CEP as its five and three digits, whether or not the "-" was stored.
     const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
-    Registro q = e.Segmento(lote, u'Q', titulo);
-    q.Num(e.Texto("TipoInscrCli"), 2, "Tipo de Inscrição do Pagador")
-        .Digitos(e.Texto("InscrFederalCli"), 14, "Inscrição do Pagador")
-        .Fixo(Palavras(e.Texto("RazaoSocialCliente"), 40))
-        .Fixo(Palavras(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"),
-                                       e.Inteiro("NumEnderCliente"), e.Texto("ComplEnderCliente"))
-                           .left(40),
-                       40))
-        .Fixo(Palavras(e.Texto("BairroEnderCliente"), 15))
-        .Num(cep, 8, "CEP do Pagador")
-        .Fixo(Palavras(e.Texto("NomeMunic"), 15))
-        .Txt(e.Texto("SiglaEstado"), 2)
-        .Fixo(QStringLiteral("00"))
-        .Zeros(14)
-        .Brancos(71);
+    Registro q = e.Segmento(u'Q');
+    q += {
+        {18, 2, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
+        {20, 14, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
+        {34, 40, A, Palavras(e.Texto("RazaoSocialCliente"), 40)},
+        {74, 40, A,
+         Palavras(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
+                                  e.Texto("ComplEnderCliente"))
+                      .left(40),
+                  40)},
+        {114, 15, A, Palavras(e.Texto("BairroEnderCliente"), 15)},
+        {129, 8, N, cep, "CEP do Pagador"},
+        {137, 15, A, Palavras(e.Texto("NomeMunic"), 15)},
+        {152, 2, A, e.Texto("SiglaEstado")},
+        {154, 2, A, "00"},
+        {156, 14, N, 0},
+        {170, 71, A, ""},
+    };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
     Registro r(QStringLiteral("Trailer do lote"));
-    r.Fixo(QStringLiteral("00000005"))
-        .Brancos(9)
-        .Num(e.segmentos + 2, 6, "Quantidade de registros")
-        .Valor(e.soma, 17, "Soma dos valores")
-        .Fixo(QStringLiteral("000000"))
-        .Brancos(194);
+    r += {
+        {1, 8, A, "00000005"},
+        {9, 9, A, ""},
+        {18, 6, N, e.segmentos + 2, "Quantidade de registros"},
+        {24, 17, V, e.soma, "Soma dos valores"},
+        {41, 6, A, "000000"},
+        {47, 194, A, ""},
+    };
     return r.Texto();
   }
 

@@ -32,6 +32,8 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   }
 
  protected:
+  // The records carry 136 whatever the account's code.
+  QString Banco(const Execucao&) const override { return QStringLiteral("136"); }
   void ValidarParametros(const ValoresGravar&) override {
     static const QStringList ocorrencias{"01", "02", "06", "09", "18", "19"};
     if (!ocorrencias.contains(IdentificacaoOcorrencia.trimmed()))
@@ -41,50 +43,50 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   // A segment's first 17 positions, with the chosen occurrence.
   Registro Segmento(Execucao& e, QChar letra, const QString& contexto) const {
     Registro r(contexto);
-    r.Fixo(QStringLiteral("13600013"))
-        .Num(e.sequencia, 5, "Sequencial do Registro")
-        .Fixo(QString(letra))
-        .Brancos(1)
-        .Fixo(IdentificacaoOcorrencia.trimmed());
+    r += {
+        {1, 8, A, "13600013"}, {9, 5, N, e.sequencia, "Sequencial do Registro"}, {14, 1, X, QString(letra)},
+        {15, 1, A, ""},        {16, 2, X, IdentificacaoOcorrencia.trimmed()},
+    };
     ++e.sequencia;
     ++e.segmentos;
     return r;
   }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r = InicioCabecalhoArquivo(QStringLiteral("136"), e);
-    r.Brancos(20)
-        .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .Txt(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Digitos(e.Texto("CodigoCedente"), 14, "Código do Cedente")
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Txt(QStringLiteral("UNICRED DO BRASIL"), 30)
-        .Brancos(10)
-        .Fixo(QStringLiteral("1"))
-        .Data(e.data)
-        .Fixo(e.agora.toString(QStringLiteral("HHmmss")))
-        .Num(e.numeroLido, 6, "Número do arquivo")
-        .Fixo(QStringLiteral("085"))
-        .Brancos(5)
-        .Fixo(QStringLiteral("000"))
-        .Brancos(66);
+    Registro r = InicioCabecalhoArquivo(Banco(e), e);
+    r += {
+        {33, 20, A, ""},
+        {53, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {58, 1, A, e.Texto("DigitoAgencia").trimmed()},
+        {59, 14, N, DigitosOuZero(e.Texto("CodigoCedente")), "Código do Cedente"},
+    };
+    r += GeracaoArquivo(e, "UNICRED DO BRASIL", e.data);
+    r += {
+        {158, 6, N, e.numeroLido, "Número do arquivo"},
+        {164, 3, A, "085"},
+        {167, 5, A, ""},
+        {172, 3, A, "000"},
+        {175, 66, A, ""},
+    };
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r = InicioCabecalhoLote(QStringLiteral("136"), "044", e);
-    r.Num(InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), 15, "Inscrição do Escritório")
-        .Brancos(20)
-        .Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .Txt(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Digitos(e.Texto("CodigoCedente"), 14, "Código do Cedente")
-        .Limpo(e.Texto("NomeEscrit"), 30)
-        .Brancos(80)
-        .Num(e.NumeroNovo(), 8, "Número do arquivo")
-        .Data(e.data)
-        .Brancos(8)
-        .Fixo(QStringLiteral("00"))
-        .Brancos(31);
+    Registro r = InicioCabecalhoLote(Banco(e), "044", e);
+    r += {
+        {19, 15, N, InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {34, 20, A, ""},
+        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {59, 1, A, e.Texto("DigitoAgencia").trimmed()},
+        {60, 14, N, DigitosOuZero(e.Texto("CodigoCedente")), "Código do Cedente"},
+        {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
+        {104, 80, A, ""},
+        {184, 8, N, e.NumeroNovo(), "Número do arquivo"},
+        {192, 8, D8, e.data},
+        {200, 8, A, ""},
+        {208, 2, A, "00"},
+        {210, 31, A, ""},
+    };
     return r.Texto();
   }
 
@@ -92,83 +94,69 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
     const ValoresGravar& v = *e.v;
     const QString titulo = ContextoTitulo(e);
     const Decimal valor = e.ValorDe("ValorCR");
-    const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const int protesto = InteiroOu(v._AProtesto, 0);
-    const int juro = InteiroOu(v._AJuro, 3);
 
     Registro p = Segmento(e, u'P', titulo);
-    p.Num(e.Inteiro("NumeroAgencia"), 5, "Agência")
-        .Txt(e.Texto("DigitoAgencia").trimmed(), 1)
-        .Num(e.Inteiro("NumeroConta"), 12, "Conta")
-        .TxtDireita(e.Texto("DigitoConta").trimmed(), 1)
-        .Fixo(QStringLiteral("0"))
-        .Num(v._AEmissaoBoleto.trimmed() == QLatin1String("3") ? QStringLiteral("0")
-                                                               : e.Texto("NossoNumero").remove(u'-'),
-             11, "Nosso Número")
-        .Brancos(8)
-        .Fixo(QStringLiteral("21"))
-        .Brancos(4)
-        .Txt(e.Texto("NumeroDctoCR"), 15)
-        .Data(e.DataDe("DataVctoCR"))
-        .Valor(valor, 15, "Valor do Título")
-        .Brancos(6)
-        .Fixo(QStringLiteral("N N"))
-        .Data(e.DataDe("DataEmissaoCR"))
-        .Txt(v._AJuro, 1)
-        .Brancos(8)
-        // "3" is exemption: no interest at all.
-        .Valor(juro == 1   ? JuroDiario(valor, taxa)
-               : juro == 3 ? Decimal()
-                           : taxa,
-               15, "Juros de Mora")
-        .Brancos(79)
-        .Txt(v._AProtesto, 1)
-        .Num(protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), 2, "Dias para Protesto")
-        .Brancos(4)
-        .Fixo(QStringLiteral("09"))
-        .Brancos(11);
+    p += {
+        {18, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {23, 1, A, e.Texto("DigitoAgencia").trimmed()},
+        {24, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+        {36, 1, AD, e.Texto("DigitoConta").trimmed()},
+        {37, 1, A, "0"},
+        {38, 11, N,
+         v._AEmissaoBoleto.trimmed() == QLatin1String("3") ? QStringLiteral("0") : e.Texto("NossoNumero").remove(u'-'),
+         "Nosso Número"},
+        {49, 8, A, ""},
+        {57, 2, A, "21"},
+        {59, 4, A, ""},
+        {63, 15, A, e.Texto("NumeroDctoCR")},
+        {78, 8, D8, e.DataDe("DataVctoCR")},
+        {86, 15, V, valor, "Valor do Título"},
+        {101, 6, A, ""},
+        {107, 3, A, "N N"},
+        {110, 8, D8, e.DataDe("DataEmissaoCR")},
+        {118, 1, A, v._AJuro},
+        {119, 8, A, ""},
+        {127, 15, V, JuroMora(e), "Juros de Mora"},
+        {142, 79, A, ""},
+        {221, 1, A, v._AProtesto},
+        {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
+        {224, 4, A, ""},
+        {228, 2, A, "09"},
+        {230, 11, A, ""},
+    };
 
     const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
     Registro q = Segmento(e, u'Q', titulo);
-    q.Num(e.Texto("TipoInscrCli"), 1, "Tipo de Inscrição do Pagador")
-        .Num(InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")), 15, "Inscrição do Pagador")
-        .Limpo(e.Texto("RazaoSocialCliente"), 40)
-        .Limpo(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                               e.Texto("ComplEnderCliente"))
-                   .left(40),
-               40)
-        .Limpo(e.Texto("BairroEnderCliente"), 15)
-        .Num(cep.left(5), 5, "CEP do Pagador")
-        .Num(cep.mid(5, 3), 3, "Sufixo do CEP do Pagador")
-        .TxtDireita(Limpar(e.Texto("NomeMunic")).left(15), 15)
-        .Txt(e.Texto("SiglaEstado"), 2)
-        .Brancos(87);
+    q += PagadorQ(e, InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")));
+    q += {
+        {129, 5, N, cep.left(5), "CEP do Pagador"},
+        {134, 3, N, cep.mid(5, 3), "Sufixo do CEP do Pagador"},
+        {137, 15, AD, Limpar(e.Texto("NomeMunic")).left(15)},
+        {152, 2, A, e.Texto("SiglaEstado")},
+        {154, 87, A, ""},
+    };
 
-    const int multa = InteiroOu(v._AMulta, 0);
-    const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
     Registro r = Segmento(e, u'R', titulo);
-    r.Brancos(48)
-        .Txt(v._AMulta, 1)
-        .Brancos(8)
-        .Valor(multa == 0   ? Decimal()
-               : multa == 1 ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
-                            : taxaMulta,
-               15, "Multa")
-        .Brancos(151);
+    r += {
+        {18, 48, A, ""}, {66, 1, A, v._AMulta}, {67, 8, A, ""}, {75, 15, V, Multa(e), "Multa"}, {90, 151, A, ""},
+    };
 
-    e.soma += valor;
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r = InicioTrailerLote(QStringLiteral("136"), e);
-    r.Num(e.titulos, 6, "Quantidade de títulos").Valor(e.soma, 17, "Soma dos valores").Zeros(77).Brancos(117);
+    Registro r = InicioTrailerLote(Banco(e), e);
+    r += {
+        {24, 6, N, e.titulos, "Quantidade de títulos"},
+        {30, 17, V, e.soma, "Soma dos valores"},
+        {47, 77, N, 0},
+        {124, 117, A, ""},
+    };
     return r.Texto();
   }
 
-  QString TrailerArquivo(Execucao& e) override {
-    return InicioTrailerArquivo(QStringLiteral("136"), e).Fixo(QStringLiteral("000001")).Brancos(205).Texto();
-  }
+  QString ContasNoTrailer() const override { return QStringLiteral("000001"); }
 };
 
 }  // namespace

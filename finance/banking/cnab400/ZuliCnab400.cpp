@@ -14,94 +14,6 @@ using namespace zuli::retorno;
 
 namespace zuli::cnab400 {
 
-namespace {
-
-// The field's characters in the record, positions 1-based and inclusive.
-QChar* Posicoes(QString& alvo, int de, int ate) {
-  Q_ASSERT(de >= 1 && ate <= Tamanho && de <= ate);
-  return alvo.data() + (de - 1);
-}
-
-// Two digits of a date part.
-void DoisDigitos(QChar* d, int v) {
-  d[0] = QChar(u'0' + v / 10);
-  d[1] = QChar(u'0' + v % 10);
-}
-
-}  // namespace
-
-Registro& Registro::Texto(int de, int ate, const QString& t) {
-  const qsizetype n = ate - de + 1;
-  const qsizetype k = std::min(n, t.size());
-  QChar* d = Posicoes(FTexto, de, ate);
-  for (qsizetype i = 0; i < k; ++i) {
-    const QChar c = t.at(i);
-    d[i] = c == u'\r' || c == u'\n' ? QChar(u' ') : c;
-  }
-  std::fill(d + k, d + n, QChar(u' '));
-  return *this;
-}
-
-Registro& Registro::TextoLimpo(int de, int ate, const QString& t) {
-  return Texto(de, ate, Nutil::LimparAcentuacao(t).toUpper());
-}
-
-Registro& Registro::Numero(int de, int ate, QStringView digitos) {
-  const qsizetype n = ate - de + 1;
-  const QStringView v = digitos.trimmed();
-  QChar* d = Posicoes(FTexto, de, ate);
-  // A longer number keeps its rightmost characters.
-  const QStringView cabe = v.size() > n ? v.right(n) : v;
-  const qsizetype zeros = n - cabe.size();
-  std::fill(d, d + zeros, QChar(u'0'));
-  std::copy(cabe.begin(), cabe.end(), d + zeros);
-  return *this;
-}
-
-Registro& Registro::Numero(int de, int ate, qint64 v) {
-  if (v >= 0) {
-    // Digits from the right, zero-filled; a longer number keeps its rightmost ones.
-    QChar* d = Posicoes(FTexto, de, ate);
-    for (int i = ate - de; i >= 0; --i) {
-      d[i] = QChar(u'0' + static_cast<int>(v % 10));
-      v /= 10;
-    }
-    return *this;
-  }
-  return Numero(de, ate, QString::number(v));
-}
-
-Registro& Registro::Valor(int de, int ate, const Decimal& v) {
-  const Decimal centavos = Nutil::RoundValor(v * Decimal(100), 0);
-  if (centavos.sign() < 0) return Numero(de, ate, qint64(0));
-  const QString t = centavos.toString();
-  const qsizetype ponto = t.indexOf(u'.');
-  return Numero(de, ate, ponto < 0 ? QStringView(t) : QStringView(t).left(ponto));
-}
-
-Registro& Registro::Data(int de, int ate, const QDate& d) {
-  if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && ate - de + 1 == 6) {
-    QChar* c = Posicoes(FTexto, de, ate);
-    DoisDigitos(c, d.day());
-    DoisDigitos(c + 2, d.month());
-    DoisDigitos(c + 4, d.year() % 100);
-    return *this;
-  }
-  return Numero(de, ate, d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"));
-}
-
-Registro& Registro::Data8(int de, int ate, const QDate& d) {
-  if (d.isValid() && d.year() >= 1000 && d.year() <= 9999 && ate - de + 1 == 8) {
-    QChar* c = Posicoes(FTexto, de, ate);
-    DoisDigitos(c, d.day());
-    DoisDigitos(c + 2, d.month());
-    DoisDigitos(c + 4, d.year() / 100);
-    DoisDigitos(c + 6, d.year() % 100);
-    return *this;
-  }
-  return Numero(de, ate, d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"));
-}
-
 QString Digitos(const QString& t) {
   QString d;
   for (const QChar c : t)
@@ -109,9 +21,22 @@ QString Digitos(const QString& t) {
   return d.isEmpty() ? QStringLiteral("0") : d;
 }
 
-void Escritor::Escrever(Registro& r, bool quebra) {
-  r.Numero(395, 400, FSequencial++);
-  const QString& texto = r.Conteudo();
+Registro& Registro::TextoLimpo(int de, int ate, const QString& t) {
+  return Texto(de, ate, Nutil::LimparAcentuacao(t).toUpper());
+}
+
+Registro& Registro::Por(int de, int ate, platform::registro::Ajuste ajuste, const ValorCampo& valor) {
+  Q_ASSERT(de >= 1 && ate <= Tamanho && de <= ate);
+  platform::registro::Problemas p;
+  FTexto.replace(de - 1, ate - de + 1, platform::registro::MontarRegistro({{1, ate - de + 1, ajuste, valor}}, 0, p));
+  return *this;
+}
+
+void Escritor::Escrever(Campos r, bool quebra) {
+  r.append({395, 6, platform::registro::Ajuste::Numero, FSequencial++, "Sequencial"});
+  platform::registro::Problemas p;
+  const QString texto = platform::registro::MontarRegistro(r, Tamanho, p);
+  if (!p.leiaute.isEmpty()) throw Error(p.leiaute);
   // Plain ASCII, the common record, is the same bytes in Windows-1252.
   FBytes.resize(texto.size() + 2);
   char* saida = FBytes.data();
@@ -134,9 +59,77 @@ void Escritor::Escrever(Registro& r, bool quebra) {
 }
 
 void TZuliRemDestCNAB400::MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) {
-  Registro r;
-  r.Texto(1, 1, QStringLiteral("9"));
-  w.Escrever(r);
+  w.Escrever({{1, 1, A, "9"}, {2, 393, A, ""}});
+}
+
+QString TZuliRemDestCNAB400::Texto(const Dataset& ds, const char* nome) { return ds[QLatin1String(nome)].asString(); }
+QDate TZuliRemDestCNAB400::DataDe(const Dataset& ds, const char* nome) { return ds[QLatin1String(nome)].asDate(); }
+Decimal TZuliRemDestCNAB400::ValorDe(const Dataset& ds, const char* nome) {
+  const Field& f = ds[QLatin1String(nome)];
+  return f.isNull() ? Decimal() : f.asDecimal();
+}
+qint64 TZuliRemDestCNAB400::Inteiro(const Dataset& ds, const char* nome) {
+  const Field& f = ds[QLatin1String(nome)];
+  return f.isNull() ? 0 : f.asInteger();
+}
+QString TZuliRemDestCNAB400::Limpo(const QString& t) { return Nutil::LimparAcentuacao(t).toUpper(); }
+QString TZuliRemDestCNAB400::Cep(const Dataset& ds) {
+  return Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente")).leftJustified(8, u'0').left(8);
+}
+QString TZuliRemDestCNAB400::EnderecoComNumero(const Dataset& ds) {
+  const Field& numero = ds[QStringLiteral("NumEnderCliente")];
+  return Texto(ds, "LogradCliente").trimmed() + QLatin1Char(' ') + Texto(ds, "EnderecoCliente").trimmed() +
+         QLatin1Char(' ') +
+         (numero.isNull() || numero.asInteger() == 0 ? QStringLiteral("SN ") : numero.asString() + QLatin1Char(' '));
+}
+Campos TZuliRemDestCNAB400::Pagador(const Dataset& ds, const QString& endereco) {
+  return {
+      {219, 2, N, Inteiro(ds, "TipoInscrCli")},
+      {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+      {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+      {275, 40, A, Limpo(endereco)},
+  };
+}
+Decimal TZuliRemDestCNAB400::JuroDia(const ValoresGravar& v, const Dataset& ds) {
+  return PegarValorJuroDia(v._AJuro, ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"));
+}
+bool TZuliRemDestCNAB400::SemMulta(const ValoresGravar& v) {
+  return v._AMulta.trimmed().isEmpty() || v._AMulta == QLatin1String("0");
+}
+
+TituloRetorno TZuliRemDestCNAB400::LerTitulo(const QString& linha, int n, const PosicoesRetorno& p) {
+  const auto valor = [&](const Faixa& f, const char* nome) {
+    return f.de ? Valor(linha, f.de, f.ate, n, QString::fromUtf8(nome)) : Decimal();
+  };
+  TituloRetorno t;
+  t.linha = n;
+  t.nossoNumero =
+      QString::number(Numero(linha, p.nossoNumero.de, p.nossoNumero.ate, n, QStringLiteral("Nosso Número")));
+  t.ocorrencia = Campo(linha, 109, 110);
+  valor(p.valorTitulo, "Valor do Título");
+  t.valorPago = valor(p.valorPago, "Valor Pago");
+  t.tarifa = valor(p.tarifa, "Tarifa");
+  t.desconto = valor(p.desconto, "Desconto");
+  t.juros = valor(p.juros, "Juros");
+  if (p.data.de) t.dataPagamento = Data(linha, p.data.de, p.data.ate, n);
+  return t;
+}
+
+TituloRetorno TZuliRemDestCNAB400::TratarLinhaRetorno(const QString& linha, int n) {
+  return LerTitulo(linha, n, Posicoes());
+}
+
+int TZuliRemDestCNAB400::PegarAgenciaRetorno(const QStringList& linhas) {
+  const PosicoesConta c = ContaRetorno();
+  if (!c.linha) return 0;
+  return static_cast<int>(
+      Numero(linhas.value(c.linha - 1), c.agencia.de, c.agencia.ate, c.linha, QStringLiteral("Agência")));
+}
+
+qint64 TZuliRemDestCNAB400::PegarContaRetorno(const QStringList& linhas) {
+  const PosicoesConta c = ContaRetorno();
+  if (!c.linha) return 0;
+  return Numero(linhas.value(c.linha - 1), c.conta.de, c.conta.ate, c.linha, QStringLiteral("Conta"));
 }
 
 void TZuliRemDestCNAB400::SoLiquidacao(TituloRetorno& t) {
@@ -196,7 +189,9 @@ QList<int> TZuliRemDestCNAB400::CaixasDoBanco(int banco) {
 }
 
 QList<int> TZuliRemDestCNAB400::PegarCaixasConta(const QStringList& linhas) {
-  const int banco = PegarCodigoBanco();
+  const PosicoesConta c = ContaRetorno();
+  const int banco = c.banco ? c.banco : PegarCodigoBanco();
+  if (!c.linha) return CaixasDoBanco(banco);
   const int agencia = PegarAgenciaRetorno(linhas);
   const qint64 conta = PegarContaRetorno(linhas);
   QVariant caixa;

@@ -8,6 +8,7 @@
 
 #include <platform/dataset.h>
 #include <platform/decimal.h>
+#include <platform/registrofixo.h>
 
 #include <QDate>
 #include <QIODevice>
@@ -18,26 +19,35 @@ namespace zuli::cnab400 {
 
 inline constexpr int Tamanho = 400;
 
-// One record, blank until its fields are put; positions are 1-based, inclusive.
+// A record's rows in position order, {first position, width, kind, value},
+// from 1 to 394: the writer puts the record's sequence at 395-400.
+using Campos = QList<platform::registro::Campo>;
+using ValorCampo = platform::registro::Valor;
+
+// One record written field by field at stated positions, 1-based and
+// inclusive, the rest blank: for a field or two outside a layout's table.
 class Registro {
  public:
   Registro() : FTexto(Tamanho, u' ') {}
   // Left-aligned, blank-filled on the right, cut to the field.
-  Registro& Texto(int de, int ate, const QString& t);
+  Registro& Texto(int de, int ate, const QString& t) { return Por(de, ate, platform::registro::Ajuste::Texto, t); }
   // The text without accents, in upper case.
   Registro& TextoLimpo(int de, int ate, const QString& t);
   // Right-aligned, zero-filled; a longer number keeps its rightmost digits.
-  Registro& Numero(int de, int ate, QStringView digitos);
-  Registro& Numero(int de, int ate, const QString& digitos) { return Numero(de, ate, QStringView(digitos)); }
-  Registro& Numero(int de, int ate, qint64 v);
+  Registro& Numero(int de, int ate, const QString& digitos) {
+    return Por(de, ate, platform::registro::Ajuste::Numero, digitos);
+  }
+  Registro& Numero(int de, int ate, qint64 v) { return Por(de, ate, platform::registro::Ajuste::Numero, v); }
   // Cents, rounded, zero-filled.
-  Registro& Valor(int de, int ate, const platform::Decimal& v);
+  Registro& Valor(int de, int ate, const platform::Decimal& v) {
+    return Por(de, ate, platform::registro::Ajuste::Centavos, v);
+  }
   // "ddmmyy", "000000" when there is none.
-  Registro& Data(int de, int ate, const QDate& d);
-  Registro& Data8(int de, int ate, const QDate& d);  // "ddmmyyyy"
+  Registro& Data(int de, int ate, const QDate& d) { return Por(de, ate, platform::registro::Ajuste::DataCurta, d); }
   const QString& Conteudo() const { return FTexto; }
 
  private:
+  Registro& Por(int de, int ate, platform::registro::Ajuste ajuste, const ValorCampo& valor);
   QString FTexto;
 };
 
@@ -49,7 +59,10 @@ class Escritor {
  public:
   explicit Escritor(QIODevice& saida) : FSaida(saida) {}
   // `quebra` false: the file ends right after this record (Caixa's trailer).
-  void Escrever(Registro& r, bool quebra = true);
+  // A table whose rows do not follow each other up to 394 is the layout's
+  // fault and stops the file; a value longer than its field keeps its
+  // rightmost digits (a number) or its first characters (a text).
+  void Escrever(Campos r, bool quebra = true);
   int Sequencial() const { return FSequencial; }
 
  private:
@@ -73,14 +86,16 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
   virtual void MontarDetalhe(Escritor& w, const platform::Dataset& ds, const zuli::remessa::ValoresGravar& v) = 0;
   virtual void MontarTrailer(Escritor& w, const platform::Dataset& ds, const zuli::remessa::ValoresGravar& v);
 
-  // The return: whether a line is a title, and the title it gives.
+  // The return: whether a line is a title, and the title it gives; the
+  // default reads the standard positions of PosicoesRetorno.
   virtual bool EhLinhaDetalhe(const QString& linha) const { return linha.startsWith(u'1'); }
-  virtual zuli::retorno::TituloRetorno TratarLinhaRetorno(const QString& linha, int numeroLinha) = 0;
+  virtual zuli::retorno::TituloRetorno TratarLinhaRetorno(const QString& linha, int numeroLinha);
   // The file's cash accounts; the default takes the bank, agency and account
-  // that PegarAgenciaRetorno and PegarContaRetorno read.
+  // that PegarAgenciaRetorno and PegarContaRetorno read, or every account of
+  // the bank when the return names none (ContaRetorno().linha 0).
   virtual QList<int> PegarCaixasConta(const QStringList& linhas);
-  virtual int PegarAgenciaRetorno(const QStringList& linhas) = 0;
-  virtual qint64 PegarContaRetorno(const QStringList& linhas) = 0;
+  virtual int PegarAgenciaRetorno(const QStringList& linhas);
+  virtual qint64 PegarContaRetorno(const QStringList& linhas);
 
   // The interest per day for _AJuro "1" (monthly rate over the value / 30)
   // and "2" (the rate itself); 0 otherwise.
@@ -96,6 +111,57 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
                                              const platform::Decimal& taxa);
 
  protected:
+  // The kinds of a record's rows.
+  static constexpr auto N = platform::registro::Ajuste::Numero;
+  static constexpr auto A = platform::registro::Ajuste::Texto;
+  static constexpr auto D = platform::registro::Ajuste::DataCurta;   // ddmmyy
+  static constexpr auto D8 = platform::registro::Ajuste::DataLonga;  // ddmmyyyy
+  static constexpr auto V = platform::registro::Ajuste::Centavos;
+
+  // Where a return's detail carries its fields, 1-based and inclusive; {0, 0}: not read.
+  struct Faixa {
+    int de = 0, ate = 0;
+  };
+  struct PosicoesRetorno {
+    Faixa nossoNumero{63, 70};
+    Faixa valorTitulo{153, 165};  // checked, not kept
+    Faixa valorPago{254, 266};
+    Faixa tarifa{176, 188};
+    Faixa desconto{241, 253};
+    Faixa juros{267, 279};
+    Faixa data{111, 116};
+  };
+  virtual PosicoesRetorno Posicoes() const { return {}; }
+  // The title at those positions, its occurrence at 109-110.
+  static zuli::retorno::TituloRetorno LerTitulo(const QString& linha, int n, const PosicoesRetorno& p);
+  // Where the return names its agency and account: the line (1: the header,
+  // 2: the first detail; 0: it names none) and the fields.
+  struct PosicoesConta {
+    int linha = 0;
+    Faixa agencia, conta;
+    int banco = 0;  // whose accounts are looked in; 0: the layout's
+  };
+  virtual PosicoesConta ContaRetorno() const { return {}; }
+
+  // The current row's fields, by name.
+  static QString Texto(const platform::Dataset& ds, const char* nome);
+  static QDate DataDe(const platform::Dataset& ds, const char* nome);
+  static platform::Decimal ValorDe(const platform::Dataset& ds, const char* nome);  // 0 when null
+  static qint64 Inteiro(const platform::Dataset& ds, const char* nome);             // 0 when null
+  // The text without accents, in upper case.
+  static QString Limpo(const QString& t);
+  // The payer's CEP, eight digits, zero-filled on the right.
+  static QString Cep(const platform::Dataset& ds);
+  // Street type, street and the house number ("SN" when none), each followed by a blank.
+  static QString EnderecoComNumero(const platform::Dataset& ds);
+  // The payer's rows 219-314 as most banks write them: registration type and
+  // number, name and this address, accents removed and in upper case.
+  static Campos Pagador(const platform::Dataset& ds, const QString& endereco);
+  // The interest per day of the title for the run's _AJuro.
+  static platform::Decimal JuroDia(const zuli::remessa::ValoresGravar& v, const platform::Dataset& ds);
+  // Whether the run chose no fine ("0" or nothing).
+  static bool SemMulta(const zuli::remessa::ValoresGravar& v);
+
   // An empty remittance still leaves its (empty) file; the record-based banks leave none.
   virtual bool ArquivoSemTitulos() const { return true; }
   QString FCampoContador = QStringLiteral("NUMEROARQREM");

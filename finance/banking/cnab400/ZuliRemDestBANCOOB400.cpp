@@ -15,11 +15,6 @@ namespace zuli::cnab400 {
 
 namespace {
 
-QString S(const Dataset& ds, const char* c) { return ds[QLatin1String(c)].asString(); }
-Decimal Dec(const Dataset& ds, const char* c) {
-  const Field& f = ds[QLatin1String(c)];
-  return f.isNull() ? Decimal() : f.asDecimal();
-}
 QString PrimeiroOuZero(const QString& t) { return t.trimmed().isEmpty() ? QStringLiteral("0") : t.trimmed().left(1); }
 // A rate as its digits in "00.0000".
 QString Taxa(const Decimal& t) { return Digitos(FormatarDecimal(t, QStringLiteral("00.0000"))); }
@@ -31,83 +26,85 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 756; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
-    const QString cedente = S(ds, "CodigoCedente").trimmed();
+    const QString cedente = Texto(ds, "CodigoCedente").trimmed();
     const int traco = cedente.indexOf(u'-');
-    Registro r;
-    r.Texto(1, 19, QStringLiteral("01REMESSA01COBRANÇA"))
-        .Numero(27, 30, S(ds, "NumeroAgencia"))
-        .Texto(31, 31, PrimeiroOuZero(S(ds, "DigitoAgencia")))
-        .Numero(32, 39, Digitos(traco < 0 ? cedente : cedente.left(traco)))
-        .Numero(40, 40, traco < 0 ? QStringLiteral("0") : Digitos(cedente.mid(traco + 1, 1)))
-        .TextoLimpo(47, 76, S(ds, "NomeEscrit"))
-        .Texto(77, 94, QStringLiteral("756BANCOOBCED"))
-        .Data(95, 100, Nutil::Date())
-        .Texto(101, 107, QStringLiteral("0000001"));
-    w.Escrever(r);
+    w.Escrever({
+        {1, 19, A, "01REMESSA01COBRANÇA"},
+        {20, 7, A, ""},
+        {27, 4, N, Texto(ds, "NumeroAgencia")},
+        {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
+        {32, 8, N, Digitos(traco < 0 ? cedente : cedente.left(traco))},
+        {40, 1, N, traco < 0 ? "0" : Digitos(cedente.mid(traco + 1, 1))},
+        {41, 6, A, ""},
+        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
+        {77, 18, A, "756BANCOOBCED"},
+        {95, 6, D, Nutil::Date()},
+        {101, 7, A, "0000001"},
+        {108, 287, A, ""},
+    });
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const QString nosso = S(ds, "NossoNumero").trimmed();
+    const QString nosso = Texto(ds, "NossoNumero").trimmed();
     const int traco = nosso.indexOf(u'-');
     const Field& casa = ds[QStringLiteral("NumEnderCliente")];
-    const QString endereco = S(ds, "LogradCliente").trimmed() + u' ' + S(ds, "EnderecoCliente").trimmed() + u' ' +
-                             (casa.isNull() ? QString() : casa.asString());
+    const QString endereco = Texto(ds, "LogradCliente").trimmed() + u' ' + Texto(ds, "EnderecoCliente").trimmed() +
+                             u' ' + (casa.isNull() ? QString() : casa.asString());
     const QString emissao = v._AEmissaoBoleto.trimmed();
     const QString ocorrencia = IdentificacaoOcorrencia.trimmed().left(2);
-    Registro r;
-    r.Texto(1, 1, QStringLiteral("1"))
-        .Texto(2, 3, S(ds, "TipoInscr").trimmed() == QLatin1String("1") ? QStringLiteral("01") : QStringLiteral("02"))
-        .Numero(4, 17, Digitos(S(ds, "InscrFederal")))
-        .Numero(18, 21, S(ds, "NumeroAgencia"))
-        .Texto(22, 22, PrimeiroOuZero(S(ds, "DigitoAgencia")))
-        .Numero(23, 30, S(ds, "NumeroConta").left(8))
-        .Texto(31, 31, PrimeiroOuZero(S(ds, "DigitoConta")))
-        .Numero(32, 37, 0)
+    w.Escrever({
+        {1, 1, A, "1"},
+        {2, 2, A, Texto(ds, "TipoInscr").trimmed() == QLatin1String("1") ? "01" : "02"},
+        {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
+        {18, 4, N, Texto(ds, "NumeroAgencia")},
+        {22, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
+        {23, 8, N, Texto(ds, "NumeroConta").left(8)},
+        {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoConta"))},
+        {32, 6, N, 0},
+        {38, 25, A, ""},
         // Without a hyphen the last digit is the check digit, as the remittance source leaves it.
-        .Numero(63, 73, traco < 0 ? nosso.chopped(nosso.isEmpty() ? 0 : 1) : nosso.left(traco))
-        .Texto(74, 74, traco < 0 ? nosso.right(1) : nosso.mid(traco + 1, 1))
-        .Texto(75, 78, QStringLiteral("0100"))
-        .Numero(86, 101, 0)
-        .Texto(106, 106, emissao == QLatin1String("1") || emissao == QLatin1String("2") ? emissao : QString())
-        .Texto(107, 107, QStringLiteral("0"))
-        .Texto(108, 108, v._ATipoCobranca.trimmed())
-        .Numero(109, 110, ocorrencia.isEmpty() ? QStringLiteral("01") : ocorrencia)
-        .Texto(111, 120, S(ds, "NumeroDctoCR"))
-        .Data(121, 126, ds[QStringLiteral("DataVctoCR")].asDate())
-        .Valor(127, 139, Dec(ds, "ValorCR"))
-        .Texto(140, 142, QStringLiteral("756"))
-        .Numero(143, 146, S(ds, "NumeroAgencia"))
-        .Texto(147, 147, PrimeiroOuZero(S(ds, "DigitoAgencia")))
-        .Texto(148, 149, QStringLiteral("01"))
-        .Texto(150, 150, QStringLiteral("0"))
-        .Data(151, 156, ds[QStringLiteral("DataEmissaoCR")].asDate())
-        .Numero(157, 160, 0)
-        .Numero(161, 166, v._AJuro.trimmed() == QLatin1String("2") ? Taxa(Dec(ds, "TaxaJuroConta")) : QString())
-        .Numero(167, 172, v._AMulta.trimmed() == QLatin1String("2") ? Taxa(Dec(ds, "TaxaMultaConta")) : QString())
-        .Texto(173, 173, QStringLiteral("2"))
-        .Numero(174, 192, 0)
-        .Texto(193, 193, QStringLiteral("9"))
-        .Numero(194, 218, 0)
-        .Texto(219, 220,
-               S(ds, "TipoInscrCli").trimmed() == QLatin1String("1") ? QStringLiteral("01") : QStringLiteral("02"))
-        .Numero(221, 234, Digitos(S(ds, "InscrFederalCli")))
-        .TextoLimpo(235, 274, S(ds, "RazaoSocialCliente"))
-        .TextoLimpo(275, 311, endereco)
-        .TextoLimpo(312, 326, S(ds, "BairroEnderCliente"))
-        .Texto(327, 334, Vdsfuncoes_u::TirarMascaraCEP(S(ds, "CEPEnderCliente")).leftJustified(8, u'0'))
-        .TextoLimpo(335, 349, S(ds, "NomeMunic"))
-        .TextoLimpo(350, 351, S(ds, "SiglaEstado"))
-        .Numero(392, 393, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias.trimmed().toInt() : 0);
-    w.Escrever(r);
+        {63, 11, N, traco < 0 ? nosso.chopped(nosso.isEmpty() ? 0 : 1) : nosso.left(traco)},
+        {74, 1, A, traco < 0 ? nosso.right(1) : nosso.mid(traco + 1, 1)},
+        {75, 4, A, "0100"},
+        {79, 7, A, ""},
+        {86, 16, N, 0},
+        {102, 4, A, ""},
+        {106, 1, A, emissao == QLatin1String("1") || emissao == QLatin1String("2") ? emissao : QString()},
+        {107, 1, A, "0"},
+        {108, 1, A, v._ATipoCobranca.trimmed()},
+        {109, 2, N, ocorrencia.isEmpty() ? "01" : ocorrencia},
+        {111, 10, A, Texto(ds, "NumeroDctoCR")},
+        {121, 6, D, DataDe(ds, "DataVctoCR")},
+        {127, 13, V, ValorDe(ds, "ValorCR")},
+        {140, 3, A, "756"},
+        {143, 4, N, Texto(ds, "NumeroAgencia")},
+        {147, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
+        {148, 2, A, "01"},
+        {150, 1, A, "0"},
+        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+        {157, 4, N, 0},
+        {161, 6, N, v._AJuro.trimmed() == QLatin1String("2") ? Taxa(ValorDe(ds, "TaxaJuroConta")) : QString()},
+        {167, 6, N, v._AMulta.trimmed() == QLatin1String("2") ? Taxa(ValorDe(ds, "TaxaMultaConta")) : QString()},
+        {173, 1, A, "2"},
+        {174, 19, N, 0},
+        {193, 1, A, "9"},
+        {194, 25, N, 0},
+        {219, 2, A, Texto(ds, "TipoInscrCli").trimmed() == QLatin1String("1") ? "01" : "02"},
+        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+        {275, 37, A, Limpo(endereco)},
+        {312, 15, A, Limpo(Texto(ds, "BairroEnderCliente"))},
+        {327, 8, A, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente")).leftJustified(8, u'0')},
+        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
+        {350, 2, A, Limpo(Texto(ds, "SiglaEstado"))},
+        {352, 40, A, ""},
+        {392, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias.trimmed().toInt() : 0},
+        {394, 1, A, ""},
+    });
   }
 
-  int PegarAgenciaRetorno(const QStringList& linhas) override {
-    const int de = Alternativa(linhas) ? 21 : 18;
-    return static_cast<int>(Numero(linhas.value(1), de, de + 3, 2, QStringLiteral("Agência")));
-  }
-  qint64 PegarContaRetorno(const QStringList& linhas) override {
-    return Alternativa(linhas) ? Numero(linhas.value(1), 25, 33, 2, QStringLiteral("Conta"))
-                               : Numero(linhas.value(1), 23, 30, 2, QStringLiteral("Conta"));
+  PosicoesConta ContaRetorno() const override {
+    return FAlternativa ? PosicoesConta{2, {21, 24}, {25, 33}} : PosicoesConta{2, {18, 21}, {23, 30}};
   }
 
   // The header decides how every detail of the file is read.

@@ -22,74 +22,84 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar& v, qint64) override {
     FTotal = Decimal();
     Instrucoes(ds, v);
-    Registro r;
-    r.Texto(1, 9, QStringLiteral("01REMESSA"))
-        .Numero(27, 30, ds[QStringLiteral("NumeroAgencia")].asString())
-        .Numero(31, 39, Digitos(ds[QStringLiteral("CodigoCedente")].asString()))
-        .TextoLimpo(47, 76, ds[QStringLiteral("NomeEscrit")].asString())
-        .Texto(77, 87, QStringLiteral("041BANRISUL"))
-        .Data(95, 100, Nutil::Date());
-    w.Escrever(r);
+    w.Escrever({
+        {1, 9, A, "01REMESSA"},
+        {10, 17, A, ""},
+        {27, 4, N, Texto(ds, "NumeroAgencia")},
+        {31, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
+        {40, 7, A, ""},
+        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
+        {77, 11, A, "041BANRISUL"},
+        {88, 7, A, ""},
+        {95, 6, D, Nutil::Date()},
+        {101, 294, A, ""},
+    });
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const auto s = [&ds](const char* c) { return ds[QLatin1String(c)].asString(); };
-    const auto d = [&ds](const char* c) { return ds[QLatin1String(c)].asDate(); };
-    const auto dec = [&ds](const char* c) {
-      const Field& f = ds[QLatin1String(c)];
-      return f.isNull() ? Decimal() : f.asDecimal();
-    };
-    const Decimal juro = dec("TaxaJuroConta");
+    const Decimal juro = ValorDe(ds, "TaxaJuroConta");
     const QString carteira = v._ACarteira;
-    Registro r;
-    r.Texto(1, 1, QStringLiteral("1"))
-        .Numero(18, 21, s("NumeroAgencia"))
-        .Numero(22, 30, Digitos(s("CodigoCedente")))
-        .Texto(38, 62, s("NumeroDctoCR"));
-    if (v._AEmissaoBoleto.trimmed().toInt() == 8) r.Numero(63, 72, s("NossoNumero").trimmed());
-    if (carteira != QLatin1String("R") && carteira != QLatin1String("S"))
-      r.Texto(73, 104, Nutil::LimparAcentuacao(v._AMensagem));
-    r.Texto(108, 108, carteira)
-        .Texto(109, 110, QStringLiteral("01"))
-        .Texto(111, 120, s("NumeroDctoCR"))
-        .Data(121, 126, d("DataVctoCR"))
-        .Valor(127, 139, dec("ValorCR"))
-        .Texto(140, 142, QStringLiteral("041"))
-        .Texto(148, 149, v._AEmissaoBoleto)
-        .Texto(150, 150, (AceiteByte != 0 || Aceite) && !SemAceite() ? QStringLiteral("A") : QStringLiteral("N"))
-        .Data(151, 156, d("DataEmissaoCR"))
-        .Texto(157, 158, FInstrucao1)
-        .Texto(159, 160, FInstrucao2)
-        .Texto(161, 161, FCodigoJuro);
-    const Decimal valorJuro = ValorJuro(v, dec("ValorCR"), juro);
-    if (v._AJuro != QLatin1String("3") && Decimal() < valorJuro) r.Valor(162, 173, valorJuro);
-    r.Numero(219, 220, ds[QStringLiteral("TipoInscrCli")].asInteger())
-        .Numero(221, 234, Digitos(s("InscrFederalCli")))
-        .TextoLimpo(235, 269, s("RazaoSocialCliente"))
-        .TextoLimpo(275, 314,
-                    s("LogradCliente") + QLatin1Char(' ') + s("EnderecoCliente") + QLatin1Char(' ') +
-                        s("NumEnderCliente") + QLatin1Char(' ') + s("ComplEnderCliente"))
-        .Texto(322, 326, FMulta)
-        .Numero(327, 334, Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")))
-        .TextoLimpo(335, 349, s("NomeMunic"))
-        .Texto(350, 351, s("SiglaEstado"))
-        .Texto(370, 371, FDiasProtesto);
-    w.Escrever(r);
-    FTotal = FTotal + dec("ValorCR");
+    // The title's number only when the bank is told it comes from here (8).
+    const bool numero = v._AEmissaoBoleto.trimmed().toInt() == 8;
+    const bool mensagem = carteira != QLatin1String("R") && carteira != QLatin1String("S");
+    const Decimal valorJuro = ValorJuro(v, ValorDe(ds, "ValorCR"), juro);
+    const bool comJuro = v._AJuro != QLatin1String("3") && Decimal() < valorJuro;
+    w.Escrever({
+        {1, 1, A, "1"},
+        {2, 16, A, ""},
+        {18, 4, N, Texto(ds, "NumeroAgencia")},
+        {22, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
+        {31, 7, A, ""},
+        {38, 25, A, Texto(ds, "NumeroDctoCR")},
+        {63, 10, numero ? N : A, numero ? Texto(ds, "NossoNumero").trimmed() : QString()},
+        {73, 32, A, mensagem ? Nutil::LimparAcentuacao(v._AMensagem) : QString()},
+        {105, 3, A, ""},
+        {108, 1, A, carteira},
+        {109, 2, A, "01"},
+        {111, 10, A, Texto(ds, "NumeroDctoCR")},
+        {121, 6, D, DataDe(ds, "DataVctoCR")},
+        {127, 13, V, ValorDe(ds, "ValorCR")},
+        {140, 3, A, "041"},
+        {143, 5, A, ""},
+        {148, 2, A, v._AEmissaoBoleto},
+        {150, 1, A, (AceiteByte != 0 || Aceite) && !SemAceite() ? "A" : "N"},
+        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+        {157, 2, A, FInstrucao1},
+        {159, 2, A, FInstrucao2},
+        {161, 1, A, FCodigoJuro},
+        {162, 12, comJuro ? V : A, comJuro ? ValorCampo(valorJuro) : ValorCampo()},
+        {174, 45, A, ""},
+        {219, 2, N, ds[QStringLiteral("TipoInscrCli")].asInteger()},
+        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+        {235, 35, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+        {270, 5, A, ""},
+        {275, 40, A,
+         Limpo(Texto(ds, "LogradCliente") + QLatin1Char(' ') + Texto(ds, "EnderecoCliente") + QLatin1Char(' ') +
+               Texto(ds, "NumEnderCliente") + QLatin1Char(' ') + Texto(ds, "ComplEnderCliente"))},
+        {315, 7, A, ""},
+        {322, 5, A, FMulta},
+        {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
+        {350, 2, A, Texto(ds, "SiglaEstado")},
+        {352, 18, A, ""},
+        {370, 2, A, FDiasProtesto},
+        {372, 23, A, ""},
+    });
+    FTotal = FTotal + ValorDe(ds, "ValorCR");
     DepoisDoDetalhe(w, ds);
   }
 
   void MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) override {
-    Registro r;
-    r.Texto(1, 1, QStringLiteral("9"));
-    if (Decimal() < FTotal) r.Valor(28, 40, FTotal);
-    w.Escrever(r);
+    const bool comTotal = Decimal() < FTotal;
+    w.Escrever({
+        {1, 1, A, "9"},
+        {2, 26, A, ""},
+        {28, 13, comTotal ? V : A, comTotal ? ValorCampo(FTotal) : ValorCampo()},
+        {41, 354, A, ""},
+    });
   }
 
-  // Every Banrisul account of the office; none: nothing is matched.
-  QList<int> PegarCaixasConta(const QStringList&) override { return CaixasDoBanco(PegarCodigoBanco()); }
-  int PegarAgenciaRetorno(const QStringList&) override { return 0; }
-  qint64 PegarContaRetorno(const QStringList&) override { return 0; }
+  // The return names no account: every Banrisul account of the office (the default).
 
   // The bank's tariff always goes with the receipt.
   Leitura LerArquivo(const QString& caminho, const QString& tipoCobranca) override {
@@ -98,15 +108,10 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
   }
 
   TituloRetorno TratarLinhaRetorno(const QString& linha, int n) override {
-    TituloRetorno t;
-    t.linha = n;
-    t.nossoNumero = QString::number(Numero(linha, 127, 134, n, QStringLiteral("Nosso Número")));
-    t.ocorrencia = Campo(linha, 109, 110);
-    t.dataPagamento = Data(linha, 111, 116, n);
-    t.tarifa = Valor(linha, 176, 188, n, QStringLiteral("Tarifa"));
-    t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
-    t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
-    t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
+    PosicoesRetorno p;
+    p.nossoNumero = {127, 134};
+    p.valorTitulo = {};
+    TituloRetorno t = LerTitulo(linha, n, p);
     SoLiquidacao(t);
     return t;
   }
@@ -160,7 +165,7 @@ class TZuliRemDestBANRISULSacado final : public TZuliRemDestBANRISUL400 {
   }
 
   void DepoisDoDetalhe(Escritor& w, const Dataset& ds) override {
-    const QString documento = ds[QStringLiteral("NumeroDctoCR")].asString();
+    const QString documento = Texto(ds, "NumeroDctoCR");
     const DocumentoNota nota = SepararDocumento(documento);
     if (nota.serie.isEmpty()) return;
     const int escrit = static_cast<int>(ds[QStringLiteral("CodigoEscrit")].asInteger());
@@ -177,17 +182,23 @@ class TZuliRemDestBANRISULSacado final : public TZuliRemDestBANRISUL400 {
     if (linhas.isEmpty()) return;
     const QString inscricao = Digitos(PegarInscricaoEstab(escrit));
     for (int i = 0; i < linhas.size(); i += 3) {
-      Registro r;
-      r.Texto(1, 3, QStringLiteral("102"))
-          .Numero(4, 17, inscricao)
-          .Numero(18, 30, Digitos(ds[QStringLiteral("CodigoCedente")].asString()))
-          .Texto(38, 62, documento.toUpper())
-          .Numero(63, 72, ds[QStringLiteral("NossoNumero")].asString().trimmed())
-          .Texto(108, 110, QStringLiteral("198"))
-          .Texto(112, 201, linhas.value(i).toUpper())
-          .Texto(203, 292, linhas.value(i + 1).toUpper())
-          .Texto(294, 383, linhas.value(i + 2).toUpper());
-      w.Escrever(r);
+      w.Escrever({
+          {1, 3, A, "102"},
+          {4, 14, N, inscricao},
+          {18, 13, N, Digitos(Texto(ds, "CodigoCedente"))},
+          {31, 7, A, ""},
+          {38, 25, A, documento.toUpper()},
+          {63, 10, N, Texto(ds, "NossoNumero").trimmed()},
+          {73, 35, A, ""},
+          {108, 3, A, "198"},
+          {111, 1, A, ""},
+          {112, 90, A, linhas.value(i).toUpper()},
+          {202, 1, A, ""},
+          {203, 90, A, linhas.value(i + 1).toUpper()},
+          {293, 1, A, ""},
+          {294, 90, A, linhas.value(i + 2).toUpper()},
+          {384, 11, A, ""},
+      });
     }
   }
 

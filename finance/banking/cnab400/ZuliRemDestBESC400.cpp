@@ -20,93 +20,85 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 27; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    Registro r;
-    r.Texto(1, 11, QStringLiteral("01REMESSA01"))
-        .Texto(12, 26, QStringLiteral("COBRANCA"))
-        .Numero(27, 30, ds[QStringLiteral("CodigoCedente")].asString())
-        .Texto(47, 76, Nutil::LimparAcentuacao(ds[QStringLiteral("NomeEscrit")].asString()))
-        .Texto(77, 94, QStringLiteral("027BANCO BESC S/A"))
-        .Data(95, 100, Nutil::Date())
-        .Texto(103, 104, QStringLiteral("31"))
-        .Numero(390, 394, numeroArquivo);
-    w.Escrever(r);
+    w.Escrever({
+        {1, 11, A, "01REMESSA01"},
+        {12, 15, A, "COBRANCA"},
+        {27, 4, N, Texto(ds, "CodigoCedente")},
+        {31, 16, A, ""},
+        {47, 30, A, Nutil::LimparAcentuacao(Texto(ds, "NomeEscrit"))},
+        {77, 18, A, "027BANCO BESC S/A"},
+        {95, 6, D, Nutil::Date()},
+        {101, 2, A, ""},
+        {103, 2, A, "31"},
+        {105, 285, A, ""},
+        {390, 5, N, numeroArquivo},
+    });
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const auto s = [&ds](const char* c) { return ds[QLatin1String(c)].asString(); };
-    const auto d = [&ds](const char* c) { return ds[QLatin1String(c)].asDate(); };
-    const auto dec = [&ds](const char* c) {
-      const Field& f = ds[QLatin1String(c)];
-      return f.isNull() ? Decimal() : f.asDecimal();
-    };
     bool ok = false;
-    const qint64 digito = s("DigitoConta").trimmed().toLongLong(&ok);
+    const qint64 digito = Texto(ds, "DigitoConta").trimmed().toLongLong(&ok);
     if (!ok)
       throw Error(QStringLiteral("Dígito da conta \"%1\" da conta %2 não é um número: o arquivo não foi gerado.")
-                      .arg(s("DigitoConta"), s("NumeroConta")));
-    const QString nn = s("NossoNumero").trimmed();
+                      .arg(Texto(ds, "DigitoConta"), Texto(ds, "NumeroConta")));
+    const QString nn = Texto(ds, "NossoNumero").trimmed();
+    const bool comNumero = v._AEmissaoBoleto.trimmed() != QLatin1String("1");
     const bool multa = !v._AMulta.trimmed().isEmpty() && v._AMulta != QLatin1String("0");
-    const Decimal juro = v._AJuro == QLatin1String("3") ? Decimal()
-                         : v._AJuro == QLatin1String("1")
-                             ? PegarValorJuroDia(v._AJuro, dec("ValorCR"), dec("TaxaJuroConta"))
-                             : dec("TaxaJuroConta");
-    Registro r;
-    r.Texto(1, 3, ds[QStringLiteral("TipoInscr")].asInteger() == 1 ? QStringLiteral("101") : QStringLiteral("102"))
-        .Numero(4, 17, Digitos(s("InscrFederal")))
-        .Numero(18, 20, s("NumeroAgencia"))
-        .Numero(21, 26, s("NumeroConta"))
-        .Numero(27, 27, digito)
-        .TextoLimpo(38, 62, v._AMensagem);
-    if (v._AEmissaoBoleto.trimmed() != QLatin1String("1")) r.Numero(63, 70, nn);
-    r.Numero(71, 72, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias : QStringLiteral("0"))
-        .Texto(73, 74, QStringLiteral("00"))
-        .Valor(75, 79, multa ? dec("TaxaMultaConta") : Decimal())
-        .Texto(83, 107,
-               zuli::boleto::GerarChaveASBACE(nn, s("NumeroConta") + s("DigitoConta").trimmed(), s("NumeroAgencia")))
-        .Texto(108, 110, QStringLiteral("101"))
-        .Texto(111, 120, s("NumeroDctoCR"))
-        .Data(121, 126, d("DataVctoCR"))
-        .Valor(127, 139, dec("ValorCR"))
-        .Texto(140, 142, QStringLiteral("027"))
-        .Numero(143, 147, s("NumeroAgencia"))
-        .Numero(148, 149, v._AEspecieTitulo.trimmed())
-        .Texto(150, 150, QStringLiteral("N"))
-        .Data(151, 156, d("DataEmissaoCR"))
-        .Texto(157, 160, QStringLiteral("0400"))
-        .Texto(161, 161, v._AJuro == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"))
-        .Valor(162, 173, juro)
-        .Numero(174, 218, 0)
-        .Texto(219, 220,
-               ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("01") : QStringLiteral("02"))
-        .Numero(221, 234, Digitos(s("InscrFederalCli")))
-        .TextoLimpo(235, 274, s("RazaoSocialCliente"))
-        .TextoLimpo(275, 314, s("LogradCliente") + s("EnderecoCliente") + s("NumEnderCliente"))
-        .TextoLimpo(315, 326, s("BairroEnderCliente"))
-        .Texto(327, 334, Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")).leftJustified(8, u'0').left(8))
-        .TextoLimpo(335, 349, s("NomeMunic"))
-        .Texto(350, 351, s("SiglaEstado").rightJustified(2, u' '))
-        .Texto(394, 394, QStringLiteral("0"));
-    w.Escrever(r);
+    const Decimal juro = v._AJuro == QLatin1String("3")   ? Decimal()
+                         : v._AJuro == QLatin1String("1") ? JuroDia(v, ds)
+                                                          : ValorDe(ds, "TaxaJuroConta");
+    w.Escrever({
+        {1, 3, A, ds[QStringLiteral("TipoInscr")].asInteger() == 1 ? "101" : "102"},
+        {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
+        {18, 3, N, Texto(ds, "NumeroAgencia")},
+        {21, 6, N, Texto(ds, "NumeroConta")},
+        {27, 1, N, digito},
+        {28, 10, A, ""},
+        {38, 25, A, Limpo(v._AMensagem)},
+        {63, 8, comNumero ? N : A, comNumero ? nn : QString()},  // the bank numbers its own
+        {71, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias : "0"},
+        {73, 2, A, "00"},
+        {75, 5, V, multa ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
+        {80, 3, A, ""},
+        {83, 25, A,
+         zuli::boleto::GerarChaveASBACE(nn, Texto(ds, "NumeroConta") + Texto(ds, "DigitoConta").trimmed(),
+                                        Texto(ds, "NumeroAgencia"))},
+        {108, 3, A, "101"},
+        {111, 10, A, Texto(ds, "NumeroDctoCR")},
+        {121, 6, D, DataDe(ds, "DataVctoCR")},
+        {127, 13, V, ValorDe(ds, "ValorCR")},
+        {140, 3, A, "027"},
+        {143, 5, N, Texto(ds, "NumeroAgencia")},
+        {148, 2, N, v._AEspecieTitulo.trimmed()},
+        {150, 1, A, "N"},
+        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+        {157, 4, A, "0400"},
+        {161, 1, A, v._AJuro == QLatin1String("1") ? "0" : "1"},
+        {162, 12, V, juro},
+        {174, 45, N, 0},
+        {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
+        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+        {275, 40, A, Limpo(Texto(ds, "LogradCliente") + Texto(ds, "EnderecoCliente") + Texto(ds, "NumEnderCliente"))},
+        {315, 12, A, Limpo(Texto(ds, "BairroEnderCliente"))},
+        {327, 8, A, Cep(ds)},
+        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
+        {350, 2, A, Texto(ds, "SiglaEstado").rightJustified(2, u' ')},
+        {352, 42, A, ""},
+        {394, 1, A, "0"},
+    });
   }
 
-  // Each account numbers its titles from 1: the title is looked for in the bank's accounts only.
-  QList<int> PegarCaixasConta(const QStringList&) override { return CaixasDoBanco(PegarCodigoBanco()); }
-  int PegarAgenciaRetorno(const QStringList&) override { return 0; }
-  qint64 PegarContaRetorno(const QStringList&) override { return 0; }
+  // Each account numbers its titles from 1, and the return names no account:
+  // the title is looked for in the bank's accounts only.
 
   TituloRetorno TratarLinhaRetorno(const QString& linha, int n) override {
-    TituloRetorno t;
-    t.linha = n;
-    t.nossoNumero = QString::number(Numero(linha, 63, 70, n, QStringLiteral("Nosso Número")));
-    t.ocorrencia = Campo(linha, 109, 110);
+    PosicoesRetorno p;
+    p.tarifa = {};
+    TituloRetorno t = LerTitulo(linha, n, p);
     // The line gives the title's value: the money is that less the discount
     // plus the interest.
-    const Decimal valor = Valor(linha, 153, 165, n, QStringLiteral("Valor do Título"));
-    Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
-    t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
-    t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
-    t.valorPago = valor - t.desconto + t.juros;
-    t.dataPagamento = Data(linha, 111, 116, n);
+    t.valorPago = Valor(linha, 153, 165, n, QStringLiteral("Valor do Título")) - t.desconto + t.juros;
     SoLiquidacao(t);
     return t;
   }

@@ -22,34 +22,30 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 237; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    QString nome = ds[QStringLiteral("NomeEscrit")].asString();
+    QString nome = Texto(ds, "NomeEscrit");
     if (Layout == 35)
       nome =
           nDMSQLDataSet()
               .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("DESCRCAIXACONTA"),
                                QStringLiteral("CODIGOCAIXACONTA = ?"), {ds[QStringLiteral("CodigoCaixaConta")].value()})
               .toString();
-    Registro r;
-    r.Texto(1, 11, QStringLiteral("01REMESSA01"))
-        .Texto(12, 26, QStringLiteral("COBRANCA"))
-        .Numero(27, 46, Digitos(ds[QStringLiteral("NumeroConvenio")].asString()))
-        .TextoLimpo(47, 76, nome)
-        .Texto(77, 79, QStringLiteral("237"))
-        .Texto(80, 94, QStringLiteral("BRADESCO"))
-        .Data(95, 100, Nutil::Date())
-        .Texto(109, 110, QStringLiteral("MX"))
-        .Numero(111, 117, numeroArquivo);
-    w.Escrever(r);
+    w.Escrever({
+        {1, 11, A, "01REMESSA01"},
+        {12, 15, A, "COBRANCA"},
+        {27, 20, N, Digitos(Texto(ds, "NumeroConvenio"))},
+        {47, 30, A, Limpo(nome)},
+        {77, 3, A, "237"},
+        {80, 15, A, "BRADESCO"},
+        {95, 6, D, Nutil::Date()},
+        {101, 8, A, ""},
+        {109, 2, A, "MX"},
+        {111, 7, N, numeroArquivo},
+        {118, 277, A, ""},
+    });
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const auto s = [&ds](const char* c) { return ds[QLatin1String(c)].asString(); };
-    const auto d = [&ds](const char* c) { return ds[QLatin1String(c)].asDate(); };
-    const auto dec = [&ds](const char* c) {
-      const Field& f = ds[QLatin1String(c)];
-      return f.isNull() ? Decimal() : f.asDecimal();
-    };
-    const QString n11 = s("NossoNumero").trimmed().left(11).rightJustified(11, u'0');
+    const QString n11 = Texto(ds, "NossoNumero").trimmed().left(11).rightJustified(11, u'0');
     const QString dv =
         zuli::banco::GerarNossoNumero(QStringLiteral("237"), v._ACarteira.trimmed(), n11, false, 0, QDate(), 0)
             .right(1);
@@ -57,64 +53,69 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
     const int protesto = v._AProtesto.trimmed().toInt(&ok);
     const bool protestar = ok && (protesto == 1 || protesto == 2);
     // "3" is exempt: no interest, whatever the account's rate.
-    const Decimal juro = v._AJuro == QLatin1String("3") ? Decimal()
-                         : v._AJuro == QLatin1String("1")
-                             ? PegarValorJuroDia(v._AJuro, dec("ValorCR"), dec("TaxaJuroConta"))
-                             : dec("TaxaJuroConta");
-    const QString complemento = s("ComplEnderCliente").trimmed();
-    const QString base =
-        s("LogradCliente").trimmed() + QLatin1Char(' ') + s("EnderecoCliente").trimmed() + QLatin1Char(' ');
+    const Decimal juro = v._AJuro == QLatin1String("3")   ? Decimal()
+                         : v._AJuro == QLatin1String("1") ? JuroDia(v, ds)
+                                                          : ValorDe(ds, "TaxaJuroConta");
+    const QString complemento = Texto(ds, "ComplEnderCliente").trimmed();
+    const QString base = Texto(ds, "LogradCliente").trimmed() + QLatin1Char(' ') +
+                         Texto(ds, "EnderecoCliente").trimmed() + QLatin1Char(' ');
     const Field& numero = ds[QStringLiteral("NumEnderCliente")];
     const QString endereco =
         numero.isNull() || numero.asInteger() == 0
             ? base + QStringLiteral("SN ") + complemento
             : base + numero.asString() + QLatin1Char(' ') + complemento +
-                  (complemento.isEmpty() ? QLatin1Char(' ') + s("BairroEnderCliente").trimmed() : QString());
-    Registro r;
-    r.Texto(1, 1, QStringLiteral("1"))
-        .Texto(21, 21, QStringLiteral("0"))
-        .Numero(22, 24, v._ACarteira.trimmed())
-        .Numero(25, 29, s("NumeroAgencia"))
-        .Numero(30, 36, s("NumeroConta"))
-        .Numero(37, 37, s("DigitoConta").trimmed().left(1));
-    if (Layout == 35)
-      r.Numero(52, 62, n11);
-    else
-      r.Numero(38, 62, 0);
-    r.Numero(63, 65, 0)
-        .Texto(66, 66, v._AMulta)
-        .Valor(67, 70, v._AMulta == QLatin1String("2") ? dec("TaxaMultaConta") : Decimal())
-        .Numero(71, 81, n11)
-        .Texto(82, 82, dv)
-        .Numero(83, 92, 0)
-        .Texto(93, 93, v._AEmissaoBoleto == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2"))
-        .Texto(109, 110, IdentificacaoOcorrencia.isEmpty() ? QStringLiteral("01") : IdentificacaoOcorrencia)
-        .Texto(111, 120, s("NumeroDctoCR").left(10).rightJustified(10, u' '))
-        .Data(121, 126, d("DataVctoCR"))
-        .Valor(127, 139, dec("ValorCR"))
-        .Numero(140, 147, 0)
-        .Numero(148, 149, v._AEspecieTitulo.trimmed())
-        .Texto(150, 150, QStringLiteral("N"))
-        .Data(151, 156, d("DataEmissaoCR"))
-        .Texto(157, 158, protestar ? QStringLiteral("06") : QStringLiteral("00"))
-        .Numero(159, 160, protestar ? v._AProtestoDias.trimmed() : QStringLiteral("00"))
-        .Valor(161, 173, juro)
-        .Numero(174, 218, 0)
-        .Numero(219, 220, ds[QStringLiteral("TipoInscrCli")].asInteger())
-        .Numero(221, 234, Digitos(s("InscrFederalCli")))
-        .TextoLimpo(235, 274, s("RazaoSocialCliente"))
-        .TextoLimpo(275, 314, endereco.left(40))
-        .TextoLimpo(315, 326, v._AMensagem.left(12))
-        .Texto(327, 334, Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")).leftJustified(8, u'0').left(8));
+                  (complemento.isEmpty() ? QLatin1Char(' ') + Texto(ds, "BairroEnderCliente").trimmed() : QString());
+    // 335-394: layout 16 names the payer again, 35 the office as the drawer; 15 leaves them blank.
+    std::pair<QString, QString> sacador;
     if (Layout == 16) {
-      r.Numero(335, 349, Digitos(s("InscrFederalCli"))).TextoLimpo(352, 394, s("RazaoSocialCliente"));
+      sacador = {Digitos(Texto(ds, "InscrFederalCli")), Texto(ds, "RazaoSocialCliente")};
     } else if (Layout == 35) {
       const QString inscr = nDMSQLDataSet()
                                 .PegarValorCampo(QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("INSCFEDERAL"),
                                                  QStringLiteral("CODIGOPESSOAFIN = ?"), {v._ACodigoEscrit.toInt()})
                                 .toString();
-      r.Numero(335, 349, Digitos(inscr)).TextoLimpo(352, 394, s("NomeEscrit"));
+      sacador = {Digitos(inscr), Texto(ds, "NomeEscrit")};
     }
+    const bool l35 = Layout == 35;
+    Campos r{
+        {1, 1, A, "1"},
+        {2, 19, A, ""},
+        {21, 1, A, "0"},
+        {22, 3, N, v._ACarteira.trimmed()},
+        {25, 5, N, Texto(ds, "NumeroAgencia")},
+        {30, 7, N, Texto(ds, "NumeroConta")},
+        {37, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
+        {38, 14, l35 ? A : N, l35 ? "" : "0"},  // 35: blank, the title number at 52-62
+        {52, 11, N, l35 ? n11 : QString()},
+        {63, 3, N, 0},
+        {66, 1, A, v._AMulta},
+        {67, 4, V, v._AMulta == QLatin1String("2") ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
+        {71, 11, N, n11},
+        {82, 1, A, dv},
+        {83, 10, N, 0},
+        {93, 1, A, v._AEmissaoBoleto == QLatin1String("1") ? "1" : "2"},
+        {94, 15, A, ""},
+        {109, 2, A, IdentificacaoOcorrencia.isEmpty() ? "01" : IdentificacaoOcorrencia},
+        {111, 10, A, Texto(ds, "NumeroDctoCR").left(10).rightJustified(10, u' ')},
+        {121, 6, D, DataDe(ds, "DataVctoCR")},
+        {127, 13, V, ValorDe(ds, "ValorCR")},
+        {140, 8, N, 0},
+        {148, 2, N, v._AEspecieTitulo.trimmed()},
+        {150, 1, A, "N"},
+        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+        {157, 2, A, protestar ? "06" : "00"},
+        {159, 2, N, protestar ? v._AProtestoDias.trimmed() : "00"},
+        {161, 13, V, juro},
+        {174, 45, N, 0},
+    };
+    r += Pagador(ds, endereco.left(40));
+    r += {
+        {315, 12, A, Limpo(v._AMensagem.left(12))},
+        {327, 8, A, Cep(ds)},
+        {335, 15, sacador.first.isEmpty() ? A : N, sacador.first},
+        {350, 2, A, ""},
+        {352, 43, A, Limpo(sacador.second)},
+    };
     w.Escrever(r);
   }
 
@@ -138,19 +139,14 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
     }
     return contas;
   }
-  int PegarAgenciaRetorno(const QStringList&) override { return 0; }
-  qint64 PegarContaRetorno(const QStringList&) override { return 0; }
 
   TituloRetorno TratarLinhaRetorno(const QString& linha, int n) override {
-    TituloRetorno t;
-    t.linha = n;
-    t.nossoNumero = QString::number(Numero(linha, 71, 81, n, QStringLiteral("Nosso Número")));
-    t.ocorrencia = Campo(linha, 109, 110);
+    PosicoesRetorno p;
+    p.nossoNumero = {71, 81};
+    p.valorTitulo = p.tarifa = {};
+    p.data = {296, 301};
+    TituloRetorno t = LerTitulo(linha, n, p);
     t.pagador = Campo(linha, 235, 274).trimmed();
-    t.desconto = Valor(linha, 241, 253, n, QStringLiteral("Desconto"));
-    t.valorPago = Valor(linha, 254, 266, n, QStringLiteral("Valor Pago"));
-    t.juros = Valor(linha, 267, 279, n, QStringLiteral("Juros"));
-    t.dataPagamento = Data(linha, 296, 301, n);
     // An entry confirmed or an instruction answered is listed, not settled.
     SoLiquidacao(t);
     return t;

@@ -18,89 +18,100 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 748; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    Registro r;
-    r.Texto(1, 11, QStringLiteral("01REMESSA01"))
-        .Texto(12, 26, QStringLiteral("COBRANCA"))
-        .Numero(27, 31, Digitos(ds[QStringLiteral("CodigoCedente")].asString()))
-        .Numero(32, 45, Digitos(ds[QStringLiteral("InscrFederal")].asString()))
-        .Texto(77, 79, QStringLiteral("748"))
-        .Texto(80, 94, QStringLiteral("SICREDI"))
-        .Numero(95, 102, Nutil::Date().toString(QStringLiteral("yyyyMMdd")))
-        .Numero(111, 117, numeroArquivo)
-        .Texto(391, 394, QStringLiteral("2.00"));
-    w.Escrever(r);
+    w.Escrever({
+        {1, 11, A, "01REMESSA01"},
+        {12, 15, A, "COBRANCA"},
+        {27, 5, N, Digitos(Texto(ds, "CodigoCedente"))},
+        {32, 14, N, Digitos(Texto(ds, "InscrFederal"))},
+        {46, 31, A, ""},
+        {77, 3, A, "748"},
+        {80, 15, A, "SICREDI"},
+        {95, 8, N, Nutil::Date().toString(QStringLiteral("yyyyMMdd"))},
+        {103, 8, A, ""},
+        {111, 7, N, numeroArquivo},
+        {118, 273, A, ""},
+        {391, 4, A, "2.00"},
+    });
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const auto s = [&ds](const char* c) { return ds[QLatin1String(c)].asString(); };
-    const auto d = [&ds](const char* c) { return ds[QLatin1String(c)].asDate(); };
-    const auto dec = [&ds](const char* c) {
-      const Field& f = ds[QLatin1String(c)];
-      return f.isNull() ? Decimal() : f.asDecimal();
-    };
     const bool registrada = v._ATipoCobranca.trimmed().toInt() == 1;
     bool ok = false;
     int protesto = v._AProtesto.trimmed().toInt(&ok);
     if (!ok) protesto = 3;
     if (FormaNegativacao != 0) protesto = 3;
     const QString dias = protesto == 1 || protesto == 2 ? v._AProtestoDias.trimmed() : QStringLiteral("0");
-    const Decimal juro = v._AJuro == QLatin1String("1")
-                             ? PegarValorJuroDia(v._AJuro, dec("ValorCR"), dec("TaxaJuroConta"))
-                             : dec("TaxaJuroConta");
-    const QString endereco = s("LogradCliente").trimmed() + QLatin1Char(' ') + s("EnderecoCliente").trimmed() +
-                             QLatin1Char(' ') + s("NumEnderCliente") + QLatin1Char(' ') +
-                             s("ComplEnderCliente").trimmed();
-    Registro r;
-    r.Texto(1, 4, QStringLiteral("1") + (registrada ? QStringLiteral("AAA") : QStringLiteral("C A")))
-        .Texto(17, 19,
-               QStringLiteral("AA") + (v._AJuro == QLatin1String("2") ? QStringLiteral("B") : QStringLiteral("A")))
-        .Numero(48, 56, s("NossoNumero").trimmed());
-    if (registrada)
-      r.Numero(63, 70, Nutil::Date().toString(QStringLiteral("yyyyMMdd")))
-          .Texto(72, 72, v._APostagemTitulo)
-          .Texto(74, 74, v._AEmissaoBoleto == QLatin1String("1") ? QStringLiteral("A") : QStringLiteral("B"));
-    else
-      r.Texto(57, 58, QStringLiteral(" B")).Texto(72, 72, v._APostagemTitulo);
-    r.Numero(75, 78, 0)
-        .Numero(83, 92, 0)
-        .Valor(93, 96, dec("TaxaMultaConta"))
-        .Texto(109, 110, FormaNegativacao == 0 ? QStringLiteral("01") : QStringLiteral("45"))
-        .Texto(111, 120, s("NumeroDctoCR"))
-        .Data(121, 126, d("DataVctoCR"))
-        .Valor(127, 139, dec("ValorCR"))
-        .Texto(149, 149, v._AEspecieTitulo.trimmed().left(1))
-        .Texto(150, 150, registrada ? QStringLiteral("N") : QStringLiteral(" "))
-        .Data(151, 156, d("DataEmissaoCR"));
-    if (registrada)
-      r.Texto(157, 158, protesto == 3 ? QStringLiteral("00") : QStringLiteral("06")).Numero(159, 160, dias);
-    r.Valor(161, 173, juro)
-        .Data(174, 179, d("DataVctoCR").addDays(-1))
-        .Numero(180, 192, 0)
-        .Texto(193, 194, FormaNegativacao == 2 ? QStringLiteral("06") : QStringLiteral("00"))
-        .Numero(195, 196, FormaNegativacao == 2 ? NumeroDiasNegativacaoAutomatica : 0)
-        .Numero(197, 218, 0)
-        .Texto(219, 219,
-               ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("1") : QStringLiteral("2"))
-        .Texto(220, 220, registrada ? QStringLiteral("0") : QStringLiteral(" "))
-        .Numero(221, 234, Digitos(s("InscrFederalCli")))
-        .TextoLimpo(235, 274, s("RazaoSocialCliente"))
-        .TextoLimpo(275, 314, endereco)
-        .Numero(315, 325, 0)
-        .Numero(327, 334, Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")));
-    if (registrada)
-      r.Numero(335, 339, 0);
-    else
-      r.TextoLimpo(335, 359, s("NomeMunic")).TextoLimpo(360, 361, s("SiglaEstado")).Numero(362, 366, 0);
-    w.Escrever(r);
+    const Decimal juro = v._AJuro == QLatin1String("1") ? JuroDia(v, ds) : ValorDe(ds, "TaxaJuroConta");
+    const QString endereco = Texto(ds, "LogradCliente").trimmed() + QLatin1Char(' ') +
+                             Texto(ds, "EnderecoCliente").trimmed() + QLatin1Char(' ') + Texto(ds, "NumEnderCliente") +
+                             QLatin1Char(' ') + Texto(ds, "ComplEnderCliente").trimmed();
+    // The registered charge writes the day and the protest; the simple one
+    // the payer's city and state instead.
+    w.Escrever({
+        {1, 4, A, registrada ? "1AAA" : "1C A"},
+        {5, 12, A, ""},
+        {17, 3, A, v._AJuro == QLatin1String("2") ? "AAB" : "AAA"},
+        {20, 28, A, ""},
+        {48, 9, N, Texto(ds, "NossoNumero").trimmed()},
+        {57, 2, A, registrada ? "" : " B"},
+        {59, 4, A, ""},
+        {63, 8, registrada ? N : A, registrada ? Nutil::Date().toString(QStringLiteral("yyyyMMdd")) : QString()},
+        {71, 1, A, ""},
+        {72, 1, A, v._APostagemTitulo},
+        {73, 1, A, ""},
+        {74, 1, A,
+         !registrada                               ? ""
+         : v._AEmissaoBoleto == QLatin1String("1") ? "A"
+                                                   : "B"},
+        {75, 4, N, 0},
+        {79, 4, A, ""},
+        {83, 10, N, 0},
+        {93, 4, V, ValorDe(ds, "TaxaMultaConta")},
+        {97, 12, A, ""},
+        {109, 2, A, FormaNegativacao == 0 ? "01" : "45"},
+        {111, 10, A, Texto(ds, "NumeroDctoCR")},
+        {121, 6, D, DataDe(ds, "DataVctoCR")},
+        {127, 13, V, ValorDe(ds, "ValorCR")},
+        {140, 9, A, ""},
+        {149, 1, A, v._AEspecieTitulo.trimmed().left(1)},
+        {150, 1, A, registrada ? "N" : " "},
+        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+        {157, 2, A,
+         !registrada     ? ""
+         : protesto == 3 ? "00"
+                         : "06"},
+        {159, 2, registrada ? N : A, registrada ? dias : QString()},
+        {161, 13, V, juro},
+        {174, 6, D, DataDe(ds, "DataVctoCR").addDays(-1)},
+        {180, 13, N, 0},
+        {193, 2, A, FormaNegativacao == 2 ? "06" : "00"},
+        {195, 2, N, FormaNegativacao == 2 ? NumeroDiasNegativacaoAutomatica : 0},
+        {197, 22, N, 0},
+        {219, 1, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "1" : "2"},
+        {220, 1, A, registrada ? "0" : " "},
+        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+        {275, 40, A, Limpo(endereco)},
+        {315, 11, N, 0},
+        {326, 1, A, ""},
+        {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+        {335, 25, A,
+         registrada ? QStringLiteral("00000") : Limpo(Texto(ds, "NomeMunic"))},  // registered: 335-339 zeros
+        {360, 2, A, registrada ? QString() : Limpo(Texto(ds, "SiglaEstado"))},
+        {362, 5, registrada ? A : N, registrada ? "" : "0"},
+        {367, 28, A, ""},
+    });
   }
 
   void MontarTrailer(Escritor& w, const Dataset& ds, const ValoresGravar&) override {
     Dataset& todos = const_cast<Dataset&>(ds);
     todos.last();
-    Registro r;
-    r.Texto(1, 5, QStringLiteral("91748")).Numero(6, 10, Digitos(todos[QStringLiteral("CodigoCedente")].asString()));
     todos.first();
-    w.Escrever(r);
+    w.Escrever({
+        {1, 5, A, "91748"},
+        {6, 5, N, Digitos(Texto(todos, "CodigoCedente"))},
+        {11, 384, A, ""},
+    });
   }
 
   // The account is the one with the header's beneficiary code.
@@ -115,8 +126,6 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
         return {static_cast<int>(ds->field(0).asInteger())};
     throw Error(Vdconsts::text("ZuliSRetornoCedenteNaoLocalizado", texto));
   }
-  int PegarAgenciaRetorno(const QStringList&) override { return 0; }
-  qint64 PegarContaRetorno(const QStringList&) override { return 0; }
 
   TituloRetorno TratarLinhaRetorno(const QString& linha, int n) override {
     TituloRetorno t;

@@ -16,90 +16,87 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
  public:
   int PegarCodigoBanco() const override { return 409; }
 
-  static void Conta(Registro& r, int de, const Dataset& ds) {
-    r.Numero(de, de + 3, ds[QStringLiteral("NumeroAgencia")].asString())
-        .Numero(de + 4, de + 9, ds[QStringLiteral("NumeroConta")].asString())
-        .Numero(de + 10, de + 10, ds[QStringLiteral("DigitoConta")].asString().trimmed().left(1))
-        .Numero(de + 11, de + 19, 0);
-  }
-
   // The counter moves with each file but is not written in it.
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
-    Registro r;
-    r.Texto(1, 19, QStringLiteral("01REMESSA01COBRANCA"));
-    Conta(r, 27, ds);
-    r.TextoLimpo(47, 76, ds[QStringLiteral("NomeEscrit")].asString())
-        .Texto(77, 87, QStringLiteral("409UNIBANCO"))
-        .Data(95, 100, Nutil::Date())
-        .Texto(101, 108, QStringLiteral("01600BPI"))
-        .Numero(109, 394, 0);
-    w.Escrever(r);
+    w.Escrever({
+        {1, 19, A, "01REMESSA01COBRANCA"},
+        {20, 7, A, ""},
+        {27, 4, N, Texto(ds, "NumeroAgencia")},
+        {31, 6, N, Texto(ds, "NumeroConta")},
+        {37, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
+        {38, 9, N, 0},
+        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
+        {77, 11, A, "409UNIBANCO"},
+        {88, 7, A, ""},
+        {95, 6, D, Nutil::Date()},
+        {101, 8, A, "01600BPI"},
+        {109, 286, N, 0},
+    });
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const auto s = [&ds](const char* c) { return ds[QLatin1String(c)].asString(); };
-    const auto d = [&ds](const char* c) { return ds[QLatin1String(c)].asDate(); };
-    const auto dec = [&ds](const char* c) {
-      const Field& f = ds[QLatin1String(c)];
-      return f.isNull() ? Decimal() : f.asDecimal();
-    };
-    const QString nn = s("NossoNumero").trimmed();
+    const QString nn = Texto(ds, "NossoNumero").trimmed();
     const bool protesto = v._AProtesto.trimmed() == QLatin1String("1");
     const int dias = v._AProtestoDias.trimmed().toInt();
-    const Decimal juro = v._AJuro == QLatin1String("3") ? Decimal()
-                         : v._AJuro == QLatin1String("1")
-                             ? PegarValorJuroDia(v._AJuro, dec("ValorCR"), dec("TaxaJuroConta"))
-                             : dec("TaxaJuroConta");
-    Registro r;
-    r.Texto(1, 3, QStringLiteral("102")).Numero(4, 17, Digitos(s("InscrFederal")));
-    Conta(r, 18, ds);
-    r.Numero(63, 72, nn.left(10))
-        .Numero(73, 73, nn.mid(10, 1).isEmpty() ? QStringLiteral("0") : nn.mid(10, 1))
-        .Texto(104, 110, QStringLiteral("R$14401"))
-        .Texto(111, 120, s("NumeroDctoCR").left(10).rightJustified(10, u' '))
-        .Data(121, 126, d("DataVctoCR"))
-        .Valor(127, 139, dec("ValorCR"))
-        .Texto(140, 143, QStringLiteral("4090"))
-        .Numero(144, 147, s("NumeroAgencia"))
-        .Numero(148, 149, v._AEspecieTitulo.trimmed())
-        .Texto(150, 150, QStringLiteral("N"))
-        .Data(151, 156, d("DataEmissaoCR"))
-        .Texto(157, 160, protesto ? QStringLiteral("0601") : QStringLiteral("0701"))
-        .Valor(161, 173, juro)
-        .Numero(174, 218, 0)
-        .Texto(219, 220,
-               ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? QStringLiteral("01") : QStringLiteral("02"))
-        .Numero(221, 234, Digitos(s("InscrFederalCli")))
-        .TextoLimpo(235, 264, s("RazaoSocialCliente"))
-        .TextoLimpo(275, 304, s("LogradCliente") + s("EnderecoCliente") + s("NumEnderCliente"))
-        .TextoLimpo(305, 314, s("ComplEnderCliente"))
-        .TextoLimpo(315, 326, s("BairroEnderCliente"))
-        .Texto(327, 334, Vdsfuncoes_u::TirarMascaraCEP(s("CEPEnderCliente")).leftJustified(8, u'0').left(8))
-        .TextoLimpo(335, 349, s("NomeMunic"))
-        .Texto(350, 351, s("SiglaEstado").left(2))
-        .Numero(382, 391, 0)
-        .Texto(392, 393,
-               !protesto   ? QStringLiteral("  ")
-               : dias > 29 ? QStringLiteral("03")
-                           : v._AProtestoDias.trimmed().rightJustified(2, u'0'))
-        .Texto(394, 394, QStringLiteral("0"));
-    w.Escrever(r);
+    const Decimal juro = v._AJuro == QLatin1String("3")   ? Decimal()
+                         : v._AJuro == QLatin1String("1") ? JuroDia(v, ds)
+                                                          : ValorDe(ds, "TaxaJuroConta");
+    w.Escrever({
+        {1, 3, A, "102"},
+        {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
+        {18, 4, N, Texto(ds, "NumeroAgencia")},
+        {22, 6, N, Texto(ds, "NumeroConta")},
+        {28, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
+        {29, 9, N, 0},
+        {38, 25, A, ""},
+        {63, 10, N, nn.left(10)},
+        {73, 1, N, nn.mid(10, 1).isEmpty() ? "0" : nn.mid(10, 1)},
+        {74, 30, A, ""},
+        {104, 7, A, "R$14401"},
+        {111, 10, A, Texto(ds, "NumeroDctoCR").left(10).rightJustified(10, u' ')},
+        {121, 6, D, DataDe(ds, "DataVctoCR")},
+        {127, 13, V, ValorDe(ds, "ValorCR")},
+        {140, 4, A, "4090"},
+        {144, 4, N, Texto(ds, "NumeroAgencia")},
+        {148, 2, N, v._AEspecieTitulo.trimmed()},
+        {150, 1, A, "N"},
+        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+        {157, 4, A, protesto ? "0601" : "0701"},
+        {161, 13, V, juro},
+        {174, 45, N, 0},
+        {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
+        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+        {235, 30, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+        {265, 10, A, ""},
+        {275, 30, A, Limpo(Texto(ds, "LogradCliente") + Texto(ds, "EnderecoCliente") + Texto(ds, "NumEnderCliente"))},
+        {305, 10, A, Limpo(Texto(ds, "ComplEnderCliente"))},
+        {315, 12, A, Limpo(Texto(ds, "BairroEnderCliente"))},
+        {327, 8, A, Cep(ds)},
+        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
+        {350, 2, A, Texto(ds, "SiglaEstado").left(2)},
+        {352, 30, A, ""},
+        {382, 10, N, 0},
+        {392, 2, A,
+         !protesto   ? "  "
+         : dias > 29 ? "03"
+                     : v._AProtestoDias.trimmed().rightJustified(2, u'0')},
+        {394, 1, A, "0"},
+    });
   }
 
   void MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) override {
-    Registro r;
-    r.Texto(1, 1, QStringLiteral("9")).Numero(2, 394, 0);
-    w.Escrever(r);
+    w.Escrever({
+        {1, 1, A, "9"},
+        {2, 393, N, 0},
+    });
   }
 
   Leitura LerArquivo(const QString& caminho, const QString& tipoCobranca) override {
     FTipoCobranca = tipoCobranca.trimmed();
     return TZuliRemDestCNAB400::LerArquivo(caminho, tipoCobranca);
   }
-  // Each account numbers its titles from 1: the title is looked for in the bank's accounts only.
-  QList<int> PegarCaixasConta(const QStringList&) override { return CaixasDoBanco(PegarCodigoBanco()); }
-  int PegarAgenciaRetorno(const QStringList&) override { return 0; }
-  qint64 PegarContaRetorno(const QStringList&) override { return 0; }
+  // Each account numbers its titles from 1 and the return names none: the
+  // title is looked for in the bank's accounts only (the default).
 
   TituloRetorno TratarLinhaRetorno(const QString& linha, int n) override {
     TituloRetorno t;

@@ -1,0 +1,96 @@
+// Caixa's SIGCB form of CNAB 240 (layout 27): a beneficiary code of six or
+// seven digits, the title's fifteen digits after "14" (registered) or "24",
+// and the registered charge's totals in the batch trailer.
+#include "ZuliCaixa240.h"
+
+using namespace platform;
+using namespace zuli::cnab240::caixa;
+using zuli::remessa::ValoresGravar;
+
+namespace zuli::cnab240 {
+
+namespace {
+
+// The fifteen digits of a SIGCB number: the title's own number, or the
+// sequence inside the whole form (portfolio, "4", fifteen digits, check digit).
+QString Sequencia(const QString& digitos) {
+  if (digitos.size() == 18 && (digitos.startsWith(QLatin1String("14")) || digitos.startsWith(QLatin1String("24"))))
+    return digitos.mid(2, 15);
+  return digitos;
+}
+
+class TnCaixaSigcb240 final : public FormaCaixa240 {
+ public:
+  QString CabecalhoArquivo(Execucao& e) const override {
+    Registro r = InicioCabecalhoArquivo(e.banco, e);
+    r += {{33, 20, N, 0}};
+    r += Agencia(53, e);
+    r += CedenteCom(59, Cedente(e), 14);
+    r += FimCabecalhoArquivo(e, Sete(e) ? "107" : "101",
+                             e.v->_AProducaoTeste.trimmed() == QLatin1String("1") ? QStringLiteral("REMESSA-PRODUCAO")
+                                                                                  : QStringLiteral("REMESSA-TESTE"));
+    return r.Texto();
+  }
+
+  QString CabecalhoLote(Execucao& e) const override {
+    Registro r = caixa::InicioCabecalhoLote(e, Sete(e) ? "067" : "060");
+    r += CedenteCom(34, Cedente(e), 20);
+    r += {
+        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+        {59, 1, AD, e.Texto("DigitoAgencia").trimmed()},
+        {60, 6, N, Sete(e) ? QStringLiteral("000000") : Cedente(e), "Código do Cedente"},
+        {66, 8, N, 0},
+    };
+    r += FimCabecalhoLote(e);
+    return r.Texto();
+  }
+
+  QStringList Segmentos(Execucao& e) const override {
+    const ValoresGravar& v = *e.v;
+    Registro p = e.Segmento(u'P');
+    p += Agencia(18, e);
+    p += CedenteCom(24, Cedente(e), 16);
+    p += {
+        {40, 1, A, "0"},
+        {41, 2, A, Registrada(v) ? "14" : "24"},
+        {43, 15, N, Sequencia(SoDigitos(e.Texto("NossoNumero"))), "Nosso Número"},
+    };
+    p += CarteiraP(e);
+    p += {{62, 1, A, v._APostagemTitulo}};
+    p += TituloP(e);
+    p += {
+        {230, 10, N, 0},
+        {240, 1, A, ""},
+    };
+
+    Registro q = SegmentoQ(e, "0");
+    Registro r = e.Segmento(u'R');
+    r += {{18, 48, N, 0}};
+    // The fine from the due date, when there is one.
+    r += MultaR(e, v._AMulta.trimmed() != QLatin1String("0") ? e.DataDe("DataVctoCR") : QDate());
+
+    return {p.Texto(), q.Texto(), r.Texto()};
+  }
+
+  // The simple charge's count and total; the registered charge's zeros.
+  QString TrailerLote(Execucao& e) const override {
+    const bool totais = !Registrada(*e.v);
+    Registro r = InicioTrailerLote(e.banco, e);
+    r += {
+        {24, 6, N, totais ? e.titulos : 0, "Quantidade de títulos"},
+        {30, 17, V, totais ? e.soma : Decimal(), "Soma dos valores"},
+        {47, 46, N, 0},
+        {93, 148, A, ""},
+    };
+    return r.Texto();
+  }
+};
+
+}  // namespace
+
+const FormaCaixa240& FormaSigcb() {
+  static const TnCaixaSigcb240 forma;
+  return forma;
+}
+
+}  // namespace zuli::cnab240

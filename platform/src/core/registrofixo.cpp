@@ -1,0 +1,151 @@
+#include <platform/messages.h>
+#include <platform/registrofixo.h>
+#include <platform/text.h>
+
+namespace platform::registro {
+
+namespace {
+
+const Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSTextoCampoLongo", "O campo %d tem %d posições e o valor \"%s\" tem %d: o registro não pode ser gravado."},
+    {"ZuliSTextoCampoExato", "O campo %d precisa de exatamente %d posições e o valor \"%s\" tem %d."},
+    {"ZuliSTextoPosicao", "O campo %d do leiaute começa na posição %d, e não na %d."},
+    {"ZuliSRegistroPosicao", "O campo \"%s\" do leiaute começa na posição %d, e não na %d."},
+    {"ZuliSRegistroTamanho", "O registro tem %d posições, e não %d."},
+};
+
+// Two digits of a date part.
+void DoisDigitos(QString& r, int v) {
+  r += QChar(u'0' + v / 10);
+  r += QChar(u'0' + v % 10);
+}
+
+// The date in that width, zeros for none; false when the width is not the form's.
+bool Data(QString& r, int largura, const QDate& d, bool anoLongo) {
+  const int forma = anoLongo ? 8 : 6;
+  if (!d.isValid()) {
+    r += QString(largura, u'0');
+    return largura == forma;
+  }
+  if (largura != forma || d.year() < 1000 || d.year() > 9999) {
+    r += Nutil::PreencherEsquerda(d.toString(anoLongo ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy")), largura,
+                                  u'0');
+    return largura == forma;
+  }
+  DoisDigitos(r, d.day());
+  DoisDigitos(r, d.month());
+  if (anoLongo) DoisDigitos(r, d.year() / 100);
+  DoisDigitos(r, d.year() % 100);
+  return true;
+}
+
+// The value's field at its width appended to the record; false when it does not fit.
+bool Preencher(QString& r, int largura, Ajuste ajuste, const Valor& valor) {
+  switch (ajuste) {
+    case Ajuste::DataCurta:
+      return Data(r, largura, valor.Data(), false);
+    case Ajuste::DataLonga:
+      return Data(r, largura, valor.Data(), true);
+    case Ajuste::Centavos: {
+      const Decimal centavos = Nutil::RoundValor(valor.Quantia() * Decimal(100), 0);
+      if (centavos.sign() < 0) {
+        r += QString(largura, u'0');
+        return false;
+      }
+      return Preencher(r, largura, Ajuste::Numero, centavos.toString().section(u'.', 0, 0));
+    }
+    default:
+      break;
+  }
+  // A line break inside a field would split the record in two.
+  QString v = valor.Texto();
+  v.replace(u'\r', u' ').replace(u'\n', u' ');
+  switch (ajuste) {
+    case Ajuste::Numero:
+      v = v.trimmed();
+      [[fallthrough]];
+    case Ajuste::ZerosEsquerda:
+    case Ajuste::BrancosEsquerda:
+      r += Nutil::PreencherEsquerda(v, largura, ajuste == Ajuste::BrancosEsquerda ? u' ' : u'0');
+      return v.size() <= largura;
+    case Ajuste::TextoDireita:
+      r += Nutil::PreencherEsquerda(v, largura, u' ');
+      return true;
+    case Ajuste::BrancosDireita:
+    case Ajuste::Texto:
+      r += Nutil::PreencherDireita(v, largura, u' ');
+      return true;
+    case Ajuste::TextoInteiro:
+      r += Nutil::PreencherDireita(v, largura, u' ');
+      return v.size() <= largura;
+    case Ajuste::Livre:
+      r += v.left(largura);
+      return true;
+    case Ajuste::Exato:
+      r += Nutil::PreencherDireita(v, largura, u' ');
+      return v.size() == largura;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+QString Valor::Texto() const {
+  if (const auto* t = std::get_if<QString>(&FValor)) return *t;
+  if (const auto* d = std::get_if<QDate>(&FValor)) return d->toString(QStringLiteral("yyyyMMdd"));
+  return std::get<Decimal>(FValor).toString();
+}
+
+QDate Valor::Data() const {
+  const auto* d = std::get_if<QDate>(&FValor);
+  return d ? *d : QDate();
+}
+
+Decimal Valor::Quantia() const {
+  if (const auto* v = std::get_if<Decimal>(&FValor)) return *v;
+  const auto* t = std::get_if<QString>(&FValor);
+  return t ? Decimal::tryParse(t->trimmed()).value_or(Decimal()) : Decimal();
+}
+
+QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valores, QStringList& problemas) {
+  QString registro;
+  for (qsizetype i = 0; i < campos.size(); ++i) {
+    const CampoFixo& c = campos[i];
+    if (registro.size() + 1 != c.inicio)
+      problemas << Vdconsts::text("ZuliSTextoPosicao", c.numero, c.inicio, static_cast<int>(registro.size()) + 1);
+    QString v = valores.value(i);
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (!Preencher(registro, c.largura, c.ajuste, v))
+      problemas << Vdconsts::text(c.ajuste == Ajuste::Exato ? "ZuliSTextoCampoExato" : "ZuliSTextoCampoLongo", c.numero,
+                                  c.largura, v, static_cast<int>(v.size()));
+  }
+  return registro;
+}
+
+QString MontarRegistro(const QList<Campo>& campos, int tamanho, Problemas& problemas) {
+  QString registro;
+  registro.reserve(tamanho);
+  for (qsizetype i = 0; i < campos.size(); ++i) {
+    const Campo& c = campos[i];
+    if (registro.size() + 1 != c.inicio && problemas.leiaute.isEmpty())
+      problemas.leiaute = Vdconsts::text("ZuliSRegistroPosicao", QString::fromUtf8(c.nome), c.inicio,
+                                         static_cast<int>(registro.size()) + 1);
+    if (!Preencher(registro, c.largura, c.ajuste, c.valor)) problemas.naoCabem << i;
+  }
+  if (tamanho > 0 && registro.size() != tamanho && problemas.leiaute.isEmpty())
+    problemas.leiaute = Vdconsts::text("ZuliSRegistroTamanho", static_cast<int>(registro.size()), tamanho);
+  return registro;
+}
+
+QStringList LerRegistro(const QList<CampoFixo>& campos, const QString& linha) {
+  QStringList r;
+  for (const CampoFixo& c : campos) r << linha.mid(c.inicio - 1, c.largura);
+  return r;
+}
+
+int TamanhoRegistro(const QList<CampoFixo>& campos) {
+  return campos.isEmpty() ? 0 : campos.last().inicio + campos.last().largura - 1;
+}
+
+}  // namespace platform::registro

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <platform/registrofixo.h>
+
+using namespace platform;
+using namespace platform::registro;
+
+namespace {
+
+struct CasoCampo {
+  const char* nome;
+  Ajuste ajuste;
+  int largura;
+  Valor valor;
+  const char* esperado;
+  bool cabe;
+};
+
+// clang-format off
+const CasoCampo kCasos[] = {
+    {"NumeroZeros",         Ajuste::Numero,       5, " 42 ",                      "00042",    true},
+    {"NumeroLongoDireita",  Ajuste::Numero,       3, "12345",                     "345",      false},
+    {"NumeroNegativo",      Ajuste::Numero,       4, qint64(-5),                  "00-5",     true},
+    {"TextoCortado",        Ajuste::Texto,        4, "ABCDEF",                    "ABCD",     true},
+    {"TextoQuebraDeLinha",  Ajuste::Texto,        5, "A\r\nB",                    "A  B ",    true},
+    {"TextoInteiroLongo",   Ajuste::TextoInteiro, 3, "ABCD",                      "ABC",      false},
+    {"TextoDireita",        Ajuste::TextoDireita, 4, "XY",                        "  XY",     true},
+    {"TextoDireitaLongo",   Ajuste::TextoDireita, 2, "ABCD",                      "CD",       true},
+    {"DataCurta",           Ajuste::DataCurta,    6, QDate(2026, 3, 9),           "090326",   true},
+    {"DataLonga",           Ajuste::DataLonga,    8, QDate(2026, 3, 9),           "09032026", true},
+    {"DataNenhuma",         Ajuste::DataCurta,    6, QDate(),                     "000000",   true},
+    {"DataLargura",         Ajuste::DataLonga,    6, QDate(2026, 3, 9),           "032026",   false},  // ddmmyyyy in 6
+    {"CentavosMeioAcima",   Ajuste::Centavos,     6, Decimal::fromString("12.345"), "001235", true},
+    {"CentavosNegativo",    Ajuste::Centavos,     4, Decimal::fromString("-1.00"),  "0000",   false},
+    {"CentavosLongo",       Ajuste::Centavos,     3, Decimal::fromString("12.34"),  "234",    false},
+    {"CentavosDeTexto",     Ajuste::Centavos,     5, "1.5",                       "00150",    true},
+};
+// clang-format on
+
+class CampoDoRegistro : public testing::TestWithParam<CasoCampo> {};
+
+TEST_P(CampoDoRegistro, PreencheAteALargura) {
+  const CasoCampo& c = GetParam();
+  Problemas p;
+  const QString r = MontarRegistro({{1, c.largura, c.ajuste, c.valor, c.nome}}, c.largura, p);
+  EXPECT_EQ(r.toStdString(), c.esperado);
+  EXPECT_EQ(p.naoCabem.isEmpty(), c.cabe);
+  EXPECT_TRUE(p.leiaute.isEmpty()) << p.leiaute.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tipos, CampoDoRegistro, testing::ValuesIn(kCasos),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(RegistroFixo, NaoCabemNomeiaAsLinhas) {
+  Problemas p;
+  const QString r = MontarRegistro(
+      {{1, 2, Ajuste::Numero, "123", "a"}, {3, 2, Ajuste::Texto, "OK", "b"}, {5, 1, Ajuste::TextoInteiro, "XY", "c"}},
+      5, p);
+  EXPECT_EQ(r, "23OKX");
+  EXPECT_EQ(p.naoCabem, (QList<qsizetype>{0, 2}));
+  EXPECT_TRUE(p.leiaute.isEmpty());
+}
+
+TEST(RegistroFixo, LinhaForaDoLugarOuTamanhoErrado) {
+  Problemas sobreposta;
+  MontarRegistro({{1, 3, Ajuste::Texto, "A", "primeiro"}, {3, 2, Ajuste::Texto, "B", "segundo"}}, 4, sobreposta);
+  EXPECT_TRUE(sobreposta.leiaute.contains("segundo")) << sobreposta.leiaute.toStdString();
+  EXPECT_TRUE(sobreposta.leiaute.contains("3")) << sobreposta.leiaute.toStdString();
+
+  Problemas lacuna;
+  MontarRegistro({{1, 1, Ajuste::Texto, "A", "primeiro"}, {3, 1, Ajuste::Texto, "B", "segundo"}}, 3, lacuna);
+  EXPECT_TRUE(lacuna.leiaute.contains("segundo")) << lacuna.leiaute.toStdString();
+
+  Problemas curto;
+  MontarRegistro({{1, 3, Ajuste::Texto, "A", "primeiro"}}, 400, curto);
+  EXPECT_TRUE(curto.leiaute.contains("400")) << curto.leiaute.toStdString();
+}
+
+}  // namespace
