@@ -122,7 +122,8 @@ QString TZuliDPGerarArqRPSAbrasf::PegarCodigoMunicipioEscrit() {
 }
 
 QString TZuliDPGerarArqRPSAbrasf::PegarEmailTomador() {
-  return rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString().left(80);
+  return rps::TextoNoEsquema(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString(),
+                             80);
 }
 
 void TZuliDPGerarArqRPSAbrasf::CriarDocumentoXml() {
@@ -247,7 +248,8 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsTomadorComplemEnder() {
       .ChildNodes(QStringLiteral("Endereco"))
       .AddChild(
           QStringLiteral("Complemento"),
-          rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString().left(60));
+          rps::TextoNoEsquema(
+              rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString(), 60));
 }
 
 void TZuliDPGerarArqRPSAbrasf::CriarTagsTomadorEmail() {
@@ -258,9 +260,8 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsTomadorEmail() {
 
 QString TZuliDPGerarArqRPSAbrasf::PegarTelefoneCliente() {
   // The municipalities' schemas take the number's digits, without its mask.
-  QString fone = rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString();
-  fone.removeIf([](QChar c) { return !c.isDigit(); });
-  return fone;
+  return rps::TelefoneNoEsquema(
+      {}, rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString());
 }
 
 void TZuliDPGerarArqRPSAbrasf::GerarRPS() {
@@ -304,12 +305,15 @@ QString TZuliDPGerarArqRPSAbrasf::PegarDataEmissao() {
 
 QString TZuliDPGerarArqRPSAbrasf::PegarValorIssStr() { return rps::IntFormatFloat(rps::PegarValorIss(FCtx), 2); }
 
-QString TZuliDPGerarArqRPSAbrasf::PegarDiscriminacao() { return rps::MontarDiscriminacao(FCtx); }
+QString TZuliDPGerarArqRPSAbrasf::PegarDiscriminacao() {
+  return rps::VerificarTamanho(FCtx, rps::MontarDiscriminacao(FCtx), 2000, "Discriminacao");
+}
 
 QString TZuliDPGerarArqRPSAbrasf::PegarRazaoSocialTomador() {
-  return Nutil::LimparAcentuacao(
-             rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").asString())
-      .left(115);
+  return rps::TextoNoEsquema(
+      Nutil::LimparAcentuacao(
+          rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").asString()),
+      115);
 }
 
 QString TZuliDPGerarArqRPSAbrasf::PegarCodigoMunicipalValidar() {
@@ -383,7 +387,7 @@ QString TZuliDPGerarArqRPSAbrasf::PegarNumeroEnderecoTomador() {
     Problema(Vdconsts::text("ZuliSRpsAbrasfSemNumero"));
     return {};
   }
-  return numero.asString();
+  return rps::VerificarTamanho(FCtx, numero.asString().simplified(), 10, "Numero");
 }
 
 static const ClassRegistrar registro({

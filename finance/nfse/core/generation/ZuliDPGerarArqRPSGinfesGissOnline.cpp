@@ -58,7 +58,7 @@ QString NumeroEnderecoGinfes(const QString& numero) {
 }
 
 QString TelefoneGinfes(const QString& ddd, const QString& numero) {
-  QString fone = (ddd + numero).trimmed();
+  QString fone = TelefoneNoEsquema(ddd, numero);
   if (fone.isEmpty()) return fone;
   while (fone.length() < 8) fone.prepend(u'0');
   return fone;
@@ -281,8 +281,8 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
   if (razao.isNull()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesRazao", cliente, razao.asString()));
   const QString cepGuardado = campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString();
-  const QString cep = Nutil::LimparStrToAlphaNumeric(cepGuardado);
-  if (cep.length() != 8) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cepGuardado));
+  const QString cep = rps::CepNoEsquema(cepGuardado);
+  if (cep.isEmpty()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesCep", cliente, cepGuardado));
   const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
   if (lograd.trimmed().isEmpty()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesLogradouro", cliente, lograd));
   const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
@@ -365,7 +365,8 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   if (temComplemento)
     Texto(servico, Ns1 + QStringLiteral("CodigoTributacaoMunicipio"),
           compl_(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
-  Texto(servico, Ns1 + QStringLiteral("Discriminacao"), rps::MontarDiscriminacao(FCtx));
+  Texto(servico, Ns1 + QStringLiteral("Discriminacao"),
+        rps::VerificarTamanho(FCtx, rps::MontarDiscriminacao(FCtx), 2000, "Discriminacao"));
   servico.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"),
                     rps::PegarCodigoIbgePrestacaoServico(FCtx, temComplemento));
 
@@ -381,15 +382,17 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   // "0" is the sources' word for a client without municipal registration.
   const QString imTomador = campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString().trimmed();
   Texto(idTomador, Ns1 + QStringLiteral("InscricaoMunicipal"), rps::EhZeros(imTomador) ? QString() : imTomador);
-  Texto(tomador, Ns1 + QStringLiteral("RazaoSocial"), Limpo(razao.asString().left(60)));
+  Texto(tomador, Ns1 + QStringLiteral("RazaoSocial"), rps::TextoNoEsquema(Limpo(razao.asString()), 60));
   rps::NoGinfes& endereco = tomador.Adicionar(Ns1 + QStringLiteral("Endereco"));
   Texto(endereco, Ns1 + QStringLiteral("Endereco"),
-        Limpo(lograd + u' ' + campo(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").asString()));
+        rps::TextoNoEsquema(Limpo(lograd + u' ' + campo(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").asString()), 125));
   Texto(endereco, Ns1 + QStringLiteral("Numero"),
-        rps::NumeroEnderecoGinfes(campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE").asString()));
+        rps::VerificarTamanho(FCtx,
+                              rps::NumeroEnderecoGinfes(campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE").asString()),
+                              10, "Numero"));
   Texto(endereco, Ns1 + QStringLiteral("Complemento"),
-        Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
-  Texto(endereco, Ns1 + QStringLiteral("Bairro"), Limpo(bairro));
+        rps::TextoNoEsquema(Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()), 60));
+  Texto(endereco, Ns1 + QStringLiteral("Bairro"), rps::TextoNoEsquema(Limpo(bairro), 60));
   endereco.Adicionar(Ns1 + QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgeTomador(FCtx));
   Texto(endereco, Ns1 + QStringLiteral("Uf"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
   endereco.Adicionar(Ns1 + QStringLiteral("Cep"), cep);
@@ -397,7 +400,8 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   Texto(contato, Ns1 + QStringLiteral("Telefone"),
         rps::TelefoneGinfes(campo(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE").asString().trimmed(),
                             campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString().trimmed()));
-  Texto(contato, Ns1 + QStringLiteral("Email"), campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString().trimmed());
+  Texto(contato, Ns1 + QStringLiteral("Email"),
+        rps::TextoNoEsquema(campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString(), 80));
 
   if (temComplemento && compl_(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO") == QLatin1String("1")) {
     rps::NoGinfes& interm = inf.Adicionar(Ns1 + QStringLiteral("IntermediarioServico"));

@@ -1,8 +1,8 @@
 // The demo office's invoices go into an RPS batch of every system the demo
 // configures: its establishment gets the street type, its clients the
 // addresses and telephones, its invoices' items the municipal service code,
-// their complements the municipal tax code and the place of taxation, and
-// its contracts Florianópolis's CFPS. Only what is missing is filled.
+// and their complements the municipal tax code and the place of taxation.
+// Only what is missing is filled.
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/schema.h>
@@ -57,7 +57,7 @@ int GravarTipoLogradouro() {
   // The service is taxed where the office is, under Florianópolis's tax code of accounting.
   if (TabelaExiste(con, QStringLiteral("SERVICONOTACOMPLEM")))
     n += con.ExecuteDirect(QStringLiteral(
-        "UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = COALESCE(CODIGOTRIBMUNICSERVICO, '171901'),"
+        "UPDATE SERVICONOTACOMPLEM SET CODIGOTRIBMUNICSERVICO = COALESCE(CODIGOTRIBMUNICSERVICO, '171901001'),"
         " SIGLAESTADOLOCALTRIB = COALESCE(SIGLAESTADOLOCALTRIB, 'SC'), CODIGOMUNICLOCALTRIB ="
         " COALESCE(CODIGOMUNICLOCALTRIB, 8105) WHERE CODIGOESCRIT = 1 AND SERIENS = '1' AND"
         " (CODIGOTRIBMUNICSERVICO IS NULL OR CODIGOMUNICLOCALTRIB IS NULL)"));
@@ -69,16 +69,7 @@ int GravarTipoLogradouro() {
   return n;
 }
 
-// Florianópolis's fiscal code of a service rendered in the municipality.
-int GravarCfps() {
-  TnDMConexao& con = nDMConexao();
-  if (!TabelaExiste(con, QStringLiteral("SERVICOCONTRATO"))) return 0;
-  return con.ExecuteDirect(
-      QStringLiteral("UPDATE SERVICOCONTRATO SET CFPS = '9201' WHERE CODIGOESCRIT = 1 AND CFPS IS NULL"));
-}
-
 const DemoStep passo{55, QStringLiteral("Dados de RPS do ESCRITORIO MODELO: logradouros e códigos municipais"),
                      GravarTipoLogradouro};
-const DemoStep passoCfps{142, QStringLiteral("CFPS dos contratos do ESCRITORIO MODELO"), GravarCfps};
 
 }  // namespace

@@ -51,6 +51,32 @@ bool SimNoEscritorio(int codigoEscrit, const char* campo) {
 
 }  // namespace
 
+QString TelefoneNoEsquema(const QString& ddd, const QString& numero) {
+  QString fone = ddd + numero;
+  fone.removeIf([](QChar c) { return !c.isDigit(); });
+  return fone.right(TamanhoTelefone);
+}
+
+QString CepNoEsquema(const QString& texto) {
+  QString cep = texto.trimmed();
+  cep.remove(u'-').remove(u'.');
+  static const QRegularExpression oito(QStringLiteral("^[0-9]{8}$"));
+  return oito.match(cep).hasMatch() ? cep : QString();
+}
+
+QString TextoNoEsquema(const QString& texto, int tamanho) {
+  const QString t = texto.simplified();
+  return tamanho > 0 ? t.left(tamanho) : t;
+}
+
+QString VerificarTamanho(ContextoRps& ctx, const QString& texto, int tamanho, const char* elemento) {
+  const QString t = texto.simplified();
+  if (t.length() > tamanho)
+    Reportar(ctx, Vdconsts::text("ZuliSRpsTextoLongo", QString::fromLatin1(elemento), tamanho,
+                                 static_cast<int>(CodigoCliente(ctx)), t.left(60) + (t.length() > 60 ? "..." : "")));
+  return texto;
+}
+
 QString PegarInscrFederalEscrit(const ContextoRps& ctx) {
   return Nutil::InscrFederalCanonica(RPS(ctx, ixINSCRFEDERAL).asString());
 }
@@ -91,9 +117,10 @@ QString RecusaTomadorComLetras(const ContextoRps& ctx) {
 
 QString PegarCEPTomador(ContextoRps& ctx) {
   const QString guardado = RPS(ctx, ixCEPENDERCLIENTE).asString();
-  const QString limpo = Limpo(guardado);
-  if (limpo.length() != 8) Reportar(ctx, Vdconsts::text("ZuliSRpsCepIncorreto", CodigoCliente(ctx), guardado));
-  return limpo;
+  const QString cep = CepNoEsquema(guardado);
+  if (!cep.isEmpty()) return cep;
+  Reportar(ctx, Vdconsts::text("ZuliSRpsCepIncorreto", CodigoCliente(ctx), guardado));
+  return Limpo(guardado);
 }
 
 QString PegarEnderTomador(ContextoRps& ctx, int tamanho) {

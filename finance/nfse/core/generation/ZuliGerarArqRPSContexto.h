@@ -140,6 +140,23 @@ void PreencherCaches(ContextoRps& ctx, const QList<CacheColuna>& caches, const p
 
 // ---- Provider and client fields --------------------------------------------
 
+// The simple types the municipal schemas share, one rule each for every family.
+// tsTelefone: digits only, at most 11 (the DDD and a 9-digit number, the
+// shortest length of the published schemas); leading digits beyond it are the
+// country, trunk or carrier prefixes and are dropped.
+inline constexpr int TamanhoTelefone = 11;
+QString TelefoneNoEsquema(const QString& ddd, const QString& numero);
+// tsCep: the 8 digits of a CEP typed with or without its mask; empty when it
+// holds anything else.
+QString CepNoEsquema(const QString& texto);
+// A text type the schema collapses (whiteSpace collapse) and bounds: its
+// spaces collapsed, then cut to the length.
+QString TextoNoEsquema(const QString& texto, int tamanho);
+// A text the schema bounds and the batch must not cut (an address number, the
+// service's description), measured as the schema does, spaces collapsed:
+// longer, it is reported naming the element and the client, and marks the batch.
+QString VerificarTamanho(ContextoRps& ctx, const QString& texto, int tamanho, const char* elemento);
+
 QString PegarInscrFederalEscrit(const ContextoRps& ctx);
 QString PegarRazaoSocialEscrit(const ContextoRps& ctx);
 QString PegarNomeFantasiaEscrit(const ContextoRps& ctx);

@@ -21,6 +21,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsCodigoIbgeInvalido",
      "O elemento %s pede o código IBGE do município, de 7 dígitos, e o cadastro de municípios tem \"%s\": "
      "informe o Código IBGE do município."},
+    {"ZuliSRpsTextoLongo", "O elemento %s aceita até %d caracteres e o cliente %d tem \"%s\"."},
     {"ZuliSRpsSemCodigoRais", "Município do cliente %d (%s - %s) não possui código RAIS"},
     {"ZuliSRpsSemCodigoTribMunic",
      "Código Tributação Município/Código Municipal do Serviço não informado. Por favor informe o mesmo no "

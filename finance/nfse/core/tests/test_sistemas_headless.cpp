@@ -170,10 +170,11 @@ TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
 // on that model as the demo leaves it, with no hand edit, and sends nothing:
 // a model holds its service's addresses, so its provider would reach them.
 // Florianópolis's models (206, 810 and 876, systems 18 and 108) ask each
-// invoice item's municipal code as "activity|CNAE id", where the demo's
-// items hold the list item 17.19 that every other system's batch takes: the
-// one column cannot serve both, and the demo office is not in Florianópolis's
-// system. They still send nothing.
+// invoice item's municipal code as "activity|CNAE id" and each contract's
+// numeric CFPS, where the demo's items hold the list item 17.19 that every
+// other system's batch takes and its contracts the municipality's service
+// codes: the same columns cannot serve both, and the demo office is not on
+// Florianópolis's system. They still send nothing.
 const QList<int> kCodigoDeFlorianopolis{206, 810, 876};
 
 TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {

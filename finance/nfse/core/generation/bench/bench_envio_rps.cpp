@@ -110,7 +110,13 @@ void BM_EnviarLote(benchmark::State& state) {
           std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QString::number(Notas)},
           std::pair{"pLote", QString::number(gLote)}, std::pair{"pPath", gPasta}})
       g.Param(alias).SetAsString(valor);
-    g.Executar();
+    // A failed exchange ends this line, never the whole run.
+    try {
+      g.Executar();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
     gSegundosRun = bench::SegundosDesde(inicio);
     if (nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1") != 1)
       state.SkipWithError(g.GetMsgTreeLista()->toText().toStdString().c_str());
@@ -119,6 +125,10 @@ void BM_EnviarLote(benchmark::State& state) {
 }
 
 void BM_AssinarValidar(benchmark::State& state) {
+  if (gLoteEscrito.isEmpty() || !QFileInfo::exists(gLoteEscrito)) {
+    state.SkipWithError("no batch was written");
+    return;
+  }
   const QString texto = TnUtilNFSE::PegarConteudoArquivo(gLoteEscrito);
   const QString certificado = TnUtilNFSE::PegarCertificado(1);
   for (auto _ : state) {
@@ -159,7 +169,11 @@ int main(int argc, char** argv) {
   test::LoopbackPeer prefeitura(test::ServidorTls(pki.servidorPem(), pki.servidorKey(), true));
   prefeitura.srv->Post("/ws", [](const httplib::Request& req, httplib::Response& res) {
     const QString lote = LoteDoPedido(QString::fromStdString(req.body));
-    const bool valido = ValidarXmlSchema(lote, Xsd).isEmpty();
+    bool valido = false;
+    try {
+      valido = ValidarXmlSchema(lote, Xsd).isEmpty();
+    } catch (const std::exception&) {
+    }
     const QString numero = TnXmlUtils::GetTextTag(lote, TnXmlUtils::X({"LoteRps", "NumeroLote"}));
     const QString resposta =
         valido ? "<EnviarLoteRpsResposta><NumeroLote>" + numero + "</NumeroLote><Protocolo>P" + numero +

@@ -258,11 +258,10 @@ namespace {
 TEST_F(AbrasfRps, WithTheSchemaFolderSetABatchTheSchemaRefusesIsNotWritten) {
   cincoNotas();
   Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-  // Twelve digits: the 1.00 schema's telephone holds eleven.
-  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMEROFONECLIENTE = '123456789012' WHERE CODIGOCLIENTE = 7");
+  // Eight digits: the 1.00 schema's CNAE code holds seven.
+  FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET CODIGOCNAESERVICO = 12345678 WHERE NUMERONS = 1");
   auto g = abrasf(1, 5);
   g->Executar();
-  FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMEROFONECLIENTE = NULL WHERE CODIGOCLIENTE = 7");
   Settings::current().remove("NfseSchemasPasta");
   const QString texto = g->GetMsgTreeLista()->toText();
   EXPECT_TRUE(texto.contains("O lote RPS não atende ao schema publicado da prefeitura: linha ")) << texto.toStdString();
