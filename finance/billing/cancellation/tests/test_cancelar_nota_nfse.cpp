@@ -8,7 +8,6 @@
 #include <platform/xml.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <mutex>
 
@@ -18,6 +17,8 @@
 #include "cancelamento_fixture.h"
 #include "golden.h"
 #include "loopback_peer.h"
+#include "nfse_pki.h"
+#include "qtprint.h"
 
 using namespace platform;
 using namespace zuli::nfse;
@@ -288,17 +289,6 @@ QString SemAssinatura(const QString& xml) {
   return QString(xml).remove(assinatura);
 }
 
-bool Xmlsec1Verifica(const QString& xml, const QString& elemento, QString* saida) {
-  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath(QStringLiteral("canc_nota_%1.xml").arg(getpid()));
-  Nutilarquivo::GravarArquivo(xml, arquivo, true);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", elemento, "--id-attr:Id",
-                      elemento, arquivo});
-  p.waitForFinished(30000);
-  *saida = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST_F(CancelarNotaNfse, EachBuilderWritesItsRequestSignedAndValid) {
   auto p = processo(3);
   const QString cert = TnUtilNFSE::PegarCertificado(1);
@@ -343,11 +333,10 @@ TEST_F(CancelarNotaNfse, EachBuilderWritesItsRequestSignedAndValid) {
       EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     }
     if (*caso.assinado) {
-      QString saida;
       // Caxias signs the inner request as a document of its own, which the provider takes out of `xml`.
       const qsizetype i = pedido.indexOf("<pedCancelaNFSe>");
       const QString assinado = caso.sistema == 69 ? pedido.mid(i, pedido.indexOf("</xml>") - i) : pedido;
-      EXPECT_TRUE(Xmlsec1Verifica(assinado, QString::fromLatin1(caso.assinado), &saida)) << saida.toStdString();
+      EXPECT_EQ(nfse_teste::VerificarAssinaturas(assinado), QStringList{QString::fromLatin1(caso.assinado)});
     } else {
       EXPECT_FALSE(pedido.contains("Signature"));
     }
