@@ -907,6 +907,7 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
   EXPECT_EQ(Criar<FabricaGeradorLote>(Classes(c.sistema).gerador.nome)->PegarQtdeMaximaRps(), umaPorPedido ? 1 : 0);
   const QList<Linha> notas = Notas();
   int emitidas = 0;
+  std::vector<test::ValorXml> valores;
   for (int i = 0; i < (umaPorPedido ? 3 : 1); ++i) {
     Responder(c.envio, c.embrulhar(c.aceito(i + 1)));
     const TnGeradorLoteResponse lote = Gerar(c.sistema, false, umaPorPedido ? QList<Linha>{notas[i]} : notas);
@@ -923,7 +924,7 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
       // TomadorServico.
       const QString decl = QStringLiteral("InfDeclaracaoPrestacaoServico");
       const QString tomador = c.sistema == 11 ? QStringLiteral("TomadorServico") : QStringLiteral("Tomador");
-      std::vector<test::ValorXml> valores{
+      valores = {
           {decl + "[1]/Rps/IdentificacaoRps/Numero", c.sistema == 152 ? "202400000000001" : "1"},
           {decl + "[1]/Servico/Valores/ValorServicos", "1000.00"},
           {decl + "[1]/Servico/IssRetido", "2"},
@@ -946,6 +947,8 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
   const QStringList envios = Corpos();
   ASSERT_EQ(envios.size(), c.pedidos);
   EXPECT_TRUE(Dourado(d + "_envio.xml", envios[0]));
+  // The first request carries the document as it was made.
+  EXPECT_TRUE(test::XmlTemValores(Documento(c, envios[0]), valores));
   for (const QString& corpo : envios) {
     const QString doc = Documento(c, corpo);
     EXPECT_EQ(Assinaturas(doc), c.assinaturas);
@@ -962,6 +965,9 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
     ASSERT_EQ(Corpos().size(), 1);
     EXPECT_TRUE(Dourado(d + "_cancelamento.xml", Corpos()[0]));
     const QString doc = Documento(c, Corpos()[0]);
+    EXPECT_TRUE(test::XmlTemValores(doc, {{"IdentificacaoNfse/Numero", "123"},
+                                          {"IdentificacaoNfse/CpfCnpj/Cnpj", "11222333000181"},
+                                          {"IdentificacaoNfse/CodigoMunicipio", "1302603"}}));
     EXPECT_EQ(Assinaturas(doc), c.assinaturasCancelamento);
     ValidarEsquema(c, doc);
     EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
