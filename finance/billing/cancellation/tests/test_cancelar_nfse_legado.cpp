@@ -116,8 +116,9 @@ struct CasoPedido {
   const char* nome;
   std::function<QString(const QString& cert)> montar;
   const char* golden;
-  const char* xsd;       // empty: no schema applies
-  const char* assinado;  // local name of the signed element; empty: unsigned
+  const char* xsd;                                // empty: no schema applies
+  const char* assinado;                           // local name of the signed element; empty: unsigned
+  std::vector<platform::test::ValorXml> valores;  // typed from the system's layout and Entrada()
 };
 
 class PedidosLegado : public CancelarLegado, public ::testing::WithParamInterface<CasoPedido> {};
@@ -128,6 +129,7 @@ TEST_P(PedidosLegado, IsAsTheGoldenValidAndSigned) {
   const QString pedido = c.montar(cert);
   EXPECT_TRUE(
       platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(c.golden), SemAssinatura(pedido)));
+  EXPECT_TRUE(platform::test::XmlTemValores(pedido, c.valores));
   if (*c.xsd) {
     const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + c.xsd);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
@@ -155,7 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
                                        PedidoBetha1("http://www.betha.com.br/e-nota", SemInscricao()), f);
                                    return TAssinadorXML().AssinarArquivo(f, cert, "InfPedidoCancelamento");
                                  },
-                                 "betha1", "", "InfPedidoCancelamento"},
+                                 "betha1",
+                                 "",
+                                 "InfPedidoCancelamento",
+                                 // The blank registration is left out.
+                                 {{"namespace-uri(/*)", "http://www.betha.com.br/e-nota"},
+                                  {"InfPedidoCancelamento/@Id", "canc1"},
+                                  {"IdentificacaoNfse/Numero", "202600000000055"},
+                                  {"IdentificacaoNfse/Cnpj", "11222333000181"},
+                                  {"count(//*[local-name()='InscricaoMunicipal'])", "0"},
+                                  {"IdentificacaoNfse/CodigoMunicipio", "4205407"},
+                                  {"InfPedidoCancelamento/CodigoCancelamento", "1"}}},
                       CasoPedido{"Betha2",
                                  [](const QString& cert) {
                                    TNFSeGerada n;
@@ -165,14 +177,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    n.codigoMunicipio = "4205407";
                                    return PedidoBetha2(n, cert);
                                  },
-                                 "betha2", "ABRASF/nfse_v2_02.xsd", "InfPedidoCancelamento"},
+                                 "betha2",
+                                 "ABRASF/nfse_v2_02.xsd",
+                                 "InfPedidoCancelamento",
+                                 {{"namespace-uri(/*)", "http://www.abrasf.org.br/nfse.xsd"},
+                                  {"InfPedidoCancelamento/@Id", "1"},
+                                  {"IdentificacaoNfse/Numero", "202600000000055"},
+                                  {"IdentificacaoNfse/CpfCnpj/Cnpj", "11222333000181"},
+                                  {"IdentificacaoNfse/InscricaoMunicipal", "12345"},
+                                  {"IdentificacaoNfse/CodigoMunicipio", "4205407"},
+                                  {"InfPedidoCancelamento/CodigoCancelamento", "1"}}},
                       CasoPedido{"NotaControl",
                                  [](const QString& cert) {
                                    return GetCoDSAssinadorInstancia().AssinarTag(
                                        PedidoNotaControl(Entrada(), "http://nc/envio", "http://nc/tipos"),
                                        "tc:InfPedidoCancelamento", cert);
                                  },
-                                 "notacontrol", "", "InfPedidoCancelamento"},
+                                 "notacontrol",
+                                 "",
+                                 "InfPedidoCancelamento",
+                                 // Whatever the invoice's municipality, "999".
+                                 {{"namespace-uri(/*)", "http://nc/envio"},
+                                  {"namespace-uri(//*[local-name()='InfPedidoCancelamento'])", "http://nc/tipos"},
+                                  {"InfPedidoCancelamento/@id", "idInfPedCanc"},
+                                  {"IdentificacaoNfse/Numero", "202600000000055"},
+                                  {"IdentificacaoNfse/Cnpj", "11222333000181"},
+                                  {"IdentificacaoNfse/InscricaoMunicipal", "12345"},
+                                  {"IdentificacaoNfse/CodigoMunicipio", "999"},
+                                  {"InfPedidoCancelamento/CodigoCancelamento", "5"}}},
                       CasoPedido{"Softplan",
                                  [](const QString& cert) {
                                    QString x = PedidoSoftplan("123456", Entrada());
@@ -181,8 +213,22 @@ INSTANTIATE_TEST_SUITE_P(
                                        "TransformExcC14NWithComments;TransformEnvelopedSignature");
                                    return x;
                                  },
-                                 "softplan", "", "xmlCancelamentoNfpse"},
-                      CasoPedido{"IPM", [](const QString&) { return PedidoIPM(Entrada()); }, "ipm", "", ""}),
+                                 "softplan",
+                                 "",
+                                 "xmlCancelamentoNfpse",
+                                 {{"local-name(/*)", "xmlCancelamentoNfpse"},
+                                  {"xmlCancelamentoNfpse/motivoCancelamento", "Cancelamento"},
+                                  {"xmlCancelamentoNfpse/nuAedf", "123456"},
+                                  {"xmlCancelamentoNfpse/nuNotaFiscal", "202600000000055"},
+                                  {"xmlCancelamentoNfpse/codigoVerificacao", "AB&12"}}},
+                      CasoPedido{"IPM",
+                                 [](const QString&) { return PedidoIPM(Entrada()); },
+                                 "ipm",
+                                 "",
+                                 "",
+                                 {{"nfse/nf/numero", "202600000000055"},
+                                  {"nfse/nf/situacao", "C"},
+                                  {"nfse/prestador/cpfcnpj", "11222333000181"}}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Betha 1 ---------------------------------------------------------------------
