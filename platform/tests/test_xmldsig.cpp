@@ -1,5 +1,6 @@
-// Enveloped signatures spliced into the text: verified by libxmlsec1 and by
-// the xmlsec1 tool, with the rest of the text left as it was.
+// Enveloped signatures spliced into the text, with the rest of the text left
+// as it was: verified by the signer's own check and, apart from it, by the
+// tests' verifier over the bytes a municipality receives.
 #include <platform/error.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -53,23 +53,15 @@ QString assinarTudo(const SignOptions& opcoes = {}) {
   return XmlSigner::assinar(xml, QStringLiteral("LoteRps"), certificado(), {}, opcoes);
 }
 
-// The xmlsec1 tool checks one signature (by position) against the test CA.
-bool xmlsec1Verifica(const QString& xml, int posicao, QString* saida = nullptr) {
-  const QString arquivo = QDir(pki().pasta).filePath("assinado.xml");
-  QFile f(arquivo);
-  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  // The bytes in the encoding the declaration names, as a municipality receives them.
-  f.write(xml.contains(QLatin1String("ISO-8859-1")) ? xml.toLatin1() : xml.toUtf8());
-  f.close();
-  const QString ns = QStringLiteral("http://www.abrasf.org.br/nfse.xsd:");
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", pki().caPem(), "--id-attr:Id", ns + "InfRps", "--id-attr:id",
-                      ns + "InfRps", "--id-attr:Id", ns + "LoteRps", "--node-xpath",
-                      QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(posicao), arquivo});
-  p.waitForFinished(30000);
-  if (saida) *saida = p.readAllStandardError();
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+// The bytes in the encoding the declaration names, as a municipality receives
+// them; `posicao`, when given, picks one signature.
+platform::test::AssinaturasConferidas conferir(const QString& xml, int posicao = 0) {
+  const QByteArray bytes = xml.contains(QLatin1String("ISO-8859-1")) ? xml.toLatin1() : xml.toUtf8();
+  return platform::test::ConferirAssinaturas(
+      bytes, pki().caPem(), posicao ? QStringLiteral("(//*[local-name()='Signature'])[%1]").arg(posicao) : QString());
 }
+
+const QStringList kAssinados{"InfRps", "InfRps", "InfRps", "LoteRps"};
 
 }  // namespace
 
@@ -85,10 +77,9 @@ TEST(XmlDsig, SignsEachRpsAndTheBatchLeavingTheRestOfTheText) {
   EXPECT_TRUE(assinado.contains(QStringLiteral("<X509Certificate>")));
   EXPECT_EQ(XmlSigner::verificar(assinado, pki().certClientePem()), 4);
   EXPECT_EQ(XmlSigner::verificar(assinado), 4);  // with the certificate each one carries
-  for (int i = 1; i <= 4; ++i) {
-    QString erro;
-    EXPECT_TRUE(xmlsec1Verifica(assinado, i, &erro)) << "assinatura " << i << ": " << erro.toStdString();
-  }
+  const platform::test::AssinaturasConferidas conferidas = conferir(assinado);
+  EXPECT_EQ(conferidas.erros, QStringList());
+  EXPECT_EQ(conferidas.assinados, kAssinados);
 }
 
 TEST(XmlDsig, AlgorithmsFollowTheOptions) {
@@ -110,7 +101,9 @@ TEST(XmlDsig, AlgorithmsFollowTheOptions) {
     EXPECT_TRUE(assinado.contains("<SignatureMethod Algorithm=\"" + c.assinatura + "\"")) << ctx.toStdString();
     EXPECT_TRUE(assinado.contains("<DigestMethod Algorithm=\"" + c.digest + "\"")) << ctx.toStdString();
     EXPECT_EQ(XmlSigner::verificar(assinado, pki().certClientePem()), 4) << ctx.toStdString();
-    EXPECT_TRUE(xmlsec1Verifica(assinado, 4)) << ctx.toStdString();
+    const platform::test::AssinaturasConferidas conferidas = conferir(assinado);
+    EXPECT_EQ(conferidas.erros, QStringList()) << ctx.toStdString();
+    EXPECT_EQ(conferidas.assinados, kAssinados) << ctx.toStdString();
   }
 }
 
@@ -120,7 +113,11 @@ TEST(XmlDsig, TamperedValueFailsVerification) {
   mudado.replace(QStringLiteral("<Numero>2</Numero>"), QStringLiteral("<Numero>3</Numero>"));
   ASSERT_NE(mudado, assinado);
   EXPECT_THROW(XmlSigner::verificar(mudado, pki().certClientePem()), Error);
-  EXPECT_FALSE(xmlsec1Verifica(mudado, 2));
+  // The second RPS's signature and the batch's break; the others still hold.
+  EXPECT_FALSE(conferir(mudado, 2).erros.isEmpty());
+  EXPECT_FALSE(conferir(mudado, 4).erros.isEmpty());
+  EXPECT_EQ(conferir(mudado, 1).assinados, QStringList{"InfRps"});
+  EXPECT_EQ(conferir(mudado, 3).assinados, QStringList{"InfRps"});
   // One byte of the signed value.
   mudado = assinado;
   mudado.replace(QStringLiteral("10.00"), QStringLiteral("10.01"));

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <mutex>
 
@@ -22,6 +21,8 @@
 #include "cancelamento_fixture.h"
 #include "golden.h"
 #include "nfse_fake.h"
+#include "nfse_pki.h"
+#include "qtprint.h"
 #include "testclock.h"
 
 using namespace platform;
@@ -44,19 +45,6 @@ QString SemAssinatura(const QString& xml) {
   static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature[ >].*</(\\w+:)?Signature>"),
                                              QRegularExpression::DotMatchesEverythingOption);
   return QString(xml).remove(assinatura);
-}
-
-// xmlsec1 over the text, the element's id attribute declared.
-bool Xmlsec1(const QString& xml, const QString& attr, const QString& elemento, QString* saida) {
-  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath(QStringLiteral("legado_%1.xml").arg(getpid()));
-  Nutilarquivo::SalvarArquivoComoUTF8(xml, arquivo);
-  QStringList args{"--verify", "--trusted-pem", nfse_teste::pki().caPem()};
-  if (!attr.isEmpty()) args << "--id-attr:" + attr << elemento;
-  QProcess p;
-  p.start("xmlsec1", args << arquivo);
-  p.waitForFinished(30000);
-  *saida = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 TnNFSe Entrada() {
@@ -128,9 +116,9 @@ struct CasoPedido {
   const char* nome;
   std::function<QString(const QString& cert)> montar;
   const char* golden;
-  const char* xsd;   // empty: no schema applies
-  const char* attr;  // id attribute of the signed element; "-": signed without one; empty: unsigned
-  const char* elemento;
+  const char* xsd;                                // empty: no schema applies
+  const char* assinado;                           // local name of the signed element; empty: unsigned
+  std::vector<platform::test::ValorXml> valores;  // typed from the system's layout and Entrada()
 };
 
 class PedidosLegado : public CancelarLegado, public ::testing::WithParamInterface<CasoPedido> {};
@@ -141,14 +129,13 @@ TEST_P(PedidosLegado, IsAsTheGoldenValidAndSigned) {
   const QString pedido = c.montar(cert);
   EXPECT_TRUE(
       platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(c.golden), SemAssinatura(pedido)));
+  EXPECT_TRUE(platform::test::XmlTemValores(pedido, c.valores));
   if (*c.xsd) {
     const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + c.xsd);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
   }
-  if (*c.attr) {
-    QString saida;
-    EXPECT_TRUE(Xmlsec1(pedido, QString(c.attr) == "-" ? QString() : c.attr, c.elemento, &saida))
-        << saida.toStdString() << pedido.toStdString();
+  if (*c.assinado) {
+    EXPECT_EQ(nfse_teste::VerificarAssinaturas(pedido), QStringList{c.assinado}) << pedido.toStdString();
     EXPECT_FALSE(pedido.contains("{preencher}"));
   } else {
     EXPECT_FALSE(pedido.contains("Signature"));
@@ -170,7 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
                                        PedidoBetha1("http://www.betha.com.br/e-nota", SemInscricao()), f);
                                    return TAssinadorXML().AssinarArquivo(f, cert, "InfPedidoCancelamento");
                                  },
-                                 "betha1", "", "Id", "InfPedidoCancelamento"},
+                                 "betha1",
+                                 "",
+                                 "InfPedidoCancelamento",
+                                 // The blank registration is left out.
+                                 {{"namespace-uri(/*)", "http://www.betha.com.br/e-nota"},
+                                  {"InfPedidoCancelamento/@Id", "canc1"},
+                                  {"IdentificacaoNfse/Numero", "202600000000055"},
+                                  {"IdentificacaoNfse/Cnpj", "11222333000181"},
+                                  {"count(//*[local-name()='InscricaoMunicipal'])", "0"},
+                                  {"IdentificacaoNfse/CodigoMunicipio", "4205407"},
+                                  {"InfPedidoCancelamento/CodigoCancelamento", "1"}}},
                       CasoPedido{"Betha2",
                                  [](const QString& cert) {
                                    TNFSeGerada n;
@@ -180,15 +177,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    n.codigoMunicipio = "4205407";
                                    return PedidoBetha2(n, cert);
                                  },
-                                 "betha2", "ABRASF/nfse_v2_02.xsd", "Id",
-                                 "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento"},
+                                 "betha2",
+                                 "ABRASF/nfse_v2_02.xsd",
+                                 "InfPedidoCancelamento",
+                                 {{"namespace-uri(/*)", "http://www.abrasf.org.br/nfse.xsd"},
+                                  {"InfPedidoCancelamento/@Id", "1"},
+                                  {"IdentificacaoNfse/Numero", "202600000000055"},
+                                  {"IdentificacaoNfse/CpfCnpj/Cnpj", "11222333000181"},
+                                  {"IdentificacaoNfse/InscricaoMunicipal", "12345"},
+                                  {"IdentificacaoNfse/CodigoMunicipio", "4205407"},
+                                  {"InfPedidoCancelamento/CodigoCancelamento", "1"}}},
                       CasoPedido{"NotaControl",
                                  [](const QString& cert) {
                                    return GetCoDSAssinadorInstancia().AssinarTag(
                                        PedidoNotaControl(Entrada(), "http://nc/envio", "http://nc/tipos"),
                                        "tc:InfPedidoCancelamento", cert);
                                  },
-                                 "notacontrol", "", "id", "http://nc/tipos:InfPedidoCancelamento"},
+                                 "notacontrol",
+                                 "",
+                                 "InfPedidoCancelamento",
+                                 // Whatever the invoice's municipality, "999".
+                                 {{"namespace-uri(/*)", "http://nc/envio"},
+                                  {"namespace-uri(//*[local-name()='InfPedidoCancelamento'])", "http://nc/tipos"},
+                                  {"InfPedidoCancelamento/@id", "idInfPedCanc"},
+                                  {"IdentificacaoNfse/Numero", "202600000000055"},
+                                  {"IdentificacaoNfse/Cnpj", "11222333000181"},
+                                  {"IdentificacaoNfse/InscricaoMunicipal", "12345"},
+                                  {"IdentificacaoNfse/CodigoMunicipio", "999"},
+                                  {"InfPedidoCancelamento/CodigoCancelamento", "5"}}},
                       CasoPedido{"Softplan",
                                  [](const QString& cert) {
                                    QString x = PedidoSoftplan("123456", Entrada());
@@ -197,8 +213,22 @@ INSTANTIATE_TEST_SUITE_P(
                                        "TransformExcC14NWithComments;TransformEnvelopedSignature");
                                    return x;
                                  },
-                                 "softplan", "", "-", ""},
-                      CasoPedido{"IPM", [](const QString&) { return PedidoIPM(Entrada()); }, "ipm", "", "", ""}),
+                                 "softplan",
+                                 "",
+                                 "xmlCancelamentoNfpse",
+                                 {{"local-name(/*)", "xmlCancelamentoNfpse"},
+                                  {"xmlCancelamentoNfpse/motivoCancelamento", "Cancelamento"},
+                                  {"xmlCancelamentoNfpse/nuAedf", "123456"},
+                                  {"xmlCancelamentoNfpse/nuNotaFiscal", "202600000000055"},
+                                  {"xmlCancelamentoNfpse/codigoVerificacao", "AB&12"}}},
+                      CasoPedido{"IPM",
+                                 [](const QString&) { return PedidoIPM(Entrada()); },
+                                 "ipm",
+                                 "",
+                                 "",
+                                 {{"nfse/nf/numero", "202600000000055"},
+                                  {"nfse/nf/situacao", "C"},
+                                  {"nfse/prestador/cpfcnpj", "11222333000181"}}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Betha 1 ---------------------------------------------------------------------
@@ -231,8 +261,7 @@ TEST_F(CancelarBetha1, ThreeBlankAnswersThenOneAndTheFourthIsUsed) {
   // The request inside the envelope is the one signed.
   const QString corpo = QString::fromStdString(fake.Pedidos().front().corpo);
   const qsizetype i = corpo.indexOf("<e:CancelarNfseEnvio"), f = corpo.indexOf("</soapenv:Body>");
-  QString saida;
-  EXPECT_TRUE(Xmlsec1(corpo.mid(i, f - i), "Id", "InfPedidoCancelamento", &saida)) << saida.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(corpo.mid(i, f - i)), QStringList{"InfPedidoCancelamento"});
 }
 
 TEST_F(CancelarBetha1, NoAnswerAtAllSendsTheUserToTheSite) {
@@ -522,10 +551,9 @@ TEST_F(CancelarLegado, NotaControlReadsEachKindOfAnswer) {
     EXPECT_TRUE(
         QFile::exists(QDir(FPasta.path()).filePath(QStringLiteral("NOTACONTROL_CANCELAMENTO_") + prefixo + "106.xml")))
         << prefixo;
-  const QString assinado =
-      Nutilarquivo::LerArquivo(QDir(FPasta.path()).filePath("NOTACONTROL_CANCELAMENTO_ENVIO_ASSINADO_106.xml"));
-  QString saida;
-  EXPECT_TRUE(Xmlsec1(assinado, "id", "http://nc/tipos:InfPedidoCancelamento", &saida)) << saida.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturasDoArquivo(
+                QDir(FPasta.path()).filePath("NOTACONTROL_CANCELAMENTO_ENVIO_ASSINADO_106.xml")),
+            QStringList{"InfPedidoCancelamento"});
 }
 
 // ---- SimplISS and Softplan -------------------------------------------------------
@@ -723,8 +751,7 @@ TEST_F(CancelarLegado, SoftplanSendsTheSignedDocumentWithTheBearerAndWritesBackD
   EXPECT_EQ(status(1), "1");
   EXPECT_TRUE(t.contains("NFSe Nº 102 (A 000002) Nota já cancelada")) << t.toStdString();
   EXPECT_TRUE(t.contains("NFSe Nº 101 (A 000001) A resposta da prefeitura não pôde ser lida"));
-  QString saida;
-  EXPECT_TRUE(Xmlsec1(srv.pedidos.front(), {}, {}, &saida)) << saida.toStdString();
+  EXPECT_EQ(nfse_teste::VerificarAssinaturas(srv.pedidos.front()), QStringList{"xmlCancelamentoNfpse"});
   semSegredosNosLogs();
 
   // The AEDF rule stops the run with its message; nothing sent.

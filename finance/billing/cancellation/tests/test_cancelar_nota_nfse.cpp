@@ -8,8 +8,8 @@
 #include <platform/xml.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <mutex>
 
 #include "ZuliCancelamentoNfse.h"
@@ -18,6 +18,8 @@
 #include "cancelamento_fixture.h"
 #include "golden.h"
 #include "loopback_peer.h"
+#include "nfse_pki.h"
+#include "qtprint.h"
 
 using namespace platform;
 using namespace zuli::nfse;
@@ -282,49 +284,95 @@ TEST_F(CancelarNotaNfse, AnswerReadersTellCancellationsFromRefusals) {
   }
 }
 
+// The text of the first element named `elemento`, read apart from the code under test.
+QString TextoDe(const QString& xml, const char* elemento) {
+  QXmlStreamReader r(xml);
+  while (!r.atEnd())
+    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String(elemento))
+      return r.readElementText();
+  ADD_FAILURE() << elemento << " ausente";
+  return {};
+}
+
 QString SemAssinatura(const QString& xml) {
   static const QRegularExpression assinatura(QStringLiteral("<(\\w+:)?Signature[ >].*</(\\w+:)?Signature>"),
                                              QRegularExpression::DotMatchesEverythingOption);
   return QString(xml).remove(assinatura);
 }
 
-bool Xmlsec1Verifica(const QString& xml, const QString& elemento, QString* saida) {
-  const QString arquivo = QDir(nfse_teste::pki().pasta).filePath(QStringLiteral("canc_nota_%1.xml").arg(getpid()));
-  Nutilarquivo::GravarArquivo(xml, arquivo, true);
-  QProcess p;
-  p.start("xmlsec1", {"--verify", "--trusted-pem", nfse_teste::pki().caPem(), "--id-attr:id", elemento, "--id-attr:Id",
-                      elemento, arquivo});
-  p.waitForFinished(30000);
-  *saida = QString::fromUtf8(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST_F(CancelarNotaNfse, EachBuilderWritesItsRequestSignedAndValid) {
   auto p = processo(3);
   const QString cert = TnUtilNFSE::PegarCertificado(1);
   ASSERT_FALSE(cert.isEmpty());
+  using platform::test::ValorXml;
+  const QString abrasf1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
+  const QString abrasf2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
+  // The identification every ABRASF-style request carries for nfse(), its
+  // cancellation code and the request's own rows.
+  const auto abrasf = [](const char* codigo, std::vector<ValorXml> proprios) {
+    std::vector<ValorXml> r{
+        {"IdentificacaoNfse/Numero", "202600000000055"},
+        {"string(//*[local-name()='IdentificacaoNfse']//*[local-name()='Cnpj'])", "11222333000181"},
+        {"IdentificacaoNfse/CodigoMunicipio", "4205407"},
+        {"InfPedidoCancelamento/CodigoCancelamento", codigo},
+    };
+    r.insert(r.end(), proprios.begin(), proprios.end());
+    return r;
+  };
+  const ValorXml semInscricao{"count(//*[local-name()='InscricaoMunicipal'])", "0"};
+  const ValorXml comInscricao{"IdentificacaoNfse/InscricaoMunicipal", "12345"};
+  const auto id = [](const char* valor) {
+    return ValorXml{"string(//*[local-name()='InfPedidoCancelamento']/@*)", valor};
+  };
+  const auto raiz = [](const QString& ns) { return ValorXml{"namespace-uri(/*)", ns}; };
   const struct {
     int sistema;
     const char* golden;
     const char* xsd;       // empty: no schema of its own
     const char* assinado;  // the signed element; empty: unsigned
+    const char* escapado;  // the element whose text is the request; null: the request is the text
+    std::vector<ValorXml> valores;
   } casos[] = {
-      {16, "16", "ABRASF/nfse.xsd", "InfPedidoCancelamento"},
-      {51, "51", "ABRASF/nfse.xsd", "InfPedidoCancelamento"},
-      {49, "49", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento"},
-      {41, "41", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento"},
-      {25, "41", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento"},
-      {62, "62", "", "InfPedidoCancelamento"},
-      {42, "42", "", "InfPedidoCancelamento"},
-      {15, "15", "", "InfPedidoCancelamento"},
-      {19, "19", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento"},
-      {67, "67", "", "InfPedidoCancelamento"},
-      {12, "12", "", "InfPedidoCancelamento"},
-      {31, "31", "", "InfPedidoCancelamento"},
-      {29, "29", "", ""},
-      {69, "69", "", "pedCancelaNFSe"},
-      {106, "106", "", ""},
-      {95, "106", "", ""},
+      {16, "16", "ABRASF/nfse.xsd", "InfPedidoCancelamento", nullptr,
+       abrasf("0", {raiz(abrasf1), id("canc1"), comInscricao})},
+      {51, "51", "ABRASF/nfse.xsd", "InfPedidoCancelamento", nullptr,
+       abrasf("E506", {raiz(abrasf1), id("canc1"), semInscricao})},
+      {49, "49", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento", nullptr,
+       abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
+      {41, "41", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento", nullptr,
+       abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
+      {25, "41", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento", nullptr,
+       abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
+      {62, "62", "", "InfPedidoCancelamento", nullptr, abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
+      {42, "42", "", "InfPedidoCancelamento", nullptr, abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
+      {15, "15", "", "InfPedidoCancelamento", nullptr, abrasf("1", {raiz(abrasf1), id("canc1"), comInscricao})},
+      // An empty Id would leave the signature no element to name: the one its
+      // Reference names.
+      {19, "19", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento", nullptr,
+       abrasf("1",
+              {raiz(abrasf2), id("canc1"), {"string(//*[local-name()='Reference']/@URI)", "#canc1"}, comInscricao})},
+      // Its request is the bare Pedido, the FissLex prefix taken off.
+      {67, "67", "", "InfPedidoCancelamento", nullptr,
+       abrasf("5", {raiz(""), {"local-name(/*)", "Pedido"}, id("canc1"), comInscricao})},
+      {12, "12", "", "InfPedidoCancelamento", nullptr, abrasf("C001", {id("assinar"), semInscricao})},
+      // The Pedido inside the municipality's envelope.
+      {31, "31", "", "InfPedidoCancelamento", nullptr,
+       abrasf("C001", {raiz("http://schemas.xmlsoap.org/soap/envelope/"),
+                       {"Body/CancelarNfse/Arg/Pedido/InfPedidoCancelamento/CodigoCancelamento", "C001"},
+                       id("1"),
+                       comInscricao})},
+      {29, "29", "", "", "xmlEnvio", abrasf("0", {{"local-name(/*)", "CancelarNfseEnvio"}, id(""), comInscricao})},
+      {69,
+       "69",
+       "",
+       "pedCancelaNFSe",
+       nullptr,
+       {{"local-name(/*)", "cancelarNotaFiscal"},
+        {"cancelarNotaFiscal/xml/pedCancelaNFSe/CNPJ", "11222333000181"},
+        {"pedCancelaNFSe/chvAcessoNFS-e", "AB&12"},
+        {"pedCancelaNFSe/motivo", "2"}}},
+      {106, "106", "", "", nullptr, abrasf("4", {raiz(""), id("canc1"), comInscricao})},
+      {95, "106", "", "", nullptr, abrasf("4", {raiz(""), id("canc1"), comInscricao})},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.sistema);
@@ -338,16 +386,16 @@ TEST_F(CancelarNotaNfse, EachBuilderWritesItsRequestSignedAndValid) {
     ASSERT_FALSE(pedido.isEmpty());
     EXPECT_TRUE(platform::test::XmlIgualAoGolden(QStringLiteral("cancelamento/%1.xml").arg(caso.golden),
                                                  SemAssinatura(pedido)));
+    EXPECT_TRUE(platform::test::XmlTemValores(caso.escapado ? TextoDe(pedido, caso.escapado) : pedido, caso.valores));
     if (*caso.xsd) {
       const QStringList erros = ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + caso.xsd);
       EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
     }
     if (*caso.assinado) {
-      QString saida;
       // Caxias signs the inner request as a document of its own, which the provider takes out of `xml`.
       const qsizetype i = pedido.indexOf("<pedCancelaNFSe>");
       const QString assinado = caso.sistema == 69 ? pedido.mid(i, pedido.indexOf("</xml>") - i) : pedido;
-      EXPECT_TRUE(Xmlsec1Verifica(assinado, QString::fromLatin1(caso.assinado), &saida)) << saida.toStdString();
+      EXPECT_EQ(nfse_teste::VerificarAssinaturas(assinado), QStringList{QString::fromLatin1(caso.assinado)});
     } else {
       EXPECT_FALSE(pedido.contains("Signature"));
     }

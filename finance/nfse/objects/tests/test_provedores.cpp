@@ -9,6 +9,7 @@
 #include <platform/xml.h>
 #include <platform/xmldsig.h>
 
+#include <QXmlStreamReader>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -147,6 +148,7 @@ struct Caso {
   std::string cancelado;  // the canned confirmation
   int assinaturasEnvio;   // signatures in the posted batch
   QString serie;          // the series the summaries carry
+  const char* dados;      // the element whose text carries each request; null: the request stands in the envelope
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -165,7 +167,8 @@ const Caso kCasos[] = {
      {"/cancelamento", ""},
      kSucesso,
      0,
-     "B"},
+     "B",
+     "parameters"},
     {"ManausAM",
      137,
      "manausam",
@@ -176,7 +179,8 @@ const Caso kCasos[] = {
      {"/cancelar", ""},
      kCancelado,
      4,
-     "B"},
+     "B",
+     "Nfsedadosmsg"},
     {"Publica",
      35,
      "publica",
@@ -187,7 +191,8 @@ const Caso kCasos[] = {
      {"/servico", ""},
      kCancelado,
      1,
-     "A"},
+     "A",
+     "XML"},
     {"Tinus",
      153,
      "tinus",
@@ -198,7 +203,8 @@ const Caso kCasos[] = {
      {"/cancelar", kTinus + "CancelarNfse.CancelarNfse"},
      kCancelado,
      4,
-     "A"},
+     "A",
+     nullptr},
 };
 
 class Provedores : public ::testing::Test {
@@ -329,6 +335,29 @@ const std::vector<test::ValorXml> kValoresDoLote{
     {"InfRps[1]/Tomador/Endereco/CodigoMunicipio", "1302603"},
 };
 
+// The request a posted envelope carries: the text (escaped or CDATA) of the
+// family's element, read apart from the code under test; the envelope itself
+// where the request stands in it.
+QString Carregado(const Caso& c, const QString& envelope) {
+  if (!c.dados) return envelope;
+  QXmlStreamReader r(envelope);
+  while (!r.atEnd())
+    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String(c.dados))
+      return r.readElementText();
+  ADD_FAILURE() << c.dados << " ausente: " << envelope.toStdString();
+  return {};
+}
+
+// Each query names the office and the protocol the send answered; the
+// cancellation the NFS-e, the office and the invoice's municipality.
+const std::vector<test::ValorXml> kValoresDaConsulta{
+    {"Prestador/Cnpj", "11222333000181"}, {"Prestador/InscricaoMunicipal", "12&3"}, {"Protocolo", "P-77"}};
+const std::vector<test::ValorXml> kValoresDoCancelamento{
+    {"InfPedidoCancelamento/IdentificacaoNfse/Numero", "123"},
+    {"InfPedidoCancelamento/IdentificacaoNfse/Cnpj", "11222333000181"},
+    {"InfPedidoCancelamento/IdentificacaoNfse/InscricaoMunicipal", "12&3"},
+    {"InfPedidoCancelamento/IdentificacaoNfse/CodigoMunicipio", "1302603"}};
+
 // What travels inside an envelope: the escaped or CDATA document of `elemento`.
 QString Dentro(const QString& envelope, const QString& elemento) {
   return TnXmlUtils::ParseEscapedOrCDataXml(envelope, elemento);
@@ -356,6 +385,7 @@ TEST_P(Familia, EnviaConsultaECancelaComoOsArquivosDourados) {
   EXPECT_TRUE(envio.Erros.isEmpty()) << envio.Erros.join('|').toStdString();
   ASSERT_EQ(Corpos().size(), 1);
   EXPECT_TRUE(Dourado(d + "_envio.xml", Corpos()[0]));
+  EXPECT_TRUE(test::XmlTemValores(Carregado(c, Corpos()[0]), kValoresDoLote));
   EXPECT_TRUE(QFile::exists(FLogs.filePath("Enviar_lote_7_request.xml")));
   EXPECT_TRUE(QFile::exists(FLogs.filePath("Enviar_lote_7_response.xml")));
 
@@ -372,8 +402,10 @@ TEST_P(Familia, EnviaConsultaECancelaComoOsArquivosDourados) {
   EXPECT_EQ(consulta.NfseGeradas[0].DataEmissao.date(), QDate(2024, 3, 6));
   const QStringList consultas = Corpos();
   ASSERT_EQ(consultas.size(), c.situacao.caminho ? 2 : 1);
-  for (int i = 0; i < consultas.size(); ++i)
+  for (int i = 0; i < consultas.size(); ++i) {
     EXPECT_TRUE(Dourado(d + QString("_consulta_%1.xml").arg(i + 1), consultas[i]));
+    EXPECT_TRUE(test::XmlTemValores(Carregado(c, consultas[i]), kValoresDaConsulta)) << i + 1;
+  }
 
   FFake->Limpar();
   Responder(c.cancelamento, c.embrulhar(c.cancelado));
@@ -382,6 +414,7 @@ TEST_P(Familia, EnviaConsultaECancelaComoOsArquivosDourados) {
   EXPECT_TRUE(cancelamento.DataCancelamento.isValid());
   ASSERT_EQ(Corpos().size(), 1);
   EXPECT_TRUE(Dourado(d + "_cancelamento.xml", Corpos()[0]));
+  EXPECT_TRUE(test::XmlTemValores(Carregado(c, Corpos()[0]), kValoresDoCancelamento));
   EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
 
   // The registration goes escaped and reads back whole.
@@ -874,6 +907,7 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
   EXPECT_EQ(Criar<FabricaGeradorLote>(Classes(c.sistema).gerador.nome)->PegarQtdeMaximaRps(), umaPorPedido ? 1 : 0);
   const QList<Linha> notas = Notas();
   int emitidas = 0;
+  std::vector<test::ValorXml> valores;
   for (int i = 0; i < (umaPorPedido ? 3 : 1); ++i) {
     Responder(c.envio, c.embrulhar(c.aceito(i + 1)));
     const TnGeradorLoteResponse lote = Gerar(c.sistema, false, umaPorPedido ? QList<Linha>{notas[i]} : notas);
@@ -890,7 +924,7 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
       // TomadorServico.
       const QString decl = QStringLiteral("InfDeclaracaoPrestacaoServico");
       const QString tomador = c.sistema == 11 ? QStringLiteral("TomadorServico") : QStringLiteral("Tomador");
-      std::vector<test::ValorXml> valores{
+      valores = {
           {decl + "[1]/Rps/IdentificacaoRps/Numero", c.sistema == 152 ? "202400000000001" : "1"},
           {decl + "[1]/Servico/Valores/ValorServicos", "1000.00"},
           {decl + "[1]/Servico/IssRetido", "2"},
@@ -913,6 +947,8 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
   const QStringList envios = Corpos();
   ASSERT_EQ(envios.size(), c.pedidos);
   EXPECT_TRUE(Dourado(d + "_envio.xml", envios[0]));
+  // The first request carries the document as it was made.
+  EXPECT_TRUE(test::XmlTemValores(Documento(c, envios[0]), valores));
   for (const QString& corpo : envios) {
     const QString doc = Documento(c, corpo);
     EXPECT_EQ(Assinaturas(doc), c.assinaturas);
@@ -929,6 +965,9 @@ TEST_P(Familia20x, EmiteECancelaComoOsArquivosDourados) {
     ASSERT_EQ(Corpos().size(), 1);
     EXPECT_TRUE(Dourado(d + "_cancelamento.xml", Corpos()[0]));
     const QString doc = Documento(c, Corpos()[0]);
+    EXPECT_TRUE(test::XmlTemValores(doc, {{"IdentificacaoNfse/Numero", "123"},
+                                          {"IdentificacaoNfse/CpfCnpj/Cnpj", "11222333000181"},
+                                          {"IdentificacaoNfse/CodigoMunicipio", "1302603"}}));
     EXPECT_EQ(Assinaturas(doc), c.assinaturasCancelamento);
     ValidarEsquema(c, doc);
     EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));

@@ -365,6 +365,32 @@ TEST_F(Proprios, MemoryConsultaECancelamento) {
 TEST_F(Proprios, RlzNotaEEnvio) {
   const TnGeradorLoteResponse lote = Gerar(134, {Rps(14)});
   EXPECT_TRUE(Dourado("rlz_nota.xml", lote.LoteGerado, true));
+  // From the layout: a bare "nota"; the key of the office's own configuration
+  // (which has none); digits-only fields cleaned, text fields as given; the
+  // due date is the issue date; numbers in their own decimals.
+  EXPECT_TRUE(test::XmlTemValores(lote.LoteGerado, {{"local-name(/*)", "nota"},
+                                                    {"namespace-uri(/*)", ""},
+                                                    {"nota/cpfcnpj", "11222333000181"},
+                                                    {"nota/inscricao", "012345"},
+                                                    {"nota/chave", ""},
+                                                    {"nota/cep", "01001000"},
+                                                    {"nota/data", "2024-03-05"},
+                                                    {"nota/vencimento", "2024-03-05"},
+                                                    {"nota/serie", "A"},
+                                                    {"nota/pis", "3.00"},
+                                                    {"nota/optante", "Sim"},
+                                                    {"nota/aliquota", "5.0000"},
+                                                    {"count(//*[local-name()='servico'])", "2"},
+                                                    {"servico[1]/quantidade", "2.0"},
+                                                    {"servico[1]/codigoservico", "0802"},
+                                                    {"servico[2]/codigoservico", "1719"},
+                                                    {"servico[2]/valor", "0.13"},
+                                                    {"servico[2]/inss", "10.0000"},
+                                                    {"tomador/cpfcnpj", "11.444.777/0001-61"},
+                                                    {"tomador/inscricao", "01234"},
+                                                    {"tomador/cep", "01002000"},
+                                                    {"tomador/cidade", "São Paulo"},
+                                                    {"tomador/nome", "Ação & Cia"}}));
   EXPECT_TRUE(lote.LoteGerado.contains("<chave/>"));
   EXPECT_TRUE(Gerar(134, {Rps(14)}, {}).LoteGerado.contains("<servicos/>"));
 

@@ -270,6 +270,35 @@ TEST_F(Betha1, LoteComoODouradoEnviadoConsultadoEMarcado) {
   const QString lote = Ler(lotes[0]);
   EXPECT_FALSE(lote.startsWith("<?xml"));
   EXPECT_TRUE(test::XmlIgualAoGolden("betha1_lote.xml", lote));
+  // From the layout: the configured namespace; invoice 2 left out, so three
+  // RPS numbered on; invoice 3 with its ISS withheld (ISS value the two
+  // summed, net value less PIS and the withheld ISS) in two instalments;
+  // invoice 4 with the exception's code in list-item form and its rate.
+  EXPECT_TRUE(test::XmlTemValores(lote, {{"namespace-uri(/*)", kNs},
+                                         {"LoteRps/@Id", "Lote1"},
+                                         {"LoteRps/NumeroLote", "7"},
+                                         {"LoteRps/Cnpj", "11222333000181"},
+                                         {"LoteRps/QuantidadeRps", "3"},
+                                         {"count(//*[local-name()='Rps'])", "3"},
+                                         {"InfRps[2]/@Id", "rps2"},
+                                         {"InfRps[2]/IdentificacaoRps/Numero", "3"},
+                                         {"InfRps[1]/Servico/Valores/IssRetido", "2"},
+                                         {"InfRps[1]/Servico/Valores/ValorIssRetido", "0"},
+                                         {"InfRps[1]/Servico/Valores/Aliquota", "0.0200"},
+                                         {"InfRps[1]/Servico/CodigoCnae", "6920601"},
+                                         {"InfRps[2]/Servico/Valores/IssRetido", "1"},
+                                         {"InfRps[2]/Servico/Valores/ValorIssRetido", "12.50"},
+                                         {"InfRps[2]/Servico/Valores/ValorIss", "28.50"},
+                                         {"InfRps[2]/Servico/Valores/ValorPis", "5.20"},
+                                         {"InfRps[2]/Servico/Valores/ValorLiquidoNfse", "782.30"},
+                                         {"InfRps[2]/CondicaoPagamento/Condicao", "A_PRAZO"},
+                                         {"InfRps[2]/CondicaoPagamento/QtdParcela", "2"},
+                                         {"InfRps[2]/CondicaoPagamento/Parcelas[2]/DataVencimento", "10/05/2024"},
+                                         {"InfRps[3]/Servico/ItemListaServico", "0107"},
+                                         {"InfRps[3]/Servico/Valores/Aliquota", "0.0300"},
+                                         {"InfRps[3]/Tomador/RazaoSocial", "CLIENTE 8"},
+                                         {"InfRps[3]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+                                         {"InfRps[3]/Tomador/Endereco/CodigoMunicipio", "4205407"}}));
 
   // One sub-batch: the bare SOAP 1.1 envelope, no action, the root bound to "e".
   const auto envios = Envios();

@@ -560,6 +560,32 @@ TEST_F(Declaracao, CoplanSubLotes) {
     lotes << Valor(enviado, "//*[local-name()='NumeroLote']");
     if (lotes.size() == 1) {
       EXPECT_TRUE(Dourado("coplan_envio.xml", enviado));
+      // From the layout: ABRASF 2.01 root, invoices 1 and 3 of the first
+      // three, no rate when nothing is withheld, the code without its point,
+      // service and incidence in the office's municipality (the place of
+      // service not given), the whole e-mail column within 80 characters.
+      const QString d = QStringLiteral("InfDeclaracaoPrestacaoServico");
+      EXPECT_TRUE(test::XmlTemValores(enviado,
+                                      {{"namespace-uri(/*)", "http://www.abrasf.org.br/nfse.xsd"},
+                                       {"local-name(/*)", "EnviarLoteRpsSincronoEnvio"},
+                                       {"LoteRps/@Id", "lote1"},
+                                       {"LoteRps/@versao", "2.01"},
+                                       {"LoteRps/NumeroLote", "7"},
+                                       {"LoteRps/CpfCnpj/Cnpj", "11222333000181"},
+                                       {"LoteRps/QuantidadeRps", "2"},
+                                       {"count(//*[local-name()='" + d + "'])", "2"},
+                                       {d + "[2]/@Id", "rps2"},
+                                       {d + "[2]/Rps/IdentificacaoRps/Numero", "3"},
+                                       {d + "[1]/Servico/IssRetido", "2"},
+                                       {"count(//*[local-name()='Aliquota'])", "0"},
+                                       {d + "[1]/Servico/ItemListaServico", "0107"},
+                                       {d + "[1]/Servico/CodigoMunicipio", "4314902"},
+                                       {d + "[1]/Servico/MunicipioIncidencia", "4314902"},
+                                       {d + "[1]/Prestador/CpfCnpj/Cnpj", "11222333000181"},
+                                       {d + "[1]/Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+                                       {d + "[1]/Tomador/Endereco/CodigoMunicipio", "4314902"},
+                                       {d + "[1]/Tomador/Contato/Email", "contas@cliente.com.br;fiscal@cliente.com.br"},
+                                       {d + "[1]/OptanteSimplesNacional", "2"}}));
       EXPECT_EQ(nfse_teste::VerificarAssinaturas(enviado).size(), 3);
       EXPECT_TRUE(Valor(enviado, "(//*[local-name()='Discriminacao'])[2]").contains("ISS 5%"));
     }

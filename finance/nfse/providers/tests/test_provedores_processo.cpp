@@ -666,6 +666,20 @@ TEST_F(Provedores, FissLex) {
                               .replace("&amp;", "&");
   EXPECT_TRUE(Dourado("fisslex_envio.xml", enviado));
   EXPECT_TRUE(Dourado("fisslex_lote.xml", Arquivo("UTF-8")));
+  // From the layout: the ABRASF 2 namespace on an ABRASF 1.00 batch, the
+  // batch's Id from its number and the clock, the RPS' from their position
+  // padded to 16 digits, the rate over 100 and the code without its points.
+  std::vector<test::ValorXml> valores = zuli::provedores_teste::ValoresAbrasf1("http://www.abrasf.org.br/nfse.xsd");
+  valores.insert(valores.end(), {{"LoteRps/@Id", "lote705032024143000"},
+                                 {"LoteRps/@versao", "1.00"},
+                                 {"InfRps[1]/@Id", "rps0000000000000001"},
+                                 {"InfRps[3]/@Id", "rps0000000000000003"},
+                                 {"InfRps[1]/Servico/Valores/Aliquota", "0.0250"},
+                                 {"InfRps[2]/Servico/Valores/Aliquota", "0.0500"},
+                                 {"InfRps[1]/Servico/ItemListaServico", "1719"},
+                                 {"InfRps[1]/Tomador/Contato/Email", "contas@cliente.com.br"}});
+  EXPECT_TRUE(test::XmlTemValores(enviado, valores));
+  EXPECT_TRUE(test::XmlTemValores(Arquivo("UTF-8"), valores));
   EXPECT_TRUE(enviado.contains("<LoteRps Id=\"lote705032024143000\" versao=\"1.00\">"))
       << enviado.left(300).toStdString();
   EXPECT_TRUE(enviado.contains("<InfRps Id=\"rps0000000000000001\">"));
@@ -753,6 +767,18 @@ TEST_F(Provedores, PE0111) {
   EXPECT_TRUE(envelope.contains("<RecepcionarLoteRps xmlns=\"urn:nfse-remessa-teste\"><Arg><LoteRps"))
       << envelope.left(400).toStdString();
   EXPECT_TRUE(Dourado("pe0111_envio.xml", envelope));
+  // From the layout: the core's batch cut out of its root, so LoteRps takes
+  // the municipal service's namespace inside Arg; the core's rate text (a
+  // fraction in two decimals, "00000.00") and the whole e-mail column.
+  std::vector<test::ValorXml> valores = zuli::provedores_teste::ValoresAbrasf1({});
+  valores.front() = {"namespace-uri(/*)", "http://schemas.xmlsoap.org/soap/envelope/"};
+  valores.insert(valores.end(), {{"namespace-uri(//*[local-name()='LoteRps'])", "urn:nfse-remessa-teste"},
+                                 {"Body/RecepcionarLoteRps/Arg/LoteRps/NumeroLote", "7"},
+                                 {"count(//*[local-name()='EnviarLoteRpsEnvio'])", "0"},
+                                 {"InfRps[1]/Servico/Valores/Aliquota", "00000.03"},
+                                 {"InfRps[2]/Servico/Valores/Aliquota", "00000.05"},
+                                 {"InfRps[1]/Tomador/Contato/Email", "contas@cliente.com.br;fiscal@cliente.com.br"}});
+  EXPECT_TRUE(test::XmlTemValores(envelope, valores));
   EXPECT_EQ(nfse_teste::VerificarAssinaturas(envelope).size(), 1);
   // Kept under the lot sent, the other number told.
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "NUMEROLOTERPS = 7"), 1);

@@ -23,6 +23,10 @@ class PR0350 : public EscritorioProvedores {
   std::list<nfse::RegistroServicoWsdl> FDubles;
 };
 
+// Each query names the office and the protocol the send answered, as it came.
+const std::vector<platform::test::ValorXml> kValoresDaConsulta{
+    {"Prestador/Cnpj", "11222333000181"}, {"Prestador/InscricaoMunicipal", "12345"}, {"Protocolo", "12&3<"}};
+
 TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   // The municipality's schema knows the natures 1 to 6.
   FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1");
@@ -49,6 +53,8 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   const QStringList corpos = Corpos();
   ASSERT_EQ(corpos.size(), 3) << texto.toStdString();
   EXPECT_TRUE(Dourado("pr0350_envio.xml", corpos[0]));
+  EXPECT_TRUE(platform::test::XmlTemValores(
+      corpos[0], ValoresAbrasf1(QString(kGinfes) + "/servico_enviar_lote_rps_envio_v03.xsd")));
   EXPECT_EQ(nfse_teste::VerificarAssinaturas(corpos[0]), QStringList{"LoteRps"});
   EXPECT_TRUE(corpos[0].contains(QRegularExpression("</LoteRps><Signature")));
   // The signed batch is the municipality's schema.
@@ -59,6 +65,7 @@ TEST_F(PR0350, LoteAssinadoEnviadoEConsultado) {
   const char* raizes[] = {"ConsultarSituacaoLoteRpsEnvio", "ConsultarLoteRpsEnvio"};
   for (int i = 1; i <= 2; ++i) {
     EXPECT_TRUE(Dourado(QString("pr0350_consulta_%1.xml").arg(i), corpos[i]));
+    EXPECT_TRUE(platform::test::XmlTemValores(corpos[i], kValoresDaConsulta));
     EXPECT_TRUE(corpos[i].startsWith(QString("<%1 ").arg(raizes[i - 1]))) << corpos[i].left(80).toStdString();
     EXPECT_TRUE(corpos[i].contains("<Protocolo>12&amp;3&lt;</Protocolo>"));
     EXPECT_TRUE(corpos[i].contains(" Id=\"consultar\""));
@@ -170,10 +177,12 @@ TEST_F(Aracaju, LoteSemAssinaturaCertificadoNoTls) {
   const QString enviado = TnXmlUtils::ParseEscapedOrCDataXml(QString::fromStdString(pedidos[0].corpo), "msg");
   EXPECT_FALSE(enviado.contains("Signature"));
   EXPECT_TRUE(Dourado("aracaju_envio.xml", enviado));
+  EXPECT_TRUE(platform::test::XmlTemValores(enviado, ValoresAbrasf1(kNs2, 15)));
   for (int i = 1; i <= 2; ++i) {
     const QString consulta = TnXmlUtils::ParseEscapedOrCDataXml(QString::fromStdString(pedidos[i].corpo), "msg");
     EXPECT_TRUE(consulta.contains("<Protocolo>12&amp;3&lt;</Protocolo>")) << consulta.toStdString();
     EXPECT_TRUE(Dourado(QString("aracaju_consulta_%1.xml").arg(i), consulta));
+    EXPECT_TRUE(platform::test::XmlTemValores(consulta, kValoresDaConsulta));
     QString q = consulta;
     EXPECT_EQ(ValidarXmlSchema(q.replace(kNs2, kNs1), ZULI_XSD_DIR "/ABRASF/nfse.xsd").join('|').toStdString(), "");
   }
