@@ -187,7 +187,8 @@ void Caixa(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao& aviso) {
   const QString ced = d.cedente.trimmed();
   const bool registrada = d.carteira == 11 || d.carteira == 12;
   if (ced.size() == 14) {
-    const QString numero = GNN(d, d.convenio, Sequencia(d), false, d.carteira);
+    // The SICOB number, as the layout-3 remittance carries it.
+    const QString numero = banco::NossoNumeroSicobCEF(Sequencia(d), false);
     b.nossoNumero = numero;
     Montar(d, b, Copy(numero, 1, 10) + Agencia(d) + Copy(ced, 1, 3) + Copy(ced, 5, 8));
   } else {

@@ -23,6 +23,14 @@ QString Juntar(const QString& numero, const QString& dv, bool comSeparador) {
   return comSeparador ? numero + QLatin1Char('-') + dv : numero + dv;
 }
 
+// The title's sequence, trimmed; anything but digits is refused.
+QString Sequencia(const QString& numero) {
+  const QString n = numero.trimmed();
+  if (!std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    throw platform::Error(QStringLiteral("Nosso Número \"%1\" deve conter apenas dígitos.").arg(numero));
+  return n;
+}
+
 // Remainder rule most banks print: 11 minus the remainder, 0 for 10 and 11.
 int Dv11(const QString& digitos, int ate = 9) {
   const int r = SomaPesos(digitos, 2, ate) % 11;
@@ -96,6 +104,12 @@ bool EhCodigoBeneficiario7DigitosCEF(const QString& codigo) {
   return t.size() == 7 && Digitos(t) == t;
 }
 
+QString NossoNumeroSicobCEF(const QString& numero, bool comSeparador) {
+  const QString n = Sequencia(numero);
+  const QString corpo = QStringLiteral("82") + Zeros(n, 8);
+  return Juntar(corpo, QString(M11NossoNumeroCEF(corpo)), comSeparador);
+}
+
 QChar PegarCodigoMesSicredi(const QDate& data) {
   const int m = data.month();
   if (m <= 9) return QChar(u'0' + m);
@@ -104,9 +118,7 @@ QChar PegarCodigoMesSicredi(const QDate& data) {
 
 QString GerarNossoNumero(const QString& banco, const QString& base, const QString& numero, bool sep, int carteira,
                          const QDate& data, int correspondente) {
-  const QString n = numero.trimmed();
-  if (!std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-    throw platform::Error(QStringLiteral("Nosso Número \"%1\" deve conter apenas dígitos.").arg(numero));
+  const QString n = Sequencia(numero);
   const QString b = Digitos(base);
   switch (Digitos(banco).toInt()) {
     case 1:
