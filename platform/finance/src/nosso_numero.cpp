@@ -3,18 +3,11 @@
 #include <platform/error.h>
 #include <platform/text.h>
 
-#include <algorithm>
-
 namespace zuli::banco {
 
 namespace {
 
-QString Digitos(const QString& texto) {
-  QString d;
-  for (const QChar c : texto)
-    if (c.isDigit()) d += c;
-  return d;
-}
+using platform::Nutil::SoDigitos;
 
 // Left-filled with zeros; a longer text keeps its rightmost characters.
 QString Zeros(const QString& texto, int n) { return platform::Nutil::PreencherEsquerda(texto, n, u'0'); }
@@ -26,7 +19,7 @@ QString Juntar(const QString& numero, const QString& dv, bool comSeparador) {
 // The title's sequence, trimmed; anything but digits is refused.
 QString Sequencia(const QString& numero) {
   const QString n = numero.trimmed();
-  if (!std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+  if (!n.isEmpty() && !platform::Nutil::SoTemDigitos(n))
     throw platform::Error(QStringLiteral("Nosso Número \"%1\" deve conter apenas dígitos.").arg(numero));
   return n;
 }
@@ -95,13 +88,13 @@ int Modulo10(const QString& digitos) {
 }
 
 QChar M11NossoNumeroCEF(const QString& digitos) {
-  const int r = 11 - SomaPesos(Digitos(digitos), 2, 9) % 11;
+  const int r = 11 - SomaPesos(SoDigitos(digitos), 2, 9) % 11;
   return QChar(u'0' + (r > 9 ? 0 : r));
 }
 
 bool EhCodigoBeneficiario7DigitosCEF(const QString& codigo) {
   const QString t = codigo.trimmed();
-  return t.size() == 7 && Digitos(t) == t;
+  return t.size() == 7 && platform::Nutil::SoTemDigitos(t);
 }
 
 QString NossoNumeroSicobCEF(const QString& numero, bool comSeparador) {
@@ -119,8 +112,8 @@ QChar PegarCodigoMesSicredi(const QDate& data) {
 QString GerarNossoNumero(const QString& banco, const QString& base, const QString& numero, bool sep, int carteira,
                          const QDate& data, int correspondente) {
   const QString n = Sequencia(numero);
-  const QString b = Digitos(base);
-  switch (Digitos(banco).toInt()) {
+  const QString b = SoDigitos(base);
+  switch (SoDigitos(banco).toInt()) {
     case 1:
       return BancoDoBrasil(b, n, sep);
     case 4: {  // BNB: the seven-digit counter, weights 2 to 8
