@@ -160,6 +160,7 @@ void TnOrigemRemessa::Gerar() {
   FContador = Param(p, "pNossoNumero").toLongLong();
   FCodigoCaixaConta = Param(p, "pContaCaixa").toInt();
   FCarteira = Param(p, "pCarteira").toInt();
+  FSicob = Param(p, "pLayout").toInt() == 3;
   FFiltrarCliente = Param(p, "pFiltrarCliente").toInt() == 1;
   FSeqRegLote = 1;
 
@@ -267,6 +268,7 @@ QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, qint64 contador) {
 }
 
 QString TnOrigemRemessa::Recalcular(const Dataset& ds, const QString& base, const QString& armazenado) {
+  if (FCodigoBanco == 104 && FSicob) return zuli::banco::NossoNumeroSicobCEF(armazenado, false);
   return zuli::banco::GerarNossoNumero(QString::number(FCodigoBanco), base, armazenado, false, FCarteira,
                                        ds.field(QStringLiteral("DATAEMISSAOCR")).asDate(),
                                        Param(*Params(), "pCodigoBancoCorrespondente").toInt());
@@ -350,7 +352,9 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
     data = ds.field(QStringLiteral("DATAEMISSAOCR")).asDate();
   }
   const QString resultado =
-      zuli::banco::GerarNossoNumero(bancoTexto, baseUsada, numero, false, carteira, data, correspondente);
+      FCodigoBanco == 104 && FSicob
+          ? zuli::banco::NossoNumeroSicobCEF(numero, false)
+          : zuli::banco::GerarNossoNumero(bancoTexto, baseUsada, numero, false, carteira, data, correspondente);
   ++FContador;
   if (FCodigoBanco == 748 && FContador > 99999) FContador = 1;
   return resultado;

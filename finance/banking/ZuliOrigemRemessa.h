@@ -45,6 +45,7 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   int FSeqRegLote = 1;
   int FCodigoBanco = 0;
   int FCarteira = 0;
+  bool FSicob = false;  // CEF's layout 3: its titles carry the SICOB number
   bool FFiltrarCliente = false;
   int FCodigoCaixaConta = 0;
   QString FEmissaoBoleto;

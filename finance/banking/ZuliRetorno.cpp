@@ -3,6 +3,7 @@
 #include <platform/db.h>
 #include <platform/files.h>
 #include <platform/messages.h>
+#include <platform/text.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,8 +84,7 @@ QDate DataDoCampo(const QString& c, int de, int ate, int numeroLinha) {
     return EArquivoRetorno(numeroLinha,
                            Vdconsts::text("ZuliSRetornoData", QString::number(de), QString::number(ate), c));
   };
-  if ((c.size() != 6 && c.size() != 8) || !std::all_of(c.cbegin(), c.cend(), [](QChar ch) { return ch.isDigit(); }))
-    throw recusar();
+  if ((c.size() != 6 && c.size() != 8) || !Nutil::SoTemDigitos(c)) throw recusar();
   const int dia = c.left(2).toInt();
   const int mes = c.mid(2, 2).toInt();
   const int ano = c.size() == 6 ? 2000 + c.mid(4, 2).toInt() : c.mid(4, 4).toInt();

@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/text.h>
 
 #include "ZuliIntegracaoMenus.h"
 #include "ZuliLancamentosFiscais.h"
@@ -278,9 +279,7 @@ QString TZuliDpIntegrarDuplicatas::PegarNumeroParcela(qint64 numero, int forma, 
 }
 
 TZuliDpIntegrarDuplicatas::Fone TZuliDpIntegrarDuplicatas::SepararFone(const QString& texto) {
-  QString d;
-  for (QChar c : texto)
-    if (c.isDigit()) d += c;
+  QString d = Nutil::SoDigitos(texto);
   // A leading zero is the carrier prefix, never part of the area code.
   while (d.startsWith(u'0')) d.remove(0, 1);
   if (d.size() == 10 || d.size() == 11) return {d.left(2), d.mid(2)};

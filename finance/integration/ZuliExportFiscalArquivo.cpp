@@ -26,9 +26,7 @@ namespace zuli::fiscal {
 // The integer of an NFS-e number: its digits, without the year in front of a
 // fifteen-digit number (year and eleven digits).
 qint64 FormatarNumeroNFSE(const QString& numero) {
-  QString digitos;
-  for (QChar c : numero)
-    if (c.isDigit()) digitos += c;
+  QString digitos = Nutil::SoDigitos(numero);
   if (digitos.size() == 15) digitos = digitos.mid(4);
   return Nutil::LimparStrToInteger(digitos, 0);
 }

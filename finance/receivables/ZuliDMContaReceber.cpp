@@ -13,6 +13,7 @@
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/ui_service.h>
+#include <platform/text.h>
 
 #include <QMetaObject>
 
@@ -33,10 +34,6 @@ ColumnDef Oculto(const char* nome, const char* rotulo) {
           .dictionary = aliquota ? QStringLiteral("DICALIQUOTA") : QString(),
           .visible = false,
           .displayFormat = "#,##0.00"};
-}
-
-bool SoDigitos(const QString& t) {
-  return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 }  // namespace
@@ -178,7 +175,7 @@ void TZuliDMContaReceber::ValidarDado() {
   const Dataset& ds = nClientDataSet;
   if (ds.state() == DataSetState::Insert) {
     const QString doc = ds["NUMERODCTOCR"].asString().trimmed();
-    if (!Importacao() && !FGravando && !SoDigitos(doc))
+    if (!Importacao() && !FGravando && !Nutil::SoTemDigitos(doc))
       throw EnField(QStringLiteral("NUMERODCTOCR"),
                     QStringLiteral("O número do documento deve conter apenas dígitos."));
     if (nDMSQLDataSet().PegarTemRegistro(QStringLiteral("CONTARECEBER"), QStringLiteral("NUMERODCTOCR"),

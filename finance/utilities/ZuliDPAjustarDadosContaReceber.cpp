@@ -115,7 +115,7 @@ void TZuliDPAjustarDadosContaReceber::Executar() {
       Msg(TnTipoMensagem::ntMsgAviso,
           QStringLiteral("%1 recebimentos não puderam ser integrados.").arg(FNroRecebsNaoIntegrados));
     if (!QDir().mkpath(pasta)) return;
-    const QString arquivo = QDir(pasta).filePath(NomeLog());
+    const QString arquivo = Nutilarquivo::JuntarCaminho(pasta, NomeLog());
     try {
       Nutilarquivo::GravarArquivo(log, arquivo, true);
     } catch (const Error& e) {

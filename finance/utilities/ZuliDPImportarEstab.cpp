@@ -198,8 +198,7 @@ bool TZuliDPImportarEstab::ImportarEstab(const Estab& e, int caixa, int diaVcto)
   };
   const QString numero = e.NUMEROFONE.trimmed();
   if (!numero.isEmpty()) {
-    QString digitos = numero;
-    digitos.remove(QRegularExpression(QStringLiteral("\\D")));
+    const QString digitos = Nutil::SoDigitos(numero);
     // Kept as read: a short number is the user's to complete, not ours to invent.
     if (digitos.size() < 8)
       Msg(TnTipoMensagem::ntMsgAviso,

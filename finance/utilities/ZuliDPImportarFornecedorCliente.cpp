@@ -39,11 +39,9 @@ bool ehCodigoTomado(const EBancoDados& e) {
 }  // namespace
 
 QString MascaraTelefone(const QString& ddd, const QString& numero) {
-  QString d = ddd;
-  d.remove(QRegularExpression(QStringLiteral("\\D")));
+  const QString d = Nutil::SoDigitos(ddd);
   QString n = numero.trimmed();
-  QString digitos = n;
-  digitos.remove(QRegularExpression(QStringLiteral("\\D")));
+  const QString digitos = Nutil::SoDigitos(n);
   if (digitos.size() >= 7 && digitos.size() == n.size()) n = digitos.left(digitos.size() - 4) + '-' + digitos.right(4);
   return d.isEmpty() ? n : QStringLiteral("(%1) %2").arg(d.right(2), n);
 }

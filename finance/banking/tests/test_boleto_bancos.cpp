@@ -230,10 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                              d.cedente = "12300012345678";
                              d.carteira = 11;
                            },
-                           "1400000000123412300123456",
+                           // "82", the sequence in eight and its digit, then agency, operation and account.
+                           "8200000089123412300123456",
                            {},
                            {},
-                           {},
+                           "82000000897",
                            "CS",
                            {}},
                       Caso{"CEF_14_carteira12",

@@ -56,6 +56,10 @@ TEST(NossoNumero, RefusesANumberThatIsNotDigits) {
 }
 
 TEST(NossoNumero, CefHelpersAndSicrediMonth) {
+  // SICOB: "82" and eight digits; 8200000029 weighs 52, remainder 8, digit 3.
+  EXPECT_EQ(NossoNumeroSicobCEF(QStringLiteral("29"), false), QStringLiteral("82000000293"));
+  EXPECT_EQ(NossoNumeroSicobCEF(QStringLiteral("11"), true), QStringLiteral("8200000011-0"));  // 33: remainder 0
+  EXPECT_THROW(NossoNumeroSicobCEF(QStringLiteral("1-1"), false), platform::Error);
   EXPECT_EQ(M11NossoNumeroCEF(QStringLiteral("14000000000000001")), QChar(u'4'));
   EXPECT_TRUE(EhCodigoBeneficiario7DigitosCEF(QStringLiteral("1234567")));
   EXPECT_FALSE(EhCodigoBeneficiario7DigitosCEF(QStringLiteral("123456")));

@@ -294,6 +294,25 @@ TEST_F(Execucao, BankEmitsNumbersNewTitlesAndAsksForNumberedOnes) {
   EXPECT_EQ(v._ACaminhoArquivo, Arquivo());
 }
 
+// Caixa's layout 3 numbers in SICOB's form; its SIGCB layout keeps the stored number.
+TEST_F(Execucao, CaixaSicobTitlesCarryTenDigitsAndTheirCheckDigit) {
+  Receber("A");
+  Receber("B", 1, 7, 13);
+  auto* d = new ScriptedDialogs;
+  d->expect("Conta: B", "Não").expect("imprimir", "Não");
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "100"}, {"pCarteira", "14"}}, d, 13, 3).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(NossoNumero("A"), QVariant(100));
+  // 8200000100 weighs 32 (remainder 10, digit 1); 8200000007 weighs 42 (remainder 9, digit 2).
+  EXPECT_EQ(NossosNumeros(), (QStringList{"82000001001", "82000000072"}));
+
+  FConexao->ExecuteDirect("delete from CONTARECEBER");
+  Receber("C", 1, 7, 5);
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}, {"pCarteira", "14"}}, nullptr, 5, 27).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(NossosNumeros(), QStringList{"7"});
+}
+
 TEST_F(Execucao, AnswerForAllStopsTheQuestion) {
   for (const auto& [resposta, renumera] : {std::pair{"Sim Todos", true}, std::pair{"Não Todos", false}}) {
     FConexao->ExecuteDirect("delete from CONTARECEBER");

@@ -5,15 +5,14 @@
 #include <platform/dataset.h>
 #include <platform/messages.h>
 #include <platform/nfse_sistema.h>
+#include <platform/text.h>
 
 namespace zuli::faturamento {
 
 namespace {
 
 QString Digitos(const QString& texto) {
-  QString d;
-  for (QChar c : texto)
-    if (c.isDigit()) d += c;
+  const QString d = platform::Nutil::SoDigitos(texto);
   return d.isEmpty() ? QStringLiteral("0") : d;
 }
 

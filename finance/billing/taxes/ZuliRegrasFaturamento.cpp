@@ -1,6 +1,7 @@
 #include "ZuliRegrasFaturamento.h"
 
 #include <platform/nfse_sistema.h>
+#include <platform/text.h>
 
 namespace zuli::regras {
 
@@ -37,9 +38,7 @@ QString PegarCodigoTribMunicServico(bool cortarCodigoMunicipal, const QString& c
     return barra < 0 ? QString() : codigoMunicipalServico.mid(barra + 1);
   }
   if (UsaCodigoAtivFederalEstab(sistemaNfse, estab)) {
-    QString digitos;
-    for (QChar c : codigoAtivFederalEstab)
-      if (c.isDigit()) digitos += c;
+    const QString digitos = platform::Nutil::SoDigitos(codigoAtivFederalEstab);
     return digitos.isEmpty() ? QStringLiteral("0") : digitos;
   }
   return {};

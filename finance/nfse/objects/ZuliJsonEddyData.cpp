@@ -1,6 +1,7 @@
 #include "ZuliJsonEddyData.h"
 
 #include <platform/db.h>
+#include <platform/text.h>
 
 #include "ZuliNfseKitTabelas.h"
 
@@ -144,7 +145,7 @@ TnJsonEddyData& TnJsonEddyData::SetInscrFederal(const char* nome, const QString&
   return SetString(nome, valor);
 }
 TnJsonEddyData& TnJsonEddyData::SetCEP(const char* nome, const QString& valor) {
-  return SetString(nome, Digitos(valor));
+  return SetString(nome, Nutil::SoDigitos(valor));
 }
 QString TnJsonEddyData::GetJsonStr() const { return TnUtilJson::Escrever(FJson); }
 

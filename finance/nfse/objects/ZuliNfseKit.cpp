@@ -132,13 +132,6 @@ TnNfseResumo EmitidaAgora(const TnTransmitidorLoteRequest& req, const QString& n
   return r;
 }
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
 QString PastaOuTemp(const QString& pasta) { return pasta.isEmpty() ? Nutil::PegarDirTemp() : pasta; }
 
 bool Homologacao(const TCfgNfse* cfg) { return cfg && cfg->tipoAmbiente.trimmed() == QStringLiteral("2"); }

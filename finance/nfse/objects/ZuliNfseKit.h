@@ -107,8 +107,6 @@ inline const TnMapperItensNota& MapperItens(const TnGeradorLoteRequest& req) {
   return req.MapperItensNota ? *req.MapperItensNota : req.CdsItensNota->Map<TnMapperItensNota>();
 }
 
-// The digits of the text, leading zeros kept.
-QString Digitos(const QString& texto);
 // The folder named, or the temporary one when none is.
 QString PastaOuTemp(const QString& pasta);
 

@@ -12,7 +12,7 @@ QString Inteiro(const Field* f) { return QString::number(f->asInteger()); }
 QString UmOuDois(const Field* f) { return f->asBoolean() ? QStringLiteral("1") : QStringLiteral("2"); }
 QString SimNao(const Field* f) { return f->asBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não"); }
 QString SemAcento(const Field* f) { return Nutil::LimparAcentuacao(f->asString()); }
-QString Digitos(const Field* f) { return kit::Digitos(f->asString()); }
+QString Digitos(const Field* f) { return Nutil::SoDigitos(f->asString()); }
 QString Data(const Field* f) { return f->asDateTime().toString(QStringLiteral("yyyy-MM-dd")); }
 QString DataHora(const Field* f) { return f->asDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 }  // namespace formas

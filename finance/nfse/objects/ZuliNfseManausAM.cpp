@@ -1,6 +1,7 @@
 // ManausAM (system 137): "Execute"-style SOAP 1.1, header and data messages
 // escaped, every answer inside Outputxml; the query asks the situation first.
 #include "ZuliNfseKit.h"
+#include <platform/text.h>
 
 using namespace platform;
 
@@ -42,7 +43,7 @@ QString Consulta(const QString& raiz, const TnConsultadorNfseRequest& req) {
 class TnGeradorLoteManausAM : public TnGeradorLoteAbrasf10 {
   void AjustarDocumento(XmlNode raiz, const TnGeradorLoteRequest&) override {
     for (XmlNode item : TnXmlUtils::SelectNodes(raiz, "//*[local-name()='ItemListaServico']"))
-      item.SetText(Digitos(item.Text()));
+      item.SetText(Nutil::SoDigitos(item.Text()));
     IdMinusculo(raiz);
   }
   TabelaTrocas Trocas(const TnGeradorLoteRequest&) const override { return {DeclaracaoUtf8()}; }

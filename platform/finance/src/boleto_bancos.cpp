@@ -30,12 +30,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBoletoGraficoConvenioBB", "O convênio do Banco do Brasil deve ter de 6 a 7 dígitos."},
 };
 
-QString Digitos(const QString& t) {
-  QString d;
-  for (const QChar c : t)
-    if (c.isDigit()) d += c;
-  return d;
-}
+using platform::Nutil::SoDigitos;
 
 QString Fill(const QString& t, int n) { return platform::Nutil::PreencherEsquerda(t.trimmed(), n, u'0'); }
 QString Num(qint64 v, int n) { return Fill(QString::number(v), n); }
@@ -155,7 +150,7 @@ void Besc(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao& aviso) {
 
 void Banrisul(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
   b.nossoNumero = GNN(d, QString(), Sequencia(d));
-  const QString c = QStringLiteral("21") + Agencia(d) + Fill(Copy(Digitos(d.cedente), 1, 7), 7) +
+  const QString c = QStringLiteral("21") + Agencia(d) + Fill(Copy(SoDigitos(d.cedente), 1, 7), 7) +
                     Copy(b.nossoNumero, 1, 8) + QStringLiteral("40");
   Montar(d, b, c + DuploDigito(c));
 }
@@ -187,7 +182,8 @@ void Caixa(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao& aviso) {
   const QString ced = d.cedente.trimmed();
   const bool registrada = d.carteira == 11 || d.carteira == 12;
   if (ced.size() == 14) {
-    const QString numero = GNN(d, d.convenio, Sequencia(d), false, d.carteira);
+    // The SICOB number, as the layout-3 remittance carries it.
+    const QString numero = banco::NossoNumeroSicobCEF(Sequencia(d), false);
     b.nossoNumero = numero;
     Montar(d, b, Copy(numero, 1, 10) + Agencia(d) + Copy(ced, 1, 3) + Copy(ced, 5, 8));
   } else {
@@ -246,13 +242,13 @@ void Mercantil(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
 void Hsbc(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
   if (d.tipoCobranca == 1) {
     // The agreement's range and the sequence, modulo 11 over weights 2 to 7.
-    const QString corpo = Fill(Digitos(d.convenio), 5) + Fill(Sequencia(d), 5);
+    const QString corpo = Fill(SoDigitos(d.convenio), 5) + Fill(Sequencia(d), 5);
     b.nossoNumero = corpo + QString::number(Dv11(corpo, 7));
     Montar(d, b, b.nossoNumero + Agencia(d) + Fill(d.conta, 7) + "00" + "1");
   } else if (d.tipoCobranca == 2) {
-    b.nossoNumero = GNN(d, Digitos(d.cedente), Fill(Sequencia(d), 13), false, 0, d.vencimento);
+    b.nossoNumero = GNN(d, SoDigitos(d.cedente), Fill(Sequencia(d), 13), false, 0, d.vencimento);
     Montar(d, b,
-           Fill(Digitos(d.cedente), 7) + Fill(Sequencia(d), 13) + Num(d.vencimento.dayOfYear(), 3) +
+           Fill(SoDigitos(d.cedente), 7) + Fill(Sequencia(d), 13) + Num(d.vencimento.dayOfYear(), 3) +
                QString::number(d.vencimento.year() % 10) + "2");
   } else {
     TipoCobrancaInvalido(d, QStringLiteral("1, 2"));
@@ -280,7 +276,7 @@ void Unibanco(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
   } else if (d.tipoCobranca == 2) {
     const QString n = Num(d.sequencia, 14);
     const QString numero = n + M11NossoNumeroUNI(n, true);
-    Montar(d, b, QStringLiteral("5") + Fill(Digitos(d.cedente), 7) + "00" + numero, geral);
+    Montar(d, b, QStringLiteral("5") + Fill(SoDigitos(d.cedente), 7) + "00" + numero, geral);
     b.nossoNumero = Copy(numero, 1, 14) + "-" + Copy(numero, 15, 1);
   } else {
     TipoCobrancaInvalido(d, QStringLiteral("1, 2"));
@@ -310,19 +306,13 @@ void Sicredi(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
 }
 
 void Sicoob(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
-  const QString cliente = Digitos(d.cedente);
+  const QString cliente = SoDigitos(d.cedente);
   b.nossoNumero = GNN(d, Agencia(d) + Fill(cliente, 10), Sequencia(d), true);
   const QString cobranca = Num(d.cobranca, 2);
   Montar(d, b,
          Fill(Carteira(d), 1) + Agencia(d) + cobranca + Fill(cliente, 7) + Copy(b.nossoNumero, 1, 7) +
              Copy(b.nossoNumero, 9, 1) + "0" + "01");
   b.carteira = Fill(Carteira(d), 3) + "-" + Fill(cobranca, 3);
-}
-
-bool SoDigitos(const QString& t) {
-  for (const QChar c : t)
-    if (!c.isDigit()) return false;
-  return true;
 }
 
 }  // namespace
@@ -390,7 +380,7 @@ QString MontarCodigoBarra(const QString& banco3, const QString& fator, const QSt
                           const QString& documento, const std::function<QString(const QString&)>& digito) {
   // A free field of another size or with other characters would make a
   // barcode the bank reads as another title.
-  if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
+  if (campoLivre.size() != 25 || !platform::Nutil::SoTemDigitos(campoLivre))
     throw Error(text("ZuliSBoletoCampoLivre", documento, banco3, campoLivre));
   const QString d43 = banco3 + QStringLiteral("9") + fator + valor + campoLivre;
   const QString dv = digito ? digito(d43) : M11CodigoBarra(d43);
@@ -406,7 +396,7 @@ QString LinhaDigitavel(const QString& c) {
 }
 
 QString CodigoBarraDaLinha(const QString& linha) {
-  const QString l = Digitos(linha);
+  const QString l = SoDigitos(linha);
   if (l.size() != 47) return {};
   return l.left(4) + l.mid(32, 1) + l.mid(33, 14) + l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
 }

@@ -3,24 +3,25 @@
 #include <platform/error.h>
 #include <platform/text.h>
 
-#include <algorithm>
-
 namespace zuli::banco {
 
 namespace {
 
-QString Digitos(const QString& texto) {
-  QString d;
-  for (const QChar c : texto)
-    if (c.isDigit()) d += c;
-  return d;
-}
+using platform::Nutil::SoDigitos;
 
 // Left-filled with zeros; a longer text keeps its rightmost characters.
 QString Zeros(const QString& texto, int n) { return platform::Nutil::PreencherEsquerda(texto, n, u'0'); }
 
 QString Juntar(const QString& numero, const QString& dv, bool comSeparador) {
   return comSeparador ? numero + QLatin1Char('-') + dv : numero + dv;
+}
+
+// The title's sequence, trimmed; anything but digits is refused.
+QString Sequencia(const QString& numero) {
+  const QString n = numero.trimmed();
+  if (!n.isEmpty() && !platform::Nutil::SoTemDigitos(n))
+    throw platform::Error(QStringLiteral("Nosso Número \"%1\" deve conter apenas dígitos.").arg(numero));
+  return n;
 }
 
 // Remainder rule most banks print: 11 minus the remainder, 0 for 10 and 11.
@@ -87,13 +88,19 @@ int Modulo10(const QString& digitos) {
 }
 
 QChar M11NossoNumeroCEF(const QString& digitos) {
-  const int r = 11 - SomaPesos(Digitos(digitos), 2, 9) % 11;
+  const int r = 11 - SomaPesos(SoDigitos(digitos), 2, 9) % 11;
   return QChar(u'0' + (r > 9 ? 0 : r));
 }
 
 bool EhCodigoBeneficiario7DigitosCEF(const QString& codigo) {
   const QString t = codigo.trimmed();
-  return t.size() == 7 && Digitos(t) == t;
+  return t.size() == 7 && platform::Nutil::SoTemDigitos(t);
+}
+
+QString NossoNumeroSicobCEF(const QString& numero, bool comSeparador) {
+  const QString n = Sequencia(numero);
+  const QString corpo = QStringLiteral("82") + Zeros(n, 8);
+  return Juntar(corpo, QString(M11NossoNumeroCEF(corpo)), comSeparador);
 }
 
 QChar PegarCodigoMesSicredi(const QDate& data) {
@@ -104,11 +111,9 @@ QChar PegarCodigoMesSicredi(const QDate& data) {
 
 QString GerarNossoNumero(const QString& banco, const QString& base, const QString& numero, bool sep, int carteira,
                          const QDate& data, int correspondente) {
-  const QString n = numero.trimmed();
-  if (!std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-    throw platform::Error(QStringLiteral("Nosso Número \"%1\" deve conter apenas dígitos.").arg(numero));
-  const QString b = Digitos(base);
-  switch (Digitos(banco).toInt()) {
+  const QString n = Sequencia(numero);
+  const QString b = SoDigitos(base);
+  switch (SoDigitos(banco).toInt()) {
     case 1:
       return BancoDoBrasil(b, n, sep);
     case 4: {  // BNB: the seven-digit counter, weights 2 to 8

@@ -22,6 +22,12 @@ QString PreencherDireita(const QString& texto, int tamanho, QChar preenchimento 
 // "ª" -> "a"; other characters are kept.
 QString LimparAcentuacao(const QString& texto);
 
+// The text's digits 0 to 9 in their order, everything else dropped
+// ("12.345-67" -> "1234567"). Never on a federal id: see InscrFederalCanonica.
+QString SoDigitos(const QString& texto);
+// Whether the text is not empty and holds the digits 0 to 9 alone.
+bool SoTemDigitos(const QString& texto);
+
 // The digits of the text read as one number ("12.345-67" -> 1234567);
 // `padrao` when there is no digit or they do not fit in 64 bits.
 qint64 LimparStrToInteger(const QString& texto, qint64 padrao = 0);

@@ -1,6 +1,7 @@
 #include <platform/classification.h>
 
 #include <platform/error.h>
+#include <platform/text.h>
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -16,9 +17,7 @@ static bool ehSeparador(QChar c) { return c == u'.' || c == u','; }
 
 QString FormatarClassificacao(const QString& mascara, const QString& texto) {
   if (mascara.isEmpty()) return texto;
-  QString digitos;
-  for (QChar c : texto)
-    if (c.isDigit()) digitos += c;
+  const QString digitos = Nutil::SoDigitos(texto);
   QString out;
   int d = 0;
   for (int i = 0; i < mascara.size() && d < digitos.size(); ++i) {

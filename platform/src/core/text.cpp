@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -339,11 +340,16 @@ QDateTime nStrToDateFmt(const QString& padrao, const QString& texto) {
   return dt;
 }
 
-static QString somenteDigitos(const QString& texto) {
+QString SoDigitos(const QString& texto) {
   QString out;
+  out.reserve(texto.size());
   for (QChar c : texto)
     if (c >= u'0' && c <= u'9') out += c;
   return out;
+}
+
+bool SoTemDigitos(const QString& texto) {
+  return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Modulo-11 check digit over the weights given, as both CPF and CNPJ use it.
@@ -355,7 +361,7 @@ static int digitoModulo11(const QString& base, const QList<int>& pesos) {
 }
 
 QString DigitosCPF(const QString& base9) {
-  if (base9.size() != 9 || somenteDigitos(base9) != base9) return QString();
+  if (base9.size() != 9 || !SoTemDigitos(base9)) return QString();
   const int d1 = digitoModulo11(base9, {10, 9, 8, 7, 6, 5, 4, 3, 2});
   const int d2 = digitoModulo11(base9 + QString::number(d1), {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
   return QString::number(d1) + QString::number(d2);
@@ -503,13 +509,6 @@ bool EhEnderecoEmail(const QString& texto) {
 
 namespace {
 
-QString SoDigitos(const QString& t) {
-  QString d;
-  for (const QChar c : t)
-    if (c.isDigit()) d += c;
-  return d;
-}
-
 // The weighted sum of `n` digits from the left, weights as given.
 int SomaPesos(const QString& d, std::initializer_list<int> pesos) {
   int soma = 0, i = 0;
@@ -587,7 +586,7 @@ QString FormatarConteudoMascara(const QString& mascara, const QString& texto) {
 }
 
 bool ValidarCPF(const QString& texto) {
-  const QString d = somenteDigitos(texto);
+  const QString d = SoDigitos(texto);
   if (d.size() != 11 || todosIguais(d)) return false;
   return DigitosCPF(d.left(9)) == d.right(2);
 }
@@ -596,7 +595,7 @@ bool ValidarCNPJ(const QString& texto) {
   QString c;
   for (QChar ch : texto.toUpper())
     if ((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z')) c += ch;
-  if (c.size() != 14 || todosIguais(c) || somenteDigitos(c.right(2)) != c.right(2)) return false;
+  if (c.size() != 14 || todosIguais(c) || SoDigitos(c.right(2)) != c.right(2)) return false;
   return DigitosCNPJ(c.left(12)) == c.right(2);
 }
 
@@ -650,12 +649,12 @@ QString FormatarInscrFederal(const QString& texto) {
 }
 
 QString FormatarCPF(const QString& texto) {
-  const QString d = somenteDigitos(texto);
+  const QString d = SoDigitos(texto);
   return d.size() == 11 ? aplicarMascara(d, QStringLiteral("###.###.###-##")) : texto;
 }
 
 QString FormatarCEP(const QString& texto) {
-  const QString d = somenteDigitos(texto);
+  const QString d = SoDigitos(texto);
   return d.size() == 8 ? aplicarMascara(d, QStringLiteral("#####-###")) : texto;
 }
 
@@ -663,7 +662,7 @@ QString FormatarCEP(const QString& texto) {
 
 namespace Vdsfuncoes_u {
 
-QString TirarMascaraCEP(const QString& cep) { return Nutil::somenteDigitos(cep); }
+QString TirarMascaraCEP(const QString& cep) { return Nutil::SoDigitos(cep); }
 
 int VarToIntDef(const QVariant& valor, int padrao) {
   if (!valor.isValid() || valor.isNull()) return padrao;

@@ -67,7 +67,7 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
         s = Pos(Pos(Pos(s, 18, "01234"), 24, "123456"), 40, "14" + nn.rightJustified(15, u'0'));
         break;
       case Sicob:
-        s = Pos(Pos(Pos(s, 18, "01234"), 24, "000045678901"), 49, nn.rightJustified(8, u'0') + "7");
+        s = Pos(Pos(Pos(s, 18, "01234"), 24, "000045678901"), 47, "82" + nn.rightJustified(8, u'0') + "7");
         break;
       case Santander:
         s = Pos(Pos(Pos(s, 18, "0003"), 23, "000013000"), 41, nn.rightJustified(12, u'0') + "4");
@@ -620,6 +620,21 @@ INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240,
                                       {},
                                       "14",
                                       true},
+                             // "82" and eight digits at P 47-56, the check digit at 57: the eight are the
+                             // title's number the return looks for at T 49-56.
+                             IdaVolta{"CefSicob",
+                                      zuli::cnab240::CriarCEF240,
+                                      Sicob,
+                                      {zuli::banco::NossoNumeroSicobCEF("11", false),
+                                       zuli::banco::NossoNumeroSicobCEF("29", false),
+                                       zuli::banco::NossoNumeroSicobCEF("37", false)},
+                                      49,
+                                      56,
+                                      {},
+                                      "14",
+                                      false,
+                                      "1",
+                                      3},
                              // Twelve digits of the number at P 45-56, one more at 57.
                              IdaVolta{"Santander",
                                       zuli::cnab240::CriarSantander240,

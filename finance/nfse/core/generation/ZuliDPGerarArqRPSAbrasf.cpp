@@ -7,6 +7,7 @@
 #include <platform/registry.h>
 #include <platform/settings.h>
 #include <platform/text.h>
+#include <platform/files.h>
 
 #include <QDir>
 
@@ -287,7 +288,7 @@ bool TZuliDPGerarArqRPSAbrasf::ValidarNoSchema(const QString& texto) {
   // municipality would refuse is caught before the upload.
   const QString pasta = Settings::current().value(QStringLiteral("NfseSchemasPasta")).toString().trimmed();
   if (pasta.isEmpty() || PegarArquivoSchema().isEmpty()) return true;
-  const QStringList erros = ValidarXmlSchema(texto, QDir(pasta).filePath(PegarArquivoSchema()));
+  const QStringList erros = ValidarXmlSchema(texto, Nutilarquivo::JuntarCaminho(pasta, PegarArquivoSchema()));
   if (erros.isEmpty()) return true;
   Problema(Vdconsts::text("ZuliSRpsAbrasfForaDoSchema", erros.first()));
   FNomeArquivoLoteRPS.clear();

@@ -60,8 +60,7 @@ QString NumeroEnderecoGinfes(const QString& numero) {
 QString TelefoneGinfes(const QString& ddd, const QString& numero) {
   QString fone = TelefoneNoEsquema(ddd, numero);
   if (fone.isEmpty()) return fone;
-  while (fone.length() < 8) fone.prepend(u'0');
-  return fone;
+  return fone.size() < 8 ? Nutil::PreencherEsquerda(fone, 8, u'0') : fone;
 }
 
 }  // namespace zuli::rps
@@ -118,7 +117,7 @@ QString TZuliDPGerarArqRPSGinfesGissOnline::Texto(rps::NoGinfes& pai, const QStr
 
 QString TZuliDPGerarArqRPSGinfesGissOnline::Schema(const QString& arquivo) const {
   const QString pasta = Settings::current().value(QStringLiteral("NfseSchemasPasta")).toString().trimmed();
-  return pasta.isEmpty() ? QString() : QDir(pasta).filePath(arquivo);
+  return pasta.isEmpty() ? QString() : Nutilarquivo::JuntarCaminho(pasta, arquivo);
 }
 
 void TZuliDPGerarArqRPSGinfesGissOnline::GravarLote(const QString* assinado, bool semEnvio) {

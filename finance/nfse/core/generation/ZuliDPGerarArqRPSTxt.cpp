@@ -13,13 +13,6 @@ namespace rps = zuli::rps;
 
 namespace {
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
 QString AlfaNumericoOuZero(const QString& texto) {
   const QString r = Nutil::LimparStrToAlphaNumeric(texto).trimmed();
   return r.isEmpty() ? QStringLiteral("0") : r;
@@ -82,7 +75,7 @@ void TZuliDPGerarArqRPSTxt::AdicionarInteiro(qint64 valor, int largura) {
 
 void TZuliDPGerarArqRPSTxt::AdicionarValor(const Decimal& valor, int largura, int casas) {
   ++FCampo;
-  const QString t = Digitos(rps::IntFormatFloat(Nutil::RoundValor(valor, casas), casas));
+  const QString t = Nutil::SoDigitos(rps::IntFormatFloat(Nutil::RoundValor(valor, casas), casas));
   if (t.length() > largura) CampoLongo(t, largura);
   FLote += Nutil::PreencherEsquerda(t, largura, u'0');
 }
@@ -156,7 +149,7 @@ bool TZuliDPGerarArqRPSTxt::TomadorNoBrasil() {
 }
 
 QString TZuliDPGerarArqRPSTxt::PegarInscrMunicipalPrestador() {
-  QString im = Digitos(Nota(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB").asString());
+  QString im = Nutil::SoDigitos(Nota(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB").asString());
   if (Nutil::LimparStrToInteger(im) == 0) {
     MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemInscrMunic"));
     FCtx.FOcorreramErros = true;
@@ -439,7 +432,7 @@ void TZuliDPGerarArqRPSMG0501::GerarCabecalho() {
   FCountRegArq = 1;
   Dataset& notas = *FCtx.curCFGESCRITORIO;
   notas.first();
-  QString im = Digitos(Nota(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB").asString());
+  QString im = Nutil::SoDigitos(Nota(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB").asString());
   if (Nutil::LimparStrToInteger(im) == 0) {
     MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemInscrMunic"));
     FCtx.FOcorreramErros = true;
@@ -513,7 +506,7 @@ void TZuliDPGerarArqRPSMG0501::GerarRPS() {
   AdicionarTexto(Nota(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString(), 30);
   AdicionarTexto(Nota(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC").asString(), 50);
   AdicionarTexto(Nota(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString(), 2);
-  const QString cep = Digitos(Nota(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString());
+  const QString cep = Nutil::SoDigitos(Nota(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString());
   AdicionarTexto(cep.isEmpty() ? QStringLiteral("0") : cep, 8);
   AdicionarTexto(rps::PegarEmailTomadorUnico(FCtx), 60);
   AdicionarTexto(QString(), 20);

@@ -7,6 +7,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/text.h>
+#include <platform/files.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -227,9 +228,10 @@ QStringList TZuliDPConsultarLoteRPS::MontarArrayDescrNFSeGeradas(const TNFSeGera
 
 QString TZuliDPConsultarLoteRPS::SalvarXmlWS(const QString& conteudo, const QString& nomeSistemaNFSe,
                                              const QString& nomeServico) {
-  const QString nome = FParPastaDestino + nomeSistemaNFSe + u'_' + nomeServico + QStringLiteral("_LOTE-") +
-                       QString::number(FParNumeroLoteRPS) + u'_' +
-                       Clock::current().now().toString(QStringLiteral("yyMMddHHmmsszzz")) + QStringLiteral(".xml");
+  const QString nome = Nutilarquivo::JuntarCaminho(
+      FParPastaDestino,
+      nomeSistemaNFSe + u'_' + nomeServico + QStringLiteral("_LOTE-") + QString::number(FParNumeroLoteRPS) + u'_' +
+          Clock::current().now().toString(QStringLiteral("yyMMddHHmmsszzz")) + QStringLiteral(".xml"));
   QString texto = conteudo;
   try {
     TnXMLDocument doc;

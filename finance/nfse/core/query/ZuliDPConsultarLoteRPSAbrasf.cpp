@@ -3,6 +3,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/files.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -222,7 +223,8 @@ void TZuliDPConsultarLoteRPSPB0096::MontarRetornoWSConsultaLotePB0096(TRetornoWS
   }
   retorno.sucesso = true;
   retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", static_cast<int>(retorno.nfses.size()));
-  retorno.arquivo = FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS);
+  retorno.arquivo =
+      Nutilarquivo::JuntarCaminho(FParPastaDestino, QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS));
   TnUtilNFSE::SalvarArquivoComoUTF8(doc.XML(), retorno.arquivo);
 }
 

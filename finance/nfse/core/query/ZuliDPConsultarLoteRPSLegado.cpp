@@ -7,6 +7,8 @@
 #include <platform/messages.h>
 #include <platform/registry.h>
 #include <platform/xml.h>
+#include <platform/text.h>
+#include <platform/files.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,7 +161,8 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSDSF() {
                                   QString::number(FCodigoFederal), Esc(FCnpjEscrit), Esc(FProtocolo));
   TnUtilNFSE::SalvarArquivoComoUTF8(
       pedido,
-      FParPastaDestino + QStringLiteral("DSF_REMESSA_CONSULTA_%1-%2.xml").arg(FParNumeroLoteRPS).arg(Carimbo()));
+      Nutilarquivo::JuntarCaminho(
+          FParPastaDestino, QStringLiteral("DSF_REMESSA_CONSULTA_%1-%2.xml").arg(FParNumeroLoteRPS).arg(Carimbo())));
 
   const QString classe = QStringLiteral("LoteRps");
   std::unique_ptr<TWsdlServico> porta =
@@ -169,9 +172,9 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSDSF() {
                                             .soapAction = QStringLiteral("consultarLote")});
   if (!porta) throw EConsultarLote(Vdconsts::text("ZuliSConsultaIndisponivel", FSistemaNF, classe));
   const QString resposta = porta->ChamarAndLog(pedido);
-  const QString arquivo =
-      FParPastaDestino +
-      QStringLiteral("DSF_RETORNO_CONSULTA_%1-%2.xml").arg(Param("pNumeroLoteRPS").GetAsString(), Carimbo());
+  const QString arquivo = Nutilarquivo::JuntarCaminho(
+      FParPastaDestino,
+      QStringLiteral("DSF_RETORNO_CONSULTA_%1-%2.xml").arg(Param("pNumeroLoteRPS").GetAsString(), Carimbo()));
   TnUtilNFSE::SalvarArquivoComoUTF8(resposta, arquivo);
 
   TnXMLDocument doc;
@@ -366,9 +369,7 @@ void TZuliDPConsultarLoteRPS::ExecutarNotaControl() {
       {FParCodigoEscrit});
   if (!escrit.next()) throw EConsultarLote(Vdconsts::text("ZuliSConsultaNcSemEstab"));
   const QString cnpj = Nutil::InscrFederalCanonica(escrit.value(0).toString());
-  QString inscricao;
-  for (const QChar c : escrit.value(1).toString())
-    if (c.isDigit()) inscricao += c;
+  const QString inscricao = Nutil::SoDigitos(escrit.value(1).toString());
   // The series of this office's batch, not of any batch with that protocol.
   QSqlQuery lote = nDMConexao().ExecuteQuery(
       "SELECT PROTOCOLORECEB, SERIERPSORIGINAL FROM LOTERPSPROTOCOLO WHERE CODIGOESCRIT = ? AND NUMEROLOTERPS = ?",

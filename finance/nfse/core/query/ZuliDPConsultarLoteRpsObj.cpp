@@ -61,15 +61,17 @@ void TZuliDPConsultarLoteRpsObj::Consultar() {
 
 QString TZuliDPConsultarLoteRpsObj::NomeArquivoResposta(const TnConsultadorNfseResponse& resposta) const {
   if (!zuli::consulta::RespostaTextoPorRps(FSistemaNF))
-    return FParPastaDestino + QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS);
+    return Nutilarquivo::JuntarCaminho(FParPastaDestino,
+                                       QStringLiteral("NFSe_geradas_Lote_%1.xml").arg(FParNumeroLoteRPS));
   // Without an NFS-e there is no first RPS to name the file after.
   if (resposta.NfseGeradas.isEmpty())
-    return FParPastaDestino + QStringLiteral("consulta_lote_%1_response.txt").arg(FParNumeroLoteRPS);
+    return Nutilarquivo::JuntarCaminho(FParPastaDestino,
+                                       QStringLiteral("consulta_lote_%1_response.txt").arg(FParNumeroLoteRPS));
   const TnNfseResumo& primeira = resposta.NfseGeradas.first();
-  return FParPastaDestino + QStringLiteral("consulta_lote_%1_rps_%2_serie_%3_response.txt")
-                                .arg(FParNumeroLoteRPS)
-                                .arg(primeira.NumeroNS)
-                                .arg(primeira.SerieNS);
+  return Nutilarquivo::JuntarCaminho(FParPastaDestino, QStringLiteral("consulta_lote_%1_rps_%2_serie_%3_response.txt")
+                                                           .arg(FParNumeroLoteRPS)
+                                                           .arg(primeira.NumeroNS)
+                                                           .arg(primeira.SerieNS));
 }
 
 static const ClassRegistrar registro(ClasseOculta("TZuliDPConsultarLoteRpsObj", "DP",

@@ -6,6 +6,7 @@
 #include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
+#include <platform/text.h>
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -446,9 +447,7 @@ QString TnGeradorLoteVHSys::MontarJsonNota(const TnGeradorLoteRequest& req, cons
   j.SetString("cliente/endereco_principal/id_cidade", cidade.Sucesso ? cidade.ID : QString());
   j.SetString("cliente/endereco_principal/logradouro", Texto(m.TomadorEndereco));
   j.SetString("cliente/endereco_principal/bairro", Texto(m.TomadorEnderecoBairro));
-  QString numero = Texto(m.TomadorEnderecoNumero);
-  numero.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-  j.SetString("cliente/endereco_principal/numero", numero);
+  j.SetString("cliente/endereco_principal/numero", Nutil::SoDigitos(Texto(m.TomadorEnderecoNumero)));
   j.SetString("cliente/endereco_principal/complemento", Texto(m.TomadorEnderecoComplemento));
   j.SetString("cliente/endereco_principal/cep", Texto(m.TomadorEnderecoCep));
   j.SetString("cliente/telefone_principal/ddd", Texto(m.TomadorContatoDDD));

@@ -1,6 +1,7 @@
 #include "ZuliAbrasf2Lote.h"
 
 #include <platform/messages.h>
+#include <platform/text.h>
 
 #include <QRegularExpression>
 
@@ -18,8 +19,7 @@ QString SimNaoAbrasf(const Field& campo) {
 }
 
 QString InscricaoDigitos(const QString& texto) {
-  QString digitos = texto;
-  digitos.remove(QRegularExpression(QStringLiteral("\\D")));
+  QString digitos = Nutil::SoDigitos(texto);
   while (digitos.startsWith(u'0')) digitos.remove(0, 1);
   return digitos;
 }

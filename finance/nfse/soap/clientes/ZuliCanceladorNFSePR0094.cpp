@@ -3,6 +3,7 @@
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/xml.h>
+#include <platform/files.h>
 
 #include <QDir>
 
@@ -106,7 +107,7 @@ TRetornoWS TCanceladorNFSePR0094::Cancelar(const TNFSeGerada& nfse) {
       TnUtilNFSE::EnviarMensagemSoap(envelope, url, FSoapActionCancelamento, FPathLog, descricao, certificado);
   TRetornoWS r = MontarRetornoWSCancelarNFSe(resposta);
   if (r.sucesso) FNFSeGerada.dataCancelamento = TnUtilNFSE::DateTimeToDateTimeXML(r.dataCancelamento);
-  r.arquivo = QDir(FPathLog).filePath(descricao + QStringLiteral("_response.xml"));
+  r.arquivo = Nutilarquivo::JuntarCaminho(FPathLog, descricao + QStringLiteral("_response.xml"));
   return r;
 }
 

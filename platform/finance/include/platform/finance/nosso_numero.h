@@ -19,6 +19,10 @@ namespace zuli::banco {
 QString GerarNossoNumero(const QString& banco, const QString& base, const QString& numero, bool comSeparador,
                          int carteira, const QDate& data, int correspondente);
 
+// CEF's SICOB number (cedent code "000.00000000.0"): "82", the sequence's last
+// eight digits and the check digit. GerarNossoNumero gives bank 104 the SIGCB
+// form; the SICOB file and boleto carry only ten digits and their digit.
+QString NossoNumeroSicobCEF(const QString& numero, bool comSeparador);
 // CEF's modulo-11 check digit (weights 2 to 9 from the right; 10 and 11 give 0).
 QChar M11NossoNumeroCEF(const QString& digitos);
 // A CEF beneficiary code of seven digits (the SIGCB form).
