@@ -11,9 +11,12 @@
 
 namespace registros {
 
+// A scratch file: a forced write per commit would make the demo a wait on the disk.
 inline void abrir(const QString& arquivo) {
+  platform::ConnectionSettings s = platform::ConnectionSettings::fromText(arquivo);
+  s.gravacaoForcada = false;
   platform::nDMConexao().close();
-  platform::nDMConexao().open(platform::ConnectionSettings::fromText(arquivo));
+  platform::nDMConexao().open(s);
 }
 
 inline QString exportar(const QString& classe, const QStringList& onde = {}) {

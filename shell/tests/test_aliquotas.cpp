@@ -34,7 +34,9 @@ TEST(Aliquotas, EveryRateColumnAndParameterIsBoundedFrom0To100) {
   QFile::remove(banco);
   Session::current().setModulos({Modulo::Zuli});
   Session::instalarGanchos();
-  nDMConexao().open(ConnectionSettings::fromText(banco));
+  ConnectionSettings rascunho = ConnectionSettings::fromText(banco);
+  rascunho.gravacaoForcada = false;  // a scratch file: the schema without a wait on the disk per commit
+  nDMConexao().open(rascunho);
   LibraryLoader loader;
   ASSERT_FALSE(loader.loadFor("Zuli", QFileInfo(ZULI_EXE).absolutePath()).isEmpty());
   SchemaRegistry::instance().upgrade(nDMConexao());

@@ -161,6 +161,8 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
 
   ProgramaSemTela programa(ZULI_EXE, LIBS_DIR, {{RELOGIO_TESTE_LIB, "libRelogioTeste.so"}});
   ASSERT_TRUE(programa.valido()) << programa.erro().toStdString();
+  // The tour's demo is a user's first, on the day the program lives in.
+  programa.semDemoPreparada();
   const QString pasta = programa.caminho({});
   programa.pastaDeTrabalho(pasta);
   if (*GetParam().dia) programa.ambiente("ZULI_TESTE_DIA", GetParam().dia);

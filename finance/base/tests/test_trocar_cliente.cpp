@@ -79,6 +79,12 @@ class TrocarCliente : public ::testing::Test {
     QDir().mkpath(pasta());
     FDemo = pasta() + "/demo.fdb";
     if (!QFile::exists(FDemo)) {
+      // A scratch file made without forced writes, as the in-process tests' are: the demo waits on no disk.
+      ConnectionSettings vazio;
+      vazio.path = FDemo;
+      vazio.user = "SYSDBA";
+      vazio.gravacaoForcada = false;
+      nDMConexao().open(vazio);
       const Saida s = zuli(FDemo, {"--demo"});
       ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
     }
