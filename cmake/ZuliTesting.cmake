@@ -58,8 +58,12 @@ function(zuli_add_test name)
   # One variable only: CMake 3.25's test discovery splits a list of them
   # apart. The test mains derive the rest (settings, offscreen platform).
   # A suite whose set-up failed shows as failed, not skipped: see the test
-  # mains' printer (testsupport/main/isolamento.h).
+  # mains' printer (testsupport/main/isolamento.h). A parameterised test is
+  # named by its case, not by its value printed: a value holding a pointer
+  # prints another name at every discovery, which --rerun-failed and the
+  # time history behind the longest-first order cannot follow.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${dir}
     PROPERTIES ENVIRONMENT "ZULI_TEST_DIR=${dir}" COST ${custo} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)

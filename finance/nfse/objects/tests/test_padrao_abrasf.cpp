@@ -85,6 +85,8 @@ struct Caso {
   std::function<QList<Linha>()> linhas;
   const char* golden;
   const char* schema;  // null: nothing the schema takes (no RPS, amounts below zero)
+  // Values typed from the layout and the rows.
+  std::vector<test::ValorXml> valores = {};
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -148,6 +150,7 @@ TEST_P(PadraoAbrasf, TheDocumentOfTheRows) {
     const QString texto = doc->XML(true);
     EXPECT_TRUE(texto.startsWith("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")) << texto.left(60).toStdString();
     EXPECT_TRUE(test::XmlIgualAoGolden(QString::fromLatin1(c.golden), texto));
+    EXPECT_TRUE(test::XmlTemValores(texto, c.valores));
     if (c.operacao == Operacao::Nfse201)
       EXPECT_TRUE(ds->isEmpty() || ds->recNo() == 1) << "the single RPS leaves the cursor on the first row";
     else
@@ -190,22 +193,40 @@ INSTANTIATE_TEST_SUITE_P(
     Documentos, PadraoAbrasf,
     ::testing::Values(
         Caso{"Lote10SemLinhas", Operacao::Lote10, [] { return QList<Linha>{}; }, "abrasf10_0.xml", nullptr},
-        Caso{"Lote10UmaLinha", Operacao::Lote10,
+        Caso{"Lote10UmaLinha",
+             Operacao::Lote10,
              [] {
                Linha l = Rps(1, "51");
                l["TomadorInscrFederalTipo"] = QVariant();
                l["TomadorInscrFederal"] = "11144477735";
                return QList<Linha>{l};
              },
-             "abrasf10_1.xml", "nfse.xsd"},
+             "abrasf10_1.xml",
+             "nfse.xsd",
+             {{"LoteRps/NumeroLote", "7"},
+              {"LoteRps/Cnpj", "11222333000181"},
+              {"LoteRps/InscricaoMunicipal", "12345"},
+              {"LoteRps/QuantidadeRps", "1"},
+              {"Servico/Valores/ValorIss", "24.69"},
+              {"Servico/CodigoMunicipio", "4205407"},
+              {"Tomador/RazaoSocial", "CLIENTE & FILHOS"},
+              {"Tomador/Endereco/Cep", "88015100"}}},
         Caso{"Lote10DuasLinhas", Operacao::Lote10,
              [] {
                return QList<Linha>{Rps(1, "51"), Formatos(2, "51")};
              },
              "abrasf10_2.xml", nullptr},
         Caso{"Lote201SemLinhas", Operacao::Lote201, [] { return QList<Linha>{}; }, "abrasf201_lote_0.xml", nullptr},
-        Caso{"Lote201UmaLinha", Operacao::Lote201, [] { return QList<Linha>{ComSubstituido(Rps(1, "1"), "A")}; },
-             "abrasf201_lote_1.xml", "nfse_v2_01.xsd"},
+        Caso{"Lote201UmaLinha",
+             Operacao::Lote201,
+             [] { return QList<Linha>{ComSubstituido(Rps(1, "1"), "A")}; },
+             "abrasf201_lote_1.xml",
+             "nfse_v2_01.xsd",
+             {{"LoteRps/NumeroLote", "7"},
+              {"LoteRps/CpfCnpj/Cnpj", "11222333000181"},
+              {"LoteRps/QuantidadeRps", "1"},
+              {"Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+              {"Servico/CodigoMunicipio", "4205407"}}},
         Caso{"Lote201DuasLinhas", Operacao::Lote201,
              [] {
                Linha l = Formatos(2, "1");
@@ -214,11 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "abrasf201_lote_2.xml", nullptr},
         Caso{"Nfse201SemLinhas", Operacao::Nfse201, [] { return QList<Linha>{}; }, "abrasf201_nfse_0.xml", nullptr},
-        Caso{"Nfse201TresLinhas", Operacao::Nfse201,
+        Caso{"Nfse201TresLinhas",
+             Operacao::Nfse201,
              [] {
                return QList<Linha>{ComSubstituido(Rps(1, "1"), "A"), Formatos(2, "1"), Formatos(3, "1")};
              },
-             "abrasf201_nfse_3.xml", "nfse_v2_01.xsd"}),
+             "abrasf201_nfse_3.xml",
+             "nfse_v2_01.xsd",
+             // One RPS a call: the first row's.
+             {{"count(//*[local-name()='InfDeclaracaoPrestacaoServico'])", "1"},
+              {"Tomador/IdentificacaoTomador/CpfCnpj/Cnpj", "11444777000161"},
+              {"Prestador/CpfCnpj/Cnpj", "11222333000181"}}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 }  // namespace

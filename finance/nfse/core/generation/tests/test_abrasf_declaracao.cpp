@@ -40,6 +40,8 @@ struct Caso {
   std::function<void(Declaracao&)> preparar;
   const char* golden;  // null: the batch is refused
   QStringList linhas;
+  // Values typed from the 2.01 layout and the case's rows.
+  std::vector<test::ValorXml> valores = {};
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -120,6 +122,7 @@ TEST_P(Declaracao, TheBatchOfDeclarations) {
   ASSERT_TRUE(QFile::exists(arquivo)) << mensagens.toStdString();
   const QString xml = QString::fromUtf8(Nutilarquivo::LerBytes(arquivo));
   EXPECT_TRUE(test::XmlIgualAoGolden(QString::fromLatin1(c.golden), xml));
+  EXPECT_TRUE(test::XmlTemValores(xml, c.valores));
   EXPECT_EQ(numeroLote(), 7);
 
   // The sender adds the version the schema asks of the batch.
@@ -134,24 +137,37 @@ TEST_P(Declaracao, TheBatchOfDeclarations) {
 
 INSTANTIATE_TEST_SUITE_P(
     Abrasf2, Declaracao,
-    ::testing::Values(Caso{"TresNotas", [](Declaracao& t) { t.tresNotas(); }, "abrasf2_tres_notas.xml", {}},
-                      Caso{"EscritorioEmCpf",
-                           [](Declaracao& t) {
-                             t.nota("A", 4, 7, {{1, "10.00", nullptr, nullptr, "1", "0101"}});
-                             t.complemento(4, nullptr, nullptr, "0");
-                             t.FConexao->ExecuteDirect(
-                                 "UPDATE ESTAB SET TIPOINSCR = 1, INSCRFEDERAL = '529.982.247-25'");
-                           },
-                           "abrasf2_escritorio_cpf.xml",
-                           {}},
-                      Caso{"ClienteSemNumero",
-                           [](Declaracao& t) {
-                             t.tresNotas();
-                             t.FConexao->ExecuteDirect(
-                                 "UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 11");
-                           },
-                           nullptr,
-                           {"Cliente não possui NUMERO de Endereço:"}}),
+    ::testing::Values(
+        Caso{"TresNotas",
+             [](Declaracao& t) { t.tresNotas(); },
+             "abrasf2_tres_notas.xml",
+             {},
+             // Invoices 4, 5 and 6 of the range; 5 is client 11's, on a CPF.
+             {{"namespace-uri(/*)", "http://www.abrasf.org.br/nfse.xsd"},
+              {"LoteRps/NumeroLote", "7"},
+              {"LoteRps/CpfCnpj/Cnpj", "11222333000181"},
+              {"LoteRps/QuantidadeRps", "3"},
+              {"count(//*[local-name()='InfDeclaracaoPrestacaoServico'])", "3"},
+              {"InfDeclaracaoPrestacaoServico[2]/Tomador/IdentificacaoTomador/CpfCnpj/Cpf", "11144477735"},
+              {"InfDeclaracaoPrestacaoServico[2]/Tomador/RazaoSocial", "MARIA SOUZA"}}},
+        Caso{"EscritorioEmCpf",
+             [](Declaracao& t) {
+               t.nota("A", 4, 7, {{1, "10.00", nullptr, nullptr, "1", "0101"}});
+               t.complemento(4, nullptr, nullptr, "0");
+               t.FConexao->ExecuteDirect("UPDATE ESTAB SET TIPOINSCR = 1, INSCRFEDERAL = '529.982.247-25'");
+             },
+             "abrasf2_escritorio_cpf.xml",
+             {},
+             {{"LoteRps/CpfCnpj/Cpf", "52998224725"},
+              {"Prestador/CpfCnpj/Cpf", "52998224725"},
+              {"LoteRps/QuantidadeRps", "1"}}},
+        Caso{"ClienteSemNumero",
+             [](Declaracao& t) {
+               t.tresNotas();
+               t.FConexao->ExecuteDirect("UPDATE CLIENTE SET NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 11");
+             },
+             nullptr,
+             {"Cliente não possui NUMERO de Endereço:"}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 }  // namespace
