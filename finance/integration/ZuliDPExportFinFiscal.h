@@ -139,7 +139,7 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   QString SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar) const;
   void PrepararNotasIntegracao();
   void ListarClientesSemEndereco(const std::vector<QSqlRecord>& linhas);
-  int FNotasPorLote = 1000;
+  int FNotasPorLote = 250;
   int FLinhasIntegracao = 0;
   std::optional<QSqlQuery> FCursor;
   std::optional<QSqlRecord> FModelo, FPendente;
