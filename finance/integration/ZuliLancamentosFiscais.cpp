@@ -129,8 +129,6 @@ class Gerador {
     P.GetProgresso().IncProgressoTotal();
   }
 
-  // Each invoice's rows [inicio, fim) at once; a refused product drops only
-  // that invoice's entries and the run goes on.
   // The invoices come a slice at a time; each slice's rows are set aside
   // before the next is read.
   template <class F>
@@ -141,6 +139,8 @@ class Gerador {
       P.FecharLote();
     }
   }
+  // Each invoice's rows [inicio, fim) at once; a refused product drops only
+  // that invoice's entries and the run goes on.
   template <class F>
   void PorNotaDoLote(F& nota) {
     const auto& notas = P.Notas();
