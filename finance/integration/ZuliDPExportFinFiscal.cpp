@@ -313,6 +313,10 @@ void TZuliDPExportFinFiscal::Executar() {
   FArquivos.clear();
   const auto liberar = qScopeGuard([this] {
     FNotas.clear();
+    FCursor.reset();
+    FPendente.reset();
+    FModelo.reset();
+    LimparGuardados();
     FTotais.clear();
     FEstabEscrit.reset();
   });
@@ -323,9 +327,12 @@ void TZuliDPExportFinFiscal::Executar() {
   const QString movimento = Texto("pMovimento");
   const bool integracao = Texto("pTipo") == QLatin1String("2");
   if (integracao && movimento.contains(u'2')) ValidarNaturezasEscrit();
-  GerarNotasFiscais();
+  if (integracao)
+    PrepararNotasIntegracao();
+  else
+    GerarNotasFiscais();
   GerarValoresRessarcDescNotas();
-  if (FNotas.empty()) {
+  if (integracao ? FLinhasIntegracao == 0 : FNotas.empty()) {
     Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalSemNotas"));
     return;
   }
@@ -347,43 +354,107 @@ bool TZuliDPExportFinFiscal::GerarEscritorio() {
   return true;
 }
 
-void TZuliDPExportFinFiscal::GerarNotasFiscais() {
+QString TZuliDPExportFinFiscal::SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar) const {
   QString sql = QLatin1String(kSqlNotas);
-  QVariantList binds{FCodigoEscrit};
+  binds = {FCodigoEscrit};
   if (!FSerieNS.isEmpty()) {
     sql += QStringLiteral(" AND SN.SERIENS = ?");
     binds << FSerieNS;
   }
   if (FDataInicial.isValid() || FDataFinal.isValid()) {
-    sql += QStringLiteral(" and sn.DATAEMISSAONS between ? and ? order by 2,3, sni.SEQSERVNOTAITEM");
+    sql += QStringLiteral(" and sn.DATAEMISSAONS between ? and ?");
     binds << (FDataInicial.isValid() ? FDataInicial : QDate(1900, 1, 1))
           << (FDataFinal.isValid() ? FDataFinal : QDate(9999, 12, 31));
-  } else {
-    sql += QStringLiteral(" order by 2,3, sni.SEQSERVNOTAITEM");
   }
-  QSqlQuery q = nDMConexao().ExecuteQuery(sql, binds);
+  sql += condicao;
+  if (ordenar) sql += QStringLiteral(" order by 2,3, sni.SEQSERVNOTAITEM");
+  return sql;
+}
+
+void TZuliDPExportFinFiscal::GerarNotasFiscais() {
+  QVariantList binds;
+  QSqlQuery q = nDMConexao().ExecuteQuery(SqlNotas(binds, QString(), true), binds);
   FNotas.clear();
   while (q.next()) FNotas.push_back(q.record());
   RemoverClientesSemEndereco();
 }
 
 void TZuliDPExportFinFiscal::RemoverClientesSemEndereco() {
-  QStringList lista;
-  std::vector<QSqlRecord> ficam;
-  for (const QSqlRecord& r : FNotas) {
-    if (r.value(QStringLiteral("CODIGOMUNICCLIENTE")).isNull()) {
-      const QString item = r.value(QStringLiteral("CODIGOCLIENTE")).toString() + QStringLiteral(" - ") +
-                           r.value(QStringLiteral("RAZAOSOCIALCLIENTE")).toString();
-      // A client with several rows is listed once.
-      if (!lista.contains(item)) lista << item;
-      continue;
-    }
-    ficam.push_back(r);
-  }
+  std::vector<QSqlRecord> ficam, sem;
+  for (const QSqlRecord& r : FNotas)
+    (r.value(QStringLiteral("CODIGOMUNICCLIENTE")).isNull() ? sem : ficam).push_back(r);
   FNotas = std::move(ficam);
+  ListarClientesSemEndereco(sem);
+}
+
+void TZuliDPExportFinFiscal::ListarClientesSemEndereco(const std::vector<QSqlRecord>& linhas) {
+  QStringList lista;
+  for (const QSqlRecord& r : linhas) {
+    const QString item = r.value(QStringLiteral("CODIGOCLIENTE")).toString() + QStringLiteral(" - ") +
+                         r.value(QStringLiteral("RAZAOSOCIALCLIENTE")).toString();
+    // A client with several rows is listed once.
+    if (!lista.contains(item)) lista << item;
+  }
   if (lista.isEmpty()) return;
   MessageNode* no = MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSFiscalClientesSemEndereco"));
   for (const QString& item : lista) MsgTree(TnTipoMensagem::ntMsgAviso, item, no);
+}
+
+// The integration counts its rows and lists the clients without address
+// here; the rows themselves are read a slice at a time by the builders.
+void TZuliDPExportFinFiscal::PrepararNotasIntegracao() {
+  FNotas.clear();
+  QVariantList binds;
+  std::vector<QSqlRecord> sem;
+  QSqlQuery q = nDMConexao().ExecuteQuery(SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is null"), true), binds);
+  while (q.next()) sem.push_back(q.record());
+  ListarClientesSemEndereco(sem);
+  const QString sql = SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is not null"), false);
+  QSqlQuery c = nDMConexao().ExecuteQuery(
+      QStringLiteral("select count(*)") + sql.mid(sql.indexOf(QLatin1String(" from SERVICONOTA"))), binds);
+  FLinhasIntegracao = c.next() ? c.value(0).toInt() : 0;
+}
+
+void TZuliDPExportFinFiscal::AbrirNotas() {
+  FNotas.clear();
+  FPendente.reset();
+  FModelo.reset();
+  QVariantList binds;
+  FCursor = nDMConexao().ExecuteQuery(SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is not null"), true), binds);
+}
+
+bool TZuliDPExportFinFiscal::ProximoLote() {
+  FNotas.clear();
+  if (!FCursor) return false;
+  const auto mesma = [](const QSqlRecord& a, const QSqlRecord& b) {
+    return a.value(0) == b.value(0) && a.value(1) == b.value(1) && a.value(2) == b.value(2);
+  };
+  int notas = 0;
+  while (true) {
+    QSqlRecord r;
+    if (FPendente) {
+      r = std::move(*FPendente);
+      FPendente.reset();
+    } else {
+      if (!FCursor->next()) {
+        FCursor.reset();
+        break;
+      }
+      // The rows share one set of fields: each keeps only its values.
+      if (!FModelo) FModelo = FCursor->record();
+      r = *FModelo;
+      for (int i = 0; i < r.count(); ++i) r.setValue(i, FCursor->value(i));
+    }
+    if (FNotas.empty() || !mesma(FNotas.back(), r)) {
+      if (notas == std::max(FNotasPorLote, 1)) {
+        FPendente = std::move(r);
+        break;
+      }
+      ++notas;
+    }
+    FNotas.push_back(std::move(r));
+  }
+  return !FNotas.empty();
 }
 
 void TZuliDPExportFinFiscal::GerarValoresRessarcDescNotas() {
@@ -403,14 +474,14 @@ void TZuliDPExportFinFiscal::GerarValoresRessarcDescNotas() {
   QSqlQuery q = nDMConexao().ExecuteQuery(sql, binds);
   FTotais.clear();
   while (q.next())
-    FTotais.push_back(
-        {q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), Decimal::fromVariant(q.value(3))});
+    FTotais.try_emplace({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()},
+                        Decimal::fromVariant(q.value(3)));
 }
 
 std::optional<Decimal> TZuliDPExportFinFiscal::Total(const QString& serie, int numero, int tipo) const {
-  for (const TotalTipo& t : FTotais)
-    if (t.serie == serie && t.numero == numero && t.tipo == tipo) return t.total;
-  return std::nullopt;
+  const auto it = FTotais.find({serie, numero, tipo});
+  if (it == FTotais.end()) return std::nullopt;
+  return it->second;
 }
 
 QString TZuliDPExportFinFiscal::MontarListaNaturezas(int movimento) {

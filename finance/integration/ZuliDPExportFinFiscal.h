@@ -8,9 +8,15 @@
 #include "ZuliIntegracaoFiscal.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryFile>
+#include <QSqlQuery>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,8 +62,21 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   // "(a,b)" of the natures an office's entries of `movimento` may take.
   QString MontarListaNaturezas(int movimento);
 
-  // The invoice rows of the last preparation (one per item, cancelled included).
+  // The invoice rows of the last preparation (one per item, cancelled
+  // included); in the integration, those of the slice the builder is on.
   const std::vector<QSqlRecord>& Notas() const { return FNotas; }
+  // The integration reads its invoices a slice at a time (whole invoices, in
+  // the order of the run) and keeps the rows built for them aside in a
+  // temporary file, so that a year of an office's invoices is never held in
+  // memory at once. AbrirNotas starts over the run's invoices; ProximoLote
+  // puts the next slice in Notas() (false when none is left); FecharLote sets
+  // the working set's rows aside, to be written with the rest in the run's
+  // transaction exactly as if they had been kept.
+  void SetNotasPorLote(int notas) { FNotasPorLote = notas; }
+  int LinhasNotas() const { return FLinhasIntegracao; }
+  void AbrirNotas();
+  bool ProximoLote();
+  void FecharLote();
   // The office's nature rows: (company, establishment, nature) -> fiscal accounting table.
   struct TabCtb {
     int empresa, estab;
@@ -115,13 +134,24 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   QStringList FListaErro;
   std::optional<QSqlRecord> FEstabEscrit;
   std::vector<QSqlRecord> FNotas;
-  struct TotalTipo {
-    QString serie;
-    int numero;
-    int tipo;
-    platform::Decimal total;
-  };
-  std::vector<TotalTipo> FTotais;
+  std::map<std::tuple<QString, int, int>, platform::Decimal> FTotais;
+  // The integration's reading of the invoices, a slice at a time.
+  QString SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar) const;
+  void PrepararNotasIntegracao();
+  void ListarClientesSemEndereco(const std::vector<QSqlRecord>& linhas);
+  int FNotasPorLote = 250;
+  int FLinhasIntegracao = 0;
+  std::optional<QSqlQuery> FCursor;
+  std::optional<QSqlRecord> FModelo, FPendente;
+  // The rows set aside: the file, the column names it refers to by number,
+  // how many slices it holds, and the heads' (company, origin) of those slices.
+  std::unique_ptr<QTemporaryFile> FGuardados;
+  std::vector<QString> FColunas;
+  QHash<QString, quint16> FNumeroColuna;
+  int FLotesGuardados = 0;
+  std::vector<std::pair<QVariant, QString>> FOrigensSai, FOrigensEnt;
+  bool LerLoteGuardado(std::map<QString, std::vector<QVariantMap>>& linhas);
+  void LimparGuardados();
   std::vector<TabCtb> FTabCtb;
   QStringList FArquivos;
   zuli::fiscal::ConjuntoFiscal FConjunto;

@@ -10,8 +10,10 @@
 #include <platform/text.h>
 
 #include "ZuliDPExportFinFiscal.h"
+#include <QDataStream>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 
 using namespace platform;
 
@@ -134,11 +136,104 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
   }
 }
 
+// A slice's rows as the file keeps them: per table its name and rows, per
+// row its columns by number and their values (an exact decimal by its text).
+void TZuliDPExportFinFiscal::FecharLote() {
+  auto& linhas = FConjunto.linhas;
+  if (std::all_of(linhas.begin(), linhas.end(), [](const auto& t) { return t.second.empty(); })) return;
+  for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISSAI")])
+    FOrigensSai.emplace_back(r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString());
+  for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISENT")])
+    FOrigensEnt.emplace_back(r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString());
+  if (!FGuardados) {
+    FGuardados = std::make_unique<QTemporaryFile>();
+    if (!FGuardados->open()) throw Error(QStringLiteral("Não foi possível criar o arquivo temporário da integração."));
+  }
+  QDataStream out(FGuardados.get());
+  out << static_cast<quint32>(linhas.size());
+  for (const auto& [tabela, rows] : linhas) {
+    out << tabela << static_cast<quint32>(rows.size());
+    for (const QVariantMap& r : rows) {
+      out << static_cast<quint16>(r.size());
+      for (auto it = r.begin(); it != r.end(); ++it) {
+        auto pos = FNumeroColuna.constFind(it.key());
+        if (pos == FNumeroColuna.cend()) {
+          pos = FNumeroColuna.insert(it.key(), static_cast<quint16>(FColunas.size()));
+          FColunas.push_back(it.key());
+        }
+        out << *pos;
+        const QVariant& v = it.value();
+        if (v.metaType() == QMetaType::fromType<Decimal>()) {
+          out << static_cast<quint8>(1) << v.value<Decimal>().toString();
+        } else if (!v.isValid() || v.metaType().hasRegisteredDataStreamOperators()) {
+          out << static_cast<quint8>(0) << v;
+        } else {
+          throw Error(QStringLiteral("Valor inválido na coluna ") + it.key());
+        }
+      }
+    }
+  }
+  if (out.status() != QDataStream::Ok)
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo temporário da integração."));
+  ++FLotesGuardados;
+  for (auto& [tabela, rows] : linhas) rows = {};
+}
+
+bool TZuliDPExportFinFiscal::LerLoteGuardado(std::map<QString, std::vector<QVariantMap>>& linhas) {
+  linhas.clear();
+  if (!FGuardados || FGuardados->atEnd()) return false;
+  QDataStream in(FGuardados.get());
+  quint32 tabelas = 0;
+  in >> tabelas;
+  for (quint32 t = 0; t < tabelas; ++t) {
+    QString tabela;
+    quint32 n = 0;
+    in >> tabela >> n;
+    auto& rows = linhas[tabela];
+    rows.reserve(n);
+    for (quint32 i = 0; i < n; ++i) {
+      quint16 colunas = 0;
+      in >> colunas;
+      QVariantMap r;
+      for (quint16 c = 0; c < colunas; ++c) {
+        quint16 numero = 0;
+        quint8 tipo = 0;
+        in >> numero >> tipo;
+        QVariant v;
+        if (tipo == 1) {
+          QString texto;
+          in >> texto;
+          v = Decimal::fromString(texto).toVariant();
+        } else {
+          in >> v;
+        }
+        r.insert(FColunas.at(numero), v);
+      }
+      rows.push_back(std::move(r));
+    }
+  }
+  if (in.status() != QDataStream::Ok)
+    throw Error(QStringLiteral("Não foi possível ler o arquivo temporário da integração."));
+  return true;
+}
+
+void TZuliDPExportFinFiscal::LimparGuardados() {
+  FGuardados.reset();
+  FColunas.clear();
+  FNumeroColuna.clear();
+  FLotesGuardados = 0;
+  FOrigensSai.clear();
+  FOrigensEnt.clear();
+}
+
 void TZuliDPExportFinFiscal::IntegracaoFiscal() {
   const QString movimento = Texto("pMovimento");
-  GetProgresso().ConfigurarProgressoTotal(static_cast<int>(FNotas.size()), QStringLiteral("Processando..."));
+  GetProgresso().ConfigurarProgressoTotal(FLinhasIntegracao, QStringLiteral("Processando..."));
   // Whatever a builder left, the run ends without it.
-  const auto limpar = qScopeGuard([this] { FConjunto.Limpar(); });
+  const auto limpar = qScopeGuard([this] {
+    FConjunto.Limpar();
+    LimparGuardados();
+  });
   // Each builder opens its movement's datasets, rows or not.
   if (movimento.contains(u'1')) {
     FConjunto.Abrir(QStringLiteral("LCTOFISENT"));
@@ -153,20 +248,21 @@ void TZuliDPExportFinFiscal::IntegracaoFiscal() {
 
 void TZuliDPExportFinFiscal::GravarConjunto() {
   TnDMConexao& con = nDMConexao();
-  auto& linhas = FConjunto.linhas;
+  auto& atuais = FConjunto.linhas;
   int gravadosSai = 0, gravadosEnt = 0;
   con.StartTransaction();
   try {
-    GetProgresso().ConfigurarProgressoTotal(10, QStringLiteral("Gravando Lançamentos..."));
+    GetProgresso().ConfigurarProgressoTotal(2 + 12 * (FLotesGuardados + 1), QStringLiteral("Gravando Lançamentos..."));
     for (const auto& [pessoa, pessoaFin] : FConjunto.pessoasFinanceiro)
       con.ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
                         {pessoa, pessoaFin});
     GetProgresso().IncProgressoTotal();
 
-    // Earlier entries of the same origins; their details go with them.
+    // Earlier entries of the same origins, every slice's; their details go with them.
     // An inbound entry goes with the withheld entry of its origin, which the new set may no longer have.
     auto removidas = FConjunto.entradasRemovidas;
-    for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISENT")])
+    for (const auto& [empresa, origem] : FOrigensEnt) removidas.emplace_back(empresa.toInt(), origem);
+    for (const QVariantMap& r : atuais[QStringLiteral("LCTOFISENT")])
       removidas.emplace_back(r.value("CODIGOEMPRESA").toInt(), r.value("CHAVEORIGEM").toString());
     for (const auto& [empresa, origem] : removidas) {
       con.ExecuteDirect(QStringLiteral("delete from LCTOFISENT where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
@@ -174,8 +270,11 @@ void TZuliDPExportFinFiscal::GravarConjunto() {
       con.ExecuteDirect(QStringLiteral("delete from LCTOFISENTRETIDO where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
                         {empresa, origem});
     }
-    for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISSAI")]) {
-      const QVariantList b{r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString()};
+    auto saidas = FOrigensSai;
+    for (const QVariantMap& r : atuais[QStringLiteral("LCTOFISSAI")])
+      saidas.emplace_back(r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString());
+    for (const auto& [empresa, origem] : saidas) {
+      const QVariantList b{empresa, origem};
       con.ExecuteDirect(
           QStringLiteral("delete from LCTOFISSAIRETIDOPAGAMENTO where CODIGOEMPRESA = ? and CHAVELCTOFISSAI"
                          " in (select CHAVELCTOFISSAI from LCTOFISSAI where CODIGOEMPRESA = ? and"
@@ -185,61 +284,74 @@ void TZuliDPExportFinFiscal::GravarConjunto() {
     }
     GetProgresso().IncProgressoTotal();
 
-    // Keys drawn here, after the removal, so that two runs never share one.
-    for (const Familia& f : kFamilias) {
-      const QString chave = QLatin1String(f.chave);
+    // Keys drawn after the removal, so that two runs never share one; one
+    // count per family and company runs on from slice to slice.
+    struct Chaves {
       std::map<std::pair<qint64, qint64>, qint64> novas;  // (company, provisional) -> key
       std::map<qint64, qint64> proxima;
-      for (QVariantMap& r : linhas[QLatin1String(f.cabeca)]) {
-        const qint64 empresa = r.value("CODIGOEMPRESA").toLongLong();
-        if (!proxima.count(empresa)) {
-          QSqlQuery q = con.ExecuteQuery(
-              QStringLiteral("select coalesce(max(%1), 0) + 1 from %2 where CODIGOEMPRESA = ?").arg(chave, f.cabeca),
-              {empresa});
-          proxima[empresa] = q.next() ? q.value(0).toLongLong() : 1;
+    };
+    std::vector<Chaves> chaves(std::size(kFamilias));
+    const auto gravar = [&](std::map<QString, std::vector<QVariantMap>>& linhas) {
+      for (size_t i = 0; i < std::size(kFamilias); ++i) {
+        const Familia& f = kFamilias[i];
+        Chaves& k = chaves[i];
+        const QString chave = QLatin1String(f.chave);
+        for (QVariantMap& r : linhas[QLatin1String(f.cabeca)]) {
+          const qint64 empresa = r.value("CODIGOEMPRESA").toLongLong();
+          if (!k.proxima.count(empresa)) {
+            QSqlQuery q = con.ExecuteQuery(
+                QStringLiteral("select coalesce(max(%1), 0) + 1 from %2 where CODIGOEMPRESA = ?").arg(chave, f.cabeca),
+                {empresa});
+            k.proxima[empresa] = q.next() ? q.value(0).toLongLong() : 1;
+          }
+          const qint64 nova = k.proxima[empresa]++;
+          k.novas[{empresa, r.value(chave).toLongLong()}] = nova;
+          r[chave] = nova;
         }
-        const qint64 nova = proxima[empresa]++;
-        novas[{empresa, r.value(chave).toLongLong()}] = nova;
-        r[chave] = nova;
+        for (const char* d : f.detalhes)
+          for (QVariantMap& r : linhas[QLatin1String(d)]) {
+            const auto it = k.novas.find({r.value("CODIGOEMPRESA").toLongLong(), r.value(chave).toLongLong()});
+            if (it != k.novas.end()) r[chave] = it->second;
+          }
       }
-      for (const char* d : f.detalhes)
-        for (QVariantMap& r : linhas[QLatin1String(d)]) {
-          const auto it = novas.find({r.value("CODIGOEMPRESA").toLongLong(), r.value(chave).toLongLong()});
-          if (it != novas.end()) r[chave] = it->second;
-        }
-    }
 
-    for (const char* tabela : zuli::fiscal::TabelasLancamento) {
-      for (const QVariantMap& r : linhas[QLatin1String(tabela)]) {
-        QStringList colunas, marcas;
-        QVariantList binds;
-        for (auto it = r.begin(); it != r.end(); ++it) {
-          if (!EhIdentificador(it.key())) throw Error(QStringLiteral("Coluna inválida: ") + it.key());
-          colunas << it.key();
-          marcas << QStringLiteral("?");
-          binds << it.value();
+      for (const char* tabela : zuli::fiscal::TabelasLancamento) {
+        for (const QVariantMap& r : linhas[QLatin1String(tabela)]) {
+          QStringList colunas, marcas;
+          QVariantList binds;
+          for (auto it = r.begin(); it != r.end(); ++it) {
+            if (!EhIdentificador(it.key())) throw Error(QStringLiteral("Coluna inválida: ") + it.key());
+            colunas << it.key();
+            marcas << QStringLiteral("?");
+            binds << it.value();
+          }
+          try {
+            con.ExecuteDirect(QStringLiteral("insert into %1 (%2) values (%3)")
+                                  .arg(QLatin1String(tabela), colunas.join(u','), marcas.join(u',')),
+                              binds);
+          } catch (const EFalhaBanco&) {
+            throw;
+          } catch (const EBancoDados& e) {
+            // The row's fault: listed, and the run undone below.
+            RegistrarErro(QStringLiteral("CodigoEmpresa:") + r.value("CODIGOEMPRESA").toString() +
+                          QStringLiteral("  ") + e.mensagem());
+          }
         }
-        try {
-          con.ExecuteDirect(QStringLiteral("insert into %1 (%2) values (%3)")
-                                .arg(QLatin1String(tabela), colunas.join(u','), marcas.join(u',')),
-                            binds);
-        } catch (const EFalhaBanco&) {
-          throw;
-        } catch (const EBancoDados& e) {
-          // The row's fault: listed, and the run undone below.
-          RegistrarErro(QStringLiteral("CodigoEmpresa:") + r.value("CODIGOEMPRESA").toString() + QStringLiteral("  ") +
-                        e.mensagem());
-        }
+        GetProgresso().IncProgressoTotal();
       }
-      GetProgresso().IncProgressoTotal();
-    }
+      gravadosSai += static_cast<int>(linhas[QStringLiteral("LCTOFISSAI")].size());
+      gravadosEnt += static_cast<int>(linhas[QStringLiteral("LCTOFISENT")].size());
+    };
+    if (FGuardados) FGuardados->seek(0);
+    std::map<QString, std::vector<QVariantMap>> lote;
+    while (LerLoteGuardado(lote)) gravar(lote);
+    lote.clear();
+    gravar(atuais);
     if (FPossuiErro) {
       con.RollBack();
       MostrarErros();
       return;
     }
-    gravadosSai = FConjunto.Quantos(QStringLiteral("LCTOFISSAI"));
-    gravadosEnt = FConjunto.Quantos(QStringLiteral("LCTOFISENT"));
     con.Commit();
   } catch (const std::exception& e) {
     if (con.InTransaction()) con.RollBack();

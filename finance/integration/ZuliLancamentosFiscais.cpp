@@ -129,10 +129,20 @@ class Gerador {
     P.GetProgresso().IncProgressoTotal();
   }
 
+  // The invoices come a slice at a time; each slice's rows are set aside
+  // before the next is read.
+  template <class F>
+  void PorNota(F&& nota) {
+    P.AbrirNotas();
+    while (P.ProximoLote()) {
+      PorNotaDoLote(nota);
+      P.FecharLote();
+    }
+  }
   // Each invoice's rows [inicio, fim) at once; a refused product drops only
   // that invoice's entries and the run goes on.
   template <class F>
-  void PorNota(F&& nota) {
+  void PorNotaDoLote(F& nota) {
     const auto& notas = P.Notas();
     for (size_t i = 0; i < notas.size();) {
       size_t fim = i + 1;
@@ -432,7 +442,7 @@ class Saidas : public Gerador {
   using Gerador::Gerador;
 
   void Gerar() {
-    P.GetProgresso().ConfigurarProgressoTotal(static_cast<int>(P.Notas().size()), QStringLiteral("Gerando Saídas..."));
+    P.GetProgresso().ConfigurarProgressoTotal(P.LinhasNotas(), QStringLiteral("Gerando Saídas..."));
     const QSqlRecord& es = *P.EstabEscrit();
     FEmpresa = I(es, "CODIGOEMPRESA");
     FEstab = I(es, "CODIGOESTAB");
@@ -664,8 +674,7 @@ class Entradas : public Gerador {
   using Gerador::Gerador;
 
   void Gerar() {
-    P.GetProgresso().ConfigurarProgressoTotal(static_cast<int>(P.Notas().size()),
-                                              QStringLiteral("Gerando Entradas..."));
+    P.GetProgresso().ConfigurarProgressoTotal(P.LinhasNotas(), QStringLiteral("Gerando Entradas..."));
     const QSqlRecord& es = *P.EstabEscrit();
     FEscritJoinville = EhJoinville(S(es, "SIGLAESTADO"), I(es, "CODIGOMUNIC"));
     FAtividade = S(es, "CODIGOATIVMUNIC");

@@ -793,6 +793,61 @@ TEST_F(EntradasFiscais, BothMovementsTwiceLeaveOneSetAndAFaultLateInTheWriteLeav
   EXPECT_EQ(Contar("LCTOFISENT"), 2);
 }
 
+// Read and set aside a slice at a time, a run writes what one slice of the
+// whole period writes: the same rows under the same keys, over an earlier run
+// whose entries it replaces and one invoice cancelled since.
+TEST_F(EntradasFiscais, SlicesOfTheInvoicesWriteTheRowsOfOneSlice) {
+  Nota(1, 1, 1, 1, "0", {.bruto = "100", .baseIss = "100", .iss = "5", .baseIrrf = "100", .irrf = "1.5"},
+       {{1, "1", "60"}, {5, "1", "40"}});
+  Nota(1, 2, 2, 2, "0", {.bruto = "700", .baseIrrf = "700", .irrf = "10.5"}, {{5, "1", "700"}});
+  Nota(1, 3, 1, 1, "1", {.bruto = "50"}, {{1, "1", "50"}});
+  Nota(1, 4, 2, 1, "0", {.bruto = "80", .baseIrrf = "80", .irrf = "1.2"}, {{1, "1", "30"}, {5, "2", "25"}});
+  Nota(1, 5, 1, 2, "0", {.bruto = "90", .baseIss = "90", .iss = "4.5"}, {{5, "3", "30"}});
+  const auto foto = [this] {
+    QStringList f;
+    for (const char* t : zuli::fiscal::TabelasLancamento) {
+      QSqlQuery q = FConexao->ExecuteQuery(QStringLiteral("select * from %1").arg(QLatin1String(t)));
+      QStringList linhas;
+      while (q.next()) {
+        QStringList l;
+        for (int i = 0; i < q.record().count(); ++i)
+          if (q.record().fieldName(i) != QLatin1String("DATAHORALCTOFIS")) l << q.value(i).toString();
+        linhas << l.join(u'|');
+      }
+      linhas.sort();
+      f << QLatin1String(t) + QStringLiteral(": ") + linhas.join(QStringLiteral(" / "));
+    }
+    return f;
+  };
+  const auto integrar = [this](int porLote) {
+    auto p = Integracao("1;2", {{"pDetalharPisCofins", "1"}});
+    p->SetNotasPorLote(porLote);
+    const RunResult r = Rodar(*p);
+    EXPECT_EQ(r.status, RunResult::Status::Concluido) << r.mensagem.toStdString();
+    return p->TextoMensagens();
+  };
+  QStringList umLote;
+  for (const int porLote : {1000, 1, 2}) {
+    SCOPED_TRACE(porLote);
+    for (const char* t : {"LCTOFISSAI", "LCTOFISENT", "LCTOFISENTRETIDO"})
+      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    FConexao->ExecuteDirect("update SERVICONOTA set CANCELADANS = '0' where NUMERONS = 4");
+    integrar(porLote);
+    FConexao->ExecuteDirect("update SERVICONOTA set CANCELADANS = '1' where NUMERONS = 4");
+    const QString m = integrar(porLote);
+    EXPECT_TRUE(m.contains("Registros gerados nas saídas: 5")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Registros gerados nas entradas: 3")) << m.toStdString();
+    const QStringList f = foto();
+    if (porLote == 1000)
+      umLote = f;
+    else
+      EXPECT_EQ(f.join('\n').toStdString(), umLote.join('\n').toStdString());
+  }
+  // The replaced entries' keys are drawn again from the first.
+  EXPECT_EQ(Linhas("select min(CHAVELCTOFISSAI), max(CHAVELCTOFISSAI) from LCTOFISSAI"),
+            (QList<QVariantList>{{"1", "5"}}));
+}
+
 TEST_F(LancamentosFiscais, TheUsersCancelStopsTheRunWithNothingWritten) {
   Nota(1, 1, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
   Nota(1, 2, 1, 1, "0", {.bruto = "10"}, {{1, "1", "10"}});
