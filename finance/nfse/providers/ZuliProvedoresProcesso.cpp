@@ -169,23 +169,6 @@ void TZuliDPGerarArqRPSProvedor::GravarLoteEmArquivo() {
     GravarBytes(bytes, FNomeArquivoLoteRPS);
 }
 
-void TZuliDPGerarArqRPSProvedor::GerarSemEnvio() {
-  if (!FLoteRetido) return TZuliDPGerarArqRPSAbrasfWS::GerarSemEnvio();
-  const QString assinado = ChamarAssinar(PegarConteudoArqXMLLote(), PegarCertificadoAbrasf());
-  const QString copia = NomeLoteAssinado();
-  QString falhou;
-  try {
-    ArquivoSeguro::GravarTodos({{FNomeArquivoLoteRPS, *FLoteRetido}, {copia, AdicionarCabecalho(assinado).toUtf8()}},
-                               &falhou);
-  } catch (const Error& e) {
-    throw Error(Vdconsts::text("ZuliSProvArquivoNaoGravado", falhou, e.mensagem()));
-  }
-  FLoteRetido.reset();
-  if (FAdiarArquivoGerado && !CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps())
-    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FNomeArquivoLoteRPS));
-  MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", copia));
-}
-
 QString TZuliDPGerarArqRPSProvedor::PegarConteudoArqXMLLote() {
   // Read in the encoding the file was written in, not guessed from its bytes.
   const QByteArray bytes = FLoteRetido ? *FLoteRetido : Nutilarquivo::LerBytes(FNomeArquivoLoteRPS);

@@ -86,8 +86,6 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
   QString AdicionarCabecalho(const QString& xml) override;
   std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar() override;
   void GerarNFSe() override;
-  // Not sent: the batch and its signed copy written together, then said.
-  void GerarSemEnvio() override;
   platform::TRetornoWS MontarRetorno(const QString& resposta) override;
 
  protected:
@@ -117,10 +115,6 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
  protected:
   // The send client's answer log, named when the send fails.
   QString FLogResposta;
-
- private:
-  // A batch not to be sent waits for its signed copy before it is written.
-  std::optional<QByteArray> FLoteRetido;
 };
 
 // The ABRASF 1.00 batch query of a provider: the template's flow.

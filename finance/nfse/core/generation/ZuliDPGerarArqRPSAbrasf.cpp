@@ -1,5 +1,6 @@
 #include "ZuliDPGerarArqRPSAbrasf.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
@@ -280,7 +281,19 @@ void TZuliDPGerarArqRPSAbrasf::GravarLoteEmArquivo() {
   const qsizetype i = texto.indexOf(QStringLiteral("=\"UTF-16"), 0, Qt::CaseInsensitive);
   if (i >= 0) texto.replace(i, 8, QStringLiteral("=\"UTF-8"));
   if (!ValidarNoSchema(texto)) return;
-  TnUtilNFSE::SalvarArquivoComoUTF8(texto, FNomeArquivoLoteRPS);
+  EscreverLote(texto.toUtf8());
+}
+
+void TZuliDPGerarArqRPSAbrasf::EscreverLote(const QByteArray& bytes) {
+  FLoteRetido.reset();
+  if (FAdiarArquivoGerado)
+    FLoteRetido = bytes;
+  else
+    ArquivoSeguro::Gravar(FNomeArquivoLoteRPS, bytes);
+}
+
+QByteArray TZuliDPGerarArqRPSAbrasf::BytesDoLote() const {
+  return FLoteRetido ? *FLoteRetido : Nutilarquivo::LerBytes(FNomeArquivoLoteRPS);
 }
 
 bool TZuliDPGerarArqRPSAbrasf::ValidarNoSchema(const QString& texto) {

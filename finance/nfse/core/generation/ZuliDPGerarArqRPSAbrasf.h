@@ -7,6 +7,7 @@
 #include <platform/xml.h>
 
 #include <memory>
+#include <optional>
 
 #include "ZuliGerarArqRPS.h"
 
@@ -76,6 +77,11 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   // them; a refusal is the batch's problem and leaves no file name.
   bool ValidarNoSchema(const QString& texto);
   QString Valor(int indice, const char* cache);
+  // The batch's bytes to its file, or, while its success waits for a signed
+  // copy (FAdiarArquivoGerado), held in memory so that both are written together.
+  void EscreverLote(const QByteArray& bytes);
+  // The batch as written: the held bytes, else the file's.
+  QByteArray BytesDoLote() const;
 
   bool FPodeIncrementarLote = true;
   int FQtdeRPSGerados = 0;
@@ -88,5 +94,6 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   bool FNaoLimparNoVazio = false;
   // The batch's file is said by whoever writes the rest of the batch (its signed copy).
   bool FAdiarArquivoGerado = false;
-  qint64 FUltimoRpsNumero = 0;  // the last RPS put into the batch
+  std::optional<QByteArray> FLoteRetido;  // the batch not yet written, see EscreverLote
+  qint64 FUltimoRpsNumero = 0;            // the last RPS put into the batch
 };

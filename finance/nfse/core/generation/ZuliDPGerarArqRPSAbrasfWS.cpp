@@ -1,5 +1,6 @@
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
 
+#include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/files.h>
@@ -44,6 +45,7 @@ void TZuliDPGerarArqRPSAbrasfWS::InicializarVariaveis() {
 void TZuliDPGerarArqRPSAbrasfWS::Executar() {
   // Not sent, the batch has its signed copy: success is said once both are written.
   FAdiarArquivoGerado = FCtx.FIgnorarEnvio && GuardaCopiaSemEnvio();
+  FLoteRetido.reset();
   {
     // The batch is read in one transaction: one snapshot of the range, and
     // not a transaction of its own for every small query.
@@ -61,8 +63,21 @@ void TZuliDPGerarArqRPSAbrasfWS::Executar() {
 
 void TZuliDPGerarArqRPSAbrasfWS::GerarSemEnvio() {
   // Generated only: the signed request is kept, nothing reaches the municipality.
-  const QString assinado = ChamarAssinar(PegarConteudoArqXMLLote(), PegarCertificadoAbrasf());
-  const QString copia = GuardarLoteAssinado(AdicionarCabecalho(assinado));
+  const QString assinado = AdicionarCabecalho(ChamarAssinar(PegarConteudoArqXMLLote(), PegarCertificadoAbrasf()));
+  QString copia;
+  if (FLoteRetido) {
+    // The batch and its copy stand together: a failure leaves both old files.
+    copia = NomeLoteAssinado();
+    QString falhou;
+    try {
+      ArquivoSeguro::GravarTodos({{FNomeArquivoLoteRPS, *FLoteRetido}, {copia, assinado.toUtf8()}}, &falhou);
+    } catch (const Error& e) {
+      throw Error(Vdconsts::text("ZuliSRpsWsArquivoNaoGravado", falhou, e.mensagem()));
+    }
+    FLoteRetido.reset();
+  } else {
+    copia = GuardarLoteAssinado(assinado);
+  }
   if (FAdiarArquivoGerado && !CapacidadesNFSe(FCtx.FSistemaNFSe).loteParaCadaRps())
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsAbrasfArquivoGerado", FNomeArquivoLoteRPS));
   MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsWsLoteAssinadoGuardado", copia));
@@ -81,7 +96,7 @@ QString TZuliDPGerarArqRPSAbrasfWS::GuardarLoteAssinado(const QString& assinado)
 
 QString TZuliDPGerarArqRPSAbrasfWS::PegarConteudoArqXMLLote() {
   TnXMLDocument doc;
-  doc.LoadFromXML(TnUtilNFSE::PegarConteudoArquivo(FNomeArquivoLoteRPS));
+  doc.LoadFromXML(Nutilarquivo::TextoDosBytes(BytesDoLote()));
   return doc.DocumentElement().XML();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The ABRASF batch sent to the municipality's web service: the written batch
 // read back, each RPS and the lot signed, posted, the answer reported and its
-// protocol kept, then the batch query once. The splitting class sends a range
+// protocol kept, then the batch query once. Not sent, the batch is held in
+// memory, signed from there and written together with its signed copy. The splitting class sends a range
 // in batches of a limit of notes, each with a lot of its own; the generic
 // class takes its transport from the office's NFS-e configuration.
 #include <platform/nfse.h>
@@ -20,7 +21,7 @@ class TZuliDPGerarArqRPSAbrasfWS : public TZuliDPGerarArqRPSAbrasf {
   virtual void GerarSemEnvio();
   // Whether that run keeps a signed copy beside the batch.
   virtual bool GuardaCopiaSemEnvio() const { return true; }
-  // The batch as written to its file, without the XML declaration.
+  // The batch as written to its file (or held for it), without the XML declaration.
   virtual QString PegarConteudoArqXMLLote();
   virtual QString ChamarAssinar(const QString& xml, const QString& certificado);
   virtual QString AdicionarCabecalho(const QString& xml) { return xml; }

@@ -4,6 +4,7 @@
 namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSRpsWsArquivoNaoGravado", "O arquivo \"%s\" não pôde ser gravado: %s"},
     {"ZuliSRpsWsLoteAssinadoGuardado", "Lote RPS gerado e assinado sem envio à prefeitura. Arquivo assinado: %s"},
     {"ZuliSRpsWsLoteProcessado",
      "O lote RPS nº %d (%s) foi recebido e processado com sucesso pelo site da prefeitura. "},

@@ -3,6 +3,7 @@
 // The codes travel only on the wire: the saved batch and the logs hide them.
 #include <platform/decimal.h>
 #include <platform/error.h>
+#include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
 #include <platform/settings.h>
@@ -239,7 +240,7 @@ void TZuliDPGerarArqRPSConam::GravarLoteEmArquivo() {
 
 QString TZuliDPGerarArqRPSConam::PegarConteudoArqXMLLote() {
   TnXMLDocument doc;
-  doc.LoadFromXML(TnUtilNFSE::PegarConteudoArquivo(FNomeArquivoLoteRPS));
+  doc.LoadFromXML(Nutilarquivo::TextoDosBytes(BytesDoLote()));
   XmlNode login = doc.DocumentElement().FindChild(QStringLiteral("Login"));
   const QList<QPair<const char*, QString>> codigos = {{"CodigoUsuario", FCodigoUsuario},
                                                       {"CodigoContribuinte", FCodigoContribuinte}};

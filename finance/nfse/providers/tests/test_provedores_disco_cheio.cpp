@@ -255,6 +255,51 @@ INSTANTIATE_TEST_SUITE_P(
                   t.Sql("UPDATE SERVICONOTA SET ALIQISS = 2.5, VALORISS = 25, BASEISS = 1000");
                 },
                 nullptr, 1, 2, true},
+        // Conam on the generic web-service base, not sent: the batch and its signed copy, together.
+        Familia{
+            "Conam", 47,
+            [](DiscoCheio& t) {
+              t.Sql("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, SITUACAOTRIBUTARIAIPM = 1 WHERE CODIGOESCRIT = 1");
+              t.Sql("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
+              t.Sql(
+                  "UPDATE CLIENTE SET LOGRADCLIENTE = 'AV.', NUMENDERCLIENTE = 100, CODIGOPESSOA = NULL"
+                  " WHERE CODIGOCLIENTE = 8");
+              t.Configuracao(
+                  QStringLiteral("URLEnvio=https://127.0.0.1:9/conam\r\nCodigoUsuario=USU-1\r\n"
+                                 "CodigoContribuinte=CONTR-2\r\nSituacoesTributariasConam=1;2;4;6"));
+              for (int n : {1, 2}) {
+                t.Nota(n, 8, {{1, "1000.00", "Honorários", nullptr, "1", "17.19"}});
+                t.Sql(
+                    "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                    " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, CODIGOCNAESERVICO)"
+                    " VALUES (1, 'A', ?, 1, '0', '0', 6920601)",
+                    {n});
+              }
+            },
+            nullptr, 1, 2, true},
+        // DBSeller, another member of that base, not sent.
+        Familia{"DBSeller", 59,
+                [](DiscoCheio& t) {
+                  t.Sql("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0 WHERE CODIGOESCRIT = 1");
+                  t.Sql("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
+                  t.Sql(
+                      "UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '32220000', CODIGOPESSOA = NULL"
+                      " WHERE CODIGOCLIENTE = 8");
+                  t.Configuracao(
+                      QStringLiteral("URLEnvio=https://127.0.0.1:9/envio\r\nSoapActionEnvio=urn:envio\r\n"
+                                     "ElementoRespostaEnvio=RecepcionarLoteRpsResponse\r\n"
+                                     "URLConsulta=https://127.0.0.1:9/consulta\r\n"
+                                     "NamespaceServico=urn:dbseller-teste"));
+                  for (int n : {1, 2}) {
+                    t.Nota(n, 8, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "17.19"}});
+                    t.Sql(
+                        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO,"
+                        " OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
+                        {n});
+                  }
+                  t.Sql("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, BASEISS = 1000");
+                },
+                nullptr, 1, 2, true},
         // GovDigital's upload file, run by its name.
         Familia{"GovDigital", 0,
                 [](DiscoCheio& t) {
