@@ -16,6 +16,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace platform;
 using platform::Nutil::RoundValor;
 using platform::Nutilinclusao::FilterInterval;
@@ -200,8 +203,7 @@ void TnKuxDPConsultaConta::Executar() {
                        " cast(C.VALORCAIXA as varchar(40)),"
                        " C.HISTORICOCAIXA, C.ORIGEMLCTOCAIXA, H.DESCRHISTCTB from KUXCAIXA C"
                        // An entry whose history row is missing still counts in the balances, so it is listed too.
-                       " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB where %1"
-                       " order by C.CODIGOCONTA, C.DATACAIXA, C.CODIGOCAIXA")
+                       " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB where %1")
             .arg(cond.join(QStringLiteral(" and "))),
         binds);
     QList<Lancamento>* atual = nullptr;
@@ -217,6 +219,13 @@ void TnKuxDPConsultaConta::Executar() {
                      kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString()),
                      kux::PegarSiglaOrigemLctoCaixa(q.value(7).toInt()), escrit, q.value(1).toInt()});
     }
+    // Each account's entries put in order here, not by the database: its
+    // sort would hold every selected column of the year's rows at their
+    // declared widths.
+    for (QList<Lancamento>& l : porConta)
+      std::sort(l.begin(), l.end(), [](const Lancamento& a, const Lancamento& b) {
+        return std::tie(a.data, a.caixa, a.escrit) < std::tie(b.data, b.caixa, b.escrit);
+      });
   }
   QHash<QPair<int, int>, QPair<QVariant, QVariant>> acertos;  // (office, entry) -> (transaction, its date)
   {

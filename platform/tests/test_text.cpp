@@ -217,6 +217,13 @@ TEST(Text, Cp1252AndLatin1) {
                                               "dz ?"));  // ó fits, ź loses its accent, Ł and ✓ do not
   EXPECT_EQ(toCp1252(U("😀")), QByteArray("?"));
   EXPECT_EQ(fromCp1252(QByteArray("A\xE7\xE3o \x80\x81")), U("Ação €\u0081"));
+  // Every byte is one character, and each comes back as itself.
+  QByteArray todos(256, '\0');
+  for (int b = 0; b < 256; ++b) todos[b] = char(b);
+  const QString lido = fromCp1252(todos);
+  EXPECT_EQ(lido.size(), 256);
+  EXPECT_EQ(lido.at(0x9C), QChar(0x0153));
+  EXPECT_EQ(toCp1252(lido), todos);
 
   EXPECT_EQ(toLatin1Strict(U("São João")), QByteArray("S\xE3o Jo\xE3o"));
   EXPECT_THROW(toLatin1Strict(U("5 €")), Error);

@@ -81,6 +81,19 @@ TEST_F(Razao, LinesShowValueSideAndRunningBalanceByNature) {
   }
 }
 
+TEST_F(Razao, EntriesListedByDateThenByEntryWhateverOrderTheyWereWritten) {
+  conta(13, 2, "4.02", "Material");
+  lancar(1, dia(20), 13, 1, "4", 2, 2);
+  lancar(1, dia(5), 13, 1, "2", 2, 2);
+  lancar(1, dia(5), 13, -1, "3", 2, 1);
+  lancar(1, dia(1), 13, 1, "1", 2, 2);
+  ASSERT_EQ(rodar("13", "1").status, RunResult::Status::Concluido);
+  QStringList l;
+  for (const QString& linha : linhas().mid(2))
+    l << QStringList{linha.section('|', 0, 0), linha.section('|', 2, 3)}.join('|');
+  EXPECT_EQ(l, QStringList({"01/12|1,00D|1,00D", "05/12|2,00D|3,00D", "05/12|3,00C|0,00D", "20/12|4,00D|4,00D"}));
+}
+
 TEST_F(Razao, HiddenOriginsAndAccountsWithoutEntries) {
   struct Caso {
     const char* nome;

@@ -110,10 +110,12 @@ QByteArray toCp1252(const QString& texto) {
 
 QString fromCp1252(const QByteArray& bytes) {
   const auto& t = tabelaCp1252();
-  std::u32string s;
-  s.reserve(bytes.size());
-  for (char b : bytes) s += t.FDecodifica[uchar(b)];
-  return QString::fromUcs4(s.data(), qsizetype(s.size()));
+  // Every character of the code page is in the BMP: one UTF-16 unit a byte,
+  // written in place (a whole file passes here, no second copy of it).
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* d = out.data();
+  for (char b : bytes) *d++ = QChar(char16_t(t.FDecodifica[uchar(b)]));
+  return out;
 }
 
 QByteArray toLatin1Strict(const QString& texto) {
