@@ -1,5 +1,7 @@
 #include "assinaturas.h"
 
+#include <platform/xmldsig.h>
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -24,16 +26,9 @@ namespace platform::test {
 
 namespace {
 
-// xmlSecInit rebuilds the library's registries of key data and transforms;
-// the signer under test may have made them already, to the same content.
-void iniciar() {
-  static std::once_flag pronto;
-  std::call_once(pronto, [] {
-    xmlInitParser();
-    if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
-      throw std::runtime_error("xmlsec não iniciou");
-  });
-}
+// The signer's own start, shared: a second xmlSecInit would leave the first
+// registries behind.
+void iniciar() { platform::IniciarXmlsec(); }
 
 // The library's messages of the signature being verified.
 thread_local QStringList* tMensagens = nullptr;

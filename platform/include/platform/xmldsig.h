@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// Starts the signature library once per process: the signer and a verifier
+// share it, since a second start would rebuild its registries and leave the
+// first ones behind.
+void IniciarXmlsec();
+
 // A PKCS#12 certificate opened with its password.
 struct LoadedCertificate {
   QString id;    // how the store names it ("CFGNFSE:3", a file path)

@@ -30,19 +30,20 @@
 
 namespace platform {
 
-namespace {
-
-void iniciarXmlsec() {
+void IniciarXmlsec() {
   static std::once_flag pronto;
   std::call_once(pronto, [] {
     xmlInitParser();
     if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
       throw Error(QStringLiteral("Não foi possível iniciar a biblioteca de assinatura XML."));
+    // Base64 values on one line: several municipal servers require it.
     xmlSecBase64SetDefaultLineSize(1 << 20);
-    xmlSecErrorsDefaultCallbackEnableOutput(0);  // failures reach the user as our own errors  // base64 values on one
-                                                 // line: several municipal servers require it
+    // Failures reach the user as our own errors.
+    xmlSecErrorsDefaultCallbackEnableOutput(0);
   });
 }
+
+namespace {
 
 struct Doc {
   xmlDocPtr d = nullptr;
@@ -284,7 +285,7 @@ SignOptions SignOptions::deTransforms(const QString& transforms) {
 
 QString XmlSigner::assinar(const QString& xml, const QString& alvo, const LoadedCertificate& certificado,
                            const QString& local, const SignOptions& opcoes) {
-  iniciarXmlsec();
+  IniciarXmlsec();
   if (certificado.isNull()) throw Error(QStringLiteral("Nenhum certificado digital foi informado para a assinatura."));
   QByteArray texto = xml.toUtf8();
   Doc doc;
@@ -360,7 +361,7 @@ QString XmlSigner::assinar(const QString& xml, const QString& alvo, const Loaded
 // ---- verification ----------------------------------------------------------
 
 int XmlSigner::verificar(const QString& xml, const QByteArray& certificadoPem) {
-  iniciarXmlsec();
+  IniciarXmlsec();
   Doc doc;
   doc.d = lerUtf8(xml.toUtf8());
   registrarIds(doc.d, xmlDocGetRootElement(doc.d));
