@@ -58,8 +58,6 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   void PercorrerItensDeduzidos(platform::Decimal deducao, bool deduzirRessarcimentos,
                                const std::function<void(const platform::Decimal& valor)>& linha);
 
-  // One batch file written whole, or the run stopped naming it.
-  void GravarArquivoLote(const QString& destino, const QByteArray& bytes) { GravarArquivosLote({{destino, bytes}}); }
   // Files that stand together (a batch and its signed copy, a note's file
   // each): all written aside before any takes its name, or the run stopped
   // naming the one that failed, every old file left as it was.
