@@ -1,5 +1,13 @@
-# zuli_add_test(name SOURCES a.cpp ... [FAMILIA family] [LIBS lib ...] [GUI] [LONGO])
+# zuli_add_test(name SOURCES a.cpp ... [FAMILIA family] [LIBS lib ...] [GUI] [LONGO]
+#               [PROGRAMA] [PACOTES] [FALSO] [ESQUEMAS] [INCLUI dir ...] [CARREGA MACRO=target ...])
 # FAMILIA: the libraries a family of tests shares (zuli_familia_testes), after LIBS.
+# PACOTES: the test loads the program's packages from their folder (LIBS_DIR),
+# built before it. PROGRAMA: the test starts the installed program
+# (ZULI_EXE) over those packages.
+# FALSO: the test starts loopback peers (cpp-httplib over OpenSSL, gzip).
+# ESQUEMAS: the published NFS-e schemas' folder (ZULI_XSD_DIR).
+# INCLUI: folders of other parts whose headers the test reads.
+# CARREGA: a test library the program loads, its path in MACRO.
 # One executable per call. Each test process gets its own folder for its
 # Firebird file (ZULI_TEST_DIR) and finds its data through SRCDIR; GUI
 # tests leave their pictures in ZULI_TELAS_DIR (testsupport/screenshot.h).
@@ -7,7 +15,7 @@
 # walks over every form); CTest starts them first, so that a run in parallel
 # does not end waiting on them.
 function(zuli_add_test name)
-  cmake_parse_arguments(T "GUI;LONGO" "FAMILIA" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LONGO;PROGRAMA;PACOTES;FALSO;ESQUEMAS" "FAMILIA" "SOURCES;LIBS;INCLUI;CARREGA" ${ARGN})
   if(T_FAMILIA)
     get_property(familia GLOBAL PROPERTY ZULI_FAMILIA_${T_FAMILIA})
     if(NOT familia)
@@ -47,6 +55,31 @@ function(zuli_add_test name)
   # A part whose symbols the test never names is still loaded, for its units.
   target_link_options(${name} PRIVATE LINKER:--no-as-needed)
   target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}" ZULI_TELAS_DIR="${CMAKE_BINARY_DIR}/telas")
+  if(T_PROGRAMA)
+    target_compile_definitions(${name} PRIVATE ZULI_EXE="$<TARGET_FILE:Zuli>")
+    add_dependencies(${name} Zuli)
+    set(T_PACOTES ON)
+  endif()
+  if(T_PACOTES)
+    target_compile_definitions(${name} PRIVATE LIBS_DIR="$<TARGET_FILE_DIR:ZuliPk>")
+    add_dependencies(${name} ZuliPk ZuliPkPb ZuliPkDevExpress KuxPkPb KuxPk SuitePk)
+  endif()
+  if(T_FALSO)
+    target_link_libraries(${name} PRIVATE PkgConfig::ZULI_HTTPLIB OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB)
+  endif()
+  if(T_ESQUEMAS)
+    target_compile_definitions(${name} PRIVATE ZULI_XSD_DIR="${ZULI_XSD_DIR}")
+  endif()
+  if(T_INCLUI)
+    target_include_directories(${name} PRIVATE ${T_INCLUI})
+  endif()
+  foreach(carga IN LISTS T_CARREGA)
+    string(REPLACE "=" ";" par "${carga}")
+    list(GET par 0 macro)
+    list(GET par 1 alvo)
+    target_compile_definitions(${name} PRIVATE ${macro}="$<TARGET_FILE:${alvo}>")
+    add_dependencies(${name} ${alvo})
+  endforeach()
   set(custo 0)
   if(T_LONGO)
     set(custo 100)
@@ -80,6 +113,35 @@ endfunction()
 # tests load beside their own part.
 zuli_familia_testes(financeiro LIBS zuli_billing_taxes zuli_invoices zuli_config zuli_registers zuli_base kux_entries
                     kux_accounts suite_core platform)
+
+# The parts an NFS-e test loads beside the NFS-e parts it names: an office,
+# its invoices and their taxes.
+zuli_familia_testes(nfse LIBS zuli_config zuli_invoices zuli_receivables zuli_billing_taxes zuli_registers zuli_base
+                    kux_accounts suite_core platform)
+
+# zuli_biblioteca_teste(name SOURCES a.cpp ... [INCLUI dir ...] [SO_PLATAFORMA]):
+# a library of test classes the program loads beside its own (a prepared
+# office, a fake call object), kept in the folder's testlib/, out of the
+# program's folder. SO_PLATAFORMA: it needs none of the program's parts.
+function(zuli_biblioteca_teste name)
+  cmake_parse_arguments(B "SO_PLATAFORMA" "" "SOURCES;INCLUI" ${ARGN})
+  add_library(${name} SHARED ${B_SOURCES})
+  if(B_INCLUI)
+    target_include_directories(${name} PRIVATE ${B_INCLUI})
+  endif()
+  if(NOT B_SO_PLATAFORMA)
+    target_link_libraries(${name} PRIVATE ZuliPk)
+  endif()
+  target_link_libraries(${name} PRIVATE platform Qt6::Core Qt6::Sql)
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/testlib)
+endfunction()
+
+# The loopback peers' library, for every test that starts one (FALSO).
+if(ZULI_TESTS)
+  find_package(OpenSSL REQUIRED)
+  find_package(ZLIB REQUIRED)
+  pkg_check_modules(ZULI_HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+endif()
 
 # Adds the folder's tests/ when the tests are built (ZULI_TESTS).
 macro(zuli_pasta_testes)

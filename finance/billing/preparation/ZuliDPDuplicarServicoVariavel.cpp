@@ -190,6 +190,9 @@ void TZuliDPDuplicarServicoVariavel::Executar() {
     const QString selecao = Param(QString::fromLatin1(alias)).GetAsString().trimmed();
     if (!selecao.isEmpty()) sql += FilterInterval(QString::fromLatin1(coluna), selecao, Nutilinclusao::tiNumeric, true);
   }
+  // Rows that tie in the grid's order (one destination date for all) are
+  // saved in the order they were read: the sources' own, not the table's.
+  sql += QStringLiteral(" order by SV.DATASERVVAR, SV.SEQSERVVAR, SV.CODIGOCLIENTE, SV.CODIGOSERVICOESCRIT");
   const int origem = Param("pCodigoEscrit").GetAsString().trimmed().toInt();
   std::unique_ptr<Dataset> fontes =
       con.ExecuteQueryView(sql, {origem, Param("pDataInicial").GetAsDate(), Param("pDataFinal").GetAsDate()});

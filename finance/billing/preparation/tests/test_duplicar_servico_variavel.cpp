@@ -99,7 +99,8 @@ TEST_F(DuplicarServicoVariavel, TheGivenDateWinsAndTwoRowsOfOneKeyTakeConsecutiv
   dp->MarcarTodos();
   EXPECT_EQ(dp->Marcados(), 2);
   dp->Gravar();
-  EXPECT_EQ(copias(), (QStringList{"2/0/2 15/03/2024 1 3x100=300 4", "2/0/2 15/03/2024 2 1x40=40 4"}));
+  // One destination date for both: numbered in the sources' order, 10 January before 31 January.
+  EXPECT_EQ(copias(), (QStringList{"2/0/2 15/03/2024 1 1x40=40 4", "2/0/2 15/03/2024 2 3x100=300 4"}));
   dp->MarcarTodos();  // nothing left to mark
   EXPECT_EQ(dp->Marcados(), 0);
 }
