@@ -1,4 +1,6 @@
-# zuli_add_benchmark(name SOURCES a.cpp ... [LIBS lib ...])
+# zuli_add_benchmark(name SOURCES a.cpp ... [LIBS lib ...] [PROGRAMA])
+# PROGRAMA: the work runs in the program's own libraries, loaded from bin/ as
+# the program loads them (bench::CarregarPrograma), not linked in.
 # Builds bench_<name> into bin/ when ZULI_BENCHMARKS is on (scripts/bench
 # turns it on); scripts/bench runs every bench_* executable it finds there.
 # Benchmarks are not tests: CTest never runs them. Each one may include
@@ -12,9 +14,13 @@ function(zuli_add_benchmark name)
   if(NOT ZULI_BENCHMARKS)
     return()
   endif()
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "PROGRAMA" "" "SOURCES;LIBS" ${ARGN})
   add_executable(bench_${name} ${B_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testsupport/bench/bench_cliente_api.cpp)
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Firebird::fbclient)
   # platform/testsupport/bench: what the benchmarks share (bench_support.h).
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testsupport/bench)
+  if(B_PROGRAMA)
+    target_link_libraries(bench_${name} PRIVATE platform Qt6::Core Qt6::Sql)
+    add_dependencies(bench_${name} ZuliPk ZuliPkPb ZuliPkDevExpress KuxPkPb KuxPk SuitePk)
+  endif()
 endfunction()

@@ -3,7 +3,6 @@
 // LCTOCTB over a first integration of the same year (the earlier rows
 // deleted, the new ones written), against the rows the run wrote inserted
 // again through Firebird's client API in one prepared transaction.
-#include "ZuliDPGerarContabilizacao.h"
 
 #include <platform/db.h>
 #include <platform/decimal.h>
@@ -106,7 +105,7 @@ void faturar(int notas) {
   g.commit();
 }
 
-bool integrar(TZuliDPGerarContabilizacao& dp) {
+bool integrar(TnDMPowerParam& dp) {
   dp.Param("pCodigoEscrit").SetAsString("1");
   dp.Param("pDataInicial").SetAsString("01/01/2026");
   dp.Param("pDataFinal").SetAsString("31/12/2026");
@@ -119,8 +118,8 @@ bool integrar(TZuliDPGerarContabilizacao& dp) {
 
 void BM_Regenerar(benchmark::State& state) {
   const int notas = static_cast<int>(state.range(0));
-  TZuliDPGerarContabilizacao dp;
-  dp.DataModuleCreate();
+  auto p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarContabilizacao"));
+  TnDMPowerParam& dp = *p;
   for (auto _ : state) {
     state.PauseTiming();
     gTamanhos.push_back(bench::MedirComCopia(
@@ -146,10 +145,14 @@ BENCHMARK(BM_Regenerar)->Arg(Notas / 10)->Arg(Notas)->Iterations(1)->Unit(benchm
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  LibraryLoader bibliotecas;
+  if (!bench::CarregarPrograma(bibliotecas, "accounting", {QStringLiteral("TZuliDPGerarContabilizacao")})) return 0;
   gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   popular();
   bench::Rodar(argc, argv);
   bench::ImprimirTamanhos(QStringLiteral("accounting"), QStringLiteral("invoices"), gTamanhos, "client API insert");
+  nDMConexao().close();
+  bibliotecas.unloadAll();
   return 0;
 }

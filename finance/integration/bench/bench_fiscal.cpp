@@ -3,9 +3,9 @@
 // ways (outbound entries of the office's company, inbound entries of the
 // client company) over a first integration of the same year, against the
 // rows the run wrote inserted again through Firebird's client API in one
-// prepared transaction.
-#include "ZuliDPExportFinFiscal.h"
-#include "ZuliIntegracaoFiscal.h"
+// prepared transaction. The integration runs in the program's own
+// libraries, loaded as the program loads them.
+#include "../ZuliIntegracaoFiscal.h"
 
 #include <platform/db.h>
 #include <platform/process.h>
@@ -104,8 +104,8 @@ void faturar(int notas) {
 }
 
 bool integrar() {
-  TZuliDPExportFinFiscal dp;
-  dp.DataModuleCreate();
+  auto p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPExportFinFiscal"));
+  TnDMPowerParam& dp = *p;
   const QList<QPair<QString, QString>> v{
       {"pCodigoEscrit", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"},
       {"pMovimento", "1;2"},  {"GerarItensNota", "1"},        {"pDetalharPisCofins", "1"},
@@ -139,10 +139,14 @@ BENCHMARK(BM_Integrar)->Arg(Notas / 10)->Arg(Notas)->Iterations(1)->Unit(benchma
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  LibraryLoader bibliotecas;
+  if (!bench::CarregarPrograma(bibliotecas, "fiscal", {QStringLiteral("TZuliDPExportFinFiscal")})) return 0;
   gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   popular();
   bench::Rodar(argc, argv);
   bench::ImprimirTamanhos(QStringLiteral("fiscal"), QStringLiteral("invoices"), gTamanhos, "client API insert");
+  nDMConexao().close();
+  bibliotecas.unloadAll();
   return 0;
 }

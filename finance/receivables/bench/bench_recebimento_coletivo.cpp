@@ -2,7 +2,6 @@
 // then 20,000 open receivables listed and received at once through the
 // receipts register, against the rows the receipt wrote inserted again
 // through Firebird's client API in one prepared transaction.
-#include "ZuliDPRecebimentoColet.h"
 
 #include <platform/db.h>
 #include <platform/decimal.h>
@@ -65,19 +64,22 @@ void BM_ReceberColetivo(benchmark::State& state) {
     state.PauseTiming();
     gTamanhos.push_back(bench::MedirComCopia(
         gAmbiente->arquivo(QStringLiteral("bench.fdb")), receber, [receber] { abrirReceber(receber); },
-        [receber] {
-          TZuliDPRecebimentoColet dp;
-          dp.DataModuleCreate();
-          dp.SetGravarAoExecutar(false);
-          dp.Param("pDataInicialVcto").SetAsString("01/12/2026");
-          dp.Param("pDataFinalVcto").SetAsString("31/12/2026");
-          dp.Param("pCodigoContaCaixa").SetAsString("1");
-          dp.Param("pCodigoCaixaPlano").SetAsString("10");
-          if (!dp.ExecutarProcesso()) return false;
-          dp.actGravarExecute();
-          const bool todos = static_cast<int>(dp.RecebimentosGravados().size()) == receber;
-          if (!todos) std::fprintf(stderr, "%s\n", qPrintable(dp.GetMsgLista().toText()));
-          return todos;
+        [] {
+          // As `--run` runs it: the open receivables listed and received in one go.
+          auto dp = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPRecebimentoColet"));
+          dp->Param("pDataInicialVcto").SetAsString("01/12/2026");
+          dp->Param("pDataFinalVcto").SetAsString("31/12/2026");
+          dp->Param("pCodigoContaCaixa").SetAsString("1");
+          dp->Param("pCodigoCaixaPlano").SetAsString("10");
+          const RunResult r = ProcessRunner().run(*dp);
+          const int abertas =
+              nDMConexao()
+                  .PrimeiraLinha(QStringLiteral("select count(*) from CONTARECEBER where STATUSCR <> 3"))
+                  ->at(0)
+                  .toInt();
+          if (r.status != RunResult::Status::Concluido || abertas != 0)
+            std::fprintf(stderr, "%s (%d left open)\n", qPrintable(dp->TextoMensagens()), abertas);
+          return r.status == RunResult::Status::Concluido && abertas == 0;
         }));
     if (gTamanhos.back().ref <= 0) state.SkipWithError("collective receipt");
     state.ResumeTiming();
@@ -90,11 +92,16 @@ BENCHMARK(BM_ReceberColetivo)->Arg(Receber)->Arg(Receber * 10)->Iterations(1)->U
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  LibraryLoader bibliotecas;
+  if (!bench::CarregarPrograma(bibliotecas, "collective receipt", {QStringLiteral("TZuliDPRecebimentoColet")}))
+    return 0;
   gAmbiente = &ambiente;
   ambiente.abrirBancoComSchema();
   popular();
   bench::Rodar(argc, argv);
   bench::ImprimirTamanhos(QStringLiteral("collective receipt"), QStringLiteral("receipts"), gTamanhos,
                           "client API insert");
+  nDMConexao().close();
+  bibliotecas.unloadAll();
   return 0;
 }

@@ -2,12 +2,12 @@
 // then 13,000 rows, one in ten a service) into empty tables, beside a bare
 // parse of the same files and the rows the import wrote inserted again
 // through Firebird's client API in one prepared transaction.
-#include "../ZuliDPAtualizarIndiceIBPTLeiTransp.h"
 
 #include <bench_cliente_api.h>
 #include <bench_support.h>
 
 #include <platform/db.h>
+#include <platform/process.h>
 #include <platform/registry.h>
 
 #include <QDir>
@@ -58,7 +58,7 @@ void Esvaziar() {
 }
 
 bool Importar() {
-  auto p = CriarDMNovoAs<TZuliDPAtualizarIndiceIBPTLeiTransp>(QStringLiteral("TZuliDPAtualizarIndiceIBPTLeiTransp"));
+  auto p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPAtualizarIndiceIBPTLeiTransp"));
   p->Param(QStringLiteral("pProcessamento")).SetAsString(QStringLiteral("0"));
   p->Param(QStringLiteral("pTipoLocal")).SetAsString(QStringLiteral("1"));
   p->Param(QStringLiteral("pDiretorio")).SetAsString(gPasta);
@@ -108,6 +108,8 @@ BENCHMARK(BM_ImportarIbpt)
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  LibraryLoader bibliotecas;
+  if (!bench::CarregarPrograma(bibliotecas, "ibpt", {QStringLiteral("TZuliDPAtualizarIndiceIBPTLeiTransp")})) return 0;
   TnDMConexao& con = ambiente.abrirBancoComSchema();
   gPasta = ambiente.arquivo(QStringLiteral("ibpt"));
   QDir().mkpath(gPasta);
@@ -116,5 +118,6 @@ int main(int argc, char** argv) {
   bench::ImprimirTamanhos(QStringLiteral("ibpt"), QStringLiteral("lines read"), gTamanhos,
                           "bare parse and client API insert");
   con.close();
+  bibliotecas.unloadAll();
   return 0;
 }

@@ -2,13 +2,13 @@
 // entries (about forty accounts) and its print to PDF, at 10,000 and then
 // 100,000 entries. Beside it, one direct select of the same entries with
 // their histories, then the ledger's lines painted by the PDF writer alone
-// (each text drawn at its place, a page every fixed number of lines).
-#include "../KuxDPConsultaConta.h"
-
+// (each text drawn at its place, a page every fixed number of lines). The
+// ledger runs in the program's own libraries, loaded as the program loads them.
 #include <bench_support.h>
 
 #include <platform/db.h>
 #include <platform/process.h>
+#include <platform/process_grid.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
 
@@ -127,7 +127,7 @@ void BM_Razao(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     popular(nDMConexao(), lancamentos);
-    auto razao = CriarDMNovoAs<TnKuxDPConsultaConta>(QStringLiteral("TnKuxDPConsultaConta"));
+    auto razao = CriarDMNovoAs<TnDMPowerParamGrid>(QStringLiteral("TnKuxDPConsultaConta"));
     razao->Param(QStringLiteral("pDataInicial")).SetAsString(QStringLiteral("01/01/2026"));
     razao->Param(QStringLiteral("pDataFinal")).SetAsString(QStringLiteral("31/12/2026"));
     razao->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
@@ -202,6 +202,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Fonts and the PDF painter need the GUI application.
   bench::AmbienteBench ambiente(argc, argv, [](int& c, char** v) { return std::make_unique<QGuiApplication>(c, v); });
+  LibraryLoader bibliotecas;
+  if (!bench::CarregarPrograma(bibliotecas, "ledger with its PDF", {QStringLiteral("TnKuxDPConsultaConta")})) return 0;
   TnDMConexao& con = ambiente.abrirBancoComSchema();
   gPasta = ambiente.arquivo(QStringLiteral("relatorios"));
   QDir().mkpath(gPasta);
@@ -223,5 +225,6 @@ int main(int argc, char** argv) {
   bench::ImprimirTamanhos(QStringLiteral("ledger with its PDF"), QStringLiteral("entries"), tamanhos,
                           "direct query and the lines painted alone");
   con.close();
+  bibliotecas.unloadAll();
   return 0;
 }

@@ -11,6 +11,8 @@
 //     platform::bench::ImprimirRazao("import: 500 rows", segundosRun, segundosDireto);
 //   }
 #include <platform/db.h>
+#include <platform/library.h>
+#include <platform/registry.h>
 #include <platform/schema.h>
 
 #include <QByteArray>
@@ -187,6 +189,21 @@ struct SaidaPrograma {
   double segundos = 0, cpu = 0;
   double picoMiB = 0;  // the largest peak of the children run so far
 };
+// The program's libraries for module Zuli, loaded from the benchmark's folder
+// as the program loads them, so the work runs with every step the program
+// gives it. False, the line said left out, when a class it runs is missing.
+inline bool CarregarPrograma(LibraryLoader& bibliotecas, const char* linha, const QStringList& classes) {
+  const QStringList carregadas = bibliotecas.loadFor(QStringLiteral("Zuli"));
+  for (const QString& c : classes)
+    if (!FindClassInfo(c)) {
+      std::printf("%s: left out, the program's libraries for module Zuli were not found beside %s (%s)\n", linha,
+                  QFile::encodeName(QCoreApplication::applicationDirPath()).constData(),
+                  carregadas.join(QStringLiteral(", ")).toUtf8().constData());
+      return false;
+    }
+  return true;
+}
+
 inline QString Programa() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Zuli"); }
 inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args) {
   QProcess p;
