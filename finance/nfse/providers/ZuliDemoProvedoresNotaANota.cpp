@@ -1,6 +1,7 @@
 // The demo's NFS-e configuration models of the systems that take one invoice
-// per call, with the keys they read and placeholders for the municipality's
-// values; none is linked to an office, so the demo sends nothing outside.
+// per call, with the keys they read (MGM's with placeholders for the
+// municipality's values); none is linked to an office, so the demo sends
+// nothing outside.
 #include <platform/demo.h>
 
 #include "../../config/ZuliDemoCfgNfse.h"
@@ -10,7 +11,9 @@ namespace {
 int GravarModelos() {
   return zuli::GravarModelosCfgNfse({
       {876, "Modelo - Florianópolis (sistema 18)",
-       zuli::ChavesCfgNfse({"NamespaceSchema=informe-o-namespace-das-requisicoes", "AEDF=1234567"})},
+       // The request schema's own address (version 2.0), on the test host.
+       zuli::ChavesCfgNfse(
+           {"NamespaceSchema=https://homologacao.nfse.local/nfse/versao?tipo=xsd-2_0", "AEDF=1234567"})},
       {877, "Modelo - MGM (sistema 97)",
        zuli::ChavesCfgNfse(
            {"URLEnvio=https://informe-o-endereco-de-envio", "URLConsulta=https://informe-o-endereco-de-consulta",

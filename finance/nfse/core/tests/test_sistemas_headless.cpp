@@ -114,14 +114,15 @@ class Sistemas : public ::testing::Test {
     QString pasta;
     int arquivos = 0;
   };
-  static Geracao Gerar(int banco, int sistema, int inicio, int fim, int lote, int cfg = 1, bool enviar = false) {
+  static Geracao Gerar(int banco, int sistema, int inicio, int fim, int lote, int cfg = 1, bool enviar = false,
+                       const QString& serie = QStringLiteral("1")) {
     Geracao g;
     const Resultado s = rodar(banco, {"--run", "TZuliDPSistemaNfseTeste", QStringLiteral("pSistema=%1").arg(sistema),
                                       QStringLiteral("pCfgNfse=%1").arg(cfg)});
     EXPECT_EQ(s.rc, 0) << s.texto();
     g.pasta = FPrograma->caminho(QStringLiteral("s%1_%2").arg(sistema).arg(lote));
     QDir().mkpath(g.pasta);
-    g.r = rodar(banco, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1",
+    g.r = rodar(banco, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=" + serie,
                         QStringLiteral("pNumNotaInicio=%1").arg(inicio), QStringLiteral("pNumNotaFinal=%1").arg(fim),
                         QStringLiteral("pLote=%1").arg(lote), "pPath=" + g.pasta,
                         enviar ? "pEnviarLoteWebService=1" : "pEnviarLoteWebService=0", "--office", "1"});
@@ -169,30 +170,102 @@ TEST_F(Sistemas, CadaSistemaSai1QuandoNadaEhGeradoE0ComOLote) {
 // Each system the demo has a configuration model for generates its batch
 // on that model as the demo leaves it, with no hand edit, and sends nothing:
 // a model holds its service's addresses, so its provider would reach them.
-// Florianópolis's models (206, 810 and 876, systems 18 and 108) ask each
-// invoice item's municipal code as "activity|CNAE id" and each contract's
-// numeric CFPS, where the demo's items hold the list item 17.19 that every
-// other system's batch takes and its contracts the municipality's service
-// codes: the same columns cannot serve both, and the demo office is not on
-// Florianópolis's system. They still send nothing.
-const QList<int> kCodigoDeFlorianopolis{206, 810, 876};
+// Florianópolis's systems (18 on model 876, Softplan's 108 on 206 and 810)
+// read each item's municipal code as "activity|CNAE" and the contract's
+// numeric CFPS: the demo keeps those invoices as series 2, one item of
+// 950.00 at 2 % to the third client, code 1719|6920601, CFPS 9201. The
+// taker's municipality goes as its RAIS code, 8105 in the demo's register.
+bool DeFlorianopolis(int sistema) { return sistema == 18 || sistema == 108; }
+
+QString Ler(const QString& arquivo) {
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void ConferirElementos(const QString& documento, const QList<QPair<QString, QString>>& elementos) {
+  for (const auto& [nome, valor] : elementos)
+    EXPECT_TRUE(documento.contains(QStringLiteral("<%1>%2</%1>").arg(nome, valor)))
+        << nome.toStdString() << " = " << valor.toStdString() << "\n"
+        << documento.toStdString();
+}
+
+// One request per invoice, named by its lot, nothing signed; the values as
+// the request document takes them.
+void ConferirRequisicoes(const QString& pasta, const QString& saida, int lote) {
+  EXPECT_TRUE(saida.contains("2 requisições de emissão de NFS-e foram geradas com sucesso")) << saida.toStdString();
+  const QStringList arquivos = QDir(pasta).entryList({QStringLiteral("Requisicao_*.xml")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(arquivos.size(), 2) << arquivos.join(' ').toStdString();
+  EXPECT_TRUE(arquivos[0].startsWith(QStringLiteral("Requisicao_%1_").arg(lote)));
+  EXPECT_TRUE(arquivos[1].startsWith(QStringLiteral("Requisicao_%1_").arg(lote + 1)));
+  const QString req = Ler(QDir(pasta).filePath(arquivos[0]));
+  EXPECT_TRUE(
+      req.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><InfRequisicao "
+                     "xmlns=\"https://homologacao.nfse.local/nfse/versao?tipo=xsd-2_0\""))
+      << req.left(200).toStdString();
+  ConferirElementos(req, {{"Versao", "2.0"},
+                          {"TipoSistema", "0"},
+                          {"Identificacao", "2_1"},
+                          {"AEDF", "1234567"},
+                          {"TipoAedf", "NORMAL"},
+                          {"CFPS", "9201"},
+                          {"IdCNAE", "6920601"},
+                          {"CodigoAtividade", "1719"},
+                          {"Aliquota", "0.02"},
+                          {"ValorUnitario", "950.00"},
+                          {"ValorTotal", "950.00"},
+                          {"BaseCalculo", "950.00"},
+                          {"ValorISSQN", "19.00"},
+                          {"ValorTotalServicos", "950.00"},
+                          {"CNPJ", "78045612000198"},
+                          {"CodigoMunicipio", "8105"}});
+  EXPECT_FALSE(req.contains("Signature"));
+}
+
+// Softplan: each invoice's signed request kept where a send logs it, under
+// the lot of the run; the AEDF of the test environment without its last
+// character.
+void ConferirSoftplan(const QString& pasta, const QString& saida, int lote) {
+  for (int numero : {1, 2}) {
+    const QString nome = QStringLiteral("Envio_Lote%1_2%2_request.xml").arg(lote).arg(numero);
+    EXPECT_TRUE(saida.contains(QStringLiteral("Lote %1 Nota 2%2").arg(lote).arg(numero))) << saida.toStdString();
+    EXPECT_TRUE(
+        saida.contains(QRegularExpression("Arquivo gerado com sucesso em [^\\n]*" + QRegularExpression::escape(nome))))
+        << saida.toStdString();
+    const QString arquivo = QDir(pasta).filePath(nome);
+    const QString req = Ler(arquivo);
+    ASSERT_FALSE(req.isEmpty()) << nome.toStdString();
+    ConferirElementos(req, {{"cfps", "9201"},
+                            {"idCNAE", "6920601"},
+                            {"aliquota", "0.020"},
+                            {"baseCalculo", "950.00"},
+                            {"quantidade", "1.00"},
+                            {"valorUnitario", "950.00"},
+                            {"identificacaoTomador", "78045612000198"},
+                            {"codigoMunicipioTomador", "8105"},
+                            {"numeroAEDF", "123456"},
+                            {"valorISSQN", "19.00"},
+                            {"valorTotalServicos", "950.00"}});
+    EXPECT_EQ(nfse_teste::VerificarAssinaturasDoArquivo(arquivo).size(), 1);
+  }
+}
 
 TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
   const int antes = FContador->conexoes();
   const QList<QPair<int, int>> modelos = Modelos();
   ASSERT_GE(modelos.size(), 10);
+  for (const QPair<int, int>& florianopolis : {QPair{206, 108}, QPair{810, 108}, QPair{876, 18}})
+    EXPECT_TRUE(modelos.contains(florianopolis)) << florianopolis.first;
   std::vector<std::thread> linhas;
   for (int b = 0; b < kBancos; ++b)
     linhas.emplace_back([b, &modelos] {
       for (qsizetype i = b; i < modelos.size(); i += kBancos) {
         const auto [cfg, s] = modelos[i];
-        const Geracao g = Gerar(b, s, 1, 2, 700 + static_cast<int>(i), cfg);
-        if (kCodigoDeFlorianopolis.contains(cfg)) {
-          EXPECT_TRUE(g.r.out.contains("Código da Atividade Federal|Identificador CNAE")) << cfg << "\n" << g.r.texto();
-          continue;
-        }
+        const int lote = 700 + static_cast<int>(i);
+        const Geracao g = Gerar(b, s, 1, 2, lote, cfg, false, DeFlorianopolis(s) ? "2" : "1");
         EXPECT_EQ(g.r.rc, 0) << "sistema " << s << ", configuração " << cfg << "\n" << g.r.texto();
         EXPECT_GT(g.arquivos, 0) << s;
+        if (s == 18) ConferirRequisicoes(g.pasta, g.r.out, lote);
+        if (s == 108) ConferirSoftplan(g.pasta, g.r.out, lote);
       }
     });
   for (auto& l : linhas) l.join();

@@ -267,7 +267,9 @@ void TZuliDPGerarArqRPSRS0096::GerarRPS() {
   end.AddChild(QStringLiteral("nro"), campo(FCtx.ixNUMENDERESTAB, "ixNUMENDERESTAB"));
   end.AddChild(QStringLiteral("xCpl"), Cortar(campo(FCtx.ixCOMPLENDERESTAB, "ixCOMPLENDERESTAB"), 100));
   end.AddChild(QStringLiteral("xBairro"), Cortar(campo(FCtx.ixBAIRROENDERESTAB, "ixBAIRROENDERESTAB"), 100));
-  end.AddChild(QStringLiteral("cMun"), campo(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT"));
+  // The layout's municipality codes are IBGE's seven digits; the register's
+  // RAIS column serves only where it holds them.
+  end.AddChild(QStringLiteral("cMun"), rps::PegarCodigoIbgeEscritorio(FCtx, "prest/end/cMun"));
   end.AddChild(QStringLiteral("xMun"), QStringLiteral("Caxias do Sul"));
   end.AddChild(QStringLiteral("UF"), QStringLiteral("RS"));
   end.AddChild(QStringLiteral("CEP"), rps::PegarCEPPrestador(FCtx));
@@ -293,7 +295,7 @@ void TZuliDPGerarArqRPSRS0096::GerarRPS() {
   ender.AddChild(QStringLiteral("nro"), campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"));
   ender.AddChild(QStringLiteral("xCpl"), Cortar(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"), 100));
   ender.AddChild(QStringLiteral("xBairro"), Cortar(campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), 100));
-  ender.AddChild(QStringLiteral("cMun"), campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS"));
+  ender.AddChild(QStringLiteral("cMun"), rps::PegarCodigoIbgeTomador(FCtx, "TomS/ender/cMun"));
   ender.AddChild(QStringLiteral("xMun"), Cortar(campo(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"), 60));
   ender.AddChild(QStringLiteral("UF"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").trimmed());
   ender.AddChild(QStringLiteral("CEP"),

@@ -156,6 +156,16 @@ class TZuliDPGerarArqRPSSoftplan : public TZuliDPGerarArqRPSNotaANota {
       throw Parada{};
     }
     const QString assinado = ChamarAssinar(pedido, FCertificado);
+    if (FCtx.FIgnorarEnvio) {
+      // Generated only: the signed request where a send keeps its own;
+      // nothing reaches the service and nothing is recorded as sent.
+      const QString arquivo = cliente->PegarNomeArqLogRequest();
+      ExchangeLog::Gravar(arquivo, assinado);
+      MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgInformacao,
+                                   Vdconsts::text("ZuliSSoftplanNota", FCtx.FNumeroLote, SerieNota(), NumeroNota()));
+      MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSSoftplanArquivo", arquivo), linha);
+      return std::nullopt;
+    }
     const QString resposta = Chamar(*cliente, assinado);
     TRetornoWS retorno = MontarRetorno(resposta);
     retorno.arquivo = cliente->PegarNomeArqLogResponse();

@@ -709,6 +709,50 @@ TEST_F(Caxias, RS0096CodesGiveTheSameDocumentButForTheRandomCodes) {
   EXPECT_EQ(QString(primeiro).replace(aleatorio, "<\\1/>"), QString(segundo).replace(aleatorio, "<\\1/>"));
 }
 
+// Both cMun are IBGE's seven digits: the register's IBGE column, else a RAIS
+// column that holds them; neither refuses the batch naming the element.
+TEST_F(Caxias, RS0096WritesTheMunicipalitiesAsTheirIbgeCodes) {
+  // The client in Joinville (IBGE 4209102, no RAIS code), the office in Florianópolis.
+  FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOMUNIC = 8200");
+  const struct {
+    const char* nome;
+    QVariant ibge, rais;
+    const char* escritorio;
+  } casos[] = {
+      {"IBGE column", 4205407, 8105, "4205407"},
+      {"RAIS column with the IBGE code", QVariant(), 4205407, "4205407"},
+      {"neither", QVariant(), 8105, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    FFake->Limpar();
+    QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOFEDERAL = ?, CODIGORAIS = ? WHERE CODIGOMUNIC = 8105",
+                            {c.ibge, c.rais});
+    ResponderEnvio("<r><sit>200</sit><mot>x</mot></r>");
+    const QString texto = GerarCaxias(69);
+    if (!c.escritorio) {
+      EXPECT_TRUE(
+          texto.contains("O elemento prest/end/cMun pede o código IBGE do município, de 7 dígitos, e o "
+                         "cadastro de municípios tem \"8105\": informe o Código IBGE do município."))
+          << texto.toStdString();
+      EXPECT_FALSE(texto.contains("TomS/ender/cMun")) << texto.toStdString();
+      EXPECT_TRUE(FFake->Pedidos().empty());
+      continue;
+    }
+    const QString lote = Lote();
+    ASSERT_FALSE(lote.isEmpty()) << texto.toStdString();
+    TnXMLDocument doc;
+    doc.LoadFromXML(lote);
+    const auto notas = TnXmlUtils::SelectNodes(doc.DocumentElement(), "NFS-e/infNFSe");
+    ASSERT_EQ(notas.size(), 2);
+    for (const XmlNode& n : notas) {
+      EXPECT_EQ(TnXmlUtils::GetText(n, "prest/end/cMun"), c.escritorio);
+      EXPECT_EQ(TnXmlUtils::GetText(n, "TomS/ender/cMun"), "4209102");
+    }
+  }
+}
+
 TEST_F(Caxias, RS0096QueryWritesOnlyTheIssuedAndKeepsAStoredDate) {
   FConexao->ExecuteDirect(
       "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
