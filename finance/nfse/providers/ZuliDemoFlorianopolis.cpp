@@ -34,8 +34,22 @@ int GravarNotas() {
                                         {EscritorioDemo, cliente}))
     return 0;
   // The contract register lists CFPS from the codes of the municipality it
-  // takes for Florianópolis (SC 88); the demo numbers Florianópolis 8105, so
-  // the register has no code to offer and the value goes in directly.
+  // takes for Florianópolis (SC 88 in the suite's numbering), where the demo's
+  // offices use 8105: the code goes into that list, under that number, so the
+  // contract shows it with its name; the value goes in directly, the
+  // register offering CFPS only to an office of SC 88.
+  if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("MUNICIPIO"), QStringLiteral("*"),
+                                        QStringLiteral("SIGLAESTADO = 'SC' AND CODIGOMUNIC = 88")))
+    con.ExecuteDirect(
+        QStringLiteral("INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
+                       " SELECT 'SC', 88, COALESCE(MAX(CODIGOMUNICIPIO), 0) + 1, 'FLORIANOPOLIS'"
+                       " FROM MUNICIPIO"));
+  if (!nDMSQLDataSet().PegarTemRegistro(QStringLiteral("SERVICOMUNICIPAL"), QStringLiteral("*"),
+                                        QStringLiteral("SIGLAESTADO = 'SC' AND CODIGOMUNIC = 88 AND CODIGO = ?"),
+                                        {Cfps}))
+    con.ExecuteDirect(QStringLiteral("INSERT INTO SERVICOMUNICIPAL (SIGLAESTADO, CODIGOMUNIC, CODIGO, DESCRICAO)"
+                                     " VALUES ('SC', 88, ?, 'SERVICO PRESTADO NO MUNICIPIO')"),
+                      {Cfps});
   int n = con.ExecuteDirect(QStringLiteral("UPDATE SERVICOCONTRATO SET CFPS = ? WHERE CODIGOESCRIT = ? AND"
                                            " CODIGOCLIENTE = ? AND CFPS IS NULL"),
                             {Cfps, EscritorioDemo, cliente});
