@@ -145,10 +145,10 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
 
   // CNAB 400's common records (ZuliCnab400Padrao.cpp), rows 1-394 with every
   // position stated, in the values most banks write: a bank takes them and
-  // states, with Trocar, only its rows that differ. The header of bank `banco`
-  // named `nome`, dated by the clock; the detail of the current row.
-  static Campos HeaderPadrao(const platform::Dataset& ds, const QString& banco, const QString& nome);
-  static Campos DetalhePadrao(const platform::Dataset& ds, const zuli::remessa::ValoresGravar& v, const QString& banco);
+  // states, with Trocar, only its rows that differ. The header names the bank
+  // (its code, and `nome`) and is dated by the clock; the detail is the current row's.
+  Campos HeaderPadrao(const platform::Dataset& ds, const QString& nome) const;
+  Campos DetalhePadrao(const platform::Dataset& ds, const zuli::remessa::ValoresGravar& v) const;
   // `base` with the bank's rows in place of those of the same span (a run of
   // rows following each other takes the place of the rows it covers); a row
   // that does not meet the base's rows at both ends raises, a fault of the table.

@@ -19,7 +19,10 @@ Campos TZuliRemDestCNAB400::Trocar(const Campos& base, const Campos& linhas) {
   return r;
 }
 
-Campos TZuliRemDestCNAB400::HeaderPadrao(const Dataset& ds, const QString& banco, const QString& nome) {
+// The bank's code in three digits.
+static QString Banco(int codigo) { return QString::number(codigo).rightJustified(3, u'0'); }
+
+Campos TZuliRemDestCNAB400::HeaderPadrao(const Dataset& ds, const QString& nome) const {
   return {
       {1, 1, A, "0"},  // 1: record type
       {2, 1, A, "1"},  // 2: a remittance
@@ -28,14 +31,14 @@ Campos TZuliRemDestCNAB400::HeaderPadrao(const Dataset& ds, const QString& banco
       {12, 15, A, "COBRANCA"},
       {27, 20, A, ""},  // 27-46: the company at the bank
       {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-      {77, 3, A, banco},
+      {77, 3, A, Banco(PegarCodigoBanco())},
       {80, 15, A, nome},
       {95, 6, D, Nutil::Date()},
       {101, 294, A, ""},
   };
 }
 
-Campos TZuliRemDestCNAB400::DetalhePadrao(const Dataset& ds, const ValoresGravar& v, const QString& banco) {
+Campos TZuliRemDestCNAB400::DetalhePadrao(const Dataset& ds, const ValoresGravar& v) const {
   Campos r{
       {1, 1, A, "1"},
       {2, 2, A, Inteiro(ds, "TipoInscr") == 1 ? "01" : "02"},
@@ -48,7 +51,7 @@ Campos TZuliRemDestCNAB400::DetalhePadrao(const Dataset& ds, const ValoresGravar
       {111, 10, A, Texto(ds, "NumeroDctoCR")},
       {121, 6, D, DataDe(ds, "DataVctoCR")},
       {127, 13, V, ValorDe(ds, "ValorCR")},
-      {140, 3, A, banco},
+      {140, 3, A, Banco(PegarCodigoBanco())},
       {143, 5, N, 0},  // 143-147: the collecting agency
       {148, 2, N, v._AEspecieTitulo.trimmed()},
       {150, 1, A, "N"},  // 150: not accepted

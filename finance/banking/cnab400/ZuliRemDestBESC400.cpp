@@ -20,16 +20,16 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 27; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    w.Escrever(Trocar(HeaderPadrao(ds, "027", "BANCO BESC S/A"),
-                      {
-                          {27, 4, N, Texto(ds, "CodigoCedente")},
-                          {31, 16, A, ""},
-                          {47, 30, A, Nutil::LimparAcentuacao(Texto(ds, "NomeEscrit"))},
-                          {101, 2, A, ""},
-                          {103, 2, A, "31"},
-                          {105, 285, A, ""},
-                          {390, 5, N, numeroArquivo},
-                      }));
+    w.Escrever(
+        Trocar(HeaderPadrao(ds, "BANCO BESC S/A"), {
+                                                       {27, 4, N, Texto(ds, "CodigoCedente")},
+                                                       {31, 16, A, ""},
+                                                       {47, 30, A, Nutil::LimparAcentuacao(Texto(ds, "NomeEscrit"))},
+                                                       {101, 2, A, ""},
+                                                       {103, 2, A, "31"},
+                                                       {105, 285, A, ""},
+                                                       {390, 5, N, numeroArquivo},
+                                                   }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -45,7 +45,7 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
                          : v._AJuro == QLatin1String("1") ? JuroDia(v, ds)
                                                           : ValorDe(ds, "TaxaJuroConta");
     w.Escrever(
-        Trocar(DetalhePadrao(ds, v, "027"),
+        Trocar(DetalhePadrao(ds, v),
                {
                    {18, 3, N, Texto(ds, "NumeroAgencia")},
                    {21, 6, N, Texto(ds, "NumeroConta")},

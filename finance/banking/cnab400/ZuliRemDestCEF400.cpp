@@ -27,13 +27,13 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
     // A longer wallet would be cut to another one.
     if (Digitos(v._ACarteira).size() > 2 || v._ACarteira.trimmed() != Digitos(v._ACarteira))
       throw Error(Vdconsts::text("ZuliSCnab400Carteira", v._ACarteira.trimmed(), QStringLiteral("2")));
-    w.Escrever(Trocar(HeaderPadrao(ds, "104", "C ECON FEDERAL"), {
-                                                                     {27, 16, A, Convenio(ds)},
-                                                                     {43, 4, A, ""},
-                                                                     {95, 6, D, FData},
-                                                                     {101, 289, A, ""},
-                                                                     {390, 5, N, numeroArquivo},
-                                                                 }));
+    w.Escrever(Trocar(HeaderPadrao(ds, "C ECON FEDERAL"), {
+                                                              {27, 16, A, Convenio(ds)},
+                                                              {43, 4, A, ""},
+                                                              {95, 6, D, FData},
+                                                              {101, 289, A, ""},
+                                                              {390, 5, N, numeroArquivo},
+                                                          }));
   }
 
   // "9", the nine digits of the number the source stored and Caixa's check digit.
@@ -60,7 +60,7 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
                                                                             : QStringLiteral("0");
     const bool multa = !v._AMulta.trimmed().isEmpty() && v._AMulta.trimmed() != QLatin1String("0");
     w.Escrever(Trocar(
-        DetalhePadrao(ds, v, "104"),
+        DetalhePadrao(ds, v),
         {
             {2, 2, N, Texto(ds, "TipoInscr")},
             {18, 16, A, Convenio(ds)},

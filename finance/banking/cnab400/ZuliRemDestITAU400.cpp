@@ -18,14 +18,14 @@ class TZuliRemDestITAU400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 341; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
-    w.Escrever(Trocar(HeaderPadrao(ds, "341", "BANCO ITAU SA"), {
-                                                                    {27, 4, N, Texto(ds, "NumeroAgencia")},
-                                                                    {31, 2, N, 0},
-                                                                    {33, 5, N, Texto(ds, "NumeroConta")},
-                                                                    {38, 1, N, Digito(ds)},
-                                                                    {39, 8, A, ""},
-                                                                    {47, 30, A, Texto(ds, "NomeEscrit").toUpper()},
-                                                                }));
+    w.Escrever(Trocar(HeaderPadrao(ds, "BANCO ITAU SA"), {
+                                                             {27, 4, N, Texto(ds, "NumeroAgencia")},
+                                                             {31, 2, N, 0},
+                                                             {33, 5, N, Texto(ds, "NumeroConta")},
+                                                             {38, 1, N, Digito(ds)},
+                                                             {39, 8, A, ""},
+                                                             {47, 30, A, Texto(ds, "NomeEscrit").toUpper()},
+                                                         }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -35,32 +35,32 @@ class TZuliRemDestITAU400 final : public TZuliRemDestCNAB400 {
         Texto(ds, "LogradCliente").trimmed() + Texto(ds, "EnderecoCliente").trimmed() +
         (ds[QStringLiteral("NumEnderCliente")].isNull() ? QString() : Texto(ds, "NumEnderCliente")) +
         Texto(ds, "ComplEnderCliente").trimmed();
-    w.Escrever(Trocar(DetalhePadrao(ds, v, "341"),
-                      {
-                          {1, 3, A, "102"},
-                          {18, 4, N, Texto(ds, "NumeroAgencia")},
-                          {22, 2, N, 0},
-                          {24, 5, N, Texto(ds, "NumeroConta")},
-                          {29, 1, N, Digito(ds)},
-                          {30, 4, A, ""},
-                          {34, 4, N, 0},
-                          {63, 8, N, Texto(ds, "NossoNumero").trimmed().left(8)},
-                          {71, 13, N, 0},
-                          {84, 3, A, v._ACarteira},
-                          {87, 21, A, ""},
-                          {108, 1, A, "I"},
-                          {157, 4, A, "9394"},
-                          {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
-                          {235, 30, A, Texto(ds, "RazaoSocialCliente")},
-                          {265, 10, A, ""},
-                          {275, 40, A, endereco},
-                          {315, 12, A, Texto(ds, "BairroEnderCliente")},
-                          {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
-                          {335, 15, A, Texto(ds, "NomeMunic")},
-                          {352, 34, A, ""},
-                          {386, 6, D, DataDe(ds, "DataVctoCR")},
-                          {392, 2, N, dias.toInt()},
-                      }));
+    w.Escrever(
+        Trocar(DetalhePadrao(ds, v), {
+                                         {1, 3, A, "102"},
+                                         {18, 4, N, Texto(ds, "NumeroAgencia")},
+                                         {22, 2, N, 0},
+                                         {24, 5, N, Texto(ds, "NumeroConta")},
+                                         {29, 1, N, Digito(ds)},
+                                         {30, 4, A, ""},
+                                         {34, 4, N, 0},
+                                         {63, 8, N, Texto(ds, "NossoNumero").trimmed().left(8)},
+                                         {71, 13, N, 0},
+                                         {84, 3, A, v._ACarteira},
+                                         {87, 21, A, ""},
+                                         {108, 1, A, "I"},
+                                         {157, 4, A, "9394"},
+                                         {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
+                                         {235, 30, A, Texto(ds, "RazaoSocialCliente")},
+                                         {265, 10, A, ""},
+                                         {275, 40, A, endereco},
+                                         {315, 12, A, Texto(ds, "BairroEnderCliente")},
+                                         {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+                                         {335, 15, A, Texto(ds, "NomeMunic")},
+                                         {352, 34, A, ""},
+                                         {386, 6, D, DataDe(ds, "DataVctoCR")},
+                                         {392, 2, N, dias.toInt()},
+                                     }));
     if (v._AMulta == QLatin1String("1") || v._AMulta == QLatin1String("2")) {
       w.Escrever({
           {1, 1, A, "2"},

@@ -20,23 +20,23 @@ class TZuliRemDestMERCANTIL400 final : public TZuliRemDestCNAB400 {
   static QString Agencia(const Dataset& ds) { return Texto(ds, "NumeroAgencia").left(4).trimmed(); }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar& v, qint64 numeroArquivo) override {
-    w.Escrever(Trocar(HeaderPadrao(ds, "389", "BANCANTIL"), {
-                                                                {10, 2, N, v._ATipoCobranca.trimmed()},
-                                                                {27, 4, N, Agencia(ds)},
-                                                                {31, 15, N, Digitos(Texto(ds, "InscrFederal"))},
-                                                                {46, 1, A, ""},
-                                                                {101, 281, A, ""},
-                                                                {382, 5, A, "01600"},
-                                                                {387, 3, A, ""},
-                                                                {390, 5, N, numeroArquivo + 1},
-                                                            }));
+    w.Escrever(Trocar(HeaderPadrao(ds, "BANCANTIL"), {
+                                                         {10, 2, N, v._ATipoCobranca.trimmed()},
+                                                         {27, 4, N, Agencia(ds)},
+                                                         {31, 15, N, Digitos(Texto(ds, "InscrFederal"))},
+                                                         {46, 1, A, ""},
+                                                         {101, 281, A, ""},
+                                                         {382, 5, A, "01600"},
+                                                         {387, 3, A, ""},
+                                                         {390, 5, N, numeroArquivo + 1},
+                                                     }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     // Ten digits and the check digit; a shorter number is completed on the left.
     const QString nn = Digitos(Texto(ds, "NossoNumero").trimmed()).rightJustified(11, u'0').right(11);
     const bool semMulta = SemMulta(v);
-    w.Escrever(Trocar(DetalhePadrao(ds, v, "389"),
+    w.Escrever(Trocar(DetalhePadrao(ds, v),
                       {
                           {2, 2, A, semMulta ? "00" : "09"},
                           {4, 1, A, semMulta ? "0" : v._AMulta},

@@ -18,16 +18,16 @@ class TZuliRemDestNORDESTE400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 4; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
-    w.Escrever(Trocar(HeaderPadrao(ds, "004", "B. DO NORDESTE"), {
-                                                                     {12, 15, A, "       COBRANCA"},
-                                                                     {27, 4, N, Agencia(ds)},
-                                                                     {31, 2, A, "00"},
-                                                                     {33, 7, N, Conta(ds)},
-                                                                     {40, 1, A, Digito(ds)},
-                                                                     {41, 6, A, ""},
-                                                                     {101, 3, A, "000"},
-                                                                     {104, 291, A, ""},
-                                                                 }));
+    w.Escrever(Trocar(HeaderPadrao(ds, "B. DO NORDESTE"), {
+                                                              {12, 15, A, "       COBRANCA"},
+                                                              {27, 4, N, Agencia(ds)},
+                                                              {31, 2, A, "00"},
+                                                              {33, 7, N, Conta(ds)},
+                                                              {40, 1, A, Digito(ds)},
+                                                              {41, 6, A, ""},
+                                                              {101, 3, A, "000"},
+                                                              {104, 291, A, ""},
+                                                          }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -35,30 +35,30 @@ class TZuliRemDestNORDESTE400 final : public TZuliRemDestCNAB400 {
     const Decimal multa = SemMulta(v) ? Decimal() : Nutil::RoundValor(ValorDe(ds, "TaxaMultaConta"), 0);
     bool ok = false;
     const int dias = v._AProtestoDias.trimmed().toInt(&ok);
-    w.Escrever(Trocar(DetalhePadrao(ds, v, "004"), {
-                                                       {2, 16, A, ""},
-                                                       {18, 4, N, Agencia(ds)},
-                                                       {22, 2, A, "00"},
-                                                       {24, 7, N, Conta(ds)},
-                                                       {31, 1, A, Digito(ds)},
-                                                       {32, 2, N, multa.toString().section(u'.', 0, 0)},
-                                                       {34, 4, A, ""},
-                                                       {38, 25, A, nn.left(7)},
-                                                       {63, 7, N, nn.left(7)},
-                                                       {70, 1, A, nn.right(1)},
-                                                       {71, 29, N, 0},
-                                                       {100, 8, A, ""},
-                                                       {108, 1, A, v._ACarteira.trimmed().left(1)},
-                                                       {111, 10, N, nn.left(7)},
-                                                       {140, 7, N, 0},
-                                                       {147, 1, A, ""},
-                                                       {150, 1, A, "S"},
-                                                       {157, 4, A, "0005"},
-                                                       {315, 12, A, Limpo(Texto(ds, "ComplEnderCliente"))},
-                                                       {352, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-                                                       {392, 2, N, !ok || dias <= 0 ? "99" : QString::number(dias)},
-                                                       {394, 1, A, "0"},
-                                                   }));
+    w.Escrever(Trocar(DetalhePadrao(ds, v), {
+                                                {2, 16, A, ""},
+                                                {18, 4, N, Agencia(ds)},
+                                                {22, 2, A, "00"},
+                                                {24, 7, N, Conta(ds)},
+                                                {31, 1, A, Digito(ds)},
+                                                {32, 2, N, multa.toString().section(u'.', 0, 0)},
+                                                {34, 4, A, ""},
+                                                {38, 25, A, nn.left(7)},
+                                                {63, 7, N, nn.left(7)},
+                                                {70, 1, A, nn.right(1)},
+                                                {71, 29, N, 0},
+                                                {100, 8, A, ""},
+                                                {108, 1, A, v._ACarteira.trimmed().left(1)},
+                                                {111, 10, N, nn.left(7)},
+                                                {140, 7, N, 0},
+                                                {147, 1, A, ""},
+                                                {150, 1, A, "S"},
+                                                {157, 4, A, "0005"},
+                                                {315, 12, A, Limpo(Texto(ds, "ComplEnderCliente"))},
+                                                {352, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+                                                {392, 2, N, !ok || dias <= 0 ? "99" : QString::number(dias)},
+                                                {394, 1, A, "0"},
+                                            }));
   }
 
   PosicoesConta ContaRetorno() const override { return {2, {18, 21}, {24, 30}}; }

@@ -18,21 +18,21 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
     Iniciar(numeroArquivo);
-    w.Escrever(Trocar(HeaderPadrao(ds, "422", "BANCO SAFRA"), {
-                                                                  {27, 5, N, Texto(ds, "NumeroAgencia")},
-                                                                  {32, 8, N, Texto(ds, "NumeroConta")},
-                                                                  {40, 1, N, Digito(ds)},
-                                                                  {41, 6, A, ""},
-                                                                  {101, 291, A, ""},
-                                                                  {392, 3, N, FSeqArquivo},
-                                                              }));
+    w.Escrever(Trocar(HeaderPadrao(ds, "BANCO SAFRA"), {
+                                                           {27, 5, N, Texto(ds, "NumeroAgencia")},
+                                                           {32, 8, N, Texto(ds, "NumeroConta")},
+                                                           {40, 1, N, Digito(ds)},
+                                                           {41, 6, A, ""},
+                                                           {101, 291, A, ""},
+                                                           {392, 3, N, FSeqArquivo},
+                                                       }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     const QString inscricao = Digitos(Texto(ds, "InscrFederal"));
     Contar(ds);
     w.Escrever(Trocar(
-        DetalhePadrao(ds, v, "422"),
+        DetalhePadrao(ds, v),
         {
             {2, 2, A, inscricao.size() == 11 ? "01" : "02"},
             {18, 5, N, Texto(ds, "NumeroAgencia")},

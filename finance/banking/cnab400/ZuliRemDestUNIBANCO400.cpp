@@ -18,14 +18,14 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
 
   // The counter moves with each file but is not written in it.
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
-    w.Escrever(Trocar(HeaderPadrao(ds, "409", "UNIBANCO"), {
-                                                               {27, 4, N, Texto(ds, "NumeroAgencia")},
-                                                               {31, 6, N, Texto(ds, "NumeroConta")},
-                                                               {37, 1, N, Digito(ds)},
-                                                               {38, 9, N, 0},
-                                                               {101, 8, A, "01600BPI"},
-                                                               {109, 286, N, 0},
-                                                           }));
+    w.Escrever(Trocar(HeaderPadrao(ds, "UNIBANCO"), {
+                                                        {27, 4, N, Texto(ds, "NumeroAgencia")},
+                                                        {31, 6, N, Texto(ds, "NumeroConta")},
+                                                        {37, 1, N, Digito(ds)},
+                                                        {38, 9, N, 0},
+                                                        {101, 8, A, "01600BPI"},
+                                                        {109, 286, N, 0},
+                                                    }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -36,7 +36,7 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
                          : v._AJuro == QLatin1String("1") ? JuroDia(v, ds)
                                                           : ValorDe(ds, "TaxaJuroConta");
     w.Escrever(
-        Trocar(DetalhePadrao(ds, v, "409"),
+        Trocar(DetalhePadrao(ds, v),
                {
                    {1, 3, A, "102"},
                    {18, 4, N, Texto(ds, "NumeroAgencia")},
