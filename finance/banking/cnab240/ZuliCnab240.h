@@ -114,9 +114,6 @@ Registro SegmentoRPadrao(Execucao& e);
 Registro TrailerLotePadrao(const Execucao& e);
 Registro TrailerArquivoPadrao(const Execucao& e, const QString& contas);
 
-// Which header carries which file number.
-enum class NumeroNoCabecalho { Lido, Novo, Zeros };
-
 // What a layout's record builders see of the run.
 struct Execucao {
   const remessa::ValoresGravar* v = nullptr;
@@ -167,9 +164,9 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
   virtual QString CabecalhoArquivo(Execucao& e) = 0;
   virtual QString CabecalhoLote(Execucao& e) = 0;
   virtual QStringList Segmentos(Execucao& e) = 0;
-  // The default: its opening, zeros 24-115 and blanks.
+  // The default: TrailerLotePadrao.
   virtual QString TrailerLote(Execucao& e);
-  // Empty when the layout has no file trailer; the default: its opening and blanks.
+  // Empty when the layout has no file trailer; the default: TrailerArquivoPadrao.
   virtual QString TrailerArquivo(Execucao& e);
   // File trailer 30-35, the accounts for reconciliation: blank in most layouts.
   virtual QString ContasNoTrailer() const { return {}; }
