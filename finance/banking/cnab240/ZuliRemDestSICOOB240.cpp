@@ -109,7 +109,7 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
         {230, 11, N, 0},
     });
 
-    // The CEP as its five and three digits, whether or not the "-" was stored.
+    // The payer by words, the CEP as its eight digits whether or not the "-" was stored.
     Registro q = SegmentoQPadrao(e);
     q.Trocar(PagadorSegmentoQ(e, {.palavras = true}));
     q.Trocar({
