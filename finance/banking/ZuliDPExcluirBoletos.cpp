@@ -17,6 +17,22 @@ namespace {
 
 const QString Excluir = QStringLiteral("EXCLUIR");
 
+// The receivable's columns, in the grid and in its rows, before the deletion mark.
+const QList<ColumnDef>& ColunasTitulo() {
+  static const QList<ColumnDef> colunas{
+      {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório"},
+      {.name = "NUMERODCTOCR", .type = FieldType::String, .size = 20, .label = "Documento"},
+      {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente"},
+      {.name = "SERIENS", .type = FieldType::String, .size = 15, .label = "Série"},
+      {.name = "NUMERONS", .type = FieldType::Integer, .label = "Número Nota"},
+      {.name = "DATAEMISSAOCR", .type = FieldType::Date, .label = "Emissão"},
+      {.name = "DATAVCTOCR", .type = FieldType::Date, .label = "Vencimento"},
+      {.name = "VALORCR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor (R$)"},
+      {.name = "NOSSONUMERO", .type = FieldType::String, .size = 20, .label = "Nosso Número"},
+  };
+  return colunas;
+}
+
 struct Removido {
   int escrit;
   QString documento;
@@ -78,33 +94,20 @@ void TZuliDPExcluirBoletos::DataModuleCreate() {
   SetMsgExibir(true);
   SetDBGridReadOnly(true);
   SetDBGridConfirmaExclusao(false);
-  nClientDataSet.setFieldDefs({
-      {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório"},
-      {.name = "NUMERODCTOCR", .type = FieldType::String, .size = 20, .label = "Documento"},
-      {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente"},
-      {.name = "SERIENS", .type = FieldType::String, .size = 15, .label = "Série"},
-      {.name = "NUMERONS", .type = FieldType::Integer, .label = "Número Nota"},
-      {.name = "DATAEMISSAOCR", .type = FieldType::Date, .label = "Emissão"},
-      {.name = "DATAVCTOCR", .type = FieldType::Date, .label = "Vencimento"},
-      {.name = "VALORCR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor (R$)"},
-      {.name = "NOSSONUMERO", .type = FieldType::String, .size = 20, .label = "Nosso Número"},
+  QList<FieldDef> campos;
+  for (const ColumnDef& c : ColunasTitulo())
+    campos << FieldDef{
+        .name = c.name, .type = c.type, .size = c.size, .precision = c.precision, .scale = c.scale, .label = c.label};
+  campos += QList<FieldDef>{
       {.name = Excluir, .type = FieldType::Integer, .label = "Excluir?"},
       {.name = "CODIGOPROTOCOLO", .type = FieldType::LargeInt, .label = "Protocolo", .visible = false},
       {.name = "SEQITEMPRO", .type = FieldType::Integer, .label = "Item Protocolo", .visible = false},
-  });
-  nClientDataSet.createDataSet();
-  ColunasGrade = {
-      {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório"},
-      {.name = "NUMERODCTOCR", .type = FieldType::String, .size = 20, .label = "Documento"},
-      {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente"},
-      {.name = "SERIENS", .type = FieldType::String, .size = 15, .label = "Série"},
-      {.name = "NUMERONS", .type = FieldType::Integer, .label = "Número Nota"},
-      {.name = "DATAEMISSAOCR", .type = FieldType::Date, .label = "Emissão"},
-      {.name = "DATAVCTOCR", .type = FieldType::Date, .label = "Vencimento"},
-      {.name = "VALORCR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor (R$)"},
-      {.name = "NOSSONUMERO", .type = FieldType::String, .size = 20, .label = "Nosso Número"},
-      {.name = Excluir, .type = FieldType::Integer, .label = "Excluir?", .pickList = "Não=0;Sim=1"},
   };
+  nClientDataSet.setFieldDefs(campos);
+  nClientDataSet.createDataSet();
+  ColunasGrade = ColunasTitulo();
+  ColunasGrade << ColumnDef{
+      .name = Excluir, .type = FieldType::Integer, .label = "Excluir?", .pickList = "Não=0;Sim=1"};
   SetPaginaGrade(CriarTab(QStringLiteral("Boletos")));
   AddAcaoGrade({QStringLiteral("MarcarTodas"), QStringLiteral("Marcar todos os boletos para exclusão"),
                 QStringLiteral("Ctrl+Ins"), [this] { SetarFlagExcluir(1); }});

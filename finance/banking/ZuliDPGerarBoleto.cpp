@@ -230,13 +230,8 @@ void TZuliDPGerarBoleto::Executar() {
       Numerar(doc, numero, barra);
     }
 
-    Dataset& r = cdsInformBoleto;
-    r.append();
-    const auto set = [&r](const char* campo, const QVariant& v) { r.field(QLatin1String(campo)).setValue(v); };
-    const auto de = [&](const char* campo) {
-      const Field* f = q->findField(QLatin1String(campo));
-      return f && !f->isNull() ? f->value() : QVariant();
-    };
+    const selecao_boleto::Gravar set = selecao_boleto::NovaLinha(cdsInformBoleto);
+    const auto de = [&q](const char* campo) { return selecao_boleto::ValorDe(*q, campo); };
     set("DataDocumento", de("DATAEMISSAOCR"));
     set("NumeroDcto", doc);
     set("DataVencimento", de("DATAVCTOCR"));
@@ -246,46 +241,18 @@ void TZuliDPGerarBoleto::Executar() {
     set("SerieNS", de("SERIENS"));
     set("NumeroNS", de("NUMERONS"));
     set("NossoNumero", numero > 0 ? QVariant(numero) : QVariant());
-    if (Txt(*q, "ENDERECOCOBRANCA").isEmpty()) {
-      set("LogradSacado", de("LOGRADCLIENTE"));
-      set("EnderSacado", de("ENDERECOCLIENTE"));
-      set("ComplEnderSacado", de("COMPLENDERCLIENTE"));
-      set("BairroEnderSacado", de("BAIRROENDERCLIENTE"));
-      set("CepEnderSacado", de("CEPENDERCLIENTE"));
-      set("EstadoSacado", de("SIGLAESTADOCLI"));
-      set("NomeMunicSacado", de("NOMEMUNICCLI"));
-      const QString n = Txt(*q, "NUMENDERCLIENTE");
-      set("NumEnderSacado", n.isEmpty() ? QStringLiteral("SN") : n);
-    } else {
-      set("LogradSacado", de("LOGRADCOBRANCA"));
-      set("EnderSacado", de("ENDERECOCOBRANCA"));
-      set("ComplEnderSacado", de("COMPLENDERCOBRANCA"));
-      set("BairroEnderSacado", de("BAIRROENDERCOBRANCA"));
-      set("CepEnderSacado", de("CEPENDERCOBRANCA"));
-      set("EstadoSacado", de("SIGLAESTADOCOB"));
-      set("NomeMunicSacado", de("NOMEMUNICCOB"));
+    if (selecao_boleto::EnderecoSacado(*q, set, "NomeMunicSacado")) {
       const qint64 n = Txt(*q, "NUMENDERCOBRANCA").toLongLong();
       set("NumEnderSacado", n == 0 ? QStringLiteral("SN") : QString::number(n));
+    } else {
+      const QString n = Txt(*q, "NUMENDERCLIENTE");
+      set("NumEnderSacado", n.isEmpty() ? QStringLiteral("SN") : n);
     }
-    r.post();
+    cdsInformBoleto.post();
   }
 
-  switch (Texto("pOrdem").toInt()) {
-    case 1:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("Sacado"));
-      break;
-    case 2:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("DataDocumento;Sacado"));
-      break;
-    case 3:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("DataVencimento;Sacado"));
-      break;
-    case 4:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("SerieNS;NumeroNS"));
-      break;
-    default:
-      break;
-  }
+  const QString indice = selecao_boleto::IndiceDaOrdem(Texto("pOrdem").toInt(), {QStringLiteral("SerieNS;NumeroNS")});
+  if (!indice.isEmpty()) cdsInformBoleto.setIndexFieldNames(indice);
 }
 
 void TZuliDPGerarBoleto::DepoisExecutareFecharTransacao() {

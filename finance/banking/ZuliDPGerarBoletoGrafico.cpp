@@ -340,13 +340,8 @@ void TZuliDPGerarBoletoGrafico::Executar() {
         {d.sequencia > 0 ? QVariant(d.sequencia) : QVariant(), conta,
          b.codigoBarra.isEmpty() ? QVariant() : QVariant(b.codigoBarra), FCodigoEscrit.toInt(), doc});
 
-    Dataset& r = cdsInformBoleto;
-    r.append();
-    const auto set = [&r](const char* campo, const QVariant& v) { r.field(QLatin1String(campo)).setValue(v); };
-    const auto de = [&](const char* campo) {
-      const Field* f = q->findField(QLatin1String(campo));
-      return f && !f->isNull() ? f->value() : QVariant();
-    };
+    const selecao_boleto::Gravar set = selecao_boleto::NovaLinha(cdsInformBoleto);
+    const auto de = [&q](const char* campo) { return selecao_boleto::ValorDe(*q, campo); };
     set("NomeEscritorio", escrit.Nome);
     set("InscrFederalCedente",
         d.banco == 389 ? Nutil::InscrFederalCanonica(escrit.InscricaoFederal) : escrit.InscricaoFederal);
@@ -368,30 +363,16 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     set("Carteira", b.carteira);
     set("ConvenioBescTRX", b.convenioBescTRX);
     set("EnderEscritorio", escrit.MontarEndereco());
-    if (Txt(*q, "ENDERECOCOBRANCA").isEmpty()) {
-      set("LogradSacado", de("LOGRADCLIENTE"));
-      set("EnderSacado", de("ENDERECOCLIENTE"));
-      set("ComplEnderSacado", de("COMPLENDERCLIENTE"));
-      set("BairroEnderSacado", de("BAIRROENDERCLIENTE"));
-      set("CepEnderSacado", de("CEPENDERCLIENTE"));
-      set("EstadoSacado", de("SIGLAESTADOCLI"));
-      set("MunicSacado", de("NOMEMUNICCLI"));
+    if (selecao_boleto::EnderecoSacado(*q, set, "MunicSacado")) {
+      const qint64 numero = Txt(*q, "NUMENDERCOBRANCA").toLongLong();
+      set("NumEnderSacado", numero == 0 ? QStringLiteral("SN") : QString::number(numero));
+    } else {
       set("DDDSacado", Nutil::LimparStrToInteger(Txt(*q, "DDDFONECLIENTE"), 0));
       set("FoneSacado", Nutil::LimparStrToInteger(Txt(*q, "NUMEROFONECLIENTE"), 0));
       const QString numero = Txt(*q, "NUMENDERCLIENTE");
       set("NumEnderSacado", numero.isEmpty() ? QStringLiteral("SN") : QString::number(numero.toLongLong()));
-    } else {
-      set("LogradSacado", de("LOGRADCOBRANCA"));
-      set("EnderSacado", de("ENDERECOCOBRANCA"));
-      set("ComplEnderSacado", de("COMPLENDERCOBRANCA"));
-      set("BairroEnderSacado", de("BAIRROENDERCOBRANCA"));
-      set("CepEnderSacado", de("CEPENDERCOBRANCA"));
-      set("EstadoSacado", de("SIGLAESTADOCOB"));
-      set("MunicSacado", de("NOMEMUNICCOB"));
-      const qint64 numero = Txt(*q, "NUMENDERCOBRANCA").toLongLong();
-      set("NumEnderSacado", numero == 0 ? QStringLiteral("SN") : QString::number(numero));
     }
-    r.post();
+    cdsInformBoleto.post();
   }
 
   if (!recusados.isEmpty()) {
@@ -399,25 +380,9 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoExcluirAntigos"));
     for (const QString& linha : recusados) Mensagem(TnTipoMensagem::ntMsgInformacao, linha);
   }
-  switch (texto("pOrdem").toInt()) {
-    case 1:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("Sacado"));
-      break;
-    case 2:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("DataDocumento;Sacado"));
-      break;
-    case 3:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("DataVencimento;Sacado"));
-      break;
-    case 4:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("NossoNumero"));
-      break;
-    case 5:
-      cdsInformBoleto.setIndexFieldNames(QStringLiteral("SerieNS;NumeroNS"));
-      break;
-    default:
-      break;
-  }
+  const QString indice = selecao_boleto::IndiceDaOrdem(
+      texto("pOrdem").toInt(), {QStringLiteral("NossoNumero"), QStringLiteral("SerieNS;NumeroNS")});
+  if (!indice.isEmpty()) cdsInformBoleto.setIndexFieldNames(indice);
   AtualizarParametrosRelatorio();
 }
 

@@ -135,4 +135,37 @@ QString DeixadoDeFora(const QString& documento, const QVariant& caixaConta) {
   return platform::Vdconsts::text("ZuliSOutraContaCaixa", documento.trimmed(), caixaConta.toString());
 }
 
+Gravar NovaLinha(platform::Dataset& boletos) {
+  boletos.append();
+  return [&boletos](const char* campo, const QVariant& v) { boletos.field(QLatin1String(campo)).setValue(v); };
+}
+
+QVariant ValorDe(const platform::Dataset& titulo, const char* campo) {
+  const platform::Field* f = titulo.findField(QLatin1String(campo));
+  return f && !f->isNull() ? f->value() : QVariant();
+}
+
+bool EnderecoSacado(const platform::Dataset& titulo, const Gravar& set, const char* municipio) {
+  const auto de = [&titulo](const char* campo) { return ValorDe(titulo, campo); };
+  const bool cobranca = !de("ENDERECOCOBRANCA").toString().trimmed().isEmpty();
+  const auto par = [&](const char* campo, const char* cliente, const char* deCobranca) {
+    set(campo, de(cobranca ? deCobranca : cliente));
+  };
+  par("LogradSacado", "LOGRADCLIENTE", "LOGRADCOBRANCA");
+  par("EnderSacado", "ENDERECOCLIENTE", "ENDERECOCOBRANCA");
+  par("ComplEnderSacado", "COMPLENDERCLIENTE", "COMPLENDERCOBRANCA");
+  par("BairroEnderSacado", "BAIRROENDERCLIENTE", "BAIRROENDERCOBRANCA");
+  par("CepEnderSacado", "CEPENDERCLIENTE", "CEPENDERCOBRANCA");
+  par("EstadoSacado", "SIGLAESTADOCLI", "SIGLAESTADOCOB");
+  par(municipio, "NOMEMUNICCLI", "NOMEMUNICCOB");
+  return cobranca;
+}
+
+QString IndiceDaOrdem(int ordem, const QStringList& outras) {
+  const QStringList indices = QStringList{QStringLiteral("Sacado"), QStringLiteral("DataDocumento;Sacado"),
+                                          QStringLiteral("DataVencimento;Sacado")} +
+                              outras;
+  return ordem >= 1 ? indices.value(ordem - 1) : QString();
+}
+
 }  // namespace zuli::selecao_boleto

@@ -2,6 +2,7 @@
 // What the boleto and remittance runs share when choosing an office's
 // receivables: the parameters that name them and the conditions those
 // parameters put on CONTARECEBER (alias contrec), always bound.
+#include <platform/dataset.h>
 #include <platform/params.h>
 
 #include <QString>
@@ -38,5 +39,21 @@ void FiltrosComuns(QString& sql, QVariantList& binds, const Texto& texto, int co
 bool DeOutraConta(const QVariant& nossoNumero, const QVariant& caixaConta, int conta);
 // The line that names such a receivable and its account.
 QString DeixadoDeFora(const QString& documento, const QVariant& caixaConta);
+
+// Sets a field of the run's boleto row.
+using Gravar = std::function<void(const char* campo, const QVariant& valor)>;
+// A new row at the end of the run's boleto rows, and the setter of its fields.
+Gravar NovaLinha(platform::Dataset& boletos);
+// A field of a title's row; null when the row has none, or it is null.
+QVariant ValorDe(const platform::Dataset& titulo, const char* campo);
+// The payer's address of a title's row into its boleto row (LogradSacado,
+// EnderSacado, ComplEnderSacado, BairroEnderSacado, CepEnderSacado,
+// EstadoSacado and the city at `municipio`): the billing address when the
+// title has one, else the client's. True when it was the billing address.
+bool EnderecoSacado(const platform::Dataset& titulo, const Gravar& set, const char* municipio);
+
+// The index of the boleto rows for the order chosen: 1 the payer, 2 the
+// issue date, 3 the due date, then `outras` in their order; empty for any other.
+QString IndiceDaOrdem(int ordem, const QStringList& outras);
 
 }  // namespace zuli::selecao_boleto

@@ -75,4 +75,48 @@ TEST(RegistroFixo, LinhaForaDoLugarOuTamanhoErrado) {
   EXPECT_TRUE(curto.leiaute.contains("400")) << curto.leiaute.toStdString();
 }
 
+// A base of four rows over 1-10 ("AA", "BBB", "C", "DDDD") and the record
+// that comes out once a layout's rows are spliced in; an empty record: refused.
+struct CasoTroca {
+  const char* nome;
+  QList<Campo> trocas;
+  const char* esperado;
+};
+
+QString Texto(const QList<Campo>& c) {
+  Problemas p;
+  return MontarRegistro(c, 10, p);
+}
+
+TEST(RegistroFixo, SubstituirPorPosicaoOuPorTrecho) {
+  const QList<Campo> base{{1, 2, Ajuste::Texto, "AA"},
+                          {3, 3, Ajuste::Texto, "BBB"},
+                          {6, 1, Ajuste::Texto, "C"},
+                          {7, 4, Ajuste::Texto, "DDDD"}};
+  const CasoTroca casos[] = {
+      {"Nenhuma", {}, "AABBBCDDDD"},
+      {"UmaPorPosicao", {{3, 3, Ajuste::Numero, 7}}, "AA007CDDDD"},
+      {"DuasSeparadas", {{1, 2, Ajuste::Texto, "x"}, {7, 4, Ajuste::Texto, "y"}}, "x BBBCy   "},
+      {"UmaSobreDuas", {{3, 4, Ajuste::Numero, 0}}, "AA0000DDDD"},
+      {"TrechoDividido", {{7, 1, Ajuste::Texto, "1"}, {8, 3, Ajuste::Texto, "234"}}, "AABBBC1234"},
+      {"TrechoQueAtravessa", {{1, 1, Ajuste::Texto, "z"}, {2, 5, Ajuste::Texto, ""}}, "z     DDDD"},
+      {"ComecaDentro", {{4, 2, Ajuste::Texto, "q"}}, ""},
+      {"TerminaDentro", {{3, 2, Ajuste::Texto, "q"}}, ""},
+      {"LarguraDiferente", {{6, 2, Ajuste::Texto, "q"}}, ""},
+      {"ForaDaOrdem", {{7, 4, Ajuste::Texto, "y"}, {1, 2, Ajuste::Texto, "x"}}, ""},
+      {"AlemDoFim", {{7, 5, Ajuste::Texto, "y"}}, ""},
+  };
+  for (const CasoTroca& c : casos) {
+    QString problema;
+    const QList<Campo> r = Substituir(base, c.trocas, problema);
+    if (*c.esperado) {
+      EXPECT_TRUE(problema.isEmpty()) << c.nome << ": " << problema.toStdString();
+      EXPECT_EQ(Texto(r), c.esperado) << c.nome;
+    } else {
+      EXPECT_FALSE(problema.isEmpty()) << c.nome;
+      EXPECT_EQ(Texto(r), "AABBBCDDDD") << c.nome;
+    }
+  }
+}
+
 }  // namespace

@@ -42,114 +42,72 @@ Campos CedenteCom(int de, const QString& cedente, int n) {
   return {{de, n, A, cedente.leftJustified(n, u'0')}};
 }
 
-Campos FimCabecalhoArquivo(const Execucao& e, const char* versao, const QString& reservado) {
-  return GeracaoArquivo(e, Limpar(e.Texto("NomeBanco")), e.data) + Campos{
-                                                                       {158, 6, N, e.numeroLido, "Número do arquivo"},
-                                                                       {164, 3, A, versao},
-                                                                       {167, 5, A, "00000"},
-                                                                       {172, 20, A, ""},
-                                                                       {192, 20, A, reservado},
-                                                                       {212, 29, A, ""},
-                                                                   };
+// The agency's digit, "0" when none.
+static Campo DigitoAgencia(int de, const Execucao& e) {
+  const QString digito = e.Texto("DigitoAgencia");
+  return {de, 1, N, digito.trimmed().isEmpty() ? QStringLiteral("0") : digito, "Dígito da Agência"};
 }
 
-Registro InicioCabecalhoLote(const Execucao& e, const char* versao) {
-  return Registro(QStringLiteral("Header do lote"),
-                  {
-                      {1, 3, X, e.banco},
-                      {4, 10, A, "00011R0100"},
-                      {14, 3, A, versao},
-                      {17, 1, A, ""},
-                      {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-                      {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
-                  });
+Registro CabecalhoArquivo(const Execucao& e, const char* versao, const QString& reservado) {
+  return CabecalhoArquivoPadrao(e, versao).Trocar({DigitoAgencia(58, e), {192, 20, A, reservado}});
 }
 
-Campos FimCabecalhoLote(const Execucao& e) {
+Registro CabecalhoLote(const Execucao& e, const char* versao) {
   const QString msg = e.v->_AMensagem;
-  return {
-      {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
+  return CabecalhoLotePadrao(e, versao).Trocar({
+      {12, 2, A, "00"},
       {104, 40, A, Limpar(msg.left(40))},
       {144, 40, A, Limpar(msg.size() > 40 ? msg.mid(40) : QString())},
-      {184, 8, N, e.numeroLido, "Número do arquivo"},
       {192, 8, D8, e.data},
-      {200, 8, N, 0},
-      {208, 33, A, ""},
-  };
+  });
 }
 
-Campos Agencia(int de, const Execucao& e) {
-  const QString digito = e.Texto("DigitoAgencia");
-  return {
-      {de, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-      {de + 5, 1, N, digito.trimmed().isEmpty() ? QStringLiteral("0") : digito, "Dígito da Agência"},
-  };
-}
-
-Campos CarteiraP(const Execucao& e) {
-  const ValoresGravar& v = *e.v;
-  const int carteira = InteiroOu(v._ACarteira, 0);
-  return {
-      {58, 1, A, carteira == 11 || carteira == 12 || carteira == 14 ? "1" : "3"},
-      {59, 1, A, Registrada(v) ? "1" : "2"},
-      {60, 1, A, "2"},
-      {61, 1, A, v._AEmissaoBoleto},
-  };
-}
-
-Campos TituloP(const Execucao& e) {
+Registro SegmentoP(Execucao& e) {
   const ValoresGravar& v = *e.v;
   const QDate vencimento = e.DataDe("DataVctoCR");
+  const int carteira = InteiroOu(v._ACarteira, 0);
   const int juro = InteiroOu(v._AJuro, 3);
   const bool comJuro = juro == 1 || juro == 2;
   const bool baixa = v._ABxaDevolucao.trimmed() == QLatin1String("1");
-  return {
+  Registro p = SegmentoPPadrao(e);
+  p.Trocar({
+      DigitoAgencia(23, e),
+      {58, 1, A, carteira == 11 || carteira == 12 || carteira == 14 ? "1" : "3"},
+      {59, 1, A, Registrada(v) ? "1" : "2"},
+      {60, 1, A, "2"},
       {63, 11, A, e.Texto("NumeroDctoCR")},
       {74, 4, A, ""},
-      {78, 8, D8, vencimento},
-      {86, 15, V, e.ValorDe("ValorCR"), "Valor do Título"},
       {101, 6, A, "000000"},
-      {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-      {109, 1, A, "N"},
-      {110, 8, D8, e.DataDe("DataEmissaoCR")},
-      {118, 1, A, v._AJuro},
       // "1" from the day after the due date; no interest: zeros.
       {119, 8, D8,
        !comJuro                            ? QDate()
        : juro == 1 && vencimento.isValid() ? vencimento.addDays(1)
                                            : vencimento},
       {127, 15, V, comJuro ? e.ValorDe("TaxaJuroConta") : Decimal(), "Juros de Mora"},
-      {142, 1, A, "0"},
-      {143, 53, N, 0},
-      {196, 25, A, e.Texto("NumeroDctoCR")},
-      {221, 1, A, v._AProtesto},
       {222, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias : QStringLiteral("0"),
        "Dias para Protesto"},
       {224, 1, A, v._ABxaDevolucao},
       {225, 3, N, baixa ? InteiroOu(v._ABxaDevolucaoDias, 0) : 0, "Dias para Baixa/Devolução"},
-      {228, 2, A, "09"},
-  };
+  });
+  return p;
 }
 
 Registro SegmentoQ(Execucao& e, const char* tipo) {
-  Registro q = e.Segmento(u'Q');
-  q += PagadorQ(e, DigitosOuZero(e.Texto("InscrFederalCli")));
-  q += {
+  Registro q = SegmentoQPadrao(e);
+  q.Trocar({
       {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")), "CEP do Pagador"},
-      {137, 15, A, Limpar(e.Texto("NomeMunic"))},
       {152, 2, A, e.Texto("SiglaEstado")},
       {154, 1, A, tipo},
-      {155, 15, N, 0},
       {170, 71, A, ""},
-  };
+  });
   return q;
 }
 
-Campos MultaR(const Execucao& e, const QDate& data) {
+Registro SegmentoR(Execucao& e, const QDate& data) {
   const QString tipo = e.v->_AMulta.trimmed();
   const Decimal taxa = e.ValorDe("TaxaMultaConta");
-  return {
-      {66, 1, A, e.v->_AMulta},
+  Registro r = SegmentoRPadrao(e);
+  r.Trocar({
       {67, 8, D8, data},
       {75, 15, V,
        tipo == QLatin1String("0")   ? Decimal()
@@ -157,7 +115,8 @@ Campos MultaR(const Execucao& e, const QDate& data) {
                                     : taxa,
        "Multa"},
       {90, 151, A, ""},
-  };
+  });
+  return r;
 }
 
 }  // namespace zuli::cnab240::caixa

@@ -40,24 +40,18 @@ bool Registrada(const remessa::ValoresGravar& v);
 // The beneficiary code as stored, filled with "0" on the right to n.
 Campos CedenteCom(int de, const QString& cedente, int n);
 
-// The rows both forms write alike: segment P's 58-61 (wallet, registration, "2" and who issues the boleto) and 63-229
-// (the document, the dates, the value, the interest and the instructions),
-// segment Q whole but for `tipo` at 154, and segment R's 66-240 with the
-// fine's date.
-// The agency and its digit from `de` (the file header's 53, segment P's 18);
-// the file header's rows 73-240 (names, day, file number, the form's version
-// and the reserved field); the batch header's 74-240 (name, message, file
-// number and day).
-Campos Agencia(int de, const Execucao& e);
-// The batch header's rows 1-33: bank, batch, "R0100", the form's version
-// and the office's registration.
-Registro InicioCabecalhoLote(const Execucao& e, const char* versao);
-Campos FimCabecalhoArquivo(const Execucao& e, const char* versao, const QString& reservado);
-Campos FimCabecalhoLote(const Execucao& e);
-Campos CarteiraP(const Execucao& e);
-Campos TituloP(const Execucao& e);
+// The records both forms write alike, over the standard: the file header
+// with the agency's digit ("0" when none), the form's version and reserved
+// field; the batch header with "00" at 12-13 and the run's message in two
+// parts; segment P with the wallet, registration and "2" at 58-60, the
+// document in 11 positions, the interest from the day after the due date and
+// the write-off; segment Q with `tipo` at 154; segment R with the fine from
+// `data`. Each form states its rows over them.
+Registro CabecalhoArquivo(const Execucao& e, const char* versao, const QString& reservado);
+Registro CabecalhoLote(const Execucao& e, const char* versao);
+Registro SegmentoP(Execucao& e);
 Registro SegmentoQ(Execucao& e, const char* tipo);
-Campos MultaR(const Execucao& e, const QDate& data);
+Registro SegmentoR(Execucao& e, const QDate& data);
 
 }  // namespace caixa
 

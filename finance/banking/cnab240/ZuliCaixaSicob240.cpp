@@ -17,33 +17,26 @@ namespace {
 class TnCaixaSicob240 final : public FormaCaixa240 {
  public:
   QString CabecalhoArquivo(Execucao& e) const override {
-    Registro r = InicioCabecalhoArquivo(e.banco, e);
-    r += {
+    Registro r = caixa::CabecalhoArquivo(e, "030", QString());
+    r.Trocar({
         {33, 16, X, Convenio(e)},
         {49, 4, A, ""},
-    };
-    r += Agencia(53, e);
-    r += {
         {59, 12, N, Codigo(e, 8), "Código do Cedente"},
         {71, 1, X, Dv1(e)},
         {72, 1, X, Dv2(e)},
-    };
-    r += FimCabecalhoArquivo(e, "030", QString());
+    });
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) const override {
-    Registro r = caixa::InicioCabecalhoLote(e, "020");
-    r += {
+    Registro r = caixa::CabecalhoLote(e, "020");
+    r.Trocar({
         {34, 16, X, Convenio(e)},
         {50, 4, A, ""},
-        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-        {59, 1, AD, e.Texto("DigitoAgencia").trimmed()},
         {60, 12, N, Codigo(e, 8), "Código do Cedente"},
         {72, 1, X, Dv1(e)},
         {73, 1, X, Dv2(e)},
-    };
-    r += FimCabecalhoLote(e);
+    });
     return r.Texto();
   }
 
@@ -54,34 +47,27 @@ class TnCaixaSicob240 final : public FormaCaixa240 {
     if (nosso.size() < 11)
       throw Error(
           Vdconsts::text("ZuliSCnab240NaoCabe", e.titulo, QStringLiteral("Nosso Número"), QStringLiteral("10")));
-    Registro p = e.Segmento(u'P');
-    p += Agencia(18, e);
-    p += {
-        {24, 12, X, Codigo(e, 12)},  {36, 1, X, Dv1(e)},           {37, 1, X, Dv3(e)}, {38, 9, A, ""},
-        {47, 10, X, nosso.left(10)}, {57, 1, X, nosso.mid(10, 1)},
-    };
-    p += CarteiraP(e);
-    // 62: "1" when Caixa posts the boleto ("S"), "2" otherwise.
-    p += {{62, 1, A, v._APostagemTitulo.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ? "1" : "2"}};
-    p += TituloP(e);
-    p += {{230, 11, A, ""}};
+    const bool posta = v._APostagemTitulo.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    Registro p = caixa::SegmentoP(e);
+    p.Trocar({
+        {24, 12, X, Codigo(e, 12)},
+        {36, 1, X, Dv1(e)},
+        {37, 1, X, Dv3(e)},
+        {38, 9, A, ""},
+        {47, 10, X, nosso.left(10)},
+        {57, 1, X, nosso.mid(10, 1)},
+        {62, 1, A, posta ? "1" : "2"},  // Caixa posts the boleto
+        {230, 11, A, ""},
+    });
 
     Registro q = SegmentoQ(e, "1");
-    Registro r = e.Segmento(u'R');
-    r += {{18, 48, A, ""}};
-    r += MultaR(e, QDate());
+    Registro r = caixa::SegmentoR(e, QDate());
+    r.Trocar({{18, 48, A, ""}});
 
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
-  QString TrailerLote(Execucao& e) const override {
-    Registro r = InicioTrailerLote(e.banco, e);
-    r += {
-        {24, 92, N, 0},
-        {116, 125, A, ""},
-    };
-    return r.Texto();
-  }
+  QString TrailerLote(Execucao& e) const override { return TrailerLotePadrao(e).Texto(); }
 };
 
 }  // namespace

@@ -22,67 +22,48 @@ QString Sequencia(const QString& digitos) {
 class TnCaixaSigcb240 final : public FormaCaixa240 {
  public:
   QString CabecalhoArquivo(Execucao& e) const override {
-    Registro r = InicioCabecalhoArquivo(e.banco, e);
-    r += {{33, 20, N, 0}};
-    r += Agencia(53, e);
-    r += CedenteCom(59, Cedente(e), 14);
-    r += FimCabecalhoArquivo(e, Sete(e) ? "107" : "101",
-                             e.v->_AProducaoTeste.trimmed() == QLatin1String("1") ? QStringLiteral("REMESSA-PRODUCAO")
-                                                                                  : QStringLiteral("REMESSA-TESTE"));
+    const bool producao = e.v->_AProducaoTeste.trimmed() == QLatin1String("1");
+    Registro r = caixa::CabecalhoArquivo(
+        e, Sete(e) ? "107" : "101", producao ? QStringLiteral("REMESSA-PRODUCAO") : QStringLiteral("REMESSA-TESTE"));
+    r.Trocar(Campos{{33, 20, N, 0}} + CedenteCom(59, Cedente(e), 14));
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) const override {
-    Registro r = caixa::InicioCabecalhoLote(e, Sete(e) ? "067" : "060");
-    r += CedenteCom(34, Cedente(e), 20);
-    r += {
-        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-        {59, 1, AD, e.Texto("DigitoAgencia").trimmed()},
-        {60, 6, N, Sete(e) ? QStringLiteral("000000") : Cedente(e), "Código do Cedente"},
-        {66, 8, N, 0},
-    };
-    r += FimCabecalhoLote(e);
+    Registro r = caixa::CabecalhoLote(e, Sete(e) ? "067" : "060");
+    r.Trocar(CedenteCom(34, Cedente(e), 20) +
+             Campos{
+                 {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+                 {59, 1, AD, e.Texto("DigitoAgencia").trimmed()},
+                 {60, 6, N, Sete(e) ? QStringLiteral("000000") : Cedente(e), "Código do Cedente"},
+                 {66, 8, N, 0},
+             });
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) const override {
     const ValoresGravar& v = *e.v;
-    Registro p = e.Segmento(u'P');
-    p += Agencia(18, e);
-    p += CedenteCom(24, Cedente(e), 16);
-    p += {
-        {40, 1, A, "0"},
-        {41, 2, A, Registrada(v) ? "14" : "24"},
-        {43, 15, N, Sequencia(SoDigitos(e.Texto("NossoNumero"))), "Nosso Número"},
-    };
-    p += CarteiraP(e);
-    p += {{62, 1, A, v._APostagemTitulo}};
-    p += TituloP(e);
-    p += {
-        {230, 10, N, 0},
-        {240, 1, A, ""},
-    };
+    Registro p = caixa::SegmentoP(e);
+    p.Trocar(CedenteCom(24, Cedente(e), 16) +
+             Campos{
+                 {40, 1, A, "0"},
+                 {41, 2, A, Registrada(v) ? "14" : "24"},
+                 {43, 15, N, Sequencia(SoDigitos(e.Texto("NossoNumero"))), "Nosso Número"},
+             });
+    p.Trocar({{62, 1, A, v._APostagemTitulo}});
 
     Registro q = SegmentoQ(e, "0");
-    Registro r = e.Segmento(u'R');
-    r += {{18, 48, N, 0}};
     // The fine from the due date, when there is one.
-    r += MultaR(e, v._AMulta.trimmed() != QLatin1String("0") ? e.DataDe("DataVctoCR") : QDate());
+    Registro r = caixa::SegmentoR(e, v._AMulta.trimmed() != QLatin1String("0") ? e.DataDe("DataVctoCR") : QDate());
 
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
   // The simple charge's count and total; the registered charge's zeros.
   QString TrailerLote(Execucao& e) const override {
-    const bool totais = !Registrada(*e.v);
-    Registro r = InicioTrailerLote(e.banco, e);
-    r += {
-        {24, 6, N, totais ? e.titulos : 0, "Quantidade de títulos"},
-        {30, 17, V, totais ? e.soma : Decimal(), "Soma dos valores"},
-        {47, 46, N, 0},
-        {93, 148, A, ""},
-    };
-    return r.Texto();
+    Registro r = TrailerLotePadrao(e);
+    if (!Registrada(*e.v)) r.Trocar(CobrancaSimples(e));
+    return r.Trocar({{93, 148, A, ""}}).Texto();
   }
 };
 

@@ -25,6 +25,13 @@ QString Registro::Texto(int tamanho) const {
   return texto;
 }
 
+Registro& Registro::Trocar(const Campos& linhas) {
+  QString problema;
+  FCampos = platform::registro::Substituir(FCampos, linhas, problema);
+  if (!problema.isEmpty()) throw Error(FContexto + QStringLiteral(": ") + problema);
+  return *this;
+}
+
 QString DigitosOuZero(const QString& texto) {
   QString d;
   for (const QChar c : texto)
@@ -122,68 +129,16 @@ Campos PagadorSegmentoQ(const Execucao& e, const FormaPagador& f) {
   return q;
 }
 
-Campos AgenciaConta(int de, const Execucao& e) {
-  return {
-      {de, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-      {de + 5, 1, AD, e.Texto("DigitoAgencia").trimmed()},
-      {de + 6, 12, N, e.Inteiro("NumeroConta"), "Conta"},
-      {de + 18, 1, AD, e.Texto("DigitoConta").trimmed()},
-      {de + 19, 1, A, ""},
-  };
-}
-
-Campos PagadorQ(const Execucao& e, const QString& inscricao) {
-  return {
-      {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-      {19, 15, N, inscricao, "Inscrição do Pagador"},
-      {34, 40, A, Limpar(e.Texto("RazaoSocialCliente"))},
-      {74, 40, A,
-       Limpar(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                              e.Texto("ComplEnderCliente"))
-                  .left(40))},
-      {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
-  };
-}
-
-Campos NossoNumeroP(const Execucao& e) {
-  const bool doBanco = e.v->_AEmissaoBoleto.trimmed() == QLatin1String("3");
-  return {{38, 20, AI, doBanco ? QStringLiteral("00000000000000000") : e.Texto("NossoNumero").remove(u'-').trimmed(),
-           "Nosso Número"}};
-}
-
-Campos EmissaoP(const Execucao& e) {
-  return {
-      {61, 1, A, e.v->_AEmissaoBoleto},
-      {62, 1, A, e.v->_AEmissaoBoleto.trimmed() == QLatin1String("1") ? "1" : "2"},
-  };
-}
-
-Campos DocumentoP(const Execucao& e, int largura) {
-  Campos c{{63, largura, A, e.Texto("NumeroDctoCR")}};
-  if (largura < 15) c += Campos{{63 + largura, 15 - largura, A, ""}};
-  return c + Campos{
-                 {78, 8, D8, e.DataDe("DataVctoCR")},
-                 {86, 15, V, e.ValorDe("ValorCR"), "Valor do Título"},
-                 {101, 5, A, "00000"},
-                 {106, 1, A, ""},
-                 {107, 2, N, e.v->_AEspecieTitulo, "Espécie do Título"},
-                 {109, 1, A, "N"},
-                 {110, 8, D8, e.DataDe("DataEmissaoCR")},
-             };
-}
-
 Decimal JuroMora(const Execucao& e) {
   const int juro = InteiroOu(e.v->_AJuro, 3);
   const Decimal taxa = e.ValorDe("TaxaJuroConta");
   return juro == 1 ? JuroDiario(e.ValorDe("ValorCR"), taxa) : juro == 3 ? Decimal() : taxa;
 }
 
-Campos SemDescontosR() {
+Campos CobrancaSimples(const Execucao& e) {
   return {
-      {18, 1, A, "0"},
-      {19, 23, N, 0},
-      {42, 1, A, "0"},
-      {43, 23, N, 0},
+      {24, 6, N, e.titulos, "Quantidade de títulos"},
+      {30, 17, V, e.soma, "Soma dos valores"},
   };
 }
 
@@ -191,59 +146,6 @@ Decimal Multa(const Execucao& e) {
   const int multa = InteiroOu(e.v->_AMulta, 0);
   const Decimal taxa = e.ValorDe("TaxaMultaConta");
   return multa == 0 ? Decimal() : multa == 1 ? taxa.divide(Decimal(100), 6, Rounding::HalfAwayFromZero) : taxa;
-}
-
-Campos GeracaoArquivo(const Execucao& e, const QString& nomeBanco, const QDate& data) {
-  return {
-      {73, 30, A, Limpar(e.Texto("NomeEscrit"))},
-      {103, 30, A, nomeBanco},
-      {133, 10, A, ""},
-      {143, 1, A, "1"},
-      {144, 8, D8, data},
-      {152, 6, A, e.agora.toString(QStringLiteral("HHmmss"))},
-  };
-}
-
-Registro InicioCabecalhoArquivo(const QString& banco, const Execucao& e) {
-  return Registro(QStringLiteral("Header do arquivo"),
-                  {
-                      {1, 3, X, banco},
-                      {4, 5, A, "00000"},
-                      {9, 9, A, ""},
-                      {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-                      {19, 14, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
-                  });
-}
-
-Registro InicioCabecalhoLote(const QString& banco, const char* versao, const Execucao& e) {
-  return Registro(QStringLiteral("Header do lote"),
-                  {
-                      {1, 3, X, banco},
-                      {4, 10, A, "00011R01  "},
-                      {14, 3, X, versao},
-                      {17, 1, A, ""},
-                      {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-                  });
-}
-
-Registro InicioTrailerLote(const QString& banco, const Execucao& e) {
-  return Registro(QStringLiteral("Trailer do lote"), {
-                                                         {1, 3, X, banco},
-                                                         {4, 5, A, "00015"},
-                                                         {9, 9, A, ""},
-                                                         {18, 6, N, e.segmentos + 2, "Quantidade de registros do lote"},
-                                                     });
-}
-
-Registro InicioTrailerArquivo(const QString& banco, const Execucao& e) {
-  return Registro(QStringLiteral("Trailer do arquivo"),
-                  {
-                      {1, 3, X, banco},
-                      {4, 5, A, "99999"},
-                      {9, 9, A, ""},
-                      {18, 6, A, "000001"},
-                      {24, 6, N, e.segmentos + 4, "Quantidade de registros do arquivo"},
-                  });
 }
 
 Registro Execucao::Segmento(const QString& lote, QChar letra, const QString& contexto) {
@@ -264,23 +166,9 @@ QString TnDestinoCnab240::Banco(const Execucao& e) const {
   return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0');
 }
 
-QString TnDestinoCnab240::TrailerLote(Execucao& e) {
-  Registro r = InicioTrailerLote(Banco(e), e);
-  r += {
-      {24, 92, N, 0},
-      {116, 125, A, ""},
-  };
-  return r.Texto();
-}
+QString TnDestinoCnab240::TrailerLote(Execucao& e) { return TrailerLotePadrao(e).Texto(); }
 
-QString TnDestinoCnab240::TrailerArquivo(Execucao& e) {
-  Registro r = InicioTrailerArquivo(Banco(e), e);
-  r += {
-      {30, 6, A, ContasNoTrailer()},
-      {36, 205, A, ""},
-  };
-  return r.Texto();
-}
+QString TnDestinoCnab240::TrailerArquivo(Execucao& e) { return TrailerArquivoPadrao(e, ContasNoTrailer()).Texto(); }
 
 QString TnDestinoCnab240::ContextoTitulo(const Execucao& e) {
   return QStringLiteral("Título %1").arg(e.Texto("NumeroDctoCR").trimmed());

@@ -22,6 +22,7 @@ namespace zuli::cnab240 {
 // A record's rows in position order, {first position, width, kind, value,
 // name}: the name says, in a refusal, which field did not fit.
 using Campos = QList<platform::registro::Campo>;
+using Campo = platform::registro::Campo;
 // The kinds of the rows.
 inline constexpr auto N = platform::registro::Ajuste::Numero;         // a number that must fit
 inline constexpr auto A = platform::registro::Ajuste::Texto;          // a text, cut to the field
@@ -43,6 +44,10 @@ class Registro {
     FCampos += campos;
     return *this;
   }
+  // The layout's rows in place of those of the same span (a run of rows
+  // following each other takes the place of the rows it covers); a row that
+  // does not meet the record's rows at both ends raises, a fault of the table.
+  Registro& Trocar(const Campos& linhas);
 
   // The record; raises when its rows do not follow each other up to exactly
   // `tamanho` characters, which would be a fault of the layout's table,
@@ -87,50 +92,27 @@ struct Execucao;
 // district, CEP, city and state, then no guarantor and no correspondent bank.
 Campos PagadorSegmentoQ(const Execucao& e, const FormaPagador& forma);
 
-// The file header's rows 1-32: bank, "00000", blanks, the office's
-// registration type and its fourteen digits.
-Registro InicioCabecalhoArquivo(const QString& banco, const Execucao& e);
-// The batch header's rows 1-18: bank, batch 1 of remittance "R01" in the
-// layout's version (three digits) and the office's registration type.
-Registro InicioCabecalhoLote(const QString& banco, const char* versao, const Execucao& e);
-// The batch trailer's rows 1-23: bank, "00015", blanks and the batch's
-// records (its segments, header and trailer).
-Registro InicioTrailerLote(const QString& banco, const Execucao& e);
-// The file trailer's rows 1-29: bank, "99999", blanks, one batch and the
-// file's records.
-Registro InicioTrailerArquivo(const QString& banco, const Execucao& e);
-
-// Agency, its digit, account, its digit and a blank from `de`, 20
-// positions, as the headers and segment P of several layouts write them.
-Campos AgenciaConta(int de, const Execucao& e);
-
-// Segment Q's rows 18-128: the payer's registration type and this number,
-// name, address and district, accents removed and in upper case.
-Campos PagadorQ(const Execucao& e, const QString& inscricao);
-// Segment P's rows 38-57, the title's number as the Banco do Brasil family
-// writes it (zeros when the bank numbers it, _AEmissaoBoleto "3"), and 61-62:
-// who issues the boleto and who sends it ("1" the bank, "2" the office).
-Campos NossoNumeroP(const Execucao& e);
-Campos EmissaoP(const Execucao& e);
-// Segment P's rows 63-117: the document in `largura` of its 15 positions,
-// the due date, the value, no collecting agency, the species, "N" (not
-// accepted) and the issue date.
-Campos DocumentoP(const Execucao& e, int largura = 15);
 // The interest of the run's _AJuro: "1" per day of the monthly rate, "3"
 // (exemption) none, otherwise the rate as it stands.
 platform::Decimal JuroMora(const Execucao& e);
-// Segment R's rows 18-65: no second and no third discount.
-Campos SemDescontosR();
 // The fine of the run's _AMulta: "0" none, "1" the account's rate over 100,
 // otherwise the rate as it stands.
 platform::Decimal Multa(const Execucao& e);
+// The batch trailer's rows 24-46: the simple charge's titles and their total.
+Campos CobrancaSimples(const Execucao& e);
 
-// The file header's rows 73-157: the office's and the bank's names, "1"
-// (a remittance), the day and the time the file was made.
-Campos GeracaoArquivo(const Execucao& e, const QString& nomeBanco, const QDate& data);
-
-// Which header carries which file number.
-enum class NumeroNoCabecalho { Lido, Novo, Zeros };
+// The FEBRABAN standard records (ZuliCnab240Padrao.cpp), every position
+// stated, in the values most layouts write: a layout states over them, with
+// Registro::Trocar, only its rows that differ. The headers take the layout's
+// version (file header 164-166, batch header 14-16); the segments are the
+// current title's, numbered in the batch.
+Registro CabecalhoArquivoPadrao(const Execucao& e, const char* versao);
+Registro CabecalhoLotePadrao(const Execucao& e, const char* versao);
+Registro SegmentoPPadrao(Execucao& e);
+Registro SegmentoQPadrao(Execucao& e);
+Registro SegmentoRPadrao(Execucao& e);
+Registro TrailerLotePadrao(const Execucao& e);
+Registro TrailerArquivoPadrao(const Execucao& e, const QString& contas);
 
 // What a layout's record builders see of the run.
 struct Execucao {
@@ -182,9 +164,9 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
   virtual QString CabecalhoArquivo(Execucao& e) = 0;
   virtual QString CabecalhoLote(Execucao& e) = 0;
   virtual QStringList Segmentos(Execucao& e) = 0;
-  // The default: its opening, zeros 24-115 and blanks.
+  // The default: TrailerLotePadrao.
   virtual QString TrailerLote(Execucao& e);
-  // Empty when the layout has no file trailer; the default: its opening and blanks.
+  // Empty when the layout has no file trailer; the default: TrailerArquivoPadrao.
   virtual QString TrailerArquivo(Execucao& e);
   // File trailer 30-35, the accounts for reconciliation: blank in most layouts.
   virtual QString ContasNoTrailer() const { return {}; }

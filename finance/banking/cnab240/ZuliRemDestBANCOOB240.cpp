@@ -42,49 +42,23 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
       throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
   }
 
-  // Agency, account and their digits, as the headers and P write them.
-  static Campos Conta(int de, const Execucao& e) {
+  // The agency's and the account's check digits as numbers (the agency's at `de`, the account's 13 after).
+  static Campos Digitos(int de, const Execucao& e) {
     return {
-        {de, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-        {de + 5, 1, N, e.Texto("DigitoAgencia").trimmed(), "Dígito da Agência"},
-        {de + 6, 12, N, e.Inteiro("NumeroConta"), "Conta"},
-        {de + 18, 1, N, e.Texto("DigitoConta").trimmed(), "Dígito da Conta"},
+        {de, 1, N, e.Texto("DigitoAgencia").trimmed(), "Dígito da Agência"},
+        {de + 13, 1, N, e.Texto("DigitoConta").trimmed(), "Dígito da Conta"},
     };
   }
   bool Negativacao() const { return Layout == 29 && FormaNegativacao == 2; }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r = InicioCabecalhoArquivo(Banco(e), e);
-    r += {
-        {33, 20, A, ""},
-    };
-    r += Conta(53, e);
-    r += {
-        {72, 1, A, "0"},
-    };
-    r += GeracaoArquivo(e, "SICOOB", e.hoje);
-    r += {
-        {158, 14, A, "00000108100000"},
-        {172, 69, A, ""},
-    };
+    Registro r = CabecalhoArquivoPadrao(e, "081");
+    r.Trocar(Digitos(58, e));
+    r.Trocar({{72, 1, A, "0"}, {103, 30, A, "SICOOB"}, {144, 8, D8, e.hoje}, {158, 6, A, "000001"}});
     return r.Texto();
   }
 
-  QString CabecalhoLote(Execucao& e) override {
-    Registro r = InicioCabecalhoLote(Banco(e), "040", e);
-    r += {
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
-        {34, 20, A, ""},
-    };
-    r += Conta(54, e);
-    r += {
-        {73, 1, A, ""},       {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
-        {104, 80, A, ""},     {184, 8, N, e.numeroLido, "Número do arquivo"},
-        {192, 8, D8, e.hoje}, {200, 8, N, 0},
-        {208, 33, A, ""},
-    };
-    return r.Texto();
-  }
+  QString CabecalhoLote(Execucao& e) override { return CabecalhoLotePadrao(e, "040").Trocar(Digitos(59, e)).Texto(); }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
@@ -92,51 +66,36 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
     const QString carteira = v._ACarteira.trimmed().isEmpty() ? QStringLiteral("0") : v._ACarteira.trimmed();
     const Decimal valor = e.ValorDe("ValorCR");
     const Decimal taxa = e.ValorDe("TaxaJuroConta");
-    const QDate vencimento = e.DataDe("DataVctoCR");
-    const QDate cobranca = vencimento.addDays(DiaCobrancaMulta);
+    const QDate cobranca = e.DataDe("DataVctoCR").addDays(DiaCobrancaMulta);
     const int juro = InteiroOu(v._AJuro, 0);
     const int protesto = InteiroOu(v._AProtesto, 0);
 
-    Registro p = e.Segmento(u'P');
-    p += Conta(18, e);
-    p += {
-        {37, 1, A, ""},
-    };
-    if (emissao == QLatin1String("2")) {
-      const qint64 numero = Nutil::LimparStrToInteger(e.Texto("NossoNumero").remove(u'-').trimmed(), 0);
-      p += {
-          {38, 10, N, numero, "Nosso Número"},
+    Registro p = SegmentoPPadrao(e);
+    p.Trocar(Digitos(23, e));
+    if (emissao == QLatin1String("2"))
+      p.Trocar({
+          {38, 10, N, Nutil::LimparStrToInteger(e.Texto("NossoNumero").remove(u'-').trimmed(), 0), "Nosso Número"},
           {48, 2, A, "01"},
           {50, 2, N, v._ATipoCobranca, "Tipo de Cobrança"},
           {52, 1, A, "4"},
           {53, 5, A, ""},
-      };
-    } else {
-      p += {
-          {38, 20, A, ""},
-      };
-    }
-    p += {
+      });
+    else
+      p.Trocar({{38, 20, A, ""}});
+    p.Trocar({
         {58, 1, AI, carteira, "Carteira"},
         {59, 2, A, "0 "},
         {61, 2, X, emissao == QLatin1String("3") ? QStringLiteral("11") : QStringLiteral("22")},
-    };
-    p += DocumentoP(e);
+    });
     if (juro == 1 || juro == 2)
-      p += {
+      p.Trocar({
           {118, 1, N, juro, "Juro"},
           {119, 8, D8, cobranca},
           {127, 15, V, juro == 1 ? JuroDiario(valor, taxa) : taxa, "Juros de Mora"},
-      };
+      });
     else
-      p += {
-          {118, 1, A, "0"},
-          {119, 23, N, 0},
-      };
-    p += {
-        {142, 1, A, "0"},
-        {143, 53, N, 0},
-        {196, 25, A, e.Texto("NumeroDctoCR")},
+      p.Trocar({{118, 1, A, "0"}, {119, 23, N, 0}});
+    p.Trocar({
         {221, 1, X,
          Negativacao()  ? QStringLiteral("8")
          : Layout == 29 ? v._AProtesto.trimmed().left(1).leftJustified(1, u' ')
@@ -146,42 +105,26 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
          : protesto == 1 || protesto == 2 ? v._AProtestoDias
                                           : QStringLiteral("0"),
          "Dias para Protesto"},
-        {224, 1, A, "0"},
-        {225, 3, A, ""},
-        {228, 2, A, "09"},
-        {230, 10, N, 0},
-        {240, 1, A, ""},
-    };
+    });
 
     // The CEP as its five and three digits, whether or not the "-" was stored.
-    Registro q = e.Segmento(u'Q');
-    q += PagadorSegmentoQ(e, {.palavras = true, .cepEmDuasPartes = true, .estadoADireita = false});
+    Registro q = SegmentoQPadrao(e);
+    q.Trocar(PagadorSegmentoQ(e, {.palavras = true, .cepEmDuasPartes = true, .estadoADireita = false}));
 
     const int multa = InteiroOu(v._AMulta, 0);
-    const bool comMulta = v._AMulta.trimmed() != QLatin1String("0");
     const Decimal taxaMulta = e.ValorDe("TaxaMultaConta");
-    Registro r = e.Segmento(u'R');
-    r += {
-        {18, 48, N, 0},
-        {66, 1, A, v._AMulta},
-    };
-    if (comMulta)
-      r += {
+    Registro r = SegmentoRPadrao(e);
+    if (v._AMulta.trimmed() != QLatin1String("0"))
+      r.Trocar({
           {67, 8, D8, cobranca},
           {75, 15, V,
            multa == 1   ? taxaMulta.divide(Decimal(100), 6, Rounding::HalfAwayFromZero)
            : multa == 2 ? taxaMulta
                         : Decimal(),
            "Multa"},
-      };
+      });
     else
-      r += {
-          {67, 23, N, 0},
-      };
-    r += {
-        {90, 110, A, ""}, {200, 16, N, 0},  {216, 1, A, ""}, {217, 12, N, 0},
-        {229, 2, A, ""},  {231, 1, A, "0"}, {232, 9, A, ""},
-    };
+      r.Trocar({{67, 23, N, 0}});
 
     Registro s = e.Segmento(u'S');
     s += {
@@ -192,16 +135,7 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
     return {p.Texto(), q.Texto(), r.Texto(), s.Texto()};
   }
 
-  QString TrailerLote(Execucao& e) override {
-    Registro r = InicioTrailerLote(Banco(e), e);
-    r += {
-        {24, 6, N, e.titulos, "Quantidade de títulos"},
-        {30, 17, V, e.soma, "Soma dos valores"},
-        {47, 69, N, 0},
-        {116, 125, A, ""},
-    };
-    return r.Texto();
-  }
+  QString TrailerLote(Execucao& e) override { return TrailerLotePadrao(e).Trocar(CobrancaSimples(e)).Texto(); }
 
   QString ContasNoTrailer() const override { return QStringLiteral("000000"); }
 };

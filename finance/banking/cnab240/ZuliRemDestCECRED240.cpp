@@ -39,99 +39,37 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
     if (e.convenio.isNull() || e.convenio.toString().trimmed().isEmpty())
       throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
   }
+  static QString Convenio(const Execucao& e) { return e.Texto("NumeroConvenioRem").trimmed(); }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r = InicioCabecalhoArquivo(Banco(e), e);
-    r += {
-        {33, 20, AI, e.Texto("NumeroConvenioRem").trimmed(), "Convênio de Remessa"},
-    };
-    r += AgenciaConta(53, e);
-    r += GeracaoArquivo(e, Limpar(e.Texto("NomeBanco")), e.data);
-    r += {
-        {158, 6, N, e.numeroLido, "Número do arquivo"},
-        {164, 8, A, "08700000"},
-        {172, 69, A, ""},
-    };
-    return r.Texto();
+    return CabecalhoArquivoPadrao(e, "087").Trocar({{33, 20, AI, Convenio(e), "Convênio de Remessa"}}).Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r = InicioCabecalhoLote(Banco(e), "045", e);
-    r += {
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
-        {34, 20, AI, e.Texto("NumeroConvenioRem").trimmed(), "Convênio de Remessa"},
-    };
-    r += AgenciaConta(54, e);
-    r += {
-        {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
-        {104, 80, A, ""},
-        {184, 8, N, e.numeroLido, "Número do arquivo"},
-        {192, 8, D8, e.hoje},
-        {200, 8, N, 0},
-        {208, 33, A, ""},
-    };
-    return r.Texto();
+    return CabecalhoLotePadrao(e, "045").Trocar({{34, 20, AI, Convenio(e), "Convênio de Remessa"}}).Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const int protesto = InteiroOu(v._AProtesto, 0);
     const bool devolucao = v._ABxaDevolucao.trimmed() == QLatin1String("1");
     const QDate vencimento = e.DataDe("DataVctoCR");
 
-    Registro p = e.Segmento(u'P');
-    p += AgenciaConta(18, e);
-    p += NossoNumeroP(e);
-    p += {
-        {58, 1, N, v._ACarteira, "Carteira"},
-        {59, 2, A, "11"},
-    };
-    p += EmissaoP(e);
-    p += DocumentoP(e);
-    p += {
-        {118, 1, A, v._AJuro},
+    Registro p = SegmentoPPadrao(e);
+    p.Trocar({
         {119, 8, D8, vencimento.addDays(1)},
         {127, 15, V, InteiroOu(v._AJuro, 3) == 3 ? Decimal() : e.ValorDe("TaxaJuroConta"), "Juros de Mora"},
-        {142, 1, A, "0"},
-        {143, 53, N, 0},
-        {196, 25, A, e.Texto("NumeroDctoCR")},
-        {221, 1, A, v._AProtesto},
-        {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
         {224, 1, A, v._ABxaDevolucao},
-    };
-    if (devolucao)
-      p += {
-          {225, 3, N, v._ABxaDevolucaoDias, "Dias para Baixa/Devolução"},
-      };
-    else
-      p += {
-          {225, 3, A, ""},
-      };
-    p += {
-        {228, 2, A, "09"},
-        {230, 10, N, 0},
-        {240, 1, A, ""},
-    };
-
-    Registro q = e.Segmento(u'Q');
-    q += PagadorSegmentoQ(e, {});
-    QStringList registros{p.Texto(), q.Texto()};
+        devolucao ? Campo{225, 3, N, v._ABxaDevolucaoDias, "Dias para Baixa/Devolução"} : Campo{225, 3, A, ""},
+    });
+    QStringList registros{p.Texto(), SegmentoQPadrao(e).Texto()};
 
     if (v._AMulta.trimmed() != QLatin1String("0")) {
-      Registro r = e.Segmento(u'R');
-      r += SemDescontosR();
-      r += {
-          {66, 1, A, v._AMulta},
+      Registro r = SegmentoRPadrao(e);
+      r.Trocar({
           {67, 8, D8, vencimento.addDays(1)},
           {75, 15, V, e.ValorDe("TaxaMultaConta"), "Multa"},
-          {90, 110, A, ""},
-          {200, 16, N, 0},
-          {216, 1, A, ""},
-          {217, 12, N, 0},
-          {229, 2, A, ""},
           {231, 1, A, "2"},
-          {232, 9, A, ""},
-      };
+      });
       registros << r.Texto();
     }
     return registros;

@@ -43,48 +43,34 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
   static QString Convenio(const Execucao& e) { return e.convenioRemessa.toString().trimmed(); }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r = InicioCabecalhoArquivo(Banco(e), e);
-    r += {
+    Registro r = CabecalhoArquivoPadrao(e, "010");
+    r.Trocar({
         {33, 7, A, "COBCNAB"},
         {40, 13, N, Convenio(e), "Convênio de Remessa"},
-        {53, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
         {58, 1, A, "0"},
-        {59, 12, N, e.Inteiro("NumeroConta"), "Conta"},
         {71, 2, A, "00"},
-    };
-    r += GeracaoArquivo(e, Limpar(e.Texto("NomeBanco")), e.data);
-    r += {
-        {158, 6, N, e.numeroLido, "Número do arquivo"},
-        {164, 9, A, "01000000S"},
+        {172, 1, A, "S"},
         {173, 11, A, ""},
         {184, 1, A, "N"},
         {185, 56, A, ""},
-    };
+    });
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r(QStringLiteral("Header do lote"));
-    r += {
-        {1, 3, X, Banco(e)},
-        {4, 14, A, "00011R0100010 "},
-        {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+    Registro r = CabecalhoLotePadrao(e, "010");
+    r.Trocar({
+        {12, 2, A, "00"},
         {34, 3, A, "COB"},
         {37, 4, A, ""},
         {41, 13, N, Convenio(e), "Convênio de Remessa"},
-        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-        {59, 1, AD, e.Texto("DigitoAgencia").trimmed()},
-        {60, 12, N, e.Inteiro("NumeroConta"), "Conta"},
         {72, 2, A, "00"},
         {74, 30, AD, Limpar(e.Texto("NomeEscrit")).left(30)},
         {104, 40, AD, Limpar(e.v->_AMensagem).left(40)},
-        {144, 40, A, ""},
         {184, 8, N, 0},
         {192, 8, D8, e.data},
         {200, 8, D8, e.hoje},
-        {208, 33, A, ""},
-    };
+    });
     return r.Texto();
   }
 
@@ -105,64 +91,38 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
     }
     const bool protesto = v._AProtesto.trimmed() == QLatin1String("1");
 
-    Registro p = e.Segmento(u'P');
-    p += {
-        {18, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-        {23, 1, AD, e.Texto("DigitoAgencia").trimmed()},
-        {24, 12, N, e.Inteiro("NumeroConta"), "Conta"},
+    Registro p = SegmentoPPadrao(e);
+    p.Trocar({
         {36, 2, A, "00"},
         {38, 11, AI, numeroBanco, "Nosso Número"},
         {49, 9, A, ""},
         {58, 3, A, "111"},
-    };
-    p += EmissaoP(e);
-    p += DocumentoP(e, 10);
-    p += {
-        {118, 1, A, v._AJuro},
-        {119, 8, N, 0},
-        {127, 15, V, JuroMora(e), "Juros de Mora"},
-        {142, 1, A, "0"},
+        {63, 10, A, e.Texto("NumeroDctoCR")},
+        {73, 5, A, ""},
         {143, 8, D8, e.DataDe("DataVctoCR")},
-        {151, 45, N, 0},
-        {196, 25, A, e.Texto("NumeroDctoCR")},
-        {221, 1, A, v._AProtesto},
         {222, 2, N, protesto ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
         {224, 6, A, "200009"},
         {230, 11, A, ""},
-    };
+    });
 
-    Registro q = e.Segmento(u'Q');
-    q += PagadorQ(e, DigitosOuZero(e.Texto("InscrFederalCli")));
-    q += {
+    Registro q = SegmentoQPadrao(e);
+    q.Trocar({
         {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).leftJustified(8, u'0'), "CEP do Pagador"},
-        {137, 15, A, Limpar(e.Texto("NomeMunic"))},
         {152, 2, A, e.Texto("SiglaEstado")},
-        {154, 1, A, "0"},
-        {155, 15, N, 0},
         {170, 71, A, ""},
-    };
+    });
 
-    Registro r = e.Segmento(u'R');
-    r += {
-        {18, 48, N, 0},
-        {66, 1, A, v._AMulta},
+    Registro r = SegmentoRPadrao(e);
+    r.Trocar({
         {67, 8, D8, e.DataDe("DataVctoCR").addDays(1)},
-        {75, 15, V, Multa(e), "Multa"},
         {90, 151, A, ""},
-    };
+    });
 
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r = InicioTrailerLote(Banco(e), e);
-    r += {
-        {24, 23, N, 0},
-        {47, 23, A, ""},
-        {70, 23, N, 0},
-        {93, 148, A, ""},
-    };
-    return r.Texto();
+    return TrailerLotePadrao(e).Trocar({{47, 23, A, ""}, {93, 148, A, ""}}).Texto();
   }
 };
 

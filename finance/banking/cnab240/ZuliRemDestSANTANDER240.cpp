@@ -90,47 +90,29 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
   }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r(QStringLiteral("Header do arquivo"));
-    r += {
-        {1, 3, X, Banco(e)},
-        {4, 5, A, "00000"},
+    Registro r = CabecalhoArquivoPadrao(e, "040");
+    r.Trocar({
         {9, 8, A, ""},
         {17, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
         {18, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
         {33, 15, A, CodigoTransmissao(e)},
         {48, 25, A, ""},
-        {73, 30, A, Limpar(e.Texto("NomeEscrit"))},
         {103, 30, A, "BANCO SANTANDER"},
-        {133, 10, A, ""},
-        {143, 1, A, "1"},
-        {144, 8, D8, e.data},
         {152, 6, A, ""},
-        {158, 6, N, e.numeroLido, "Número do arquivo"},
-        {164, 3, A, "040"},
         {167, 74, A, ""},
-    };
+    });
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r(QStringLiteral("Header do lote"));
-    r += {
-        {1, 3, X, Banco(e)},
-        {4, 8, A, "00011R01"},
-        {12, 2, A, ""},
-        {14, 3, A, "030"},
-        {17, 1, A, ""},
-        {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
-        {34, 20, A, ""},
+    Registro r = CabecalhoLotePadrao(e, "030");
+    r.Trocar({
         {54, 15, A, CodigoTransmissao(e)},
         {69, 5, A, ""},
-        {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
         {104, 80, A, e.v->_AMensagem},
         {184, 8, N, e.NumeroNovo(), "Número do arquivo"},
-        {192, 8, D8, e.hoje},
         {200, 41, A, ""},
-    };
+    });
     return r.Texto();
   }
 
@@ -139,9 +121,12 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
     const Decimal valor = e.ValorDe("ValorCR");
     const Decimal taxa = e.ValorDe("TaxaJuroConta");
     const QString protestoDias = v._AProtestoDias.trimmed().isEmpty() ? QStringLiteral("0") : v._AProtestoDias;
+    const bool baixa = v._ABxaDevolucao.trimmed() == QLatin1String("1");
+    const int juro = InteiroOu(v._AJuro, 3);
+    const QDate vencimento = e.DataDe("DataVctoCR");
 
-    Registro p = e.Segmento(u'P');
-    p += {
+    Registro p = SegmentoPPadrao(e);
+    p.Trocar({
         {18, 4, N, e.Inteiro("NumeroAgencia"), "Agência"},
         {22, 1, N, e.Texto("DigitoAgencia"), "Dígito da Agência"},
         {23, 9, N, e.Inteiro("NumeroConta"), "Conta"},
@@ -154,45 +139,13 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
         {59, 1, A, v._ATipoCobranca},
         {60, 1, A, "1"},
         {61, 2, A, ""},
-        {63, 15, A, e.Texto("NumeroDctoCR")},
-        {78, 8, D8, e.DataDe("DataVctoCR")},
-        {86, 15, V, valor, "Valor do Título"},
         {101, 4, N, e.Inteiro("NumeroAgencia"), "Agência"},
         {105, 1, N, e.Texto("DigitoAgencia"), "Dígito da Agência"},
-        {106, 1, A, ""},
-        {107, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-        {109, 1, A, "N"},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
-        {118, 1, A, v._AJuro},
-        {119, 8, D8, e.DataDe("DataVctoCR")},
-    };
-    switch (InteiroOu(v._AJuro, 3)) {
-      case 1:
-        p += {
-            {127, 15, V, JuroDiario(valor, taxa), "Juros de Mora"},
-        };
-        break;
-      case 2:
-      case 6:
-        p += {
-            {127, 15, V, Taxa(taxa), "Juros de Mora"},
-        };
-        break;
-      case 5:
-        p += {
-            {127, 15, V, taxa, "Juros de Mora"},
-        };
-        break;
-      default:
-        p += {
-            {127, 15, N, 0},
-        };
-    }
-    const bool baixa = v._ABxaDevolucao.trimmed() == QLatin1String("1");
-    p += {
-        {142, 1, A, "0"},
-        {143, 53, N, 0},
-        {196, 25, A, e.Texto("NumeroDctoCR")},
+        {119, 8, D8, vencimento},
+        juro == 1                ? Campo{127, 15, V, JuroDiario(valor, taxa), "Juros de Mora"}
+        : juro == 2 || juro == 6 ? Campo{127, 15, V, Taxa(taxa), "Juros de Mora"}
+        : juro == 5              ? Campo{127, 15, V, taxa, "Juros de Mora"}
+                                 : Campo{127, 15, N, 0},
         {221, 1, X, v._AProtesto.trimmed() == QLatin1String("3") ? QStringLiteral("0") : v._AProtesto.left(1)},
         {222, 2, N, protestoDias, "Dias para Protesto"},
         {224, 1, A, v._ABxaDevolucao},
@@ -200,51 +153,34 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
         {226, 2, N, baixa ? v._ABxaDevolucaoDias : QStringLiteral("0"), "Dias para Baixa/Devolução"},
         {228, 2, A, "00"},
         {230, 11, A, ""},
-    };
+    });
 
-    Registro q = e.Segmento(u'Q');
-    q += {
-        {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-        {19, 15, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
+    Registro q = SegmentoQPadrao(e);
+    q.Trocar({
         {34, 40, A, e.Texto("RazaoSocialCliente")},
         {74, 40, A,
          Limpar(e.Texto("LogradCliente") + u' ' + e.Texto("EnderecoCliente") + u' ' + e.Texto("NumEnderCliente") +
                 u' ' + e.Texto("ComplEnderCliente"))},
-        {114, 15, A, Limpar(e.Texto("BairroEnderCliente"))},
         {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")).left(8), "CEP do Pagador"},
-        {137, 15, A, Limpar(e.Texto("NomeMunic"))},
         {152, 2, A, e.Texto("SiglaEstado")},
-        {154, 1, A, "0"},
-        {155, 15, N, 0},
-        {170, 40, A, ""},
         {210, 12, N, 0},
         {222, 19, A, ""},
-    };
+    });
 
     // No fine value without a fine.
     const bool multa = v._AMulta.trimmed() != QLatin1String("0");
-    const QDate vencimento = e.DataDe("DataVctoCR");
-    Registro r = e.Segmento(u'R');
-    r += {
-        {18, 1, A, "0"},
-        {19, 23, N, 0},
+    Registro r = SegmentoRPadrao(e);
+    r.Trocar({
         {42, 24, A, ""},
-        {66, 1, A, v._AMulta},
         {67, 8, D8, vencimento.isValid() ? vencimento.addDays(DiaCobrancaMulta) : QDate()},
         {75, 15, V, multa ? e.ValorDe("TaxaMultaConta") : Decimal(), "Multa"},
         {90, 151, A, ""},
-    };
+    });
 
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
-  QString TrailerLote(Execucao& e) override {
-    Registro r = InicioTrailerLote(Banco(e), e);
-    r += {
-        {24, 217, A, ""},
-    };
-    return r.Texto();
-  }
+  QString TrailerLote(Execucao& e) override { return TrailerLotePadrao(e).Trocar({{24, 217, A, ""}}).Texto(); }
 };
 
 }  // namespace

@@ -83,79 +83,44 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
     const Decimal valor = e.ValorDe("ValorCR");
-    const int protesto = InteiroOu(v._AProtesto, 0);
 
-    Registro p = e.Segmento(u'P');
-    p += {
-        {18, 23, A, ""},
-    };
-    if (v._AEmissaoBoleto.trimmed() == QLatin1String("2"))
-      p += {
-          {41, 10, N, e.convenioRemessa.toString(), "Convênio de Remessa"},
-          {51, 7, N, e.Texto("NossoNumero").trimmed().right(7), "Nosso Número"},
-      };
-    else
-      p += {
-          {41, 17, A, ""},
-      };
-    p += {
+    Registro p = SegmentoPPadrao(e);
+    p.Trocar(Campos{{18, 23, A, ""}} +
+             (v._AEmissaoBoleto.trimmed() == QLatin1String("2")
+                  ? Campos{{41, 10, N, e.convenioRemessa.toString(), "Convênio de Remessa"},
+                           {51, 7, N, e.Texto("NossoNumero").trimmed().right(7), "Nosso Número"}}
+                  : Campos{{41, 17, A, ""}}));
+    p.Trocar({
         {58, 1, A, "9"},
         {59, 2, N, v._AEspecieTitulo, "Espécie do Título"},
-        {61, 1, A, v._AEmissaoBoleto},
         {62, 1, A, ""},
-        {63, 15, A, e.Texto("NumeroDctoCR")},
-        {78, 8, D8, e.DataDe("DataVctoCR")},
-        {86, 15, V, valor, "Valor do Título"},
         {101, 7, A, "000000N"},
         {108, 2, A, ""},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
-    };
-    if (FJuro == 1)
-      p += {
-          {118, 1, A, "2"},
-          {119, 15, V, JuroDiario(valor, e.ValorDe("TaxaJuroConta")), "Juros de Mora"},
-      };
-    else if (FJuro == 2)
-      p += {
-          {118, 1, A, "3"},
-          {119, 15, V, e.ValorDe("TaxaJuroConta"), "Juros de Mora"},
-      };
-    else
-      p += {
-          {118, 1, A, "1"},
-          {119, 15, N, 0},
-      };
-    p += {
+        FJuro == 1   ? Campo{118, 1, A, "2"}
+        : FJuro == 2 ? Campo{118, 1, A, "3"}
+                     : Campo{118, 1, A, "1"},
+        FJuro == 1   ? Campo{119, 15, V, JuroDiario(valor, e.ValorDe("TaxaJuroConta")), "Juros de Mora"}
+        : FJuro == 2 ? Campo{119, 15, V, e.ValorDe("TaxaJuroConta"), "Juros de Mora"}
+                     : Campo{119, 15, N, 0},
         {134, 32, N, 0},
         {166, 15, A, ""},
-        {181, 15, N, 0},
-        {196, 25, A, e.Texto("NumeroDctoCR")},
         {221, 1, A, "1"},
-        {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
         {224, 6, A, "000009"},
         {230, 11, N, 0},
-    };
+    });
 
-    // The CEP as its five and three digits, whether or not the "-" was stored.
-    const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
-    Registro q = e.Segmento(u'Q');
-    q += {
+    // The payer by words, the CEP as its eight digits whether or not the "-" was stored.
+    Registro q = SegmentoQPadrao(e);
+    q.Trocar(PagadorSegmentoQ(e, {.palavras = true}));
+    q.Trocar({
         {18, 2, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
         {20, 14, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
-        {34, 40, A, Palavras(e.Texto("RazaoSocialCliente"), 40)},
-        {74, 40, A,
-         Palavras(EnderecoPagador(e.Texto("LogradCliente"), e.Texto("EnderecoCliente"), e.Inteiro("NumEnderCliente"),
-                                  e.Texto("ComplEnderCliente"))
-                      .left(40),
-                  40)},
-        {114, 15, A, Palavras(e.Texto("BairroEnderCliente"), 15)},
-        {129, 8, N, cep, "CEP do Pagador"},
-        {137, 15, A, Palavras(e.Texto("NomeMunic"), 15)},
+        {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")), "CEP do Pagador"},
         {152, 2, A, e.Texto("SiglaEstado")},
         {154, 2, A, "00"},
         {156, 14, N, 0},
         {170, 71, A, ""},
-    };
+    });
 
     return {p.Texto(), q.Texto()};
   }

@@ -40,120 +40,79 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
       throw Error(Vdconsts::text("ZuliSCnab240Ocorrencia", IdentificacaoOcorrencia));
   }
 
-  // A segment's first 17 positions, with the chosen occurrence.
-  Registro Segmento(Execucao& e, QChar letra, const QString& contexto) const {
-    Registro r(contexto);
-    r += {
-        {1, 8, A, "13600013"}, {9, 5, N, e.sequencia, "Sequencial do Registro"}, {14, 1, X, QString(letra)},
-        {15, 1, A, ""},        {16, 2, X, IdentificacaoOcorrencia.trimmed()},
+  // A segment with the chosen occurrence at 16-17.
+  Registro Segmento(Registro r) const { return r.Trocar({{16, 2, X, IdentificacaoOcorrencia.trimmed()}}); }
+  // The agency's digit and the assignor code, from the file header's 58 (the batch header's 59).
+  static Campos Cedente(int de, const Execucao& e) {
+    return {
+        {de, 1, A, e.Texto("DigitoAgencia").trimmed()},
+        {de + 1, 14, N, DigitosOuZero(e.Texto("CodigoCedente")), "Código do Cedente"},
     };
-    ++e.sequencia;
-    ++e.segmentos;
-    return r;
+  }
+  static Campo Inscricao(int de, const Execucao& e, const char* tipo, const char* numero, const char* nome) {
+    return {de, 15, N, InscricaoComCpf(e.Texto(tipo), e.Texto(numero)), nome};
   }
 
   QString CabecalhoArquivo(Execucao& e) override {
-    Registro r = InicioCabecalhoArquivo(Banco(e), e);
-    r += {
-        {33, 20, A, ""},
-        {53, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-        {58, 1, A, e.Texto("DigitoAgencia").trimmed()},
-        {59, 14, N, DigitosOuZero(e.Texto("CodigoCedente")), "Código do Cedente"},
-    };
-    r += GeracaoArquivo(e, "UNICRED DO BRASIL", e.data);
-    r += {
-        {158, 6, N, e.numeroLido, "Número do arquivo"},
-        {164, 3, A, "085"},
-        {167, 5, A, ""},
-        {172, 3, A, "000"},
-        {175, 66, A, ""},
-    };
+    Registro r = CabecalhoArquivoPadrao(e, "085");
+    r.Trocar(Cedente(58, e));
+    r.Trocar({{103, 30, A, "UNICRED DO BRASIL"}, {167, 5, A, ""}, {172, 3, A, "000"}, {175, 66, A, ""}});
     return r.Texto();
   }
 
   QString CabecalhoLote(Execucao& e) override {
-    Registro r = InicioCabecalhoLote(Banco(e), "044", e);
-    r += {
-        {19, 15, N, InscricaoComCpf(e.Texto("TipoInscr"), e.Texto("InscrFederal")), "Inscrição do Escritório"},
-        {34, 20, A, ""},
-        {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
-        {59, 1, A, e.Texto("DigitoAgencia").trimmed()},
-        {60, 14, N, DigitosOuZero(e.Texto("CodigoCedente")), "Código do Cedente"},
-        {74, 30, A, Limpar(e.Texto("NomeEscrit"))},
-        {104, 80, A, ""},
+    Registro r = CabecalhoLotePadrao(e, "044");
+    r.Trocar({Inscricao(19, e, "TipoInscr", "InscrFederal", "Inscrição do Escritório")});
+    r.Trocar(Cedente(59, e));
+    r.Trocar({
         {184, 8, N, e.NumeroNovo(), "Número do arquivo"},
         {192, 8, D8, e.data},
         {200, 8, A, ""},
         {208, 2, A, "00"},
         {210, 31, A, ""},
-    };
+    });
     return r.Texto();
   }
 
   QStringList Segmentos(Execucao& e) override {
     const ValoresGravar& v = *e.v;
-    const QString titulo = ContextoTitulo(e);
-    const Decimal valor = e.ValorDe("ValorCR");
-    const int protesto = InteiroOu(v._AProtesto, 0);
+    const bool doBanco = v._AEmissaoBoleto.trimmed() == QLatin1String("3");
 
-    Registro p = Segmento(e, u'P', titulo);
-    p += {
-        {18, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
+    Registro p = Segmento(SegmentoPPadrao(e));
+    p.Trocar({
         {23, 1, A, e.Texto("DigitoAgencia").trimmed()},
-        {24, 12, N, e.Inteiro("NumeroConta"), "Conta"},
-        {36, 1, AD, e.Texto("DigitoConta").trimmed()},
         {37, 1, A, "0"},
-        {38, 11, N,
-         v._AEmissaoBoleto.trimmed() == QLatin1String("3") ? QStringLiteral("0") : e.Texto("NossoNumero").remove(u'-'),
-         "Nosso Número"},
+        {38, 11, N, doBanco ? QStringLiteral("0") : e.Texto("NossoNumero").remove(u'-'), "Nosso Número"},
         {49, 8, A, ""},
         {57, 2, A, "21"},
         {59, 4, A, ""},
-        {63, 15, A, e.Texto("NumeroDctoCR")},
-        {78, 8, D8, e.DataDe("DataVctoCR")},
-        {86, 15, V, valor, "Valor do Título"},
         {101, 6, A, ""},
         {107, 3, A, "N N"},
-        {110, 8, D8, e.DataDe("DataEmissaoCR")},
-        {118, 1, A, v._AJuro},
         {119, 8, A, ""},
-        {127, 15, V, JuroMora(e), "Juros de Mora"},
         {142, 79, A, ""},
-        {221, 1, A, v._AProtesto},
-        {222, 2, N, protesto == 1 || protesto == 2 ? v._AProtestoDias : QStringLiteral("0"), "Dias para Protesto"},
         {224, 4, A, ""},
-        {228, 2, A, "09"},
         {230, 11, A, ""},
-    };
+    });
 
     const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
-    Registro q = Segmento(e, u'Q', titulo);
-    q += PagadorQ(e, InscricaoComCpf(e.Texto("TipoInscrCli"), e.Texto("InscrFederalCli")));
-    q += {
+    Registro q = Segmento(SegmentoQPadrao(e));
+    q.Trocar({
+        Inscricao(19, e, "TipoInscrCli", "InscrFederalCli", "Inscrição do Pagador"),
         {129, 5, N, cep.left(5), "CEP do Pagador"},
         {134, 3, N, cep.mid(5, 3), "Sufixo do CEP do Pagador"},
         {137, 15, AD, Limpar(e.Texto("NomeMunic")).left(15)},
         {152, 2, A, e.Texto("SiglaEstado")},
         {154, 87, A, ""},
-    };
+    });
 
-    Registro r = Segmento(e, u'R', titulo);
-    r += {
-        {18, 48, A, ""}, {66, 1, A, v._AMulta}, {67, 8, A, ""}, {75, 15, V, Multa(e), "Multa"}, {90, 151, A, ""},
-    };
+    Registro r = Segmento(SegmentoRPadrao(e));
+    r.Trocar({{18, 48, A, ""}, {67, 8, A, ""}, {90, 151, A, ""}});
 
     return {p.Texto(), q.Texto(), r.Texto()};
   }
 
   QString TrailerLote(Execucao& e) override {
-    Registro r = InicioTrailerLote(Banco(e), e);
-    r += {
-        {24, 6, N, e.titulos, "Quantidade de títulos"},
-        {30, 17, V, e.soma, "Soma dos valores"},
-        {47, 77, N, 0},
-        {124, 117, A, ""},
-    };
-    return r.Texto();
+    return TrailerLotePadrao(e).Trocar(CobrancaSimples(e) + Campos{{47, 77, N, 0}}).Texto();
   }
 
   QString ContasNoTrailer() const override { return QStringLiteral("000001"); }

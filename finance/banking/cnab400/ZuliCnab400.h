@@ -143,6 +143,17 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
   };
   virtual PosicoesConta ContaRetorno() const { return {}; }
 
+  // CNAB 400's common records (ZuliCnab400Padrao.cpp), rows 1-394 with every
+  // position stated, in the values most banks write: a bank takes them and
+  // states, with Trocar, only its rows that differ. The header names the bank
+  // (its code, and `nome`) and is dated by the clock; the detail is the current row's.
+  Campos HeaderPadrao(const platform::Dataset& ds, const QString& nome) const;
+  Campos DetalhePadrao(const platform::Dataset& ds, const zuli::remessa::ValoresGravar& v) const;
+  // `base` with the bank's rows in place of those of the same span (a run of
+  // rows following each other takes the place of the rows it covers); a row
+  // that does not meet the base's rows at both ends raises, a fault of the table.
+  static Campos Trocar(const Campos& base, const Campos& linhas);
+
   // The current row's fields, by name.
   static QString Texto(const platform::Dataset& ds, const char* nome);
   static QDate DataDe(const platform::Dataset& ds, const char* nome);

@@ -28,20 +28,18 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
     const QString cedente = Texto(ds, "CodigoCedente").trimmed();
     const int traco = cedente.indexOf(u'-');
-    w.Escrever({
-        {1, 19, A, "01REMESSA01COBRANÇA"},
-        {20, 7, A, ""},
-        {27, 4, N, Texto(ds, "NumeroAgencia")},
-        {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
-        {32, 8, N, Digitos(traco < 0 ? cedente : cedente.left(traco))},
-        {40, 1, N, traco < 0 ? "0" : Digitos(cedente.mid(traco + 1, 1))},
-        {41, 6, A, ""},
-        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-        {77, 18, A, "756BANCOOBCED"},
-        {95, 6, D, Nutil::Date()},
-        {101, 7, A, "0000001"},
-        {108, 287, A, ""},
-    });
+    w.Escrever(
+        Trocar(HeaderPadrao(ds, "BANCOOBCED"), {
+                                                   {1, 19, A, "01REMESSA01COBRANÇA"},
+                                                   {20, 7, A, ""},
+                                                   {27, 4, N, Texto(ds, "NumeroAgencia")},
+                                                   {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
+                                                   {32, 8, N, Digitos(traco < 0 ? cedente : cedente.left(traco))},
+                                                   {40, 1, N, traco < 0 ? "0" : Digitos(cedente.mid(traco + 1, 1))},
+                                                   {41, 6, A, ""},
+                                                   {101, 7, A, "0000001"},
+                                                   {108, 287, A, ""},
+                                               }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -52,55 +50,43 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
                              u' ' + (casa.isNull() ? QString() : casa.asString());
     const QString emissao = v._AEmissaoBoleto.trimmed();
     const QString ocorrencia = IdentificacaoOcorrencia.trimmed().left(2);
-    w.Escrever({
-        {1, 1, A, "1"},
-        {2, 2, A, Texto(ds, "TipoInscr").trimmed() == QLatin1String("1") ? "01" : "02"},
-        {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
-        {18, 4, N, Texto(ds, "NumeroAgencia")},
-        {22, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
-        {23, 8, N, Texto(ds, "NumeroConta").left(8)},
-        {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoConta"))},
-        {32, 6, N, 0},
-        {38, 25, A, ""},
-        // Without a hyphen the last digit is the check digit, as the remittance source leaves it.
-        {63, 11, N, traco < 0 ? nosso.chopped(nosso.isEmpty() ? 0 : 1) : nosso.left(traco)},
-        {74, 1, A, traco < 0 ? nosso.right(1) : nosso.mid(traco + 1, 1)},
-        {75, 4, A, "0100"},
-        {79, 7, A, ""},
-        {86, 16, N, 0},
-        {102, 4, A, ""},
-        {106, 1, A, emissao == QLatin1String("1") || emissao == QLatin1String("2") ? emissao : QString()},
-        {107, 1, A, "0"},
-        {108, 1, A, v._ATipoCobranca.trimmed()},
-        {109, 2, N, ocorrencia.isEmpty() ? "01" : ocorrencia},
-        {111, 10, A, Texto(ds, "NumeroDctoCR")},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 3, A, "756"},
-        {143, 4, N, Texto(ds, "NumeroAgencia")},
-        {147, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
-        {148, 2, A, "01"},
-        {150, 1, A, "0"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, N, 0},
-        {161, 6, N, v._AJuro.trimmed() == QLatin1String("2") ? Taxa(ValorDe(ds, "TaxaJuroConta")) : QString()},
-        {167, 6, N, v._AMulta.trimmed() == QLatin1String("2") ? Taxa(ValorDe(ds, "TaxaMultaConta")) : QString()},
-        {173, 1, A, "2"},
-        {174, 19, N, 0},
-        {193, 1, A, "9"},
-        {194, 25, N, 0},
-        {219, 2, A, Texto(ds, "TipoInscrCli").trimmed() == QLatin1String("1") ? "01" : "02"},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-        {275, 37, A, Limpo(endereco)},
-        {312, 15, A, Limpo(Texto(ds, "BairroEnderCliente"))},
-        {327, 8, A, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente")).leftJustified(8, u'0')},
-        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
-        {350, 2, A, Limpo(Texto(ds, "SiglaEstado"))},
-        {352, 40, A, ""},
-        {392, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias.trimmed().toInt() : 0},
-        {394, 1, A, ""},
-    });
+    const QString digitoAgencia = PrimeiroOuZero(Texto(ds, "DigitoAgencia"));
+    w.Escrever(Trocar(
+        DetalhePadrao(ds, v),
+        {
+            {18, 4, N, Texto(ds, "NumeroAgencia")},
+            {22, 1, A, digitoAgencia},
+            {23, 8, N, Texto(ds, "NumeroConta").left(8)},
+            {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoConta"))},
+            {32, 6, N, 0},
+            // Without a hyphen the last digit is the check digit, as the remittance source leaves it.
+            {63, 11, N, traco < 0 ? nosso.chopped(nosso.isEmpty() ? 0 : 1) : nosso.left(traco)},
+            {74, 1, A, traco < 0 ? nosso.right(1) : nosso.mid(traco + 1, 1)},
+            {75, 4, A, "0100"},
+            {79, 7, A, ""},
+            {86, 16, N, 0},
+            {102, 4, A, ""},
+            {106, 1, A, emissao == QLatin1String("1") || emissao == QLatin1String("2") ? emissao : QString()},
+            {107, 1, A, "0"},
+            {108, 1, A, v._ATipoCobranca.trimmed()},
+            {109, 2, N, ocorrencia.isEmpty() ? "01" : ocorrencia},
+            {143, 4, N, Texto(ds, "NumeroAgencia")},
+            {147, 1, A, digitoAgencia},
+            {148, 2, A, "01"},
+            {150, 1, A, "0"},
+            {161, 6, N, v._AJuro.trimmed() == QLatin1String("2") ? Taxa(ValorDe(ds, "TaxaJuroConta")) : QString()},
+            {167, 6, N, v._AMulta.trimmed() == QLatin1String("2") ? Taxa(ValorDe(ds, "TaxaMultaConta")) : QString()},
+            {173, 1, A, "2"},
+            {174, 19, N, 0},
+            {193, 1, A, "9"},
+            {194, 25, N, 0},
+            {219, 2, A, Texto(ds, "TipoInscrCli").trimmed() == QLatin1String("1") ? "01" : "02"},
+            {275, 37, A, Limpo(endereco)},
+            {312, 15, A, Limpo(Texto(ds, "BairroEnderCliente"))},
+            {327, 8, A, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente")).leftJustified(8, u'0')},
+            {350, 2, A, Limpo(Texto(ds, "SiglaEstado"))},
+            {392, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias.trimmed().toInt() : 0},
+        }));
   }
 
   PosicoesConta ContaRetorno() const override {

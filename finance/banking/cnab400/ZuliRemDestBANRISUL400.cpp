@@ -22,18 +22,12 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar& v, qint64) override {
     FTotal = Decimal();
     Instrucoes(ds, v);
-    w.Escrever({
-        {1, 9, A, "01REMESSA"},
-        {10, 17, A, ""},
-        {27, 4, N, Texto(ds, "NumeroAgencia")},
-        {31, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
-        {40, 7, A, ""},
-        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-        {77, 11, A, "041BANRISUL"},
-        {88, 7, A, ""},
-        {95, 6, D, Nutil::Date()},
-        {101, 294, A, ""},
-    });
+    w.Escrever(Trocar(HeaderPadrao(ds, "BANRISUL"), {
+                                                        {10, 17, A, ""},
+                                                        {27, 4, N, Texto(ds, "NumeroAgencia")},
+                                                        {31, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
+                                                        {40, 7, A, ""},
+                                                    }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -44,47 +38,38 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
     const bool mensagem = carteira != QLatin1String("R") && carteira != QLatin1String("S");
     const Decimal valorJuro = ValorJuro(v, ValorDe(ds, "ValorCR"), juro);
     const bool comJuro = v._AJuro != QLatin1String("3") && Decimal() < valorJuro;
-    w.Escrever({
-        {1, 1, A, "1"},
-        {2, 16, A, ""},
-        {18, 4, N, Texto(ds, "NumeroAgencia")},
-        {22, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
-        {31, 7, A, ""},
-        {38, 25, A, Texto(ds, "NumeroDctoCR")},
-        {63, 10, numero ? N : A, numero ? Texto(ds, "NossoNumero").trimmed() : QString()},
-        {73, 32, A, mensagem ? Nutil::LimparAcentuacao(v._AMensagem) : QString()},
-        {105, 3, A, ""},
-        {108, 1, A, carteira},
-        {109, 2, A, "01"},
-        {111, 10, A, Texto(ds, "NumeroDctoCR")},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 3, A, "041"},
-        {143, 5, A, ""},
-        {148, 2, A, v._AEmissaoBoleto},
-        {150, 1, A, (AceiteByte != 0 || Aceite) && !SemAceite() ? "A" : "N"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 2, A, FInstrucao1},
-        {159, 2, A, FInstrucao2},
-        {161, 1, A, FCodigoJuro},
-        {162, 12, comJuro ? V : A, comJuro ? ValorCampo(valorJuro) : ValorCampo()},
-        {174, 45, A, ""},
-        {219, 2, N, ds[QStringLiteral("TipoInscrCli")].asInteger()},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 35, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-        {270, 5, A, ""},
-        {275, 40, A,
-         Limpo(Texto(ds, "LogradCliente") + QLatin1Char(' ') + Texto(ds, "EnderecoCliente") + QLatin1Char(' ') +
-               Texto(ds, "NumEnderCliente") + QLatin1Char(' ') + Texto(ds, "ComplEnderCliente"))},
-        {315, 7, A, ""},
-        {322, 5, A, FMulta},
-        {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
-        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
-        {350, 2, A, Texto(ds, "SiglaEstado")},
-        {352, 18, A, ""},
-        {370, 2, A, FDiasProtesto},
-        {372, 23, A, ""},
-    });
+    w.Escrever(Trocar(
+        DetalhePadrao(ds, v),
+        {
+            {2, 16, A, ""},
+            {18, 4, N, Texto(ds, "NumeroAgencia")},
+            {22, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
+            {31, 7, A, ""},
+            {38, 25, A, Texto(ds, "NumeroDctoCR")},
+            {63, 10, numero ? N : A, numero ? Texto(ds, "NossoNumero").trimmed() : QString()},
+            {73, 32, A, mensagem ? Nutil::LimparAcentuacao(v._AMensagem) : QString()},
+            {105, 3, A, ""},
+            {108, 1, A, carteira},
+            {143, 5, A, ""},
+            {148, 2, A, v._AEmissaoBoleto},
+            {150, 1, A, (AceiteByte != 0 || Aceite) && !SemAceite() ? "A" : "N"},
+            {157, 2, A, FInstrucao1},
+            {159, 2, A, FInstrucao2},
+            {161, 1, A, FCodigoJuro},
+            {162, 12, comJuro ? V : A, comJuro ? ValorCampo(valorJuro) : ValorCampo()},
+            {174, 45, A, ""},
+            {235, 35, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+            {270, 5, A, ""},
+            {275, 40, A,
+             Limpo(Texto(ds, "LogradCliente") + QLatin1Char(' ') + Texto(ds, "EnderecoCliente") + QLatin1Char(' ') +
+                   Texto(ds, "NumEnderCliente") + QLatin1Char(' ') + Texto(ds, "ComplEnderCliente"))},
+            {315, 7, A, ""},
+            {322, 5, A, FMulta},
+            {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+            {352, 18, A, ""},
+            {370, 2, A, FDiasProtesto},
+            {372, 23, A, ""},
+        }));
     FTotal = FTotal + ValorDe(ds, "ValorCR");
     DepoisDoDetalhe(w, ds);
   }

@@ -20,19 +20,16 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 27; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    w.Escrever({
-        {1, 11, A, "01REMESSA01"},
-        {12, 15, A, "COBRANCA"},
-        {27, 4, N, Texto(ds, "CodigoCedente")},
-        {31, 16, A, ""},
-        {47, 30, A, Nutil::LimparAcentuacao(Texto(ds, "NomeEscrit"))},
-        {77, 18, A, "027BANCO BESC S/A"},
-        {95, 6, D, Nutil::Date()},
-        {101, 2, A, ""},
-        {103, 2, A, "31"},
-        {105, 285, A, ""},
-        {390, 5, N, numeroArquivo},
-    });
+    w.Escrever(
+        Trocar(HeaderPadrao(ds, "BANCO BESC S/A"), {
+                                                       {27, 4, N, Texto(ds, "CodigoCedente")},
+                                                       {31, 16, A, ""},
+                                                       {47, 30, A, Nutil::LimparAcentuacao(Texto(ds, "NomeEscrit"))},
+                                                       {101, 2, A, ""},
+                                                       {103, 2, A, "31"},
+                                                       {105, 285, A, ""},
+                                                       {390, 5, N, numeroArquivo},
+                                                   }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -47,46 +44,34 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
     const Decimal juro = v._AJuro == QLatin1String("3")   ? Decimal()
                          : v._AJuro == QLatin1String("1") ? JuroDia(v, ds)
                                                           : ValorDe(ds, "TaxaJuroConta");
-    w.Escrever({
-        {1, 3, A, ds[QStringLiteral("TipoInscr")].asInteger() == 1 ? "101" : "102"},
-        {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
-        {18, 3, N, Texto(ds, "NumeroAgencia")},
-        {21, 6, N, Texto(ds, "NumeroConta")},
-        {27, 1, N, digito},
-        {28, 10, A, ""},
-        {38, 25, A, Limpo(v._AMensagem)},
-        {63, 8, comNumero ? N : A, comNumero ? nn : QString()},  // the bank numbers its own
-        {71, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias : "0"},
-        {73, 2, A, "00"},
-        {75, 5, V, multa ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
-        {80, 3, A, ""},
-        {83, 25, A,
-         zuli::boleto::GerarChaveASBACE(nn, Texto(ds, "NumeroConta") + Texto(ds, "DigitoConta").trimmed(),
-                                        Texto(ds, "NumeroAgencia"))},
-        {108, 3, A, "101"},
-        {111, 10, A, Texto(ds, "NumeroDctoCR")},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 3, A, "027"},
-        {143, 5, N, Texto(ds, "NumeroAgencia")},
-        {148, 2, N, v._AEspecieTitulo.trimmed()},
-        {150, 1, A, "N"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, A, "0400"},
-        {161, 1, A, v._AJuro == QLatin1String("1") ? "0" : "1"},
-        {162, 12, V, juro},
-        {174, 45, N, 0},
-        {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-        {275, 40, A, Limpo(Texto(ds, "LogradCliente") + Texto(ds, "EnderecoCliente") + Texto(ds, "NumEnderCliente"))},
-        {315, 12, A, Limpo(Texto(ds, "BairroEnderCliente"))},
-        {327, 8, A, Cep(ds)},
-        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
-        {350, 2, A, Texto(ds, "SiglaEstado").rightJustified(2, u' ')},
-        {352, 42, A, ""},
-        {394, 1, A, "0"},
-    });
+    w.Escrever(
+        Trocar(DetalhePadrao(ds, v),
+               {
+                   {18, 3, N, Texto(ds, "NumeroAgencia")},
+                   {21, 6, N, Texto(ds, "NumeroConta")},
+                   {27, 1, N, digito},
+                   {28, 10, A, ""},
+                   {38, 25, A, Limpo(v._AMensagem)},
+                   {63, 8, comNumero ? N : A, comNumero ? nn : QString()},  // the bank numbers its own
+                   {71, 2, N, v._AProtesto.trimmed() == QLatin1String("1") ? v._AProtestoDias : "0"},
+                   {73, 2, A, "00"},
+                   {75, 5, V, multa ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
+                   {80, 3, A, ""},
+                   {83, 25, A,
+                    zuli::boleto::GerarChaveASBACE(nn, Texto(ds, "NumeroConta") + Texto(ds, "DigitoConta").trimmed(),
+                                                   Texto(ds, "NumeroAgencia"))},
+                   {108, 3, A, "101"},
+                   {143, 5, N, Texto(ds, "NumeroAgencia")},
+                   {157, 4, A, "0400"},
+                   {161, 1, A, v._AJuro == QLatin1String("1") ? "0" : "1"},
+                   {162, 12, V, juro},
+                   {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
+                   {275, 40, A,
+                    Limpo(Texto(ds, "LogradCliente") + Texto(ds, "EnderecoCliente") + Texto(ds, "NumEnderCliente"))},
+                   {350, 2, A, Texto(ds, "SiglaEstado").rightJustified(2, u' ')},
+                   {352, 42, A, ""},
+                   {394, 1, A, "0"},
+               }));
   }
 
   // Each account numbers its titles from 1, and the return names no account:

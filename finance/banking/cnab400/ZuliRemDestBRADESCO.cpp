@@ -29,19 +29,14 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
               .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("DESCRCAIXACONTA"),
                                QStringLiteral("CODIGOCAIXACONTA = ?"), {ds[QStringLiteral("CodigoCaixaConta")].value()})
               .toString();
-    w.Escrever({
-        {1, 11, A, "01REMESSA01"},
-        {12, 15, A, "COBRANCA"},
-        {27, 20, N, Digitos(Texto(ds, "NumeroConvenio"))},
-        {47, 30, A, Limpo(nome)},
-        {77, 3, A, "237"},
-        {80, 15, A, "BRADESCO"},
-        {95, 6, D, Nutil::Date()},
-        {101, 8, A, ""},
-        {109, 2, A, "MX"},
-        {111, 7, N, numeroArquivo},
-        {118, 277, A, ""},
-    });
+    w.Escrever(Trocar(HeaderPadrao(ds, "BRADESCO"), {
+                                                        {27, 20, N, Digitos(Texto(ds, "NumeroConvenio"))},
+                                                        {47, 30, A, Limpo(nome)},
+                                                        {101, 8, A, ""},
+                                                        {109, 2, A, "MX"},
+                                                        {111, 7, N, numeroArquivo},
+                                                        {118, 277, A, ""},
+                                                    }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -77,46 +72,36 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
       sacador = {Digitos(inscr), Texto(ds, "NomeEscrit")};
     }
     const bool l35 = Layout == 35;
-    Campos r{
-        {1, 1, A, "1"},
-        {2, 19, A, ""},
-        {21, 1, A, "0"},
-        {22, 3, N, v._ACarteira.trimmed()},
-        {25, 5, N, Texto(ds, "NumeroAgencia")},
-        {30, 7, N, Texto(ds, "NumeroConta")},
-        {37, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
-        {38, 14, l35 ? A : N, l35 ? "" : "0"},  // 35: blank, the title number at 52-62
-        {52, 11, N, l35 ? n11 : QString()},
-        {63, 3, N, 0},
-        {66, 1, A, v._AMulta},
-        {67, 4, V, v._AMulta == QLatin1String("2") ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
-        {71, 11, N, n11},
-        {82, 1, A, dv},
-        {83, 10, N, 0},
-        {93, 1, A, v._AEmissaoBoleto == QLatin1String("1") ? "1" : "2"},
-        {94, 15, A, ""},
-        {109, 2, A, IdentificacaoOcorrencia.isEmpty() ? "01" : IdentificacaoOcorrencia},
-        {111, 10, A, Texto(ds, "NumeroDctoCR").left(10).rightJustified(10, u' ')},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 8, N, 0},
-        {148, 2, N, v._AEspecieTitulo.trimmed()},
-        {150, 1, A, "N"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 2, A, protestar ? "06" : "00"},
-        {159, 2, N, protestar ? v._AProtestoDias.trimmed() : "00"},
-        {161, 13, V, juro},
-        {174, 45, N, 0},
-    };
-    r += Pagador(ds, endereco.left(40));
-    r += {
-        {315, 12, A, Limpo(v._AMensagem.left(12))},
-        {327, 8, A, Cep(ds)},
-        {335, 15, sacador.first.isEmpty() ? A : N, sacador.first},
-        {350, 2, A, ""},
-        {352, 43, A, Limpo(sacador.second)},
-    };
-    w.Escrever(r);
+    w.Escrever(Trocar(DetalhePadrao(ds, v),
+                      {
+                          {2, 19, A, ""},
+                          {21, 1, A, "0"},
+                          {22, 3, N, v._ACarteira.trimmed()},
+                          {25, 5, N, Texto(ds, "NumeroAgencia")},
+                          {30, 7, N, Texto(ds, "NumeroConta")},
+                          {37, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
+                          {38, 14, l35 ? A : N, l35 ? "" : "0"},  // 35: blank, the title number at 52-62
+                          {52, 11, N, l35 ? n11 : QString()},
+                          {63, 3, N, 0},
+                          {66, 1, A, v._AMulta},
+                          {67, 4, V, v._AMulta == QLatin1String("2") ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
+                          {71, 11, N, n11},
+                          {82, 1, A, dv},
+                          {83, 10, N, 0},
+                          {93, 1, A, v._AEmissaoBoleto == QLatin1String("1") ? "1" : "2"},
+                          {94, 15, A, ""},
+                          {109, 2, A, IdentificacaoOcorrencia.isEmpty() ? "01" : IdentificacaoOcorrencia},
+                          {111, 10, A, Texto(ds, "NumeroDctoCR").left(10).rightJustified(10, u' ')},
+                          {140, 8, N, 0},
+                          {157, 2, A, protestar ? "06" : "00"},
+                          {159, 2, N, protestar ? v._AProtestoDias.trimmed() : "00"},
+                          {161, 13, V, juro},
+                          {275, 40, A, Limpo(endereco.left(40))},
+                          {315, 12, A, Limpo(v._AMensagem.left(12))},
+                          {335, 15, sacador.first.isEmpty() ? A : N, sacador.first},
+                          {350, 2, A, ""},
+                          {352, 43, A, Limpo(sacador.second)},
+                      }));
   }
 
   // Each detail names its agency and account: every one must be a cash account.

@@ -23,22 +23,17 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
     FData = QDate::fromString(v._AData.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!FData.isValid()) FData = QDate::fromString(v._AData.trimmed(), Qt::ISODate);
     if (!FData.isValid()) throw Error(Vdconsts::text("ZuliSCnab400Data", v._AData));
-    if (Texto(ds, "NumeroConvenioRem").trimmed().isEmpty()) throw Error(Vdconsts::text("ZuliSRemessaConvenioRemessa"));
+    if (Convenio(ds).isEmpty()) throw Error(Vdconsts::text("ZuliSRemessaConvenioRemessa"));
     // A longer wallet would be cut to another one.
     if (Digitos(v._ACarteira).size() > 2 || v._ACarteira.trimmed() != Digitos(v._ACarteira))
       throw Error(Vdconsts::text("ZuliSCnab400Carteira", v._ACarteira.trimmed(), QStringLiteral("2")));
-    w.Escrever({
-        {1, 11, A, "01REMESSA01"},
-        {12, 15, A, "COBRANCA"},
-        {27, 16, A, Texto(ds, "NumeroConvenioRem").trimmed()},
-        {43, 4, A, ""},
-        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-        {77, 3, A, "104"},
-        {80, 15, A, "C ECON FEDERAL"},
-        {95, 6, D, FData},
-        {101, 289, A, ""},
-        {390, 5, N, numeroArquivo},
-    });
+    w.Escrever(Trocar(HeaderPadrao(ds, "C ECON FEDERAL"), {
+                                                              {27, 16, A, Convenio(ds)},
+                                                              {43, 4, A, ""},
+                                                              {95, 6, D, FData},
+                                                              {101, 289, A, ""},
+                                                              {390, 5, N, numeroArquivo},
+                                                          }));
   }
 
   // "9", the nine digits of the number the source stored and Caixa's check digit.
@@ -64,45 +59,29 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
                          : v._ABxaDevolucao.trimmed() == QLatin1String("1") ? v._ABxaDevolucaoDias.trimmed()
                                                                             : QStringLiteral("0");
     const bool multa = !v._AMulta.trimmed().isEmpty() && v._AMulta.trimmed() != QLatin1String("0");
-    w.Escrever({
-        {1, 1, A, "1"},
-        {2, 2, N, Texto(ds, "TipoInscr")},
-        {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
-        {18, 16, A, Texto(ds, "NumeroConvenioRem").trimmed()},
-        {34, 2, A, ""},
-        {36, 2, A, "00"},
-        {38, 25, A, Texto(ds, "NumeroDctoCR")},
-        {63, 11, A, NumeroCaixa(ds)},
-        {74, 3, A, ""},
-        {77, 30, A, v._AMensagem},
-        {107, 2, N, v._ACarteira.trimmed()},
-        {109, 2, A, "01"},
-        {111, 10, A, Texto(ds, "NumeroDctoCR")},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 3, A, "104"},
-        {143, 5, N, 0},
-        {148, 2, N, v._AEspecieTitulo.trimmed()},
-        {150, 1, A, "N"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, A, "0100"},
-        {161, 13, V, PegarValorJuroDia(v._AJuro.trimmed(), ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
-        {174, 45, N, 0},
-        {219, 2, N, Texto(ds, "TipoInscrCli")},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-        {275, 40, A, Limpo(endereco.left(40))},
-        {315, 12, A, Limpo(Texto(ds, "BairroEnderCliente"))},
-        {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
-        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
-        {350, 2, A, Texto(ds, "SiglaEstado")},
-        {352, 6, N, 0},
-        {358, 10, V, multa ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
-        {368, 22, A, ""},
-        {390, 1, A, "0"},
-        {391, 2, N, Digitos(dias)},
-        {393, 2, A, "09"},
-    });
+    w.Escrever(Trocar(
+        DetalhePadrao(ds, v),
+        {
+            {2, 2, N, Texto(ds, "TipoInscr")},
+            {18, 16, A, Convenio(ds)},
+            {34, 2, A, ""},
+            {36, 2, A, "00"},
+            {38, 25, A, Texto(ds, "NumeroDctoCR")},
+            {63, 11, A, NumeroCaixa(ds)},
+            {74, 3, A, ""},
+            {77, 30, A, v._AMensagem},
+            {107, 2, N, v._ACarteira.trimmed()},
+            {157, 4, A, "0100"},
+            {161, 13, V, PegarValorJuroDia(v._AJuro.trimmed(), ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
+            {275, 40, A, Limpo(endereco.left(40))},
+            {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+            {352, 6, N, 0},
+            {358, 10, V, multa ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
+            {368, 22, A, ""},
+            {390, 1, A, "0"},
+            {391, 2, N, Digitos(dias)},
+            {393, 2, A, "09"},
+        }));
   }
 
   // Caixa's file ends right after its trailer.
@@ -135,6 +114,7 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
   }
 
  private:
+  static QString Convenio(const Dataset& ds) { return Texto(ds, "NumeroConvenioRem").trimmed(); }
   QDate FData;
 };
 

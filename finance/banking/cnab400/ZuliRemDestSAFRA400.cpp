@@ -18,65 +18,48 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
     Iniciar(numeroArquivo);
-    w.Escrever({
-        {1, 19, A, "01REMESSA01COBRANCA"},
-        {20, 7, A, ""},
-        {27, 5, N, Texto(ds, "NumeroAgencia")},
-        {32, 8, N, Texto(ds, "NumeroConta")},
-        {40, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
-        {41, 6, A, ""},
-        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-        {77, 14, A, "422BANCO SAFRA"},
-        {91, 4, A, ""},
-        {95, 6, D, Nutil::Date()},
-        {101, 291, A, ""},
-        {392, 3, N, FSeqArquivo},
-    });
+    w.Escrever(Trocar(HeaderPadrao(ds, "BANCO SAFRA"), {
+                                                           {27, 5, N, Texto(ds, "NumeroAgencia")},
+                                                           {32, 8, N, Texto(ds, "NumeroConta")},
+                                                           {40, 1, N, Digito(ds)},
+                                                           {41, 6, A, ""},
+                                                           {101, 291, A, ""},
+                                                           {392, 3, N, FSeqArquivo},
+                                                       }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     const QString inscricao = Digitos(Texto(ds, "InscrFederal"));
     Contar(ds);
-    w.Escrever({
-        {1, 1, A, "1"},
-        {2, 2, A, inscricao.size() == 11 ? "01" : "02"},
-        {4, 14, N, inscricao},
-        {18, 5, N, Texto(ds, "NumeroAgencia")},
-        {23, 8, N, Texto(ds, "NumeroConta")},
-        {31, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
-        {32, 31, A, ""},
-        {63, 9, N, Digitos(Texto(ds, "NossoNumero"))},
-        {72, 30, A, ""},
-        {102, 3, A, "000"},
-        {105, 1, A, ""},
-        {106, 2, N, Digitos(v._AProtestoDias)},
-        {108, 1, A, v._ATipoCobranca.trimmed() == QLatin1String("2") ? "1" : "2"},
-        {109, 2, A, "01"},
-        {111, 10, A, Texto(ds, "NumeroDctoCR")},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 3, A, "422"},
-        {143, 5, N, Texto(ds, "NumeroAgencia")},
-        {148, 2, N, Exato(v._AEspecieTitulo, 2, "Espécie do Título")},
-        {150, 1, A, Aceite ? "S" : "N"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, A, "0101"},
-        {161, 13, V, PegarValorJuroDia(v._AJuro.trimmed(), ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
-        {174, 45, N, 0},
-        {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-        {275, 30, A, Limpo(EnderecoJunto(ds))},
-        {305, 10, A, Limpo(Texto(ds, "ComplEnderCliente"))},
-        {315, 10, A, Limpo(Texto(ds, "BairroEnderCliente"))},
-        {325, 2, A, ""},
-        {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
-        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
-        {350, 2, A, Texto(ds, "SiglaEstado")},
-        {352, 37, A, ""},
-        {389, 3, N, Texto(ds, "CodigoBanco")},
-        {392, 3, N, FSeqArquivo},
-    });
+    w.Escrever(Trocar(
+        DetalhePadrao(ds, v),
+        {
+            {2, 2, A, inscricao.size() == 11 ? "01" : "02"},
+            {18, 5, N, Texto(ds, "NumeroAgencia")},
+            {23, 8, N, Texto(ds, "NumeroConta")},
+            {31, 1, N, Digito(ds)},
+            {32, 31, A, ""},
+            {63, 9, N, Digitos(Texto(ds, "NossoNumero"))},
+            {72, 30, A, ""},
+            {102, 3, A, "000"},
+            {105, 1, A, ""},
+            {106, 2, N, Digitos(v._AProtestoDias)},
+            {108, 1, A, v._ATipoCobranca.trimmed() == QLatin1String("2") ? "1" : "2"},
+            {143, 5, N, Texto(ds, "NumeroAgencia")},
+            {148, 2, N, Exato(v._AEspecieTitulo, 2, "Espécie do Título")},
+            {150, 1, A, Aceite ? "S" : "N"},
+            {157, 4, A, "0101"},
+            {161, 13, V, PegarValorJuroDia(v._AJuro.trimmed(), ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
+            {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
+            {275, 30, A, Limpo(EnderecoJunto(ds))},
+            {305, 10, A, Limpo(Texto(ds, "ComplEnderCliente"))},
+            {315, 10, A, Limpo(Texto(ds, "BairroEnderCliente"))},
+            {325, 2, A, ""},
+            {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+            {352, 37, A, ""},
+            {389, 3, N, Texto(ds, "CodigoBanco")},
+            {392, 3, N, FSeqArquivo},
+        }));
   }
 
   // The return names no account: the bank's accounts are the file's (the default).
@@ -99,6 +82,9 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
     }
     return t;
   }
+
+ private:
+  static QString Digito(const Dataset& ds) { return Texto(ds, "DigitoConta").trimmed().left(1); }
 };
 
 std::unique_ptr<TnDestinoRem> CriarSafra400() { return std::make_unique<TZuliRemDestSAFRA400>(); }

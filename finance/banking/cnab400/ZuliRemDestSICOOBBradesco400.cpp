@@ -23,19 +23,15 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
     // A shorter prefix would shift every later field of the details.
     if (v._APrefixoNossoNumero.trimmed().size() != 3)
       throw Error(Vdconsts::text("ZuliSCnab400Prefixo", v._APrefixoNossoNumero.trimmed()));
-    w.Escrever({
-        {1, 11, A, "01REMESSA01"},
-        {12, 15, A, "       COBRANCA"},
-        {27, 13, N, Texto(ds, "NumeroAgencia").left(13)},
-        {40, 7, N, Digitos(Texto(ds, "CodigoCedente"))},
-        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-        {77, 18, A, "756BANCOOB"},
-        {95, 6, D, Nutil::Date()},
-        {101, 8, A, ""},
-        {109, 2, A, "SX"},
-        {111, 7, N, numeroArquivo + 1},
-        {118, 277, A, ""},
-    });
+    w.Escrever(Trocar(HeaderPadrao(ds, "BANCOOB"), {
+                                                       {12, 15, A, "       COBRANCA"},
+                                                       {27, 13, N, Texto(ds, "NumeroAgencia").left(13)},
+                                                       {40, 7, N, Digitos(Texto(ds, "CodigoCedente"))},
+                                                       {101, 8, A, ""},
+                                                       {109, 2, A, "SX"},
+                                                       {111, 7, N, numeroArquivo + 1},
+                                                       {118, 277, A, ""},
+                                                   }));
   }
 
   // The issue year, the prefix and six digits of ours (its check digit, the
@@ -54,43 +50,30 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
     const QString numero = NumeroBanco(ds, v);
     const QString nosso = Digitos(Texto(ds, "NossoNumero"));
     const QString endereco = EnderecoComNumero(ds) + Texto(ds, "ComplEnderCliente").trimmed();
-    const QString cep = Cep(ds);
-    Campos r{
-        {1, 1, A, "1"},
-        {2, 19, N, 0},
-        {21, 10, N, Texto(ds, "NumeroAgencia").left(10)},
-        {31, 7, N, Digitos(Texto(ds, "CodigoCedente"))},
-        {38, 25, A, ""},
-        {63, 8, N, 0},
-        {71, 11, A, numero},
-        {82, 1, A, nosso.right(1)},
-        {83, 10, N, 0},
-        {93, 1, N, v._AEmissaoBoleto.trimmed()},
-        {94, 1, A, "N"},
-        {95, 14, A, ""},
-        {109, 2, A, "02"},
-        {111, 10, A, numero.mid(5, 5)},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 8, N, 0},
-        {148, 2, N, v._AEspecieTitulo.trimmed()},
-        {150, 1, A, "A"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, A, "0101"},
-        {161, 13, V, JuroDia(v, ds)},
-        {174, 6, D, DataDe(ds, "DataVctoCR")},
-        {180, 39, N, 0},
-    };
-    r += Pagador(ds, endereco);
-    r += {
-        {315, 12, A, ""},
-        {327, 8, A, cep},
-        {335, 1, A, ""},
-        {336, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {350, 2, N, ds[QStringLiteral("TipoInscrCli")].asInteger()},
-        {352, 43, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-    };
-    w.Escrever(r);
+    w.Escrever(Trocar(DetalhePadrao(ds, v), {
+                                                {2, 19, N, 0},
+                                                {21, 10, N, Texto(ds, "NumeroAgencia").left(10)},
+                                                {31, 7, N, Digitos(Texto(ds, "CodigoCedente"))},
+                                                {63, 8, N, 0},
+                                                {71, 11, A, numero},
+                                                {82, 1, A, nosso.right(1)},
+                                                {83, 10, N, 0},
+                                                {93, 1, N, v._AEmissaoBoleto.trimmed()},
+                                                {94, 1, A, "N"},
+                                                {95, 14, A, ""},
+                                                {109, 2, A, "02"},
+                                                {111, 10, A, numero.mid(5, 5)},
+                                                {140, 8, N, 0},
+                                                {150, 1, A, "A"},
+                                                {157, 4, A, "0101"},
+                                                {174, 6, D, DataDe(ds, "DataVctoCR")},
+                                                {275, 40, A, Limpo(endereco)},
+                                                {315, 12, A, ""},
+                                                {335, 1, A, ""},
+                                                {336, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+                                                {350, 2, N, ds[QStringLiteral("TipoInscrCli")].asInteger()},
+                                                {352, 43, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+                                            }));
   }
 
   // The bank's fee always comes with the receipt.

@@ -18,20 +18,17 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 748; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    w.Escrever({
-        {1, 11, A, "01REMESSA01"},
-        {12, 15, A, "COBRANCA"},
-        {27, 5, N, Digitos(Texto(ds, "CodigoCedente"))},
-        {32, 14, N, Digitos(Texto(ds, "InscrFederal"))},
-        {46, 31, A, ""},
-        {77, 3, A, "748"},
-        {80, 15, A, "SICREDI"},
-        {95, 8, N, Nutil::Date().toString(QStringLiteral("yyyyMMdd"))},
-        {103, 8, A, ""},
-        {111, 7, N, numeroArquivo},
-        {118, 273, A, ""},
-        {391, 4, A, "2.00"},
-    });
+    const QString hoje = Nutil::Date().toString(QStringLiteral("yyyyMMdd"));
+    w.Escrever(Trocar(HeaderPadrao(ds, "SICREDI"), {
+                                                       {27, 5, N, Digitos(Texto(ds, "CodigoCedente"))},
+                                                       {32, 14, N, Digitos(Texto(ds, "InscrFederal"))},
+                                                       {46, 31, A, ""},
+                                                       {95, 8, N, hoje},
+                                                       {103, 8, A, ""},
+                                                       {111, 7, N, numeroArquivo},
+                                                       {118, 273, A, ""},
+                                                       {391, 4, A, "2.00"},
+                                                   }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -47,60 +44,55 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
                              QLatin1Char(' ') + Texto(ds, "ComplEnderCliente").trimmed();
     // The registered charge writes the day and the protest; the simple one
     // the payer's city and state instead.
-    w.Escrever({
-        {1, 4, A, registrada ? "1AAA" : "1C A"},
-        {5, 12, A, ""},
-        {17, 3, A, v._AJuro == QLatin1String("2") ? "AAB" : "AAA"},
-        {20, 28, A, ""},
-        {48, 9, N, Texto(ds, "NossoNumero").trimmed()},
-        {57, 2, A, registrada ? "" : " B"},
-        {59, 4, A, ""},
-        {63, 8, registrada ? N : A, registrada ? Nutil::Date().toString(QStringLiteral("yyyyMMdd")) : QString()},
-        {71, 1, A, ""},
-        {72, 1, A, v._APostagemTitulo},
-        {73, 1, A, ""},
-        {74, 1, A,
-         !registrada                               ? ""
-         : v._AEmissaoBoleto == QLatin1String("1") ? "A"
-                                                   : "B"},
-        {75, 4, N, 0},
-        {79, 4, A, ""},
-        {83, 10, N, 0},
-        {93, 4, V, ValorDe(ds, "TaxaMultaConta")},
-        {97, 12, A, ""},
-        {109, 2, A, FormaNegativacao == 0 ? "01" : "45"},
-        {111, 10, A, Texto(ds, "NumeroDctoCR")},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 9, A, ""},
-        {149, 1, A, v._AEspecieTitulo.trimmed().left(1)},
-        {150, 1, A, registrada ? "N" : " "},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 2, A,
-         !registrada     ? ""
-         : protesto == 3 ? "00"
-                         : "06"},
-        {159, 2, registrada ? N : A, registrada ? dias : QString()},
-        {161, 13, V, juro},
-        {174, 6, D, DataDe(ds, "DataVctoCR").addDays(-1)},
-        {180, 13, N, 0},
-        {193, 2, A, FormaNegativacao == 2 ? "06" : "00"},
-        {195, 2, N, FormaNegativacao == 2 ? NumeroDiasNegativacaoAutomatica : 0},
-        {197, 22, N, 0},
-        {219, 1, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "1" : "2"},
-        {220, 1, A, registrada ? "0" : " "},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-        {275, 40, A, Limpo(endereco)},
-        {315, 11, N, 0},
-        {326, 1, A, ""},
-        {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
-        {335, 25, A,
-         registrada ? QStringLiteral("00000") : Limpo(Texto(ds, "NomeMunic"))},  // registered: 335-339 zeros
-        {360, 2, A, registrada ? QString() : Limpo(Texto(ds, "SiglaEstado"))},
-        {362, 5, registrada ? A : N, registrada ? "" : "0"},
-        {367, 28, A, ""},
-    });
+    w.Escrever(Trocar(
+        DetalhePadrao(ds, v),
+        {
+            {1, 4, A, registrada ? "1AAA" : "1C A"},
+            {5, 12, A, ""},
+            {17, 3, A, v._AJuro == QLatin1String("2") ? "AAB" : "AAA"},
+            {20, 28, A, ""},
+            {48, 9, N, Texto(ds, "NossoNumero").trimmed()},
+            {57, 2, A, registrada ? "" : " B"},
+            {59, 4, A, ""},
+            {63, 8, registrada ? N : A, registrada ? Nutil::Date().toString(QStringLiteral("yyyyMMdd")) : QString()},
+            {71, 1, A, ""},
+            {72, 1, A, v._APostagemTitulo},
+            {73, 1, A, ""},
+            {74, 1, A,
+             !registrada                               ? ""
+             : v._AEmissaoBoleto == QLatin1String("1") ? "A"
+                                                       : "B"},
+            {75, 4, N, 0},
+            {79, 4, A, ""},
+            {83, 10, N, 0},
+            {93, 4, V, ValorDe(ds, "TaxaMultaConta")},
+            {97, 12, A, ""},
+            {109, 2, A, FormaNegativacao == 0 ? "01" : "45"},
+            {140, 9, A, ""},
+            {149, 1, A, v._AEspecieTitulo.trimmed().left(1)},
+            {150, 1, A, registrada ? "N" : " "},
+            {157, 2, A,
+             !registrada     ? ""
+             : protesto == 3 ? "00"
+                             : "06"},
+            {159, 2, registrada ? N : A, registrada ? dias : QString()},
+            {161, 13, V, juro},
+            {174, 6, D, DataDe(ds, "DataVctoCR").addDays(-1)},
+            {193, 2, A, FormaNegativacao == 2 ? "06" : "00"},
+            {195, 2, N, FormaNegativacao == 2 ? NumeroDiasNegativacaoAutomatica : 0},
+            {197, 22, N, 0},
+            {219, 1, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "1" : "2"},
+            {220, 1, A, registrada ? "0" : " "},
+            {275, 40, A, Limpo(endereco)},
+            {315, 11, N, 0},
+            {326, 1, A, ""},
+            {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+            {335, 25, A,
+             registrada ? QStringLiteral("00000") : Limpo(Texto(ds, "NomeMunic"))},  // registered: 335-339 zeros
+            {360, 2, A, registrada ? QString() : Limpo(Texto(ds, "SiglaEstado"))},
+            {362, 5, registrada ? A : N, registrada ? "" : "0"},
+            {367, 28, A, ""},
+        }));
   }
 
   void MontarTrailer(Escritor& w, const Dataset& ds, const ValoresGravar&) override {

@@ -18,20 +18,14 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
 
   // The counter moves with each file but is not written in it.
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
-    w.Escrever({
-        {1, 19, A, "01REMESSA01COBRANCA"},
-        {20, 7, A, ""},
-        {27, 4, N, Texto(ds, "NumeroAgencia")},
-        {31, 6, N, Texto(ds, "NumeroConta")},
-        {37, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
-        {38, 9, N, 0},
-        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-        {77, 11, A, "409UNIBANCO"},
-        {88, 7, A, ""},
-        {95, 6, D, Nutil::Date()},
-        {101, 8, A, "01600BPI"},
-        {109, 286, N, 0},
-    });
+    w.Escrever(Trocar(HeaderPadrao(ds, "UNIBANCO"), {
+                                                        {27, 4, N, Texto(ds, "NumeroAgencia")},
+                                                        {31, 6, N, Texto(ds, "NumeroConta")},
+                                                        {37, 1, N, Digito(ds)},
+                                                        {38, 9, N, 0},
+                                                        {101, 8, A, "01600BPI"},
+                                                        {109, 286, N, 0},
+                                                    }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -41,47 +35,37 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
     const Decimal juro = v._AJuro == QLatin1String("3")   ? Decimal()
                          : v._AJuro == QLatin1String("1") ? JuroDia(v, ds)
                                                           : ValorDe(ds, "TaxaJuroConta");
-    w.Escrever({
-        {1, 3, A, "102"},
-        {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
-        {18, 4, N, Texto(ds, "NumeroAgencia")},
-        {22, 6, N, Texto(ds, "NumeroConta")},
-        {28, 1, N, Texto(ds, "DigitoConta").trimmed().left(1)},
-        {29, 9, N, 0},
-        {38, 25, A, ""},
-        {63, 10, N, nn.left(10)},
-        {73, 1, N, nn.mid(10, 1).isEmpty() ? "0" : nn.mid(10, 1)},
-        {74, 30, A, ""},
-        {104, 7, A, "R$14401"},
-        {111, 10, A, Texto(ds, "NumeroDctoCR").left(10).rightJustified(10, u' ')},
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 4, A, "4090"},
-        {144, 4, N, Texto(ds, "NumeroAgencia")},
-        {148, 2, N, v._AEspecieTitulo.trimmed()},
-        {150, 1, A, "N"},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, A, protesto ? "0601" : "0701"},
-        {161, 13, V, juro},
-        {174, 45, N, 0},
-        {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 30, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
-        {265, 10, A, ""},
-        {275, 30, A, Limpo(Texto(ds, "LogradCliente") + Texto(ds, "EnderecoCliente") + Texto(ds, "NumEnderCliente"))},
-        {305, 10, A, Limpo(Texto(ds, "ComplEnderCliente"))},
-        {315, 12, A, Limpo(Texto(ds, "BairroEnderCliente"))},
-        {327, 8, A, Cep(ds)},
-        {335, 15, A, Limpo(Texto(ds, "NomeMunic"))},
-        {350, 2, A, Texto(ds, "SiglaEstado").left(2)},
-        {352, 30, A, ""},
-        {382, 10, N, 0},
-        {392, 2, A,
-         !protesto   ? "  "
-         : dias > 29 ? "03"
-                     : v._AProtestoDias.trimmed().rightJustified(2, u'0')},
-        {394, 1, A, "0"},
-    });
+    w.Escrever(
+        Trocar(DetalhePadrao(ds, v),
+               {
+                   {1, 3, A, "102"},
+                   {18, 4, N, Texto(ds, "NumeroAgencia")},
+                   {22, 6, N, Texto(ds, "NumeroConta")},
+                   {28, 1, N, Digito(ds)},
+                   {29, 9, N, 0},
+                   {63, 10, N, nn.left(10)},
+                   {73, 1, N, nn.mid(10, 1).isEmpty() ? "0" : nn.mid(10, 1)},
+                   {74, 30, A, ""},
+                   {104, 7, A, "R$14401"},
+                   {111, 10, A, Texto(ds, "NumeroDctoCR").left(10).rightJustified(10, u' ')},
+                   {140, 4, A, "4090"},
+                   {144, 4, N, Texto(ds, "NumeroAgencia")},
+                   {157, 4, A, protesto ? "0601" : "0701"},
+                   {161, 13, V, juro},
+                   {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
+                   {235, 30, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
+                   {265, 10, A, ""},
+                   {275, 30, A,
+                    Limpo(Texto(ds, "LogradCliente") + Texto(ds, "EnderecoCliente") + Texto(ds, "NumEnderCliente"))},
+                   {305, 10, A, Limpo(Texto(ds, "ComplEnderCliente"))},
+                   {352, 30, A, ""},
+                   {382, 10, N, 0},
+                   {392, 2, A,
+                    !protesto   ? "  "
+                    : dias > 29 ? "03"
+                                : v._AProtestoDias.trimmed().rightJustified(2, u'0')},
+                   {394, 1, A, "0"},
+               }));
   }
 
   void MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) override {
@@ -118,6 +102,7 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
   }
 
  private:
+  static QString Digito(const Dataset& ds) { return Texto(ds, "DigitoConta").trimmed().left(1); }
   QString FTipoCobranca;
 };
 

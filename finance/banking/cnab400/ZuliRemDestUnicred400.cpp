@@ -26,26 +26,20 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
   int PegarCodigoBanco() const override { return 91; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    w.Escrever({
-        {1, 11, A, "01REMESSA01"},
-        {12, 15, A, "COBRANCA"},
-        {27, 20, N, Texto(ds, "CodigoCedente")},
-        {47, 30, A, Limpo(Texto(ds, "NomeEscrit"))},
-        {77, 3, N, PegarCodigoBanco()},
-        {80, 15, A, "UNICRED"},
-        {95, 6, D, Nutil::Date()},
-        {101, 7, A, ""},
-        {108, 3, A, PegarComplementoHeader()},
-        // The number this file takes: the counter moves once, after the file is whole.
-        {111, 7, N, numeroArquivo + 1},
-        {118, 277, A, ""},
-    });
+    w.Escrever(Trocar(HeaderPadrao(ds, "UNICRED"),
+                      {
+                          {27, 20, N, Texto(ds, "CodigoCedente")},
+                          {101, 7, A, ""},
+                          {108, 3, A, PegarComplementoHeader()},
+                          // The number this file takes: the counter moves once, after the file is whole.
+                          {111, 7, N, numeroArquivo + 1},
+                          {118, 277, A, ""},
+                      }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     const QString bairro = Texto(ds, "BairroEnderCliente").trimmed().left(12);
     Campos r{
-        {1, 1, A, "1"},
         {2, 5, N, Texto(ds, "NumeroAgencia")},
         {7, 1, A, DigitoOuZero(Texto(ds, "DigitoAgencia"))},
         {8, 12, N, Texto(ds, "NumeroConta")},
@@ -58,20 +52,11 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
         {66, 2, A, "00"},
     };
     r += DadosOcorrencia(ds, v);
-    r += {
-        {121, 6, D, DataDe(ds, "DataVctoCR")},
-        {127, 13, V, ValorDe(ds, "ValorCR")},
-        {140, 3, A, QString(3, PegarCaractereBancoCobranca())},
-        {143, 5, N, 0},
-    };
+    r += {{140, 3, A, QString(3, PegarCaractereBancoCobranca())}};
     r += DadosEmissaoJuro(ds, v);
     r += {
-        {174, 19, N, 0},
         {193, 11, N, Texto(ds, "NossoNumero")},
         {204, 15, N, 0},
-        {219, 2, N, ds[QStringLiteral("TipoInscrCli")].asInteger()},
-        {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
-        {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
         {275, 40, A, MontarEnderecoCliente(ds)},
         {315, 12, A, BairroADireita() ? bairro.rightJustified(12, u' ') : bairro},
         {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
@@ -79,7 +64,7 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
         {355, 2, A, Texto(ds, "SiglaEstado")},
         {357, 38, A, PegarSacadorAvalista(ds)},
     };
-    w.Escrever(r);
+    w.Escrever(Trocar(DetalhePadrao(ds, v), r));
   }
 
   PosicoesConta ContaRetorno() const override { return {2, {25, 29}, {30, 42}}; }

@@ -84,6 +84,13 @@ QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valore
 // The record of these rows, `tamanho` characters long (0: whatever the rows add up to).
 QString MontarRegistro(const QList<Campo>& campos, int tamanho, Problemas& problemas);
 
+// A standard table with a layout's own rows in place of some of its rows:
+// each run of `trocas` that follows on without a gap takes the place of the
+// base rows of exactly its span. A run that starts or ends inside a base row,
+// or runs past the table, is the layout's fault: `problema` names it and the
+// base comes back as it was.
+QList<Campo> Substituir(const QList<Campo>& base, const QList<Campo>& trocas, QString& problema);
+
 // The fields of a record read back: each its positions of the line, as they stand.
 QStringList LerRegistro(const QList<CampoFixo>& campos, const QString& linha);
 

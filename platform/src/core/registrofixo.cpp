@@ -12,6 +12,7 @@ const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSTextoPosicao", "O campo %d do leiaute começa na posição %d, e não na %d."},
     {"ZuliSRegistroPosicao", "O campo \"%s\" do leiaute começa na posição %d, e não na %d."},
     {"ZuliSRegistroTamanho", "O registro tem %d posições, e não %d."},
+    {"ZuliSRegistroTroca", "As posições %d a %d do leiaute não coincidem com campos do registro padrão."},
 };
 
 // Two digits of a date part.
@@ -136,6 +137,33 @@ QString MontarRegistro(const QList<Campo>& campos, int tamanho, Problemas& probl
   if (tamanho > 0 && registro.size() != tamanho && problemas.leiaute.isEmpty())
     problemas.leiaute = Vdconsts::text("ZuliSRegistroTamanho", static_cast<int>(registro.size()), tamanho);
   return registro;
+}
+
+QList<Campo> Substituir(const QList<Campo>& base, const QList<Campo>& trocas, QString& problema) {
+  QList<Campo> r;
+  r.reserve(base.size() + trocas.size());
+  qsizetype b = 0;
+  for (qsizetype i = 0; i < trocas.size();) {
+    // The run: rows that follow each other without a gap.
+    qsizetype fim = i + 1;
+    while (fim < trocas.size() && trocas[fim].inicio == trocas[fim - 1].inicio + trocas[fim - 1].largura) ++fim;
+    const int de = trocas[i].inicio;
+    const int ate = trocas[fim - 1].inicio + trocas[fim - 1].largura;  // one past its last position
+    while (b < base.size() && base[b].inicio < de) r << base[b++];
+    qsizetype depois = b;
+    while (depois < base.size() && base[depois].inicio < ate) ++depois;
+    const bool alinhada = b < base.size() && base[b].inicio == de && depois > b &&
+                          base[depois - 1].inicio + base[depois - 1].largura == ate;
+    if (!alinhada) {
+      problema = Vdconsts::text("ZuliSRegistroTroca", de, ate - 1);
+      return base;
+    }
+    for (qsizetype j = i; j < fim; ++j) r << trocas[j];
+    b = depois;
+    i = fim;
+  }
+  while (b < base.size()) r << base[b++];
+  return r;
 }
 
 QStringList LerRegistro(const QList<CampoFixo>& campos, const QString& linha) {

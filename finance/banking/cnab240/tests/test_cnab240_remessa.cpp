@@ -953,6 +953,22 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
   }
 }
 
+// A layout's row that does not meet the standard's rows at both ends is the
+// table's fault: it raises, naming the record, before anything is written.
+TEST(RegistroCnab240, TrocaForaDosCamposDoPadraoRecusa) {
+  using namespace zuli::cnab240;
+  Registro r(QStringLiteral("Header do lote"), {{1, 3, X, "001"}, {4, 4, A, "0001"}, {8, 233, A, ""}});
+  EXPECT_EQ(Registro(r).Trocar({{4, 3, A, "000"}, {7, 1, A, "9"}}).Texto().left(8), "0010009 ");
+  for (const Campos& errada : {Campos{{5, 3, A, "x"}}, Campos{{4, 5, A, "x"}}, Campos{{8, 234, A, ""}}}) {
+    try {
+      Registro(r).Trocar(errada);
+      ADD_FAILURE() << "accepted at " << errada.first().inicio;
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.mensagem().startsWith("Header do lote")) << e.mensagem().toStdString();
+    }
+  }
+}
+
 // The texts the layouts raise join the catalogue with their library.
 TEST(MensagensCnab240, IdentifiersHaveTexts) {
   for (const char* id :
