@@ -477,7 +477,8 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarNFSE() {
   bool enviado = false;
   const TRetornoWS retorno = EnviarLoteRPS(xml, certificado, enviado);
   if (!enviado) return;
-  if (TratarRetornoEnvio(retorno)) ChamarConsultaLote(certificado);
+  // Ginfes and GissOnline are queried at once: no pause after the protocol.
+  if (TratarRetornoEnvio(retorno, 0)) ChamarConsultaLote(certificado);
 }
 
 TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::EnviarLoteRPS(const QString& xmlLoteRPS, const QString& certificado,

@@ -170,9 +170,10 @@ rps::SituacaoEnvio TZuliGerarArqRPS::ConsultarEnvioPendente(const rps::EnvioEmCu
 
 void TZuliGerarArqRPS::IncrementarNumeroLote() { rps::IncrementarNumeroLote(FCtx); }
 
-bool TZuliGerarArqRPS::TratarRetornoEnvio(const TRetornoWS& retorno) {
+bool TZuliGerarArqRPS::TratarRetornoEnvio(const TRetornoWS& retorno, int esperaMs) {
   return rps::TratarRetornoEnvio(
-      FCtx, retorno, [this](const QString& protocolo, qint64 lote) { GravarLoteRPSProtocolo(protocolo, lote); });
+      FCtx, retorno, [this](const QString& protocolo, qint64 lote) { GravarLoteRPSProtocolo(protocolo, lote); },
+      esperaMs);
 }
 
 TnFraProgresso& TZuliGerarArqRPS::ProgressoDoForm() {

@@ -49,7 +49,7 @@ class TZuliGerarArqRPS : public platform::TnDMPowerParam {
   // unknown.
   virtual zuli::rps::SituacaoEnvio ConsultarEnvioPendente(const zuli::rps::EnvioEmCurso& envio);
   void IncrementarNumeroLote();
-  bool TratarRetornoEnvio(const platform::TRetornoWS& retorno);
+  bool TratarRetornoEnvio(const platform::TRetornoWS& retorno, int esperaMs = 1000);
   void ChamarConsultaLote(const QString& certificado);
   QString CriarNomeArquivoXML(const QString& fragmento, bool comLote) const;
   QString SalvarArquivoXML(const QString& conteudo, const QString& fragmento, bool comLote) const;

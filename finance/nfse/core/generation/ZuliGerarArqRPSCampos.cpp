@@ -184,10 +184,50 @@ QString PegarTipoLogradouro(const QString& logradouro) {
   return QStringLiteral("RUA");
 }
 
+namespace {
+
+// The first exception (by its code) with a municipal code of each client of
+// the range's notes; a client without one is kept as none.
+void LerExcecoesDaFaixa(ContextoRps::LidoDaFaixa& faixa) {
+  const QVariantList valores{faixa.escritorio, faixa.serie, faixa.inicio, faixa.fim};
+  QHash<qint64, std::optional<ContextoRps::LidoDaFaixa::Excecao>> excecoes;
+  QSqlQuery clientes = nDMConexao().ExecuteQuery(
+      "SELECT DISTINCT N.CODIGOCLIENTE FROM SERVICONOTA N WHERE N.CODIGOESCRIT = ? AND N.SERIENS = ?"
+      " AND N.NUMERONS BETWEEN ? AND ?",
+      valores);
+  while (clientes.next()) excecoes.insert(clientes.value(0).toLongLong(), std::nullopt);
+  const auto e = Nutildb::ExecutarSQL(
+      "SELECT SCEI.CODIGOCLIENTE, EI.CODIGOMUNICIPAL, EI.ALIQISS, EI.CFGVALORMINIMOISSRETIDO"
+      " FROM SERVICOCONTRATOEXCECAOISS SCEI INNER JOIN EXCECAOISS EI ON SCEI.CODIGOEXCECAOISS = EI.CODIGOEXCECAOISS"
+      " WHERE SCEI.CODIGOESCRIT = ? AND EI.CODIGOMUNICIPAL IS NOT NULL AND SCEI.CODIGOCLIENTE IN (SELECT"
+      " N.CODIGOCLIENTE FROM SERVICONOTA N WHERE N.CODIGOESCRIT = ? AND N.SERIENS = ? AND N.NUMERONS BETWEEN ? AND ?)"
+      " ORDER BY SCEI.CODIGOCLIENTE, EI.CODIGOEXCECAOISS",
+      {faixa.escritorio, faixa.escritorio, faixa.serie, faixa.inicio, faixa.fim});
+  for (e->first(); !e->eof(); e->next()) {
+    auto& atual = excecoes[e->field(0).asInteger()];
+    if (atual) continue;
+    atual = ContextoRps::LidoDaFaixa::Excecao{e->field(1).asString(), e->field(2).asDecimal(),
+                                              e->field(3).asInteger() == 1};
+  }
+  faixa.excecoes = std::move(excecoes);
+}
+
+}  // namespace
+
 void PegarCamposExcecaoIss(ContextoRps& ctx, int codigoEscrit, int codigoCliente, QString& codigoMunicipal,
                            Decimal& aliquotaExcecaoIss) {
   codigoMunicipal.clear();
   aliquotaExcecaoIss = Decimal();
+  if (ctx.FLidoDaFaixa && ctx.FLidoDaFaixa->escritorio == codigoEscrit) {
+    if (!ctx.FLidoDaFaixa->excecoes) LerExcecoesDaFaixa(*ctx.FLidoDaFaixa);
+    const auto it = ctx.FLidoDaFaixa->excecoes->constFind(codigoCliente);
+    if (it != ctx.FLidoDaFaixa->excecoes->constEnd()) {
+      if (!*it) return;
+      codigoMunicipal = (*it)->codigoMunicipal;
+      aliquotaExcecaoIss = (*it)->valorMinimo ? ctx.FCfgEscritorio.AliquotaIssPadrao : (*it)->aliquota;
+      return;
+    }
+  }
   const QVariantList valores{codigoCliente, codigoEscrit};
   if (!ctx.FCdsExcecaoIss)
     ctx.FCdsExcecaoIss = Nutildb::ExecutarSQL(

@@ -10,10 +10,12 @@
 #include <platform/params.h>
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ZuliRpsColunas.inc"
 
@@ -77,6 +79,23 @@ struct ContextoRps {
   std::unique_ptr<platform::Dataset> CurCONDICAOPAGAMENTO;
   std::unique_ptr<platform::Dataset> curSERVICONOTAITEM;  // items of the current note
   std::unique_ptr<platform::Dataset> FCdsExcecaoIss;
+  // What the notes of the range each ask for, read once for the whole range
+  // by the first note that asks (a statement per note was most of a batch's
+  // reading): the items by note, the ISS exception by client.
+  struct LidoDaFaixa {
+    int escritorio = 0;
+    QString serie;
+    qint64 inicio = 0, fim = 0;
+    std::optional<QList<platform::FieldDef>> campos;  // of the items, once read
+    QHash<qint64, QList<QVariantList>> itens;
+    struct Excecao {
+      QString codigoMunicipal;
+      platform::Decimal aliquota;
+      bool valorMinimo = false;
+    };
+    std::optional<QHash<qint64, std::optional<Excecao>>> excecoes;  // every client of the range
+  };
+  std::optional<LidoDaFaixa> FLidoDaFaixa;
 
 #define ZULI_RPS_DECLARAR_CACHE(ix, coluna) int ix = -1;
   ZULI_RPS_CACHES_RPS(ZULI_RPS_DECLARAR_CACHE)
@@ -237,9 +256,11 @@ void GravarLoteRPSProtocolo(const ContextoRps& ctx, const QString& protocolo, qi
                             qint64 fim);
 using GravadorProtocolo = std::function<void(const QString& protocolo, qint64 numeroLote)>;
 // The reply of a send: an accepted batch keeps its protocol row and the
-// office's batch number in one transaction, then waits a second through the
-// installed clock. A protocol that cannot be kept is reported with its text.
-bool TratarRetornoEnvio(ContextoRps& ctx, const platform::TRetornoWS& retorno, const GravadorProtocolo& gravar);
+// office's batch number in one transaction, then waits `esperaMs` (a second
+// unless the system queries at once) through the installed clock. A protocol
+// that cannot be kept is reported with its text.
+bool TratarRetornoEnvio(ContextoRps& ctx, const platform::TRetornoWS& retorno, const GravadorProtocolo& gravar,
+                        int esperaMs = 1000);
 // Runs the batch query front end once, when this installation has it.
 void ChamarConsultaLote(ContextoRps& ctx, const QString& certificado, QObject* processoUser);
 QString ArrumarBarraPathArquivo(const QString& pasta);

@@ -130,6 +130,8 @@ void AvisarNotasForaDoLote(ContextoRps& ctx, int codigoEscrit, const QString& se
 }  // namespace
 
 void CarregarDadosRps(ContextoRps& ctx, int codigoEscrit, const QString& serie, qint64 inicio, qint64 fim) {
+  // What an earlier run or batch read stays with it.
+  ctx.FLidoDaFaixa = ContextoRps::LidoDaFaixa{.escritorio = codigoEscrit, .serie = serie, .inicio = inicio, .fim = fim};
   ctx.curCFGESCRITORIO = Nutildb::ExecutarSQL(SqlRps(nDMConexao().PegarTipoCon()), {inicio, fim, serie, codigoEscrit});
   PreencherCaches(ctx, CachesRps(), *ctx.curCFGESCRITORIO);
   AvisarNotasForaDoLote(ctx, codigoEscrit, serie, inicio, fim);
@@ -182,35 +184,68 @@ void CarregarVencimentos(ContextoRps& ctx, int codigoEscrit, const QString& seri
   ctx.CurCONDICAOPAGAMENTO->first();
 }
 
-void CarregarItensNota(ContextoRps& ctx, int codigoEscrit, const QString& serie, qint64 numero) {
-  const QVariantList valores{codigoEscrit, serie, numero};
-  if (ctx.curSERVICONOTAITEM) {
-    Nutildb::RefreshSQL(*ctx.curSERVICONOTAITEM, valores);
-    ctx.curSERVICONOTAITEM->first();
-    return;
+namespace {
+
+// The items' selection; `porNota` the condition and order on the note.
+QString SqlItens(const char* condicao, const char* ordem) {
+  return QStringLiteral(
+             "SELECT SE.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO, I.CODIGOMUNICIPAL,"
+             // The transparency text goes before the observation, or out of it.
+             " CAST(CASE WHEN CFG.LEITRANSPITEMNS = '1'"
+             " THEN COALESCE(I.OBSERVLEITRANSP, '') || ' ' || COALESCE(I.OBSSERVNOTAITEM, '')"
+             " WHEN COALESCE(I.OBSERVLEITRANSP, '') = '' THEN COALESCE(I.OBSSERVNOTAITEM, '')"
+             " ELSE REPLACE(COALESCE(I.OBSSERVNOTAITEM, ''), I.OBSERVLEITRANSP, '') END AS VARCHAR(1201))"
+             " OBSSERVNOTAITEM,"
+             " I.QTDADESERVNOTAITEM, I.VALORUNITSERVNOTAITEM, I.VALORTOTALSERVNOTAITEM,"
+             " COALESCE(N.ALIQISS, 0) ALIQISS, COALESCE(N.ALIQISSRETIDO, 0) ALIQISSRETIDO, N.VALORBONIF, N.VALORISS,"
+             " N.VALORISSRETIDO, N.VALORIRRF, N.VALORINSS, N.VALORPIS, N.VALORCOFINS, N.VALORCSLL, N.VISTAPRAZO,"
+             " N.VALORLIQUIDO, N.BASEISS, N.BASEISSRETIDO, N.BASEIRRF, N.BASEINSS, N.BASEPIS, N.BASECOFINS,"
+             " N.BASECSLL, N.ALIQCOFINS, N.ALIQCSLL, N.ALIQINSS, N.ALIQIRRF, N.ALIQPIS, I.CODIGOATIVFEDERAL,"
+             " SE.UNIDSERVICOESCRIT, SE.ALIQUOTALEITRANSP, SE.USALEITRANSPARENCIA%1"
+             " FROM SERVICONOTA N"
+             " INNER JOIN CFGESCRITORIO CFG ON CFG.CODIGOESCRIT = N.CODIGOESCRIT"
+             " INNER JOIN SERVICONOTAITEM I ON I.CODIGOESCRIT = N.CODIGOESCRIT AND I.SERIENS = N.SERIENS"
+             " AND I.NUMERONS = N.NUMERONS"
+             " INNER JOIN SERVICOESCRIT SE ON SE.CODIGOSERVICOESCRIT = I.CODIGOSERVICOESCRIT"
+             " WHERE N.CODIGOESCRIT = ? AND N.SERIENS = ? AND %2"
+             " ORDER BY %3I.SEQSERVNOTAITEM")
+      .arg(ordem[0] ? QStringLiteral(", N.NUMERONS") : QString(), QString::fromLatin1(condicao),
+           QString::fromLatin1(ordem));
+}
+
+bool NaFaixa(const ContextoRps& ctx, int codigoEscrit, const QString& serie) {
+  return ctx.FLidoDaFaixa && ctx.FLidoDaFaixa->escritorio == codigoEscrit && ctx.FLidoDaFaixa->serie == serie;
+}
+
+// Every item of the range at once, kept by note, in the order of each note's
+// sequence; the note's number (the last column) is not among the fields.
+void LerItensDaFaixa(ContextoRps::LidoDaFaixa& faixa) {
+  const auto todos = Nutildb::ExecutarSQL(SqlItens("N.NUMERONS BETWEEN ? AND ?", "N.NUMERONS, "),
+                                          {faixa.escritorio, faixa.serie, faixa.inicio, faixa.fim});
+  QList<FieldDef> campos = todos->fieldDefs();
+  const int numero = static_cast<int>(campos.size()) - 1;
+  campos.removeLast();
+  for (todos->first(); !todos->eof(); todos->next()) {
+    QVariantList linha;
+    linha.reserve(numero);
+    for (int i = 0; i < numero; ++i) linha << todos->field(i).value();
+    faixa.itens[todos->field(numero).asInteger()] << linha;
   }
-  ctx.curSERVICONOTAITEM = Nutildb::ExecutarSQL(
-      "SELECT SE.CODIGOSERVICOESCRIT, SE.DESCRSERVICOESCRIT, SE.TIPOSERVICO, I.CODIGOMUNICIPAL,"
-      // The transparency text goes before the observation, or out of it.
-      " CAST(CASE WHEN CFG.LEITRANSPITEMNS = '1'"
-      " THEN COALESCE(I.OBSERVLEITRANSP, '') || ' ' || COALESCE(I.OBSSERVNOTAITEM, '')"
-      " WHEN COALESCE(I.OBSERVLEITRANSP, '') = '' THEN COALESCE(I.OBSSERVNOTAITEM, '')"
-      " ELSE REPLACE(COALESCE(I.OBSSERVNOTAITEM, ''), I.OBSERVLEITRANSP, '') END AS VARCHAR(1201))"
-      " OBSSERVNOTAITEM,"
-      " I.QTDADESERVNOTAITEM, I.VALORUNITSERVNOTAITEM, I.VALORTOTALSERVNOTAITEM,"
-      " COALESCE(N.ALIQISS, 0) ALIQISS, COALESCE(N.ALIQISSRETIDO, 0) ALIQISSRETIDO, N.VALORBONIF, N.VALORISS,"
-      " N.VALORISSRETIDO, N.VALORIRRF, N.VALORINSS, N.VALORPIS, N.VALORCOFINS, N.VALORCSLL, N.VISTAPRAZO,"
-      " N.VALORLIQUIDO, N.BASEISS, N.BASEISSRETIDO, N.BASEIRRF, N.BASEINSS, N.BASEPIS, N.BASECOFINS, N.BASECSLL,"
-      " N.ALIQCOFINS, N.ALIQCSLL, N.ALIQINSS, N.ALIQIRRF, N.ALIQPIS, I.CODIGOATIVFEDERAL, SE.UNIDSERVICOESCRIT,"
-      " SE.ALIQUOTALEITRANSP, SE.USALEITRANSPARENCIA"
-      " FROM SERVICONOTA N"
-      " INNER JOIN CFGESCRITORIO CFG ON CFG.CODIGOESCRIT = N.CODIGOESCRIT"
-      " INNER JOIN SERVICONOTAITEM I ON I.CODIGOESCRIT = N.CODIGOESCRIT AND I.SERIENS = N.SERIENS"
-      " AND I.NUMERONS = N.NUMERONS"
-      " INNER JOIN SERVICOESCRIT SE ON SE.CODIGOSERVICOESCRIT = I.CODIGOSERVICOESCRIT"
-      " WHERE N.CODIGOESCRIT = ? AND N.SERIENS = ? AND N.NUMERONS = ?"
-      " ORDER BY I.SEQSERVNOTAITEM",
-      valores);
+  faixa.campos = std::move(campos);
+}
+
+}  // namespace
+
+void CarregarItensNota(ContextoRps& ctx, int codigoEscrit, const QString& serie, qint64 numero) {
+  if (NaFaixa(ctx, codigoEscrit, serie) && numero >= ctx.FLidoDaFaixa->inicio && numero <= ctx.FLidoDaFaixa->fim) {
+    ContextoRps::LidoDaFaixa& faixa = *ctx.FLidoDaFaixa;
+    if (!faixa.campos) LerItensDaFaixa(faixa);
+    auto itens = std::make_unique<Dataset>();
+    itens->load(*faixa.campos, faixa.itens.value(numero));
+    ctx.curSERVICONOTAITEM = std::move(itens);
+  } else {
+    ctx.curSERVICONOTAITEM = Nutildb::ExecutarSQL(SqlItens("N.NUMERONS = ?", ""), {codigoEscrit, serie, numero});
+  }
   PreencherCaches(ctx, CachesItens(), *ctx.curSERVICONOTAITEM);
   ctx.curSERVICONOTAITEM->first();
 }

@@ -75,7 +75,7 @@ void GravarLoteRPSProtocolo(const ContextoRps& ctx, const QString& protocolo, qi
       {ctx.FParCodigoEscrit, numeroLote, protocolo, ctx.FParSerieNF, QStringLiteral("2"), inicio, fim});
 }
 
-bool TratarRetornoEnvio(ContextoRps& ctx, const TRetornoWS& retorno, const GravadorProtocolo& gravar) {
+bool TratarRetornoEnvio(ContextoRps& ctx, const TRetornoWS& retorno, const GravadorProtocolo& gravar, int esperaMs) {
   if (!retorno.sucesso) {
     TnStringArray mensagens = retorno.mensagens;
     MostrarMensagemNaTree(ctx, Vdconsts::text("ZuliSRpsLoteRecusado", static_cast<int>(mensagens.size())),
@@ -109,7 +109,7 @@ bool TratarRetornoEnvio(ContextoRps& ctx, const TRetornoWS& retorno, const Grava
     return true;
   }
   // The municipality needs a moment before the batch can be queried.
-  Clock::current().sleepFor(1000);
+  if (esperaMs > 0) Clock::current().sleepFor(esperaMs);
   return true;
 }
 

@@ -1,21 +1,32 @@
-// What sending an RPS batch costs beside what signing costs: the generic
-// ABRASF chain over 50 invoices of a fresh database to a loopback
-// municipality that checks the signed batch against nfse.xsd and answers a
-// protocol at once, and the same batch text signed (50 InfRps and the
-// LoteRps) and checked against the schema alone.
-#include <platform/clock.h>
+// What sending an RPS batch costs beside what signing it costs, as a user
+// sends one: the program's `--run TZuliDPGerarArqRPSBase` on the demo
+// database (`Zuli --demo`, then the billing of the README) over 50 invoices
+// of the demo office on its system (Ginfes), built, signed, checked against
+// the published schema and sent to a loopback Ginfes that checks the signed
+// batch against the same schema, answers its protocol and then every RPS's
+// NFS-e; timed from the program's start to its exit. Beside it the same
+// batch document signed and checked against the schema in this process.
 #include <platform/db.h>
 #include <platform/files.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
+#include <platform/text.h>
 #include <platform/xml.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <benchmark/benchmark.h>
 
-#include "ZuliDPGerarArqRPSAbrasfWS.h"
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "bench_cliente_api.h"
 #include "bench_support.h"
 #include "loopback_peer.h"
 
@@ -24,127 +35,183 @@ using namespace platform;
 namespace {
 
 constexpr int Notas = 50;
-double gSegundosRun = 0, gSegundosDireto = 0;
-QString gPasta, gLoteEscrito;
-int gLote = 100;
-const QString Xsd = QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd");
+constexpr int NotasDoFaturamento = 5;  // the demo's five clients
+constexpr int Lote = 1;
+const QString Xsd = QStringLiteral(ZULI_XSD_DIR "/GINFES/servico_enviar_lote_rps_envio_v03.xsd");
+const QString NsTipos = QStringLiteral("http://www.ginfes.com.br/tipos_v03.xsd");
 
-// The municipality's one-second courtesy is not what is measured.
-class RelogioSemEspera : public Clock {
- public:
-  QDateTime now() const override { return QDateTime::currentDateTime(); }
-  void sleepFor(int) override {}
-};
+QString Dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-QString LoteDoPedido(const QString& pedido) {
-  const qsizetype i = pedido.indexOf(QStringLiteral("<EnviarLoteRpsEnvio"));
-  const QString fim = QStringLiteral("</EnviarLoteRpsEnvio>");
-  const qsizetype j = pedido.indexOf(fim, i);
-  return i < 0 || j < 0 ? QString() : pedido.mid(i, j + fim.size() - i);
+// The demo quotes its currencies on the first of the month and today: the
+// billing runs on today's date over the current month.
+QString Periodo() {
+  const QDate hoje = QDate::currentDate(), inicio(hoje.year(), hoje.month(), 1);
+  return Dia(inicio) + u'-' + Dia(inicio.addMonths(1).addDays(-1));
 }
 
-void Popular(TnDMConexao& con, const QString& url) {
-  for (const char* sql : {
-           "INSERT INTO PAIS (CODIGOPAIS, NOMEPAIS) VALUES (1058, 'Brasil')",
-           "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL, CODIGOIBGE)"
-           " VALUES ('SC', 'SANTA CATARINA', 1058, 1, 42)",
-           "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS,"
-           " CODIGOESTAD, SISTEMANFSE) VALUES ('SC', 8105, 4205407, 'FLORIANOPOLIS', 4205407, 8105, 42, 13)",
-           "INSERT INTO TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) VALUES (1, 'RUA')",
-           "INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'ESCRITORIO')",
-           "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,"
-           " CODIGOTIPOLOGRAD, ENDERECOESTAB, NUMENDERESTAB, BAIRROENDERESTAB, CEPENDERESTAB, SIGLAESTADO,"
-           " CODIGOMUNIC, EMAIL) VALUES (1, 1, 'CONTABIL ILHA LTDA', 2, '11.222.333/0001-81', '12345', 1,"
-           " 'DAS FLORES', 10, 'CENTRO', '88010-000', 'SC', 8105, 'fiscal@ilha.com.br')",
-           "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE) VALUES (1, 'Bench', '2')",
-           "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB, CODIGOCFGNFSE)"
-           " VALUES (1, 'ESCRITORIO ILHA', 1, 1, 1)",
-           "INSERT INTO CFGESCRITORIO (CODIGOESCRIT, USALEITRANSPARENCIA, USAALIQUOTAPADRAOTRANSP, CODIGOHISTCRED,"
-           " CODIGOHISTCONTCRED, NUMEROLOTE, ALIQUOTAISSPADRAO, LEITRANSPITEMNS, DEDUZIRRESSARCIMENTOS,"
-           " SOMARDESCONTOS) VALUES (1, '0', '0', 1, 1, 99, 2, '0', '0', '0')",
-           "INSERT INTO SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
-           " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) VALUES (1, 'HONORARIOS', 1000, 1, '0', '0', '0', '0', 1)",
-           "INSERT INTO CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL, EMAILCLIENTE, "
-           "LOGRADCLIENTE,"
-           " ENDERECOCLIENTE, NUMENDERCLIENTE, BAIRROENDERCLIENTE, CEPENDERCLIENTE, SIGLAESTADO, CODIGOMUNIC)"
-           " VALUES (7, 'CLIENTE 7', 2, '11.444.777/0001-61', 'contas@cliente.com.br', 'RUA', 'BOCAIUVA', 100,"
-           " 'CENTRO', '88015-100', 'SC', 8105)",
-           "INSERT INTO SERVICOCONTRATO (CODIGOESCRIT, CODIGOCLIENTE, IRRF, PIS, COFINS, CSLL, INSS, HONORARIOBALANCO,"
-           " CODIGOCAIXACONTA, DIAVCTO, VENCIMENTOFIXOVAR, VCTOSABDOMFER, CFPS) VALUES (1, 7, '0', '0', '0', '0', '0',"
-           " '0', 1, 10, 0, 0, 'CFPS1')",
-       })
-    con.ExecuteDirect(QString::fromUtf8(sql));
-  con.ExecuteDirect(
-      "UPDATE CFGNFSE SET CONFIGURACOES = ? WHERE CODIGOCFGNFSE = 1",
-      {"URLEnvio=" + url + "\r\nSoapActionEnvio=urn:RecepcionarLoteRps\r\nElementoRespostaEnvio=outputXML"});
-  TransactionGuard g(con);
-  for (int n = 1; n <= Notas; ++n) {
-    con.ExecuteDirect(
-        "INSERT INTO SERVICONOTA (CODIGOESCRIT, SERIENS, NUMERONS, CODIGOCLIENTE, DATAEMISSAONS, DATABASENS,"
-        " VISTAPRAZO, VALORBRUTO, VALORSERVICO, VALORBONIF, VALORLIQUIDO, BASEIRRF, BASECSLL, BASEPIS,"
-        " BASECOFINS, BASEISS, BASEINSS, BASEISSRETIDO, VALORIRRF, VALORCSLL, VALORPIS, VALORCOFINS, VALORISS,"
-        " VALORINSS, VALORISSRETIDO, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO, ALIQIRRF, ALIQCSLL, ALIQPIS,"
-        " ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO) VALUES (1, 'A', ?, 7, ?, ?, 1, 1000, 1000, 0, 1000, 0, 0,"
-        " 0, 0, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, CURRENT_TIMESTAMP, 1, 0, 0, 0, 0, 0, 0, 0)",
-        {n, QDate(2024, 3, n % 28 + 1), QDate(2024, 3, 1)});
-    con.ExecuteDirect(
-        "INSERT INTO SERVICONOTAITEM (CODIGOESCRIT, SERIENS, NUMERONS, SEQSERVNOTAITEM, CODIGOSERVICOESCRIT,"
-        " QTDADESERVNOTAITEM, VALORUNITSERVNOTAITEM, VALORTOTALSERVNOTAITEM, CODIGOMUNICIPAL) VALUES (1, 'A', ?, 1,"
-        " 1, 1, 1000, 1000, '0101')",
-        {n});
-    con.ExecuteDirect(
-        "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, OPTANTESIMPLESNACIONAL,"
-        " INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 51, '0', '0')",
-        {n});
+// The program run as RodarPrograma runs it, but waited for on its own, so
+// that its peak memory and CPU are its own and not the largest of every run
+// before it (the demo's making, the billing).
+bench::SaidaPrograma RodarSozinho(const QString& banco, const QStringList& args, const QString& log) {
+  bench::SaidaPrograma s;
+  QList<QByteArray> partes{QFile::encodeName(bench::Programa()), "--database", QFile::encodeName(banco)};
+  for (const QString& a : args) partes << a.toUtf8();
+  std::vector<char*> argv;
+  for (QByteArray& p : partes) argv.push_back(p.data());
+  argv.push_back(nullptr);
+  const QByteArray saida = QFile::encodeName(log);
+  qputenv("ZULI_ADMIN_PASSWORD", "s");
+  qputenv("ZULI_PASSWORD", "s");
+  const bench::Cronometro c;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = ::open(saida.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
   }
+  if (pid < 0) return s;
+  int estado = 0;
+  rusage uso{};
+  wait4(pid, &estado, 0, &uso);
+  s.segundos = c.segundos();
+  const auto seg = [](const timeval& v) {
+    return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6;
+  };
+  s.cpu = seg(uso.ru_utime) + seg(uso.ru_stime);
+  s.picoMiB = static_cast<double>(uso.ru_maxrss) / 1024.0;
+  s.rc = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  s.saida = QString::fromUtf8(Nutilarquivo::LerBytes(log));
+  return s;
+}
+
+// The Ginfes service on loopback: the signed batch checked against the
+// published schema before its protocol is given; the query answers an NFS-e
+// for every RPS of the batch it took.
+struct Ginfes {
+  test::LoopbackPeer peer{test::ServidorTls(nfse_teste::pki().servidorPem(), nfse_teste::pki().servidorKey(), false)};
+  std::mutex m;
+  QStringList operacoes, rps, recusas;
+
+  Ginfes() {
+    peer.srv->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard l(m);
+      TnXMLDocument doc;
+      QString retorno;
+      try {
+        doc.LoadFromXML(QString::fromStdString(req.body));
+        const XmlNode op = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("Body")).ChildElements().value(0);
+        operacoes << op.LocalName();
+        retorno = op.LocalName() == QLatin1String("RecepcionarLoteRpsV3")
+                      ? Recepcionar(op.ChildElements().value(1).Text())
+                      : Consultar();
+      } catch (const std::exception& e) {
+        recusas << QString::fromUtf8(e.what());
+        res.status = 500;
+        return;
+      }
+      res.set_content(("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                       "<ns1:Resposta xmlns:ns1=\"urn:x\"><return>" +
+                       retorno.toHtmlEscaped() + "</return></ns1:Resposta></soapenv:Body></soapenv:Envelope>")
+                          .toStdString(),
+                      "text/xml; charset=utf-8");
+    });
+    peer.iniciar();
+  }
+
+  QString Recepcionar(const QString& lote) {
+    const QStringList erros = ValidarXmlSchema(lote, Xsd);
+    if (!erros.isEmpty()) {
+      recusas << erros;
+      return QStringLiteral(
+                 "<ns3:EnviarLoteRpsResposta xmlns:ns3=\"urn:r\" xmlns:ns4=\"%1\"><ns3:ListaMensagemRetorno>"
+                 "<ns4:MensagemRetorno><ns4:Codigo>E1</ns4:Codigo><ns4:Mensagem>%2</ns4:Mensagem>"
+                 "</ns4:MensagemRetorno></ns3:ListaMensagemRetorno></ns3:EnviarLoteRpsResposta>")
+          .arg(NsTipos, erros.first().toHtmlEscaped());
+    }
+    TnXMLDocument doc;
+    doc.LoadFromXML(lote);
+    for (const XmlNode& n :
+         TnXmlUtils::SelectNodes(doc.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"})))
+      rps << n.Text();
+    return QStringLiteral(
+               "<ns3:EnviarLoteRpsResposta xmlns:ns3=\"urn:r\"><ns3:NumeroLote>%1</ns3:NumeroLote>"
+               "<ns3:DataRecebimento>%2</ns3:DataRecebimento><ns3:Protocolo>PROT%1</ns3:Protocolo>"
+               "</ns3:EnviarLoteRpsResposta>")
+        .arg(Lote)
+        .arg(QDateTime::currentDateTime().toString(Qt::ISODate));
+  }
+
+  QString Consultar() const {
+    const QString emissao = QDateTime::currentDateTime().toString(Qt::ISODate);
+    QString r = "<ns3:ConsultarLoteRpsResposta xmlns:ns3=\"urn:r\" xmlns:ns4=\"" + NsTipos + "\"><ns3:ListaNfse>";
+    for (const QString& n : rps)
+      r += "<ns3:CompNfse><ns4:Nfse><ns4:InfNfse><ns4:Numero>90" + n + "</ns4:Numero><ns4:CodigoVerificacao>CV" + n +
+           "</ns4:CodigoVerificacao><ns4:DataEmissao>" + emissao +
+           "</ns4:DataEmissao><ns4:IdentificacaoRps><ns4:Numero>" + n +
+           "</ns4:Numero><ns4:Serie>A</ns4:Serie></ns4:IdentificacaoRps></ns4:InfNfse></ns4:Nfse></ns3:CompNfse>";
+    return r + "</ns3:ListaNfse></ns3:ConsultarLoteRpsResposta>";
+  }
+};
+
+// The billing's five invoices copied under the next numbers until there are
+// fifty: every table of an invoice (header, items, complement, taxes), each
+// row as billed but for its number.
+QString CopiarNotas(TnDMConexao& con) {
+  QSqlQuery tabelas = con.ExecuteQuery(QStringLiteral(
+      "SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME STARTING WITH 'SERVICONOTA'"
+      " AND R.RDB$VIEW_BLR IS NULL AND EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS F WHERE F.RDB$RELATION_NAME ="
+      " R.RDB$RELATION_NAME AND F.RDB$FIELD_NAME = 'NUMERONS') ORDER BY CASE WHEN R.RDB$RELATION_NAME ="
+      " 'SERVICONOTA' THEN 0 ELSE 1 END, R.RDB$RELATION_NAME"));
+  QStringList nomes;
+  while (tabelas.next()) nomes << tabelas.value(0).toString();
+  if (nomes.value(0) != QLatin1String("SERVICONOTA")) return QStringLiteral("no SERVICONOTA");
+  TransactionGuard g(con);
+  for (const QString& tabela : nomes) {
+    QSqlQuery campos = con.ExecuteQuery(
+        QStringLiteral("SELECT TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS F JOIN RDB$FIELDS T ON"
+                       " T.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE WHERE F.RDB$RELATION_NAME = ? AND T.RDB$COMPUTED_BLR"
+                       " IS NULL ORDER BY F.RDB$FIELD_POSITION"),
+        {tabela});
+    QStringList colunas, valores;
+    while (campos.next()) {
+      const QString c = campos.value(0).toString();
+      colunas << c;
+      valores << (c == QLatin1String("NUMERONS") ? QStringLiteral("NUMERONS + ?") : c);
+    }
+    for (int desvio = NotasDoFaturamento; desvio < Notas; desvio += NotasDoFaturamento)
+      con.ExecuteDirect(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE CODIGOESCRIT = 1 AND SERIENS = 'A'"
+                                       " AND NUMERONS BETWEEN 1 AND ?")
+                            .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
+                        {desvio, NotasDoFaturamento});
+  }
+  g.commit();
+  return {};
+}
+
+// The office's Ginfes service is the loopback one.
+void ApontarServico(TnDMConexao& con, const QString& url) {
+  QSqlQuery q = con.ExecuteQuery(QStringLiteral(
+      "SELECT C.CODIGOCFGNFSE, C.CONFIGURACOES FROM CFGNFSE C JOIN ESCRITORIO E ON E.CODIGOCFGNFSE = C.CODIGOCFGNFSE"
+      " WHERE E.CODIGOESCRIT = 1"));
+  if (!q.next()) return;
+  QStringList linhas;
+  for (const QString& l : q.value(1).toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    if (!l.startsWith(QLatin1String("URLAmbiente="))) linhas << l;
+  linhas << QStringLiteral("URLAmbiente=") + url;
+  TransactionGuard g(con);
+  con.ExecuteDirect(QStringLiteral("UPDATE CFGNFSE SET CONFIGURACOES = ? WHERE CODIGOCFGNFSE = ?"),
+                    {linhas.join(QStringLiteral("\r\n")), q.value(0)});
   g.commit();
 }
 
-void BM_EnviarLote(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto inicio = bench::Recomecar(state, [] { nDMConexao().ExecuteDirect("DELETE FROM LOTERPSPROTOCOLO"); });
-    TZuliDPGerarArqRPSAbrasfWSGenerico g;
-    g.DataModuleCreate();
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QString::number(Notas)},
-          std::pair{"pLote", QString::number(gLote)}, std::pair{"pPath", gPasta}})
-      g.Param(alias).SetAsString(valor);
-    // A failed exchange ends this line, never the whole run.
-    try {
-      g.Executar();
-    } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
-      return;
-    }
-    gSegundosRun = bench::SegundosDesde(inicio);
-    if (nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1") != 1)
-      state.SkipWithError(g.GetMsgTreeLista()->toText().toStdString().c_str());
-    gLoteEscrito = QDir(gPasta).filePath(QStringLiteral("Lote_RPS_%1.xml").arg(gLote));
-  }
+int Sair(const char* porque, const bench::SaidaPrograma& r) {
+  std::printf("nfse-batch: %s (exit %d): %s\n", porque, r.rc, r.saida.right(600).toUtf8().constData());
+  return 0;
 }
-
-void BM_AssinarValidar(benchmark::State& state) {
-  if (gLoteEscrito.isEmpty() || !QFileInfo::exists(gLoteEscrito)) {
-    state.SkipWithError("no batch was written");
-    return;
-  }
-  const QString texto = TnUtilNFSE::PegarConteudoArquivo(gLoteEscrito);
-  const QString certificado = TnUtilNFSE::PegarCertificado(1);
-  for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
-    TnXMLDocument doc;
-    doc.LoadFromXML(texto);
-    QString xml = doc.DocumentElement().XML();
-    for (int i = 1; i <= Notas; ++i)
-      xml = TnUtilNFSE::AssinarXml2(xml, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i), certificado);
-    xml = TnUtilNFSE::AssinarXml2(xml, QStringLiteral("LoteRps"), certificado);
-    if (!ValidarXmlSchema(xml, Xsd).isEmpty()) state.SkipWithError("schema");
-    gSegundosDireto = bench::SegundosDesde(inicio);
-  }
-}
-
-ZULI_BENCHMARK_PAR(BM_EnviarLote, BM_AssinarValidar);
 
 }  // namespace
 
@@ -156,46 +223,106 @@ int main(int argc, char** argv) {
                 QFile::encodeName(Xsd).constData());
     return 0;
   }
-  const auto& pki = nfse_teste::pki();
-  Settings::current().setValue("HttpCAArquivo", pki.caPem());
-  Settings::current().setValue("NfseCertificadosPasta", pki.pasta);
-  Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-  // The municipality checks the signed batch against the schema; the run's own
-  // check of the unsigned file is left out of both sides.
-  Settings::current().sync();
-  gPasta = ambiente.arquivo(QStringLiteral("lotes"));
-  QDir().mkpath(gPasta);
+  if (!QFileInfo(bench::Programa()).isExecutable()) {
+    std::printf("nfse-batch: left out, the program was not found beside %s\n",
+                QFile::encodeName(QCoreApplication::applicationDirPath()).constData());
+    return 0;
+  }
+  // The office's certificate in the installation's folder, the test CA
+  // trusted, the schemas where the run checks its batch.
+  const nfse_teste::Pki* feita = nullptr;
+  try {
+    feita = &nfse_teste::pki();
+  } catch (const std::exception& e) {
+    std::printf("nfse-batch: left out, the test certificates were not made: %s\n", e.what());
+    return 0;
+  }
+  const nfse_teste::Pki& pki = *feita;
+  const QString certificados = ambiente.arquivo(QStringLiteral("certificados"));
+  QDir().mkpath(certificados);
+  QFile::copy(pki.clientePfx(), certificados + QStringLiteral("/cliente.p12"));
+  Settings& s = Settings::current();
+  s.setValue(QStringLiteral("HttpCAArquivo"), pki.caPem());
+  s.setValue(QStringLiteral("NfseCertificadosPasta"), certificados);
+  s.setValue(QStringLiteral("NfseSenhaCertificado_cliente.p12"), nfse_teste::kSenhaPfx);
+  s.setValue(QStringLiteral("NfseCertificado"), QStringLiteral("cliente.p12"));
+  s.setValue(QStringLiteral("NfseSchemasPasta"), QStringLiteral(ZULI_XSD_DIR));
+  s.sync();
+  qputenv("ZULI_REPORT_DIR", QFile::encodeName(ambiente.arquivo(QStringLiteral("relatorios"))));
 
-  test::LoopbackPeer prefeitura(test::ServidorTls(pki.servidorPem(), pki.servidorKey(), true));
-  prefeitura.srv->Post("/ws", [](const httplib::Request& req, httplib::Response& res) {
-    const QString lote = LoteDoPedido(QString::fromStdString(req.body));
-    bool valido = false;
-    try {
-      valido = ValidarXmlSchema(lote, Xsd).isEmpty();
-    } catch (const std::exception&) {
+  const QString banco = ambiente.arquivo(QStringLiteral("nfse.fdb"));
+  const bench::SaidaPrograma demo = bench::RodarPrograma(banco, {QStringLiteral("--demo")});
+  if (demo.rc != 0) return Sair("left out, the demo database was not made", demo);
+  const QString hoje = Dia(QDate::currentDate());
+  const bench::SaidaPrograma faturamento = bench::RodarPrograma(
+      banco,
+      {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarNotaFiscal"), QStringLiteral("pCodigoEscrit=1"),
+       QStringLiteral("pDataInicial=") + Periodo().section(u'-', 0, 0),
+       QStringLiteral("pDataFinal=") + Periodo().section(u'-', 1, 1), QStringLiteral("pDataBase=") + hoje,
+       QStringLiteral("pDataEmissao=") + hoje, QStringLiteral("pSerie=A"), QStringLiteral("pNumeroInicialNota=1"),
+       QStringLiteral("pFormaPgto=2"), QStringLiteral("pDesconsidDataVcto=0"), QStringLiteral("--office"),
+       QStringLiteral("1"), QStringLiteral("--period"), Periodo(), QStringLiteral("--answer"), QStringLiteral("1")});
+  if (faturamento.rc != 0 ||
+      !faturamento.saida.contains(QStringLiteral("Foram geradas %1 nota(s)").arg(NotasDoFaturamento)))
+    return Sair("left out, the demo's billing failed", faturamento);
+
+  Ginfes servico;
+  {
+    TnDMConexao& con = nDMConexao();
+    con.open(ConnectionSettings::fromText(banco));
+    const QString erro = CopiarNotas(con);
+    ApontarServico(con, servico.peer.url("/ServiceGinfesImpl"));
+    con.close();
+    if (!erro.isEmpty()) {
+      std::printf("nfse-batch: left out, the invoices were not copied: %s\n", erro.toUtf8().constData());
+      return 0;
     }
-    const QString numero = TnXmlUtils::GetTextTag(lote, TnXmlUtils::X({"LoteRps", "NumeroLote"}));
-    const QString resposta =
-        valido ? "<EnviarLoteRpsResposta><NumeroLote>" + numero + "</NumeroLote><Protocolo>P" + numero +
-                     "</Protocolo></EnviarLoteRpsResposta>"
-               : QStringLiteral(
-                     "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo>"
-                     "<Mensagem>Schema</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
-                     "</EnviarLoteRpsResposta>");
-    res.set_content(("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                     "<RecepcionarLoteRpsResponse><outputXML>" +
-                     resposta.toHtmlEscaped() + "</outputXML></RecepcionarLoteRpsResponse></soap:Body></soap:Envelope>")
-                        .toStdString(),
-                    "text/xml");
-  });
-  prefeitura.iniciar();
+  }
 
-  TnDMConexao& con = ambiente.abrirBancoComSchema();
-  Popular(con, prefeitura.url("/ws"));
-  RelogioSemEspera relogio;
-  ClockGuard guarda(relogio);
-  bench::Rodar(argc, argv);
-  bench::ImprimirRazao(QStringLiteral("nfse-batch: %1 rps").arg(Notas), gSegundosRun, gSegundosDireto,
-                       "sign and validate alone");
+  const QString pasta = ambiente.arquivo(QStringLiteral("lotes"));
+  QDir().mkpath(pasta);
+  const bench::SaidaPrograma r =
+      RodarSozinho(banco,
+                   {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarArqRPSBase"),
+                    QStringLiteral("pCodigoEscrit=1"), QStringLiteral("pSerieNF=A"), QStringLiteral("pNumNotaInicio=1"),
+                    QStringLiteral("pNumNotaFinal=%1").arg(Notas), QStringLiteral("pLote=%1").arg(Lote),
+                    QStringLiteral("pPath=") + pasta, QStringLiteral("pEnviarLoteWebService=1"),
+                    QStringLiteral("--office"), QStringLiteral("1"), QStringLiteral("--period"), Periodo()},
+                   ambiente.arquivo(QStringLiteral("rps.log")));
+  const QString confirmou =
+      QStringLiteral("A consulta confirmou a geração de %1 NFSe a partir do lote selecionado.").arg(Notas);
+  if (r.rc != 0 || !r.saida.contains(confirmou) || servico.rps.size() != Notas ||
+      servico.operacoes.count(QStringLiteral("RecepcionarLoteRpsV3")) != 1 || !servico.recusas.isEmpty())
+    return Sair(qPrintable(QStringLiteral("the program's run failed (%1; %2)")
+                               .arg(servico.operacoes.join(u','), servico.recusas.join(u';').left(300))),
+                r);
+
+  // The reference: the batch the run wrote, signed by the same certificate
+  // and checked against the same schema.
+  const QStringList lotes =
+      QDir(pasta).entryList({QStringLiteral("GINFES_ENVIAR_LOTE_RPS_ENVIO_%1_*.xml").arg(Lote)}, QDir::Files);
+  if (lotes.size() != 1) {
+    std::printf("nfse-batch: the run's batch file was not found in %s\n", QFile::encodeName(pasta).constData());
+    return 0;
+  }
+  TnDMConexao& con = nDMConexao();
+  con.open(ConnectionSettings::fromText(banco));
+  const QString certificado = TnUtilNFSE::PegarCertificado(1);
+  const QString arquivo = QDir(pasta).filePath(lotes.first());
+  bench::Tamanho t{.unidades = Notas, .run = r.segundos, .cpuRun = r.cpu, .picoMiB = r.picoMiB};
+  const bench::Cronometro c;
+  QString xml = TnUtilNFSE::PegarConteudoArquivo(arquivo);
+  TnUtilNFSE::AssinarTagXML(xml, QStringLiteral("p:LoteRps"), certificado);
+  const QStringList erros = ValidarXmlSchema(xml, Xsd);
+  t.ref = c.segundos();
+  t.cpuRef = c.cpu();
+  con.close();
+  if (!erros.isEmpty()) {
+    std::printf("nfse-batch: the signed batch is outside the schema: %s\n", erros.first().toUtf8().constData());
+    return 0;
+  }
+  t.detalhe = QStringLiteral(" sent and queried (%1 requests)").arg(servico.operacoes.size());
+  bench::ImprimirTamanhos(QStringLiteral("nfse-batch through the program"), QStringLiteral("rps"), {t},
+                          "sign and validate alone");
   return 0;
 }

@@ -258,4 +258,74 @@ TEST_F(AliquotaRps, TheMunicipalCodeIsTheFirstItemsOrElseTheExceptions) {
   EXPECT_EQ(zuli::rps::PegarCodigoMunicipalNumeric(ctx), "1401");
 }
 
+// The range's items and exceptions are read once for all its notes: each
+// note still gets its own items in their order, each client its own first
+// exception, and a note or client outside the range is read on its own.
+TEST_F(AliquotaRps, EachNoteOfTheRangeGetsItsOwnItemsAndEachClientItsOwnException) {
+  excecao(-1);
+  if (!nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) {
+    cliente(8, "SC", 8105);
+    contrato(1, 8);
+  }
+  // Client 7: two exceptions, the lower code first whatever the insertion order.
+  for (const auto& [codigo, aliquota, municipal] :
+       {std::tuple{3, "5", "0901"}, std::tuple{2, "4", "1401"}, std::tuple{4, "6", "1701"}})
+    FConexao->ExecuteDirect(
+        "INSERT INTO EXCECAOISS (CODIGOEXCECAOISS, DESCREXCECAOISS, SIGLAESTADO, CODIGOMUNIC, CODIGOIMPOSTO,"
+        " VARIACAOIMPOSTO, ALIQISS, NORMALRETIDO, CFGVALORMINIMOISSRETIDO, VALORMINIMOISSRETIDO, CODIGOMUNICIPAL)"
+        " VALUES (?, 'ISS', 'SC', 8105, 1, 0, ?, 'NOR', 0, 0, ?)",
+        {codigo, D(aliquota), municipal});
+  FConexao->ExecuteDirect(
+      "INSERT INTO SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) VALUES (1, 7, 3)");
+  FConexao->ExecuteDirect(
+      "INSERT INTO SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) VALUES (1, 7, 2)");
+  // Office 2's exception of client 8 is not office 1's.
+  FConexao->ExecuteDirect(
+      "INSERT INTO SERVICOCONTRATOEXCECAOISS (CODIGOESCRIT, CODIGOCLIENTE, CODIGOEXCECAOISS) VALUES (2, 8, 4)");
+  nota("A", 1, 8, {{1, "100.00"}});
+  nota("A", 2, 7, {{1, "10.00"}, {1, "20.00"}, {1, "30.00"}});
+  nota("A", 3, 8, {});
+  nota("A", 9, 7, {{1, "90.00"}});
+
+  ContextoRps ctx;
+  ctx.FParCodigoEscrit = 1;
+  ctx.FCfgEscritorio.AliquotaIssPadrao = Decimal(2);
+  zuli::rps::CarregarDadosRps(ctx, 1, "A", 1, 3);
+  const auto itens = [&](qint64 numero) {
+    zuli::rps::CarregarItensNota(ctx, 1, "A", numero);
+    QStringList r;
+    Dataset& d = *ctx.curSERVICONOTAITEM;
+    for (d.first(); !d.eof(); d.next()) r << d.field(ctx.ixVALORTOTALSERVNOTAITEM).asDecimal().toString();
+    return r;
+  };
+  const auto valores = [](std::initializer_list<const char*> v) {
+    QStringList r;
+    for (const char* x : v) r << Decimal::fromString(QString::fromLatin1(x)).toString();
+    return r;
+  };
+  EXPECT_EQ(itens(2), valores({"10.00", "20.00", "30.00"}));
+  EXPECT_EQ(itens(1), valores({"100.00"}));
+  EXPECT_EQ(itens(3), QStringList{});
+  EXPECT_EQ(itens(9), valores({"90.00"})) << "fora da faixa";
+
+  const struct {
+    int cliente;
+    const char *municipal, *aliquota;
+  } casos[] = {{7, "1401", "4"}, {8, "", "0"}, {8, "", "0"}, {7, "1401", "4"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cliente);
+    QString municipal;
+    Decimal aliquota;
+    zuli::rps::PegarCamposExcecaoIss(ctx, 1, c.cliente, municipal, aliquota);
+    EXPECT_EQ(municipal, c.municipal);
+    EXPECT_EQ(aliquota, Decimal::fromString(c.aliquota));
+  }
+  // Office 2 is not the range's: its exception is read on its own.
+  QString municipal;
+  Decimal aliquota;
+  zuli::rps::PegarCamposExcecaoIss(ctx, 2, 8, municipal, aliquota);
+  EXPECT_EQ(municipal, "1701");
+  EXPECT_EQ(aliquota, Decimal(6));
+}
+
 }  // namespace

@@ -69,7 +69,8 @@ struct Ginfes {
 class RelogioInstantaneo : public Clock {
  public:
   QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int) override {}
+  void sleepFor(int ms) override { dormido += ms; }
+  int dormido = 0;
 };
 
 class CaminhoGinfes : public zuli::test::BaseRps {
@@ -124,6 +125,8 @@ TEST_F(CaminhoGinfes, TheBatchIsSentProtocolledQueriedAndTheInvoicesMarked) {
     f->Executar();
     const QString texto = f->GetMsgTreeLista()->toText();
     EXPECT_EQ(servico.operacoes, (QStringList{"RecepcionarLoteRpsV3", "ConsultarLoteRpsV3"})) << texto.toStdString();
+    // These systems take the query at once after the protocol.
+    EXPECT_EQ(relogio.dormido, 0);
     EXPECT_TRUE(texto.contains("O protocolo de recebimento é PROT10.")) << texto.toStdString();
     EXPECT_EQ(nDMSQLDataSet()
                   .PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 10")
