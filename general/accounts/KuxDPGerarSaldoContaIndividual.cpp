@@ -1,6 +1,7 @@
 #include "KuxDPGerarSaldoContaIndividual.h"
 #include "KuxPkPbMenus.h"
 
+#include <platform/finance/functions.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/finance_model.h>
@@ -16,15 +17,6 @@ using platform::Nutilinclusao::tiNumeric;
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QDate LerData(const TnpqParamItem& p) {
-  if (p.isEmpty()) return {};
-  try {
-    return p.GetAsDate();
-  } catch (const EnParam&) {
-    return {};
-  }
-}
 
 // Totals per (office, account): by the entries of the day balances or, when
 // origins are left out, by the entries themselves.
@@ -114,8 +106,8 @@ void TnKuxDPGerarSaldoContaIndividual::ConfigurarParametros(TnpqPowerParam& para
 }
 
 void TnKuxDPGerarSaldoContaIndividual::LerParametros() {
-  FDataInicial = LerData(Param(QStringLiteral("pDataInicial")));
-  FDataFinal = LerData(Param(QStringLiteral("pDataFinal")));
+  FDataInicial = kux::DataDoParametro(Param(QStringLiteral("pDataInicial")));
+  FDataFinal = kux::DataDoParametro(Param(QStringLiteral("pDataFinal")));
   FGerarSaldoAnterior = Param(QStringLiteral("pGerarSaldoAnterior")).GetAsString().trimmed() == QLatin1String("1");
   FImprimirSaldoZero = Param(QStringLiteral("pImpContaSaldoZero")).GetAsString().trimmed() == QLatin1String("1");
   FEhRelMovCaixa = Param(QStringLiteral("pEhRelMovCaixa")).GetAsString().trimmed() == QLatin1String("1");

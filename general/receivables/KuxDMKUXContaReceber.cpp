@@ -145,12 +145,8 @@ void TnKuxDMKUXContaReceber::ConferirAntesDeGravar() {
                     QStringLiteral("A conta a receber veio de uma negociação: o valor e o vencimento das parcelas "
                                    "não podem ser alterados."));
     if (valorMudou && TemBaixa()) throw EnField("VALORREC", TKuxMensagens::NaoPodeTrocarValor());
-    if (valorMudou) {
-      ds["SALDOREC"].setValue(valor.toVariant());
-      ds["NOMINALREC"].setValue(valor.toVariant());
-    }
+    if (valorMudou) AcompanharValor(valor);
   }
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
   TnKuxDMTituloParcela::nClientDataSetBeforePost();
 }
 
@@ -159,7 +155,6 @@ void TnKuxDMKUXContaReceber::nClientDataSetBeforeDelete() {
   TnKuxDMTituloParcela::nClientDataSetBeforeDelete();
   const Dataset& ds = nClientDataSet;
   if (ds["SITUACAOREC"].asInteger() != Aberto || TemBaixa()) throw EAbort();
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
 }
 
 // The boleto of one instalment again, with its new value or due date.

@@ -49,6 +49,7 @@ const kux::TnNomesTitulos& TnKuxDMKuxContaReceberCab::NomesTitulos() {
       .vencimentoTitulo = QStringLiteral("DATAVENCIMENTOREC"),
       .valorTitulo = QStringLiteral("VALORREC"),
       .saldoTitulo = QStringLiteral("SALDOREC"),
+      .nominalTitulo = QStringLiteral("NOMINALREC"),
       .parcelaTitulo = QStringLiteral("PARCELAREC"),
       .situacaoTitulo = QStringLiteral("SITUACAOREC"),
       .tipoLista = 1,

@@ -84,8 +84,7 @@ void TnKuxDMKUXCONTAPAGAR::nClientDataSetBeforePost() {
   Dataset& ds = nClientDataSet;
   const Decimal valor = ds["VALORPAG"].asDecimal();
   if (ds.state() == DataSetState::Insert) {
-    ds["SALDOPAG"].setValue(valor.toVariant());
-    ds["NOMINALPAG"].setValue(valor.toVariant());
+    AcompanharValor(valor);
   } else if (ds.state() == DataSetState::Edit) {
     const bool valorMudou = Decimal::fromVariant(ds["VALORPAG"].oldValue()) != valor;
     if (valorMudou && TemBaixa()) throw EnField("VALORPAG", TKuxMensagens::NaoPodeTrocarValor());
@@ -94,12 +93,8 @@ void TnKuxDMKUXCONTAPAGAR::nClientDataSetBeforePost() {
       throw EnField("DATAVENCIMENTOPAG",
                     QStringLiteral("A parcela %1 não está em aberto: o vencimento não pode ser alterado.")
                         .arg(ds["PARCELAPAG"].asInteger()));
-    if (valorMudou) {
-      ds["SALDOPAG"].setValue(valor.toVariant());
-      ds["NOMINALPAG"].setValue(valor.toVariant());
-    }
+    if (valorMudou) AcompanharValor(valor);
   }
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
   TnKuxDMTituloParcela::nClientDataSetBeforePost();
 }
 
@@ -110,7 +105,6 @@ void TnKuxDMKUXCONTAPAGAR::nClientDataSetBeforeDelete() {
   if (ds["SITUACAOPAG"].asInteger() != Aberto || TemBaixa())
     throw Error(
         QStringLiteral("A parcela %1 tem pagamento e não pode ser excluída.").arg(ds["PARCELAPAG"].asInteger()));
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
 }
 
 // In the instalment's own transaction: the header's totals never disagree

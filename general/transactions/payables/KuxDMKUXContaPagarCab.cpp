@@ -43,6 +43,7 @@ const kux::TnNomesTitulos& TnKuxDMKUXContaPagarCab::NomesTitulos() {
       .vencimentoTitulo = QStringLiteral("DATAVENCIMENTOPAG"),
       .valorTitulo = QStringLiteral("VALORPAG"),
       .saldoTitulo = QStringLiteral("SALDOPAG"),
+      .nominalTitulo = QStringLiteral("NOMINALPAG"),
       .parcelaTitulo = QStringLiteral("PARCELAPAG"),
       .situacaoTitulo = QStringLiteral("SITUACAOPAG"),
       .tipoLista = 2,

@@ -69,6 +69,21 @@ void TnKuxDMTituloParcela::ValidarDado() {
   if (tipo.toInt() == 1) throw EnField(QStringLiteral("CODIGOCONTA"), TKuxMensagens::TipoContaSintetica());
 }
 
+void TnKuxDMTituloParcela::AcompanharValor(const Decimal& valor) {
+  nClientDataSet[FNomes.saldoTitulo].setValue(valor.toVariant());
+  nClientDataSet[FNomes.nominalTitulo].setValue(valor.toVariant());
+}
+
+void TnKuxDMTituloParcela::nClientDataSetBeforePost() {
+  FCodigoEscrit = static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger());
+  TnDMClientDataSet::nClientDataSetBeforePost();
+}
+
+void TnKuxDMTituloParcela::nClientDataSetBeforeDelete() {
+  TnDMClientDataSet::nClientDataSetBeforeDelete();
+  FCodigoEscrit = static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger());
+}
+
 void TnKuxDMTituloParcela::nClientDataSetAfterPost() {
   TnDMClientDataSet::nClientDataSetAfterPost();
   TnSujeitoContaRecPag sujeito(FNomes.tipoLista, FCodigoEscrit);

@@ -34,6 +34,7 @@ struct TnNomesTitulos {
   QString vencimentoTitulo;  // DATAVENCIMENTOREC
   QString valorTitulo;       // VALORREC
   QString saldoTitulo;       // SALDOREC
+  QString nominalTitulo;     // NOMINALREC
   QString parcelaTitulo;     // PARCELAREC
   QString situacaoTitulo;    // SITUACAOREC
   int tipoLista = 0;         // TnListaTitulos::TipoLista: 1 receivable, 2 payable

@@ -19,13 +19,17 @@ class TnKuxDMTituloParcela : public platform::TnDMClientDataSet {
   void ValidarDado() override;
 
  protected:
+  void nClientDataSetBeforePost() override;
   void nClientDataSetAfterPost() override;
+  void nClientDataSetBeforeDelete() override;
   void nClientDataSetAfterDelete() override;
   void nClientDataSetAfterApplyUpdates() override;
 
   /// Whether the current instalment's due date and value may be typed.
   virtual bool ParcelaEditavel() const = 0;
 
+  // The instalment's balance and nominal value follow its new value.
+  void AcompanharValor(const platform::Decimal& valor);
   // Whether the current instalment has a settlement.
   bool TemBaixa() const;
   // The header's total again from its instalments; its count of instalments.
