@@ -241,19 +241,12 @@ const RegisterDef& TnKuxDMKUXContaReceberBaixa::Definicao() const {
   static const RegisterDef def{
       .tabela = "KUXCONTARECEBERBAIXA",
       .chave = "CODIGOESCRIT;CODIGORECEBERCAB;CODIGORECEBER;CODIGORECBAIXA",
-      .campos = {
+      .campos = kux::ColunasBaixa({
           {.name = "CODIGOESCRIT", .type = FieldType::Integer, .dictionary = "CODIGOESCRIT", .required = true, .visible = false},
           {.name = "CODIGORECEBERCAB", .type = FieldType::Integer, .label = "Chave Conta a Receber", .required = true, .visible = false},
           {.name = "CODIGORECEBER", .type = FieldType::Integer, .label = "Parcela Nº", .required = true, .visible = false},
           {.name = "CODIGORECBAIXA", .type = FieldType::Integer, .label = "Recebimento Nº", .required = true, .visible = false},
-          {.name = "DATALANCAMENTOBAIXA", .type = FieldType::Date, .label = "Emissão", .dictionary = "DICDATA", .required = true},
-          kux::ColunaDinheiro("VALORBAIXA", "Valor Baixa", true),
-          kux::ColunaDinheiro("VALORJUROBAIXA", "Valor Juros"),
-          kux::ColunaDinheiro("VALORMULTABAIXA", "Valor Multa"),
-          kux::ColunaDinheiro("VALORDESCBAIXA", "Valor Desconto"),
-          {.name = "CODIGOACERTO", .type = FieldType::Integer, .label = "Transação", .visible = false},
-          {.name = "HISTORICOBAIXA", .size = 100, .label = "Observação"},
-      },
+      }),
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGORECEBERCAB, T_T.CODIGORECEBER, T_T.CODIGORECBAIXA",
   };
   // clang-format on

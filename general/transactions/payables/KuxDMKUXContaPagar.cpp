@@ -138,7 +138,7 @@ const RegisterDef& TnKuxDMKUXCONTAPAGARBAIXA::Tabela() {
   static const RegisterDef def{
       .tabela = "KUXCONTAPAGARBAIXA",
       .chave = "CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR;CODIGOPAGBAIXA",
-      .campos = {
+      .campos = kux::ColunasBaixa({
           {.name = "CODIGOESCRIT", .type = FieldType::Integer, .dictionary = "CODIGOESCRIT", .required = true},
           {.name = "CODIGOPAGARCAB", .type = FieldType::Integer, .label = "Chave Conta a Pagar", .required = true,
            .visible = false},
@@ -146,15 +146,7 @@ const RegisterDef& TnKuxDMKUXCONTAPAGARBAIXA::Tabela() {
            .visible = false},
           {.name = "CODIGOPAGBAIXA", .type = FieldType::Integer, .label = "Pagamento Nº", .required = true,
            .visible = false},
-          {.name = "DATALANCAMENTOBAIXA", .type = FieldType::Date, .label = "Emissão", .dictionary = "DICDATA",
-           .required = true},
-          kux::ColunaDinheiro("VALORBAIXA", "Valor Baixa", true),
-          kux::ColunaDinheiro("VALORJUROBAIXA", "Valor Juros"),
-          kux::ColunaDinheiro("VALORMULTABAIXA", "Valor Multa"),
-          kux::ColunaDinheiro("VALORDESCBAIXA", "Valor Desconto"),
-          {.name = "CODIGOACERTO", .type = FieldType::Integer, .label = "Transação", .visible = false},
-          {.name = "HISTORICOBAIXA", .size = 100, .label = "Observação"},
-      },
+      }),
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOPAGARCAB, T_T.CODIGOPAGAR, T_T.CODIGOPAGBAIXA",
   };
   // clang-format on

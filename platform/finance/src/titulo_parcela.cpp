@@ -25,6 +25,22 @@ ColumnDef ColunaDinheiro(const char* nome, const char* rotulo, bool obrigatorio,
           .displayFormat = "#,##0.00"};
 }
 
+std::vector<ColumnDef> ColunasBaixa(std::vector<ColumnDef> chaves) {
+  // clang-format off
+  for (ColumnDef c : {
+           ColumnDef{.name = "DATALANCAMENTOBAIXA", .type = FieldType::Date, .label = "Emissão", .dictionary = "DICDATA", .required = true},
+           ColunaDinheiro("VALORBAIXA", "Valor Baixa", true),
+           ColunaDinheiro("VALORJUROBAIXA", "Valor Juros"),
+           ColunaDinheiro("VALORMULTABAIXA", "Valor Multa"),
+           ColunaDinheiro("VALORDESCBAIXA", "Valor Desconto"),
+           ColumnDef{.name = "CODIGOACERTO", .type = FieldType::Integer, .label = "Transação", .visible = false},
+           ColumnDef{.name = "HISTORICOBAIXA", .size = 100, .label = "Observação"},
+       })
+    chaves.push_back(c);
+  // clang-format on
+  return chaves;
+}
+
 // ---- instalments -------------------------------------------------------------
 
 TnKuxDMTituloParcela::TnKuxDMTituloParcela(const TnNomesTitulos& nomes, QObject* parent)

@@ -10,6 +10,10 @@ namespace kux {
 // A money column of two places, shown as "#,##0.00".
 platform::ColumnDef ColunaDinheiro(const char* nome, const char* rotulo, bool obrigatorio = false, bool visivel = true);
 
+// A settlement's columns: its keys, then what every settlement of titles
+// carries (its date, its values, its transaction and its note).
+std::vector<platform::ColumnDef> ColunasBaixa(std::vector<platform::ColumnDef> chaves);
+
 class TnKuxDMTituloParcela : public platform::TnDMClientDataSet {
  public:
   TnKuxDMTituloParcela(const TnNomesTitulos& nomes, QObject* parent);
