@@ -2,20 +2,15 @@
 // plans they propose, all or nothing per row, in module 51 with the office of
 // its selection, and the export of the header and its detail registers.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "../../../platform/finance/tests/programa_modelo.h"
 
 #include <platform/session.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 class ReceberSemTela : public ModeloTeste {
  protected:
@@ -28,29 +23,12 @@ class ReceberSemTela : public ModeloTeste {
         "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
         "'0')");
     if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
-    ASSERT_TRUE(FDir.isValid());
-    const platform::ConnectionSettings config = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("receber.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(config);
+    FPrograma.copiarBanco(*FConexao, "receber.fdb");
   }
 
-  Saida rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("ZULI_REPORT_DIR", FDir.path());
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  Saida rodar(const QStringList& args) { return FPrograma.rodar(QStringList{"--module", "51"} + args); }
   QString arquivo(const char* nome, const QByteArray& texto) {
-    const QString caminho = FDir.filePath(QLatin1String(nome));
+    const QString caminho = FPrograma.caminho(QLatin1String(nome));
     QFile f(caminho);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(texto);
@@ -62,8 +40,7 @@ class ReceberSemTela : public ModeloTeste {
     return l;
   }
 
-  QTemporaryDir FDir;
-  QString FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
 };
 
 TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
@@ -126,7 +103,7 @@ TEST_F(ReceberSemTela, ImportaComBoletosNoModuloGeral) {
   ASSERT_EQ(rodar({"--export", "TnKuxDMKuxContaReceberCab"}).rc, 0);
   const platform::ConnectionSettings original = FConexao->settings();
   platform::ConnectionSettings copia = original;
-  copia.path = FBanco;
+  copia.path = FPrograma.banco();
   FConexao->close();
   FConexao->open(copia);
   EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
