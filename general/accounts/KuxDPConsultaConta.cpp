@@ -1,5 +1,6 @@
 #include "KuxDPConsultaConta.h"
 #include "KuxPkPbMenus.h"
+#include "KuxPlanoContas.h"
 
 #include "KuxDPGerarSaldoContaIndividual.h"
 #include "KuxRRRazao.h"
@@ -132,14 +133,7 @@ void TnKuxDPConsultaConta::Executar() {
   if (contas.isEmpty()) return;
 
   TnDMConexao& con = nDMConexao();
-  QVariantList naturezas;
-  {
-    QSqlQuery q = con.ExecuteQuery(QStringLiteral(
-        "select NATURGRUPO1, NATURGRUPO2, NATURGRUPO3, NATURGRUPO4, NATURGRUPO5, NATURGRUPO6, NATURGRUPO7,"
-        " NATURGRUPO8, NATURGRUPO9 from KUXCFGCONTA"));
-    if (q.next())
-      for (int i = 0; i < 9; ++i) naturezas << q.value(i);
-  }
+  const QVariantList naturezas = kux::NaturezasDosGrupos(con);
   // The quotation the builder converted each currency account by.
   QHash<int, Decimal> cotacoes;
   {

@@ -1,5 +1,6 @@
 #include "KuxDPGerarSaldoContaIndividual.h"
 #include "KuxPkPbMenus.h"
+#include "KuxPlanoContas.h"
 
 #include <platform/finance/functions.h>
 #include <platform/db.h>
@@ -237,14 +238,7 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
 
   auto plano = con.ExecuteQueryView(QStringLiteral(
       "select CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, CODIGOESCRITORIO from KUXCONTA order by CLASSIFCONTA"));
-  QVariantList naturezas;
-  {
-    QSqlQuery q = con.ExecuteQuery(QStringLiteral(
-        "select NATURGRUPO1, NATURGRUPO2, NATURGRUPO3, NATURGRUPO4, NATURGRUPO5, NATURGRUPO6, NATURGRUPO7,"
-        " NATURGRUPO8, NATURGRUPO9 from KUXCFGCONTA"));
-    if (q.next())
-      for (int i = 0; i < 9; ++i) naturezas << q.value(i);
-  }
+  const QVariantList naturezas = kux::NaturezasDosGrupos(con);
   QList<int> escritorios{0};
   if (FQuebra == 2) {
     escritorios.clear();

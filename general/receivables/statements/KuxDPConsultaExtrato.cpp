@@ -153,7 +153,8 @@ QString TnKuxDPConsultaExtrato::TextoSaldo() const {
   return entre ? QStringLiteral("(%1)").arg(texto) : texto;
 }
 
-void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
+// A new line with the office and the person of the item.
+Dataset& TnKuxDPConsultaExtrato::AcrescentarLinha(const kux::TnItemExtrato& item) {
   Dataset& ds = nClientDataSet;
   ds.append();
   ds["CodigoEscrit"].setValue(item.CodigoEscrit);
@@ -161,6 +162,11 @@ void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
   ds["INSCRFEDERALEMPRESA"].setValue(item.InscrFederalEmpresa);
   ds[QLatin1String(FLado.campoPessoa)].setValue(item.CodigoPessoa);
   ds[QLatin1String(FLado.campoNome)].setValue(item.NomePessoa);
+  return ds;
+}
+
+void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
+  Dataset& ds = AcrescentarLinha(item);
   ds["HISTORICO"].setValue(QStringLiteral("%1%2 - %3")
                                .arg(QString::fromUtf8(FLado.textoAbertura))
                                .arg(item.CodigoPessoa)
@@ -174,13 +180,7 @@ void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
 }
 
 void TnKuxDPConsultaExtrato::InserirExtrato(const kux::TnItemExtrato& item) {
-  Dataset& ds = nClientDataSet;
-  ds.append();
-  ds["CodigoEscrit"].setValue(item.CodigoEscrit);
-  ds["NOMEEMPRESA"].setValue(item.NomeEmpresa);
-  ds["INSCRFEDERALEMPRESA"].setValue(item.InscrFederalEmpresa);
-  ds[QLatin1String(FLado.campoPessoa)].setValue(item.CodigoPessoa);
-  ds[QLatin1String(FLado.campoNome)].setValue(item.NomePessoa);
+  Dataset& ds = AcrescentarLinha(item);
   ds["DATA"].setValue(item.Data);
   ds["HISTORICO"].setValue(item.Historico.left(500));
   ds["DOCUMENTO"].setValue(item.Documento.left(100));
