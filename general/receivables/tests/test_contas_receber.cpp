@@ -80,9 +80,7 @@ class ContasReceber : public ModeloTeste {
           "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
           " (?, ?, 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)",
           {codigo, QString::fromUtf8(nome)});
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     nRegisterClass({.name = "TnKuxDMKUXLCTOCTB", .kind = "DM", .create = fabrica<LctoCtbEspia>});
     LctoCtbEspia::chamadas.clear();
     ServicoBoletoEspia::chamadas.clear();

@@ -32,12 +32,8 @@ class TelasReceber : public ModeloTeste {
   void SetUp() override {
     ModeloTeste::SetUp();
     FConexao->ExecuteDirect("delete from KUXCONTARECEBERFIADOR");
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-        " (900, 'Construtora Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    pessoaJuridica(900, "Construtora Teste");
+    configurarFinanceiro();
     FConexao->ExecuteDirect(
         "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB,"
         " DATAENTRADARECCAB, TIPODOCCAB, CODIGOCONTA, VALORRECCAB, PARCELASCAB, DATAVENCTORECCAB, TIPOVENCTOCAB,"

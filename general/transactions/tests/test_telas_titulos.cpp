@@ -36,9 +36,7 @@ class TelasTitulos : public ModeloTeste {
     for (const char* t : {"KUXACERTOCXFINCR", "KUXACERTOCXFINSERVICONOTA", "CONTARECEBIDA", "CONTARECEBER",
                           "SERVICOCONTRATO", "CAIXACONTA", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     FConexao->ExecuteDirect(
         "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (3, 'Cliente Três', '1')");
     FConexao->ExecuteDirect(

@@ -37,9 +37,7 @@ class Pagina : public ModeloTeste {
     FConexao->ExecuteDirect("update KUXCONTA set CODIGOMOEDA = 1 where CODIGOCONTA = 6");
     FConexao->ExecuteDirect("insert into KUXMOEDA (CODIGOMOEDA, NOMEMOEDA) values (1, 'Dólar')");
     FConexao->ExecuteDirect("insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (1, ?, 5)", {dia});
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     FPagina = CriarDMNovoAs<TnKuxDPTransacao>(QStringLiteral("TnKuxDPTransacao"));
   }
   void TearDown() override {

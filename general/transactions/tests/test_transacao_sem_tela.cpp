@@ -17,9 +17,7 @@ class TransacaoSemTela : public ModeloTeste {
  protected:
   void SetUp() override {
     ModeloTeste::SetUp();
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     kux::TTransacao t(*FConexao);
     t.CodigoEscrit = 1;
     t.DataTransacao = dia;

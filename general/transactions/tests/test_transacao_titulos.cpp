@@ -53,9 +53,7 @@ class Titulos : public ModeloTeste {
     EntrarComoAdministrador();
     for (const char* t : {"SERVICOCONTRATO", "CAIXACONTA", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     for (const auto& [codigo, nome] : {std::pair{1, "Fornecedor Um"}, std::pair{2, "Fornecedor Dois"},
                                        std::pair{3, "Cliente Três"}, std::pair{5, "Cliente Cinco"}})
       FConexao->ExecuteDirect("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (?, ?, '1')",

@@ -22,9 +22,7 @@ class Manutencao : public ModeloTeste {
     auto& sel = platform::TnSelecao::GetInstance();
     if (!sel.nSelecao.has("CODIGOESCRIT")) sel.nSelecao.add("CODIGOESCRIT", QMetaType(QMetaType::Int), 1);
     sel.nSelecao.setValue("CODIGOESCRIT", 1);
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     FConexao->ExecuteDirect(
         "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (50, 'Fornecedor Alfa', "
         "'11111111000111')"

@@ -30,9 +30,7 @@ class Documentos : public ModeloTeste {
     Settings::current().setValue(QStringLiteral("produto"), 2);
     Settings::current().setValue(QStringLiteral("modoTeste"), false);
     EntrarComoAdministrador();
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     FPagina = CriarDMNovoAs<TnKuxDPTransacao>(QStringLiteral("TnKuxDPTransacao"));
     ASSERT_TRUE(FDir.isValid());
   }
