@@ -3,6 +3,7 @@
 // field rules and refusals; boletos and promissory notes kept in step with
 // the header and the instalments; the guarantors; the deletion.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "fixture_boletos.h"
 #include "KuxDMKUXContaReceber.h"
 #include "KuxDMKuxContaReceberCab.h"
 #include "../../entries/KuxDMKuxLctoCtb.h"
@@ -610,27 +611,10 @@ class BoletosDoModuloGeral : public ContasReceber {
   void SetUp() override {
     ContasReceber::SetUp();
     FSemServico.Devolver();
-    if (linhas("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CAIXACONTA'").isEmpty())
-      FConexao->ExecuteDefinition(
-          "CREATE TABLE CAIXACONTA (CODIGOCAIXACONTA SMALLINT NOT NULL, DESCRCAIXACONTA VARCHAR(50),"
-          " CODIGOCAIXAPLANO INTEGER, CODIGOBANCO SMALLINT, NUMEROAGENCIA INTEGER, POSTOBENEFICIARIO VARCHAR(2),"
-          " NUMEROCONTA BIGINT, DIGITOCONTA CHAR(2), TAXAMULTACONTA NUMERIC(18,2), TAXAJUROCONTA NUMERIC(18,2),"
-          " NUMEROCONVENIO VARCHAR(20), CODIGOCEDENTE VARCHAR(20), CONSTRAINT PKCAIXACONTA PRIMARY KEY"
-          " (CODIGOCAIXACONTA))");
+    boletos::CriarTabelaCaixaConta(*FConexao);
     for (const char* t : {"BOLETO", "EMPRESACFGBOLETO", "CAIXACONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO DO BRASIL') matching (CODIGOBANCO)");
-    FConexao->ExecuteDirect(
-        "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
-        " DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (1, 'BB', 1, 1234, 56789, '0', '1234567', '00123456')");
-    // 3 on that account; 7 on a cash account the database does not hold.
-    FConexao->ExecuteDirect(
-        "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA,"
-        " PROXIMONOSSONUMERO) values (1, 3, 1, 17, 41)");
-    FConexao->ExecuteDirect(
-        "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA)"
-        " values (1, 7, 9, 17)");
+    boletos::GravarContaBB(*FConexao);
   }
   // Instalment, number as stored and printed, due date, value, and the
   // barcode without its general digit: bank 001, currency 9, due factor,

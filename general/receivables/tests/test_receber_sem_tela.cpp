@@ -2,6 +2,7 @@
 // plans they propose, all or nothing per row, in module 51 with the office of
 // its selection, and the export of the header and its detail registers.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "fixture_boletos.h"
 #include "../../../platform/finance/tests/programa_modelo.h"
 
 #include <platform/session.h>
@@ -103,24 +104,8 @@ TEST_F(ReceberSemTela, ImportaComBoletosNoModuloGeral) {
   FConexao->close();
   FConexao->open(copia);
   EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
-  if (linhas("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CAIXACONTA'").isEmpty())
-    FConexao->ExecuteDefinition(
-        "CREATE TABLE CAIXACONTA (CODIGOCAIXACONTA SMALLINT NOT NULL, DESCRCAIXACONTA VARCHAR(50),"
-        " CODIGOCAIXAPLANO INTEGER, CODIGOBANCO SMALLINT, NUMEROAGENCIA INTEGER, POSTOBENEFICIARIO VARCHAR(2),"
-        " NUMEROCONTA BIGINT, DIGITOCONTA CHAR(2), TAXAMULTACONTA NUMERIC(18,2), TAXAJUROCONTA NUMERIC(18,2),"
-        " NUMEROCONVENIO VARCHAR(20), CODIGOCEDENTE VARCHAR(20), CONSTRAINT PKCAIXACONTA PRIMARY KEY"
-        " (CODIGOCAIXACONTA))");
-  FConexao->ExecuteDirect(
-      "update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO DO BRASIL') matching (CODIGOBANCO)");
-  FConexao->ExecuteDirect(
-      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
-      " DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (1, 'BB', 1, 1234, 56789, '0', '1234567', '00123456')");
-  FConexao->ExecuteDirect(
-      "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA,"
-      " PROXIMONOSSONUMERO) values (1, 3, 1, 17, 41)");
-  FConexao->ExecuteDirect(
-      "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA)"
-      " values (1, 7, 9, 17)");
+  boletos::CriarTabelaCaixaConta(*FConexao);
+  boletos::GravarContaBB(*FConexao);
   FConexao->close();
 
   const QString cab = arquivo("cab.csv",
