@@ -18,10 +18,7 @@ class ImplantacaoSemTela : public ImplantacaoTeste {
  protected:
   void SetUp() override {
     ImplantacaoTeste::SetUp();
-    FConexao->ExecuteDirect("delete from KUXCFGZERAMENTO");
-    FConexao->ExecuteDirect("delete from KUXZERAMENTOGER");
-    conta(16, 2, "2.02", "Resultado do exercício");
-    conta(17, 2, "2.03", "Lucros acumulados");
+    prepararZeramento();
     FConexao->ExecuteDirect(
         "insert into KUXCFGZERAMENTO (CODIGOZERAMENTO, CODIGOCONTACONPART, CODIGOHISTCONPART, CODIGOHISTCONREST,"
         " ZERAGRUPO3, ZERAGRUPO4, GERALCTOAUTO, CODIGOCONTALUCRO, CODIGOHISTCONLUCRO, CODIGOCONTAPREJU,"

@@ -1,8 +1,12 @@
 #pragma once
 // The cases of a transaction line's companions work on the shared
 // transaction of office 1 on 10/12/2026 and on its cash lines.
+#include "../../../platform/finance/tests/fixture_modelo.h"
+
 #include <platform/decimal.h>
 #include <platform/finance_model.h>
+#include <platform/session.h>
+#include <platform/settings.h>
 
 #include <QDate>
 
@@ -30,3 +34,19 @@ inline kux::TConta& linha(kux::TConta& c, int conta, const char* valor) {
 }
 
 }  // namespace companheiros
+
+// Product 2 and the administrator logged in; the shared transaction ends with the case.
+class CompanheirosTeste : public ModeloTeste {
+ protected:
+  void SetUp() override {
+    ModeloTeste::SetUp();
+    platform::Settings::current().setValue(QStringLiteral("produto"), 2);
+    platform::test::EntrarComoAdministrador();
+  }
+  void TearDown() override {
+    kux::TTransacao::Destruir();
+    platform::Session::current().logout();
+    platform::Settings::current().remove(QStringLiteral("produto"));
+    ModeloTeste::TearDown();
+  }
+};

@@ -30,12 +30,10 @@ namespace {
 
 using namespace companheiros;
 
-class Companheiros : public ModeloTeste {
+class Companheiros : public CompanheirosTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
-    Settings::current().setValue(QStringLiteral("produto"), 2);
-    EntrarComoAdministrador();
+    CompanheirosTeste::SetUp();
     for (const char* t : {"PESSOACONTABANC", "AGENCIA", "BANCO", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     conta(7, 2, "1.01.005", "Cheques em Carteira", 3);
@@ -64,12 +62,6 @@ class Companheiros : public ModeloTeste {
     titulo(2, 1, 1, 13, "100.00");
     titulo(1, 7, 1, 10, "100.00");
     TTransacao::Destruir();
-  }
-  void TearDown() override {
-    TTransacao::Destruir();
-    Session::current().logout();
-    Settings::current().remove(QStringLiteral("produto"));
-    ModeloTeste::TearDown();
   }
 
   void titulo(int tipo, int cab, int codigo, int conta, const char* valor) {

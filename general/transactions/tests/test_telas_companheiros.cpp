@@ -26,12 +26,10 @@ namespace {
 
 using namespace companheiros;
 
-class TelasCompanheiros : public ModeloTeste {
+class TelasCompanheiros : public CompanheirosTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
-    Settings::current().setValue(QStringLiteral("produto"), 2);
-    test::EntrarComoAdministrador();
+    CompanheirosTeste::SetUp();
     conta(7, 2, "1.01.005", "Cheques em Carteira", 3);
     for (const auto& [codigo, tipo, classif] : {std::tuple{2, 2, "1.01"}, std::tuple{3, 2, "1.02"}})
       FConexao->ExecuteDirect(
@@ -39,12 +37,6 @@ class TelasCompanheiros : public ModeloTeste {
           " values (?, ?, ?, ?)",
           {codigo, tipo, classif, QStringLiteral("Centro %1").arg(classif)});
     TTransacao::Destruir();
-  }
-  void TearDown() override {
-    TTransacao::Destruir();
-    Session::current().logout();
-    Settings::current().remove(QStringLiteral("produto"));
-    ModeloTeste::TearDown();
   }
   static void mostrar(DataModule& dm, const QString& foto, int w, int h) {
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(dm));

@@ -96,4 +96,10 @@ class Manutencao : public ModeloTeste {
         " values (1, ?, ?, ?, 1)",
         {acerto, cab, parcela});
   }
+  // The transactions a process listed, by code, in the grid's order.
+  static QStringList Listados(platform::Dataset& ds) {
+    QStringList s;
+    for (ds.first(); !ds.eof(); ds.next()) s << ds["CodigoAcerto"].asString();
+    return s;
+  }
 };
