@@ -36,13 +36,7 @@ class ImplantacaoSemTela : public ImplantacaoTeste {
 
   Saida zuli(const QStringList& args) { return FPrograma.rodar(QStringList{"--module", "51"} + args); }
 
-  QString arquivo(const QString& nome, const QByteArray& texto) {
-    const QString caminho = FPrograma.caminho(nome);
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    return caminho;
-  }
+  QString arquivo(const QString& nome, const QByteArray& texto) { return FPrograma.arquivo(nome, texto); }
 
   // One column's values of a query on the program's copy, joined by ";".
   QString consultar(const QString& sql) {

@@ -165,6 +165,15 @@ class ContasReceber : public ModeloTeste {
         "select CODIGONOTAPROMISSORIA, NUMERONOTAPROMISSORIA, VALORPROMISSORIA, DATAVENCIMENTO from"
         " NOTAPROMISSORIA order by 1");
   }
+  // The current instalment's due date changed on its page: the refusal, empty when saved.
+  static QString mudarVencimento(TnKuxDMKUXContaReceber& rec, const QDate& data) {
+    return Gravar(rec, AposRecusa::Cancelar,
+                  [&data](Dataset& d) {
+                    d.edit();
+                    d["DATAVENCIMENTOREC"].setValue(data);
+                  })
+        .mensagem;
+  }
   DMPtr<TnKuxDMKUXContaReceber> parcelasDe(int cab) {
     auto dm = CriarDMNovoAs<TnKuxDMKUXContaReceber>(QStringLiteral("TnKuxDMKUXContaReceber"));
     dm->AbrirCondicao(QStringLiteral("T_T.CODIGOESCRIT = 1 and T_T.CODIGORECEBERCAB = ?"), {cab});
@@ -554,13 +563,7 @@ TEST_F(ContasReceber, ExcluirAUnicaParcelaReabreOPlanoELevaANota) {
   ASSERT_EQ(notas().size(), 1);
   // A new due date moves the note.
   auto rec = parcelasDe(cab);
-  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar,
-                   [](Dataset& d) {
-                     d.edit();
-                     d["DATAVENCIMENTOREC"].setValue(QDate(2028, 2, 10));
-                   })
-                .mensagem,
-            "");
+  ASSERT_EQ(mudarVencimento(*rec, QDate(2028, 2, 10)), "");
   EXPECT_EQ(notas(), QStringList{"1|1|100.00|2028-02-10"});
   EXPECT_EQ(cabecalho(cab), "1|100.00");
   // An emission after the new due date is refused.
@@ -643,13 +646,7 @@ TEST_F(BoletosDoModuloGeral, GeradosAtualizadosERemovidosPeloCadastro) {
   // A new due date on an instalment: its boleto keeps its number and takes the new factor.
   auto rec = parcelasDe(cab);
   ASSERT_TRUE(rec->nClientDataSet.Locate("PARCELAREC", {1}, 0));
-  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar,
-                   [](Dataset& d) {
-                     d.edit();
-                     d["DATAVENCIMENTOREC"].setValue(QDate(2028, 2, 10));
-                   })
-                .mensagem,
-            "");
+  ASSERT_EQ(mudarVencimento(*rec, QDate(2028, 2, 10)), "");
   EXPECT_EQ(boletos().value(0),
             "1|41|12345670000000041|2028-02-10|33.33|0019.2083.0000003333.0000001234567000000004117");
 

@@ -24,13 +24,7 @@ class ReceberSemTela : public ModeloTeste {
   }
 
   Saida rodar(const QStringList& args) { return FPrograma.rodar(QStringList{"--module", "51"} + args); }
-  QString arquivo(const char* nome, const QByteArray& texto) {
-    const QString caminho = FPrograma.caminho(QLatin1String(nome));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texto);
-    return caminho;
-  }
+  QString arquivo(const char* nome, const QByteArray& texto) { return FPrograma.arquivo(nome, texto); }
   static QStringList linhasDe(const QString& csv) {
     QStringList l;
     for (const QString& x : csv.trimmed().split(QLatin1Char(0x0a)).mid(1)) l << x.trimmed();

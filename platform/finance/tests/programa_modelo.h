@@ -41,6 +41,14 @@ class ProgramaModelo {
   platform::test::Saida rodar(const QStringList& args) const { return FPrograma.rodar(FBanco, args, 120000); }
 
   QString caminho(const QString& nome) const { return FPrograma.caminho(nome); }
+  // A file the case hands to the program, in its folder.
+  QString arquivo(const QString& nome, const QByteArray& texto) const {
+    const QString caminho = this->caminho(nome);
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    return caminho;
+  }
   const QString& relatorios() const { return FRelatorios; }
   const QString& banco() const { return FBanco; }
   void usarBanco(const QString& nome) { FBanco = caminho(nome); }

@@ -27,13 +27,7 @@ class PagarSemTela : public ModeloTeste {
     FPrograma.produto(0);
     return FPrograma.rodar(args);
   }
-  QString arquivo(const char* nome, const QByteArray& texto) {
-    const QString caminho = FPrograma.caminho(QLatin1String(nome));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texto);
-    return caminho;
-  }
+  QString arquivo(const char* nome, const QByteArray& texto) { return FPrograma.arquivo(nome, texto); }
 
   ProgramaModelo FPrograma{ZULI_EXE};
 };
