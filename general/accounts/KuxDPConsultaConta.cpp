@@ -1,9 +1,11 @@
 #include "KuxDPConsultaConta.h"
 #include "KuxPkPbMenus.h"
+#include "KuxPlanoContas.h"
 
 #include "KuxDPGerarSaldoContaIndividual.h"
 #include "KuxRRRazao.h"
 
+#include <platform/finance/area_trabalho.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -131,14 +133,7 @@ void TnKuxDPConsultaConta::Executar() {
   if (contas.isEmpty()) return;
 
   TnDMConexao& con = nDMConexao();
-  QVariantList naturezas;
-  {
-    QSqlQuery q = con.ExecuteQuery(QStringLiteral(
-        "select NATURGRUPO1, NATURGRUPO2, NATURGRUPO3, NATURGRUPO4, NATURGRUPO5, NATURGRUPO6, NATURGRUPO7,"
-        " NATURGRUPO8, NATURGRUPO9 from KUXCFGCONTA"));
-    if (q.next())
-      for (int i = 0; i < 9; ++i) naturezas << q.value(i);
-  }
+  const QVariantList naturezas = kux::NaturezasDosGrupos(con);
   // The quotation the builder converted each currency account by.
   QHash<int, Decimal> cotacoes;
   {
@@ -327,26 +322,9 @@ void TnKuxDPConsultaConta::AbrirTransacao() {
   if (nClientDataSet.isEmpty()) return;
   const qint64 acerto = nClientDataSet.field(QStringLiteral("CODIGOACERTO")).asInteger();
   if (acerto == 0) return;
-  const QString area = QStringLiteral("TnKuxDPAreaTrabalho"), transacao = QStringLiteral("TnKuxDPTransacao");
-  if (!FindClassInfo(area) || !FindClassInfo(transacao)) {
-    Dialogs::current().nShowMessage(
-        QStringLiteral("A transação %1 não pode ser aberta: a área de trabalho financeira não está disponível nesta "
-                       "instalação.")
-            .arg(acerto));
-    return;
-  }
-  // The desk's transaction tab hosts the shared page the parameters go to.
-  DataModule& mesa = CriarDM(area);
-  QMetaObject::invokeMethod(&mesa, "ClicarBotao", Q_ARG(QString, QStringLiteral("btnExTransacao")));
-  auto& pagina = CriarDMAs<TnDMPowerParam>(transacao, QStringLiteral("DPAreaTrabalho"));
-  const auto definir = [&pagina](const char* alias, const QString& valor) {
-    if (TnpqParamItem* p = pagina.npqPowerParam.ParamUnCheck(QLatin1String(alias))) p->SetAsString(valor);
-  };
-  definir("pCODIGOESCRIT", nClientDataSet.field(QStringLiteral("CODIGOESCRIT")).asString());
-  definir("pCodigoAcerto", QString::number(acerto));
-  definir("pDataOper", nClientDataSet.field(QStringLiteral("DATAACERTO")).asDate().toString(kFormatoData));
-  pagina.Executar();
-  if (!dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(mesa);
+  kux::AbrirTransacaoNaAreaTrabalho(static_cast<int>(nClientDataSet.field(QStringLiteral("CODIGOESCRIT")).asInteger()),
+                                    static_cast<int>(acerto),
+                                    nClientDataSet.field(QStringLiteral("DATAACERTO")).asDate());
 }
 
 QString TnKuxDPConsultaConta::ImprimirResultado() {

@@ -1,6 +1,8 @@
 #include "KuxDPGerarSaldoContaIndividual.h"
 #include "KuxPkPbMenus.h"
+#include "KuxPlanoContas.h"
 
+#include <platform/finance/functions.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/finance_model.h>
@@ -16,15 +18,6 @@ using platform::Nutilinclusao::tiNumeric;
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QDate LerData(const TnpqParamItem& p) {
-  if (p.isEmpty()) return {};
-  try {
-    return p.GetAsDate();
-  } catch (const EnParam&) {
-    return {};
-  }
-}
 
 // Totals per (office, account): by the entries of the day balances or, when
 // origins are left out, by the entries themselves.
@@ -114,8 +107,8 @@ void TnKuxDPGerarSaldoContaIndividual::ConfigurarParametros(TnpqPowerParam& para
 }
 
 void TnKuxDPGerarSaldoContaIndividual::LerParametros() {
-  FDataInicial = LerData(Param(QStringLiteral("pDataInicial")));
-  FDataFinal = LerData(Param(QStringLiteral("pDataFinal")));
+  FDataInicial = kux::DataDoParametro(Param(QStringLiteral("pDataInicial")));
+  FDataFinal = kux::DataDoParametro(Param(QStringLiteral("pDataFinal")));
   FGerarSaldoAnterior = Param(QStringLiteral("pGerarSaldoAnterior")).GetAsString().trimmed() == QLatin1String("1");
   FImprimirSaldoZero = Param(QStringLiteral("pImpContaSaldoZero")).GetAsString().trimmed() == QLatin1String("1");
   FEhRelMovCaixa = Param(QStringLiteral("pEhRelMovCaixa")).GetAsString().trimmed() == QLatin1String("1");
@@ -245,14 +238,7 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
 
   auto plano = con.ExecuteQueryView(QStringLiteral(
       "select CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, CODIGOESCRITORIO from KUXCONTA order by CLASSIFCONTA"));
-  QVariantList naturezas;
-  {
-    QSqlQuery q = con.ExecuteQuery(QStringLiteral(
-        "select NATURGRUPO1, NATURGRUPO2, NATURGRUPO3, NATURGRUPO4, NATURGRUPO5, NATURGRUPO6, NATURGRUPO7,"
-        " NATURGRUPO8, NATURGRUPO9 from KUXCFGCONTA"));
-    if (q.next())
-      for (int i = 0; i < 9; ++i) naturezas << q.value(i);
-  }
+  const QVariantList naturezas = kux::NaturezasDosGrupos(con);
   QList<int> escritorios{0};
   if (FQuebra == 2) {
     escritorios.clear();

@@ -8,6 +8,16 @@ using platform::Decimal;
 
 namespace kux {
 
+QVariantList NaturezasDosGrupos(platform::TnDMConexao& con) {
+  QVariantList naturezas;
+  QSqlQuery q = con.ExecuteQuery(
+      QStringLiteral("select NATURGRUPO1, NATURGRUPO2, NATURGRUPO3, NATURGRUPO4, NATURGRUPO5, NATURGRUPO6, NATURGRUPO7,"
+                     " NATURGRUPO8, NATURGRUPO9 from KUXCFGCONTA"));
+  if (q.next())
+    for (int i = 0; i < 9; ++i) naturezas << q.value(i);
+  return naturezas;
+}
+
 namespace {
 
 // "1.01.001" -> "1", "1.01": the classifications of the ancestors.
@@ -120,14 +130,7 @@ void TnBalancete::ProcessarDados() {
     porClassif.insert(no->Classificacao, no.get());
     FNos.push_back(std::move(no));
   }
-  QVariantList naturezas;
-  {
-    QSqlQuery q = con.ExecuteQuery(QStringLiteral(
-        "select NATURGRUPO1, NATURGRUPO2, NATURGRUPO3, NATURGRUPO4, NATURGRUPO5, NATURGRUPO6, NATURGRUPO7,"
-        " NATURGRUPO8, NATURGRUPO9 from KUXCFGCONTA"));
-    if (q.next())
-      for (int i = 0; i < 9; ++i) naturezas << q.value(i);
-  }
+  const QVariantList naturezas = NaturezasDosGrupos(con);
   auto itens = con.ExecuteQueryView(
       QStringLiteral("select R.CODIGOCENTROCUSTO, C.CODIGOCONTA, T.CLASSIFCONTA,"
                      " sum(case when R.NATURLCTOCUSTO = 1 then R.VALORCUSTO else 0 end) DEBITO,"

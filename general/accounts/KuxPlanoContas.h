@@ -9,10 +9,18 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariantList>
 #include <memory>
 #include <vector>
 
+namespace platform {
+class TnDMConexao;
+}
+
 namespace kux {
+
+// The natures of the chart's nine groups, from the chart's settings (1: debit).
+QVariantList NaturezasDosGrupos(platform::TnDMConexao& con);
 
 struct TnItemPlanoConta {
   int CodigoConta = 0;

@@ -9,6 +9,7 @@
 #include <platform/finance/observers.h>
 #include <platform/finance/texts.h>
 #include <platform/finance/titles.h>
+#include <platform/finance/titulo_parcela.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
@@ -22,17 +23,6 @@ namespace {
 
 constexpr int Aberto = 1;
 constexpr int Promissoria = 3;
-
-ColumnDef Dinheiro(const char* nome, const char* rotulo, bool obrigatorio = false, bool visivel = true) {
-  return {.name = nome,
-          .type = FieldType::Decimal,
-          .precision = 18,
-          .scale = 2,
-          .label = rotulo,
-          .required = obrigatorio,
-          .visible = visivel,
-          .displayFormat = "#,##0.00"};
-}
 
 int Inteiro(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
@@ -52,7 +42,8 @@ void RelerPeloCabecalho(TnDMClientDataSet& detalhe) {
 
 // ---- instalments -----------------------------------------------------------
 
-TnKuxDMKUXContaReceber::TnKuxDMKUXContaReceber(QObject* parent) : TnDMClientDataSet(parent) {
+TnKuxDMKUXContaReceber::TnKuxDMKUXContaReceber(QObject* parent)
+    : TnKuxDMTituloParcela(TnKuxDMKuxContaReceberCab::NomesTitulos(), parent) {
   // Instalments come from the header's plan or a negotiation: none is added here.
   nClientDataSet.events.BeforeInsert.connect([](Dataset&) { throw EAbort(); });
 }
@@ -76,7 +67,7 @@ const RegisterDef& TnKuxDMKUXContaReceber::Tabela() {
            .required = true, .readOnly = true},
           {.name = "DATAVENCIMENTOREC", .type = FieldType::Date, .label = "Vencimento", .dictionary = "DICDATA",
            .required = true},
-          Dinheiro("VALORREC", "Valor", true),
+          kux::ColunaDinheiro("VALORREC", "Valor", true),
           {.name = "SALDOREC", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Saldo",
            .required = true, .readOnly = true, .displayFormat = "#,##0.00"},
           {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Plano Receita", .dictionary = "CODIGOCONTA",
@@ -85,11 +76,11 @@ const RegisterDef& TnKuxDMKUXContaReceber::Tabela() {
            .defaultValue = 1, .enabled = false,
            .pickList = "Aberto=1;Parcial=2;Quitado=3;Negociado=4;Cancelado=5", .control = ControlKind::Combo},
           {.name = "HISTORICOREC", .size = 100, .label = "Observação"},
-          Dinheiro("NOMINALREC", "Nominal", false, false),
-          Dinheiro("JUROREC", "Juros", false, false),
-          Dinheiro("MULTAREC", "Multa", false, false),
-          Dinheiro("DESCONTOREC", "Desconto", false, false),
-          Dinheiro("TARIFAREC", "Tarifa", false, false),
+          kux::ColunaDinheiro("NOMINALREC", "Nominal", false, false),
+          kux::ColunaDinheiro("JUROREC", "Juros", false, false),
+          kux::ColunaDinheiro("MULTAREC", "Multa", false, false),
+          kux::ColunaDinheiro("DESCONTOREC", "Desconto", false, false),
+          kux::ColunaDinheiro("TARIFAREC", "Tarifa", false, false),
           {.name = "ORIGEMREC", .type = FieldType::SmallInt, .label = "Origem", .enabled = false, .visible = false},
           {.name = "CODIGOBOLETO", .type = FieldType::Integer, .label = "Boleto", .enabled = false, .visible = false},
           {.name = "CODIGONOTAPROMISSORIA", .type = FieldType::Integer, .label = "Codigo Nota Promissoria",
@@ -101,14 +92,6 @@ const RegisterDef& TnKuxDMKUXContaReceber::Tabela() {
   return def;
 }
 
-void TnKuxDMKUXContaReceber::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
-  AcoesForm().setEnabled(TnActBtnForm::Inserir, false);
-  AcoesForm().setEnabled(TnActBtnForm::Excluir, true);
-  AcoesForm().setEnabled(TnActBtnForm::Gravar, false);
-  SetAutoInsert(false);
-}
-
 bool TnKuxDMKUXContaReceber::CabecalhoNegociado() const {
   const Dataset& ds = nClientDataSet;
   if (!ds.active() || ds.isEmpty() || ds["CODIGORECEBERCAB"].asInteger() == 0) return false;
@@ -118,23 +101,10 @@ bool TnKuxDMKUXContaReceber::CabecalhoNegociado() const {
                                           {ds["CODIGOESCRIT"].value(), ds["CODIGORECEBERCAB"].value()});
 }
 
-void TnKuxDMKUXContaReceber::ConfigurarCampo(Field* campo) {
-  TnDMClientDataSet::ConfigurarCampo(campo);
-  Dataset& ds = nClientDataSet;
-  if (campo || !ds.active()) return;
-  for (const char* c : {"SALDOREC", "PARCELAREC", "DATALANCAMENTOREC"}) EdEnabledField(ds[c], false);
-  // No instalment is typed here (they come from the plan): an empty list has nothing to edit.
-  const bool editavel = !ds.isEmpty() && ds["SITUACAOREC"].asInteger() == Aberto && !CabecalhoNegociado();
-  EdEnabledField(ds["DATAVENCIMENTOREC"], editavel);
-  EdEnabledField(ds["VALORREC"], editavel);
-}
-
-bool TnKuxDMKUXContaReceber::TemBaixa() const {
+// No instalment is typed here (they come from the plan): an empty list has nothing to edit.
+bool TnKuxDMKUXContaReceber::ParcelaEditavel() const {
   const Dataset& ds = nClientDataSet;
-  return nDMSQLDataSet().PegarQtdRegistro(
-             QStringLiteral("KUXCONTARECEBERBAIXA"), QStringLiteral("CODIGORECEBER"),
-             QStringLiteral("CODIGOESCRIT = ? and CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
-             {ds["CODIGOESCRIT"].value(), ds["CODIGORECEBERCAB"].value(), ds["CODIGORECEBER"].value()}) > 0;
+  return !ds.isEmpty() && ds["SITUACAOREC"].asInteger() == Aberto && !CabecalhoNegociado();
 }
 
 // Whether the row being posted differs from what was read (an import brings
@@ -147,24 +117,13 @@ static bool LinhaAlterada(const Dataset& ds) {
 }
 
 void TnKuxDMKUXContaReceber::nClientDataSetBeforeEdit() {
-  TnDMClientDataSet::nClientDataSetBeforeEdit();
+  TnKuxDMTituloParcela::nClientDataSetBeforeEdit();
   const int situacao = static_cast<int>(nClientDataSet["SITUACAOREC"].asInteger());
   // An import is judged on posting, by what it changes.
   if (situacao >= 2 && situacao <= 4 && !Importacao())
     throw Error(
         QStringLiteral("Não é permitido alterar um título que esteja negociado, quitado ou parcialmente quitado!"));
   FCodigoEscrit = static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger());
-}
-
-void TnKuxDMKUXContaReceber::ValidarDado() {
-  TnDMClientDataSet::ValidarDado();
-  const Dataset& ds = nClientDataSet;
-  if (ds["VALORREC"].asDecimal().sign() <= 0) throw EnField("VALORREC", TKuxMensagens::ZeroNegativoTitulo());
-  if (ds["DATALANCAMENTOREC"].asDate() > ds["DATAVENCIMENTOREC"].asDate())
-    throw EnField("DATAVENCIMENTOREC", TKuxMensagens::DataLctoMenorVcto());
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
-                                                        QStringLiteral("CODIGOCONTA = ?"), {ds["CODIGOCONTA"].value()});
-  if (tipo.toInt() == 1) throw EnField("CODIGOCONTA", TKuxMensagens::TipoContaSintetica());
 }
 
 void TnKuxDMKUXContaReceber::nClientDataSetBeforePost() {
@@ -186,36 +145,16 @@ void TnKuxDMKUXContaReceber::ConferirAntesDeGravar() {
                     QStringLiteral("A conta a receber veio de uma negociação: o valor e o vencimento das parcelas "
                                    "não podem ser alterados."));
     if (valorMudou && TemBaixa()) throw EnField("VALORREC", TKuxMensagens::NaoPodeTrocarValor());
-    if (valorMudou) {
-      ds["SALDOREC"].setValue(valor.toVariant());
-      ds["NOMINALREC"].setValue(valor.toVariant());
-    }
+    if (valorMudou) AcompanharValor(valor);
   }
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
-  TnDMClientDataSet::nClientDataSetBeforePost();
-}
-
-void TnKuxDMKUXContaReceber::Observador() {
-  TnSujeitoContaRecPag sujeito(1, FCodigoEscrit);
-  NotificarObservadores(sujeito);
-}
-
-void TnKuxDMKUXContaReceber::nClientDataSetAfterPost() {
-  TnDMClientDataSet::nClientDataSetAfterPost();
-  Observador();
+  TnKuxDMTituloParcela::nClientDataSetBeforePost();
 }
 
 // Outside its header's own deletion, only an open instalment goes.
 void TnKuxDMKUXContaReceber::nClientDataSetBeforeDelete() {
-  TnDMClientDataSet::nClientDataSetBeforeDelete();
+  TnKuxDMTituloParcela::nClientDataSetBeforeDelete();
   const Dataset& ds = nClientDataSet;
   if (ds["SITUACAOREC"].asInteger() != Aberto || TemBaixa()) throw EAbort();
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
-}
-
-void TnKuxDMKUXContaReceber::nClientDataSetAfterDelete() {
-  TnDMClientDataSet::nClientDataSetAfterDelete();
-  Observador();
 }
 
 // The boleto of one instalment again, with its new value or due date.
@@ -253,37 +192,22 @@ void TnKuxDMKUXContaReceber::RecriarBoleto(const Delta& delta) {
   t.CodigoBoleto = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGOBOLETO")));
   t.Parcela = Inteiro(delta.PegarValorDelta(QStringLiteral("PARCELAREC")));
   lista.Titulos.push_back(t);
-  try {
-    lista.RecriarBoleto();
-  } catch (...) {
-    try {
-      lista.FinalizarConfiguracoesBoleto();
-    } catch (const std::exception&) {
-    }
-    lista.Clear();
-    throw;
-  }
-  lista.FinalizarConfiguracoesBoleto();
-  lista.Clear();
+  TnKuxDMKuxContaReceberCab::EmLoteDeBoletos(lista, [&lista] { lista.RecriarBoleto(); });
 }
 
 // In the instalment's own transaction: the header's totals, boleto and note
 // never disagree with its instalments.
 void TnKuxDMKUXContaReceber::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
-  TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(delta);
+  TnKuxDMTituloParcela::nDataSetProviderAfterUpdateRecord(delta);
   TnDMConexao& con = nDataSetProvider.conexao();
   const int escritorio = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")));
   const QVariantList cab{escritorio, Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")))};
-  const QString total = QStringLiteral(
-      "update KUXCONTARECEBERCAB C set C.VALORRECCAB = (select coalesce(sum(P.VALORREC), 0) from KUXCONTARECEBER P"
-      " where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGORECEBERCAB = C.CODIGORECEBERCAB) where C.CODIGOESCRIT = ?"
-      " and C.CODIGORECEBERCAB = ?");
   const QVariant nota = delta.PegarValorDelta(QStringLiteral("CODIGONOTAPROMISSORIA"));
   if (delta.kind() == UpdateKind::Modify) {
     const bool valor = delta.changed(QStringLiteral("VALORREC"));
     const bool vencimento = delta.changed(QStringLiteral("DATAVENCIMENTOREC"));
     if (valor) {
-      con.ExecuteDirect(total, cab);
+      AtualizarTotalCabecalho(cab);
       FCabecalhoMudou = true;
     }
     if (valor || vencimento) RecriarBoleto(delta);
@@ -302,70 +226,31 @@ void TnKuxDMKUXContaReceber::nDataSetProviderAfterUpdateRecord(const Delta& delt
     if (!boleto.isNull() && TabelaExiste(con, QStringLiteral("BOLETO")))
       con.ExecuteDirect(QStringLiteral("delete from BOLETO where CODIGOESCRIT = ? and CODIGOBOLETO = ?"),
                         {escritorio, boleto});
-    con.ExecuteDirect(
-        QStringLiteral("update KUXCONTARECEBERCAB C set C.PARCELASCAB = (select count(*) from KUXCONTARECEBER P"
-                       " where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGORECEBERCAB = C.CODIGORECEBERCAB)"
-                       " where C.CODIGOESCRIT = ? and C.CODIGORECEBERCAB = ?"),
-        cab);
-    con.ExecuteDirect(total, cab);
+    AtualizarParcelasCabecalho(cab);
+    AtualizarTotalCabecalho(cab);
     FCabecalhoMudou = true;
-  }
-}
-
-void TnKuxDMKUXContaReceber::nClientDataSetAfterApplyUpdates() {
-  TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
-  if (!std::exchange(FCabecalhoMudou, false)) return;
-  if (TnDMClientDataSet* mestre = DmMaster()) {
-    mestre->Refresh();
-    mestre->ConfigurarCampo(nullptr);
   }
 }
 
 // ---- write-offs --------------------------------------------------------------
 
-TnKuxDMKUXContaReceberBaixa::TnKuxDMKUXContaReceberBaixa(QObject* parent) : TnDMClientDataSet(parent) {}
+TnKuxDMKUXContaReceberBaixa::TnKuxDMKUXContaReceberBaixa(QObject* parent) : TnKuxDMTituloBaixa(parent) {}
 
 const RegisterDef& TnKuxDMKUXContaReceberBaixa::Definicao() const {
   // clang-format off
   static const RegisterDef def{
       .tabela = "KUXCONTARECEBERBAIXA",
       .chave = "CODIGOESCRIT;CODIGORECEBERCAB;CODIGORECEBER;CODIGORECBAIXA",
-      .campos = {
+      .campos = kux::ColunasBaixa({
           {.name = "CODIGOESCRIT", .type = FieldType::Integer, .dictionary = "CODIGOESCRIT", .required = true, .visible = false},
           {.name = "CODIGORECEBERCAB", .type = FieldType::Integer, .label = "Chave Conta a Receber", .required = true, .visible = false},
           {.name = "CODIGORECEBER", .type = FieldType::Integer, .label = "Parcela Nº", .required = true, .visible = false},
           {.name = "CODIGORECBAIXA", .type = FieldType::Integer, .label = "Recebimento Nº", .required = true, .visible = false},
-          {.name = "DATALANCAMENTOBAIXA", .type = FieldType::Date, .label = "Emissão", .dictionary = "DICDATA", .required = true},
-          Dinheiro("VALORBAIXA", "Valor Baixa", true),
-          Dinheiro("VALORJUROBAIXA", "Valor Juros"),
-          Dinheiro("VALORMULTABAIXA", "Valor Multa"),
-          Dinheiro("VALORDESCBAIXA", "Valor Desconto"),
-          {.name = "CODIGOACERTO", .type = FieldType::Integer, .label = "Transação", .visible = false},
-          {.name = "HISTORICOBAIXA", .size = 100, .label = "Observação"},
-      },
+      }),
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGORECEBERCAB, T_T.CODIGORECEBER, T_T.CODIGORECBAIXA",
   };
   // clang-format on
   return def;
-}
-
-// Write-offs are made and undone by transactions only.
-void TnKuxDMKUXContaReceberBaixa::ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado) {
-  QList<TnActBtnForm> permitidas;
-  for (TnActBtnForm a : acoes)
-    if (!habilitado || (a != TnActBtnForm::Inserir && a != TnActBtnForm::Excluir && a != TnActBtnForm::Gravar &&
-                        a != TnActBtnForm::Alterar))
-      permitidas << a;
-  TnDMClientDataSet::ConfigurarActionForm(permitidas, habilitado);
-}
-
-void TnKuxDMKUXContaReceberBaixa::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
-  ConfigurarActionForm({TnActBtnForm::Inserir, TnActBtnForm::Excluir, TnActBtnForm::Gravar, TnActBtnForm::Alterar},
-                       false);
-  SetAutoInsert(false);
-  garantirCampos();
-  for (int i = 0; i < nClientDataSet.fieldCount(); ++i) EdReadOnlyFieldControl(nClientDataSet.field(i), true);
 }
 
 // ---- guarantors --------------------------------------------------------------
@@ -519,8 +404,8 @@ class TnKuxDMKUXCONTASALDO : public TnDMClientDataSet {
             {.name = "CODIGOESCRIT", .type = FieldType::Integer, .dictionary = "CODIGOESCRIT", .required = true},
             {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta", .dictionary = "CODIGOCONTA", .required = true},
             {.name = "DATACAIXA", .type = FieldType::Date, .label = "Data", .dictionary = "DICDATA", .required = true},
-            Dinheiro("VALORDEB", "Débito", true),
-            Dinheiro("VALORCRED", "Crédito", true),
+            kux::ColunaDinheiro("VALORDEB", "Débito", true),
+            kux::ColunaDinheiro("VALORCRED", "Crédito", true),
         },
         .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOCONTA, T_T.DATACAIXA",
     };

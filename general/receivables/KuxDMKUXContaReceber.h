@@ -4,22 +4,20 @@
 // boleto and promissory note kept in step), its write-offs (written by
 // transactions, only shown here) and its guarantors (at most two, on a
 // promissory receivable only).
+#include <platform/finance/titulo_parcela.h>
 #include <platform/register.h>
 
 // A page of the header re-read on the header's current row: a header just
 // inserted has its key only after the apply.
 void RelerPeloCabecalho(platform::TnDMClientDataSet& detalhe);
 
-class TnKuxDMKUXContaReceber : public platform::TnDMClientDataSet {
+class TnKuxDMKUXContaReceber : public kux::TnKuxDMTituloParcela {
   Q_OBJECT
  public:
   explicit TnKuxDMKUXContaReceber(QObject* parent = nullptr);
   static const platform::RegisterDef& Tabela();
   const platform::RegisterDef& Definicao() const override { return Tabela(); }
   QString PegarVerificaSelecao() const override { return QStringLiteral("CODIGOESCRIT"); }
-  void DepoisConfigurar(QObject* form) override;
-  void ConfigurarCampo(platform::Field* campo) override;
-  void ValidarDado() override;
   void Refresh() override { RelerPeloCabecalho(*this); }
 
   // Whether the header came out of a debt negotiation: its instalments keep
@@ -29,29 +27,21 @@ class TnKuxDMKUXContaReceber : public platform::TnDMClientDataSet {
  protected:
   void nClientDataSetBeforeEdit() override;
   void nClientDataSetBeforePost() override;
-  void nClientDataSetAfterPost() override;
   void nClientDataSetBeforeDelete() override;
-  void nClientDataSetAfterDelete() override;
-  void nClientDataSetAfterApplyUpdates() override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
+  bool ParcelaEditavel() const override;
 
  private:
   void ConferirAntesDeGravar();
-  bool TemBaixa() const;
   void RecriarBoleto(const platform::Delta& delta);
-  void Observador();
-  int FCodigoEscrit = 0;
-  bool FCabecalhoMudou = false;
 };
 
-class TnKuxDMKUXContaReceberBaixa : public platform::TnDMClientDataSet {
+class TnKuxDMKUXContaReceberBaixa : public kux::TnKuxDMTituloBaixa {
   Q_OBJECT
  public:
   explicit TnKuxDMKUXContaReceberBaixa(QObject* parent = nullptr);
   const platform::RegisterDef& Definicao() const override;
   QString PegarVerificaSelecao() const override { return QStringLiteral("CODIGOESCRIT"); }
-  void DepoisConfigurar(QObject* form) override;
-  void ConfigurarActionForm(const QList<platform::TnActBtnForm>& acoes, bool habilitado) override;
   void Refresh() override { RelerPeloCabecalho(*this); }
 };
 

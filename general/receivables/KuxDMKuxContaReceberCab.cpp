@@ -24,29 +24,42 @@ using kux::TKuxMensagens;
 
 namespace {
 
-const char* const CamposPlano[] = {"DATAVENCTORECCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB", "VALORRECCAB"};
 constexpr int DiaVariavel = 1;
 constexpr int Promissoria = 3;
 constexpr int TipoDescrito = 99;
 constexpr int Aberto = 1;
 
-const QString ClassePlano = QStringLiteral("TnKuxDPDetalhamentoTitulo");
-const QString ClasseLctoCtb = QStringLiteral("TnKuxDMKUXLCTOCTB");
-
 int Inteiro(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
-
-bool Mudou(const Field& f) {
-  const QVariant a = f.oldValue(), b = f.value();
-  if (a.isNull() || b.isNull()) return a.isNull() != b.isNull();
-  if (f.type() == FieldType::Decimal) return Decimal::fromVariant(a) != Decimal::fromVariant(b);
-  if (f.type() == FieldType::Date) return a.toDate() != b.toDate();
-  if (EhInteiro(f.type())) return a.toLongLong() != b.toLongLong();
-  return a.toString() != b.toString();
-}
 
 }  // namespace
 
-TnKuxDMKuxContaReceberCab::TnKuxDMKuxContaReceberCab(QObject* parent) : TnDMClientDataSet(parent) {
+const kux::TnNomesTitulos& TnKuxDMKuxContaReceberCab::NomesTitulos() {
+  static const kux::TnNomesTitulos nomes{
+      .tabela = QStringLiteral("KUXCONTARECEBERCAB"),
+      .tabelaTitulos = QStringLiteral("KUXCONTARECEBER"),
+      .tabelaBaixas = QStringLiteral("KUXCONTARECEBERBAIXA"),
+      .chave = QStringLiteral("CODIGORECEBERCAB"),
+      .chaveTitulo = QStringLiteral("CODIGORECEBER"),
+      .emissao = QStringLiteral("DATALANCAMENTORECCAB"),
+      .entrada = QStringLiteral("DATAENTRADARECCAB"),
+      .vencimento = QStringLiteral("DATAVENCTORECCAB"),
+      .valor = QStringLiteral("VALORRECCAB"),
+      .origem = QStringLiteral("ORIGEMREC"),
+      .emissaoTitulo = QStringLiteral("DATALANCAMENTOREC"),
+      .vencimentoTitulo = QStringLiteral("DATAVENCIMENTOREC"),
+      .valorTitulo = QStringLiteral("VALORREC"),
+      .saldoTitulo = QStringLiteral("SALDOREC"),
+      .nominalTitulo = QStringLiteral("NOMINALREC"),
+      .parcelaTitulo = QStringLiteral("PARCELAREC"),
+      .situacaoTitulo = QStringLiteral("SITUACAOREC"),
+      .tipoLista = 1,
+      .nomeConta = QStringLiteral("conta a receber"),
+      .sufixoLctoCtb = QStringLiteral("KuxContaReceberCab"),
+  };
+  return nomes;
+}
+
+TnKuxDMKuxContaReceberCab::TnKuxDMKuxContaReceberCab(QObject* parent) : TnKuxDMTituloCab(NomesTitulos(), parent) {
   AddInfoDetalhe(QStringLiteral("TnKuxDMKUXContaReceber"), QStringLiteral("CODIGOESCRIT;CODIGORECEBERCAB"),
                  QStringLiteral("Parcelamento"));
   AddInfoDetalhe(QStringLiteral("TnKuxDMKUXContaReceberBaixa"), QStringLiteral("CODIGOESCRIT;CODIGORECEBERCAB"),
@@ -56,7 +69,7 @@ TnKuxDMKuxContaReceberCab::TnKuxDMKuxContaReceberCab(QObject* parent) : TnDMClie
 }
 
 TnKuxDMKuxContaReceberCab::~TnKuxDMKuxContaReceberCab() {
-  if (FDMIntegracaoCtb) DestruirDMDefinitivo(std::exchange(FDMIntegracaoCtb, nullptr));
+  if (FLctoCtb) DestruirDMDefinitivo(std::exchange(FLctoCtb, nullptr));
 }
 
 const RegisterDef& TnKuxDMKuxContaReceberCab::Tabela() {
@@ -111,12 +124,6 @@ QString TnKuxDMKuxContaReceberCab::TextoDocumento(const QString& especie, const 
   return texto;
 }
 
-int TnKuxDMKuxContaReceberCab::Escritorio() const {
-  return static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger());
-}
-int TnKuxDMKuxContaReceberCab::Chave() const {
-  return static_cast<int>(nClientDataSet["CODIGORECEBERCAB"].asInteger());
-}
 int TnKuxDMKuxContaReceberCab::TipoDoc() const {
   const Field& f = nClientDataSet["TIPODOCCAB"];
   return f.isNull() ? 0 : static_cast<int>(f.asInteger());
@@ -124,13 +131,6 @@ int TnKuxDMKuxContaReceberCab::TipoDoc() const {
 int TnKuxDMKuxContaReceberCab::CfgBoleto() const {
   const Field& f = nClientDataSet["CODIGOEMPRESACFGBOLETO"];
   return f.isNull() ? 0 : static_cast<int>(f.asInteger());
-}
-
-bool TnKuxDMKuxContaReceberCab::TemParcelas() const {
-  if (nClientDataSet.state() == DataSetState::Insert) return false;
-  return nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXCONTARECEBER"), QStringLiteral("CODIGORECEBER"),
-                                          QStringLiteral("CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
-                                          {Escritorio(), Chave()});
 }
 
 bool TnKuxDMKuxContaReceberCab::TemRegistroBaixa() const {
@@ -151,7 +151,7 @@ bool TnKuxDMKuxContaReceberCab::PlanoAberto() const {
 }
 
 void TnKuxDMKuxContaReceberCab::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
+  TnKuxDMTituloCab::DepoisConfigurar(form);
   FForm = form;
   // Shown on a form: the plan is confirmed on its own form.
   SetPodeConfigurarVisual(form != nullptr);
@@ -180,46 +180,8 @@ void TnKuxDMKuxContaReceberCab::DepoisConfigurar(QObject* form) {
   if (nClientDataSet.active()) HabilitarCampos();
 }
 
-void TnKuxDMKuxContaReceberCab::ConfigurarTabela(Field* campo) {
-  TnDMClientDataSet::ConfigurarTabela(campo);
-  if (campo) return;
-  // A classification, a name or a tax id may be typed into the account.
-  Field& conta = nClientDataSet["CODIGOCONTA"];
-  conta.onSetText = [this](Field& f, const QString& texto) { DefinirTextoConta(f, texto); };
-}
-
-void TnKuxDMKuxContaReceberCab::DefinirTextoConta(Field& campo, const QString& texto) {
-  const QString t = texto.trimmed();
-  if (t.isEmpty() || t == QLatin1String("0")) {
-    campo.clear();
-    return;
-  }
-  int codigo = 0;
-  if (kux::VerificarContaCtbInscrFederal(t, Escritorio(), codigo, nDMConexao())) {
-    if (codigo > 0) campo.setValue(codigo);
-    return;
-  }
-  bool numero = false;
-  const qint64 n = t.toLongLong(&numero);
-  if (numero) {
-    if (n == 0)
-      campo.clear();
-    else
-      campo.setValue(n);
-    return;
-  }
-  const QString achada = kux::ProcurarConta(Escritorio(), t);
-  if (achada.trimmed().isEmpty()) throw EnField(QStringLiteral("CODIGOCONTA"), TKuxMensagens::ContaNaoLocalizada());
-  campo.setValue(achada.trimmed().toLongLong());
-}
-
-void TnKuxDMKuxContaReceberCab::nClientDataSetNewRecord() {
-  TnDMClientDataSet::nClientDataSetNewRecord();
-  nClientDataSet["ORIGEMREC"].setValue(1);
-}
-
 void TnKuxDMKuxContaReceberCab::ConfigurarCampo(Field* campo) {
-  TnDMClientDataSet::ConfigurarCampo(campo);
+  TnKuxDMTituloCab::ConfigurarCampo(campo);
   if (!nClientDataSet.active()) return;
   const QString nome = campo ? campo->name() : QString();
   // A promissory receivable has no boleto configuration.
@@ -237,7 +199,7 @@ void TnKuxDMKuxContaReceberCab::HabilitarCampos() {
   EdEnabledField(ds["CODIGOPESSOAFIN"], inserindo || ds.isEmpty());
   EdEnabledField(ds["DATALANCAMENTORECCAB"], inserindo || ds.isEmpty());
   const bool plano = PlanoAberto();
-  for (const char* c : CamposPlano) EdEnabledField(ds[c], plano);
+  for (const QString& c : CamposPlano()) EdEnabledField(ds[c], plano);
   const bool livre = TemRegistroBaixa();
   EdEnabledField(ds["CODIGOCONTA"], livre);
   EdEnabledField(ds["CODIGOEMPRESACFGBOLETO"], livre && TipoDoc() != Promissoria);
@@ -252,92 +214,31 @@ void TnKuxDMKuxContaReceberCab::HabilitarCampos() {
 bool TnKuxDMKuxContaReceberCab::BotaoImprimirHabilitado() const { return CfgBoleto() >= 1 || TipoDoc() == Promissoria; }
 
 void TnKuxDMKuxContaReceberCab::ValidarDado() {
-  TnDMClientDataSet::ValidarDado();
+  TnKuxDMTituloCab::ValidarDado();
   const Dataset& ds = nClientDataSet;
-  if (ds["PARCELASCAB"].asInteger() < 1) throw EnField("PARCELASCAB", TKuxMensagens::NumeroDeParcelasMaiorQueZero());
-  if (!ds["TIPOVENCTOCAB"].isNull() && ds["TIPOVENCTOCAB"].asInteger() == DiaVariavel &&
-      ds["DIASVENCTOCAB"].asInteger() < 1)
-    throw EnField("DIASVENCTOCAB", TKuxMensagens::PrazoEntreParcelasMaiorQueZero());
-  if (ds["VALORRECCAB"].asDecimal().sign() <= 0) throw EnField("VALORRECCAB", TKuxMensagens::ZeroNegativoTitulo());
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
-                                                        QStringLiteral("CODIGOCONTA = ?"), {ds["CODIGOCONTA"].value()});
-  if (tipo.toInt() == 1) throw EnField("CODIGOCONTA", TKuxMensagens::TipoContaSintetica());
   if (ds.state() == DataSetState::Edit) {
     // What the screen shows disabled holds on import too.
-    bool planoMudou = false;
-    for (const char* c : CamposPlano) planoMudou = planoMudou || Mudou(ds[c]);
-    if (planoMudou && TemParcelas())
+    if (PlanoMudou() && TemParcelas())
       throw EnField("VALORRECCAB", QStringLiteral("O parcelamento não pode ser alterado enquanto a conta a receber "
                                                   "tiver parcelas: altere as parcelas na página Parcelamento."));
-    const bool conta = Mudou(ds["CODIGOCONTA"]);
-    if ((conta || Mudou(ds["CODIGOEMPRESACFGBOLETO"])) && !TemRegistroBaixa())
+    const bool conta = kux::CampoMudou(ds["CODIGOCONTA"]);
+    if ((conta || kux::CampoMudou(ds["CODIGOEMPRESACFGBOLETO"])) && !TemRegistroBaixa())
       throw EnField(conta ? "CODIGOCONTA" : "CODIGOEMPRESACFGBOLETO",
                     QStringLiteral("A conta a receber já tem recebimento: o plano de receita e a configuração de "
                                    "boleto não podem ser alterados."));
   }
 }
 
-void TnKuxDMKuxContaReceberCab::CarregarTitulo(kux::TnListaTitulos& lista) const {
-  const Dataset& ds = nClientDataSet;
-  lista.Clear();
-  lista.CodigoEscrit = Escritorio();
-  lista.CodigoCab = Chave();
-  lista.CodigoPessoaFin = static_cast<int>(ds["CODIGOPESSOAFIN"].asInteger());
-  lista.DataEmissao = ds["DATALANCAMENTORECCAB"].asDate();
-  lista.DataEntrada = ds["DATAENTRADARECCAB"].asDate();
-  lista.NumeroNF = static_cast<int>(ds["NUMERONF"].asInteger());
-  lista.Serie = ds["SERIENF"].asString();
-  lista.Especie = ds["ESPECIENF"].asString();
-  lista.ChaveNFe = ds["CHAVENFECAB"].asString();
-  lista.TipoDoc = TipoDoc();
-  lista.DescrTipoDoc = ds["DESCRTIPODOCCAB"].asString();
-  lista.Parcelas = static_cast<int>(ds["PARCELASCAB"].asInteger());
-  lista.ValorTotal = ds["VALORRECCAB"].asDecimal();
-  lista.PrimeiroVencimento = ds["DATAVENCTORECCAB"].asDate();
-  lista.TipoVencimento = static_cast<int>(ds["TIPOVENCTOCAB"].asInteger());
-  lista.DiasVencimento = static_cast<int>(ds["DIASVENCTOCAB"].asInteger());
-  lista.CodigoConta = static_cast<int>(ds["CODIGOCONTA"].asInteger());
-  lista.Observacao = ds["HISTORICOCAIXACAB"].asString();
-  lista.Origem = ds["ORIGEMREC"].isNull() ? 1 : static_cast<int>(ds["ORIGEMREC"].asInteger());
+void TnKuxDMKuxContaReceberCab::CompletarTitulo(kux::TnListaTitulos& lista) const {
   lista.CodigoCfgBoleto = CfgBoleto();
-  lista.TipoLista = 1;
   lista.Promissoria = TipoDoc() == Promissoria;
-  lista.Mensagem.clear();
 }
 
-bool TnKuxDMKuxContaReceberCab::Parcelamento() {
+void TnKuxDMKuxContaReceberCab::ConferirParcelamento() {
   const Dataset& ds = nClientDataSet;
   if (!ds["DATAVENCTORECCAB"].isNull() && ds["DATALANCAMENTORECCAB"].asDate() > ds["DATAVENCTORECCAB"].asDate())
     throw EnField("DATALANCAMENTORECCAB",
                   QStringLiteral("A data do primeiro vencimento não pode ser menor que a data de emissão!"));
-  if (ds["PARCELASCAB"].asInteger() == 0)
-    throw EnField("PARCELASCAB", QStringLiteral("Antes de gerar o parcelamento, informe o número de parcelas!"));
-  if (ds["TIPOVENCTOCAB"].isNull())
-    throw EnField("TIPOVENCTOCAB", QStringLiteral("Antes de gerar o parcelamento, informe o tipo de vencimento!"));
-  if (ds["TIPOVENCTOCAB"].asInteger() == DiaVariavel && ds["DIASVENCTOCAB"].asInteger() == 0)
-    throw EnField("DIASVENCTOCAB", QStringLiteral("Antes de gerar o parcelamento, informe o prazo entre as parcelas!"));
-  if (ds["VALORRECCAB"].asDecimal().isZero())
-    throw EnField("VALORRECCAB", QStringLiteral("Antes de gerar o parcelamento, informe o valor do título!"));
-  if (ds["DATAVENCTORECCAB"].isNull())
-    throw EnField("DATAVENCTORECCAB",
-                  QStringLiteral("Antes de gerar o parcelamento, informe a data do primeiro vencimento!"));
-  if (!FindClassInfo(ClassePlano))
-    throw Error(QStringLiteral("O parcelamento de títulos não está disponível nesta instalação."));
-  kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
-  CarregarTitulo(lista);
-  auto& plano = CriarDMAs<TnDMPowerParam>(ClassePlano);
-  const bool tela = PodeConfigurarVisual() && !Importacao() && !dynamic_cast<HeadlessUi*>(&UiService::current());
-  if (tela) {
-    plano.Executar();
-    ShowFormModal(plano, FForm, 500, 500);
-  } else {
-    bool ok = false;
-    QMetaObject::invokeMethod(&plano, "ConfirmarSemTela", Qt::DirectConnection, Q_RETURN_ARG(bool, ok));
-  }
-  const bool confirmado = lista.Confirmado;
-  FPlano = lista;
-  lista.Clear();
-  return confirmado;
 }
 
 void TnKuxDMKuxContaReceberCab::RegrasNomeandoCampo(const Dataset& ds, bool importacao,
@@ -353,55 +254,25 @@ void TnKuxDMKuxContaReceberCab::RegrasNomeandoCampo(const Dataset& ds, bool impo
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetBeforePost() {
-  RegrasNomeandoCampo(nClientDataSet, Importacao(), [this] {
-    TnDMClientDataSet::nClientDataSetBeforePost();
-    const bool inserindo = nClientDataSet.state() == DataSetState::Insert;
-    if (!inserindo && (nClientDataSet["PARCELASCAB"].asInteger() <= 0 || TemParcelas())) return;
-    // The plan is confirmed before anything is written: a header is never
-    // stored without the instalments it announces.
-    if (!Parcelamento()) {
-      if (PodeConfigurarVisual() && !Importacao()) throw EAbort();
-      throw Error(FPlano.Mensagem.isEmpty() ? QStringLiteral("O parcelamento da conta a receber não foi confirmado.")
-                                            : FPlano.Mensagem);
-    }
-    FPlanosPendentes.insert({Escritorio(), Chave()}, FPlano);
-  });
-}
-
-void TnKuxDMKuxContaReceberCab::nClientDataSetBeforeDelete() {
-  TnDMClientDataSet::nClientDataSetBeforeDelete();
-  // Refused before the row leaves the grid: the same check the apply repeats.
-  kux::TnListaTitulos lista;
-  lista.CodigoEscrit = Escritorio();
-  lista.CodigoCab = Chave();
-  lista.TipoLista = 1;
-  TnDMConexao& con = nDataSetProvider.conexao();
-  TransactionGuard prova(con);
-  const bool pode = lista.RemoverTitulos(con);
-  prova.rollback();
-  if (!pode && !lista.Mensagem.trimmed().isEmpty()) throw Error(lista.Mensagem.trimmed());
+  RegrasNomeandoCampo(nClientDataSet, Importacao(), [this] { TnKuxDMTituloCab::nClientDataSetBeforePost(); });
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetAfterDelete() {
-  TnDMClientDataSet::nClientDataSetAfterDelete();
+  TnKuxDMTituloCab::nClientDataSetAfterDelete();
   AtualizarDetalhes();
 }
 
 void TnKuxDMKuxContaReceberCab::nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {
-  TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(delta, applied);
+  TnKuxDMTituloCab::nDataSetProviderBeforeUpdateRecord(delta, applied);
   if (delta.kind() != UpdateKind::Delete) return;
-  kux::TnListaTitulos lista;
-  lista.CodigoEscrit = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")));
-  lista.CodigoCab = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")));
-  lista.TipoLista = 1;
-  if (!lista.RemoverTitulos(nDataSetProvider.conexao())) throw Error(lista.Mensagem.trimmed());
-  // Its guarantors go with it, and its accounting entries.
+  const int escritorio = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")));
+  const int chave = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")));
+  // Its guarantors go with its instalments, and its accounting entries.
   nDataSetProvider.conexao().ExecuteDirect(
       QStringLiteral("delete from KUXCONTARECEBERFIADOR where CODIGOESCRIT = ? and CODIGORECEBERCAB = ?"),
-      {lista.CodigoEscrit, lista.CodigoCab});
-  if (TnDMPowerParam* lcto = CriarDMIntegracaoCtb()) {
-    SetarParametrosIntegracaoCtb(*lcto, lista.CodigoEscrit, lista.CodigoCab,
-                                 delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")),
+      {escritorio, chave});
+  if (TnDMPowerParam* lcto = DMLctoCtb()) {
+    SetarParametrosIntegracaoCtb(*lcto, escritorio, chave, delta.PegarValorDelta(QStringLiteral("CODIGOPESSOAFIN")),
                                  delta.PegarValorDelta(QStringLiteral("DATALANCAMENTORECCAB")).toDate(),
                                  Decimal::fromVariant(delta.PegarValorDelta(QStringLiteral("VALORRECCAB"))));
     QMetaObject::invokeMethod(lcto, "ExcluirContabilizacao");
@@ -409,42 +280,28 @@ void TnKuxDMKuxContaReceberCab::nDataSetProviderBeforeUpdateRecord(const Delta& 
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetBeforeApplyUpdates() {
-  TnDMClientDataSet::nClientDataSetBeforeApplyUpdates();
+  TnKuxDMTituloCab::nClientDataSetBeforeApplyUpdates();
   FImprimirBoleto = false;
 }
 
 void TnKuxDMKuxContaReceberCab::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
-  TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(delta);
+  TnKuxDMTituloCab::nDataSetProviderAfterUpdateRecord(delta);
   if (delta.kind() == UpdateKind::Delete) return;
-  TnDMConexao& con = nDataSetProvider.conexao();
   const int escritorio = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")));
   const int chave = Inteiro(delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")));
   if (delta.kind() == UpdateKind::Modify) {
     bool criou = false;
     if (delta.changed(QStringLiteral("CODIGOEMPRESACFGBOLETO"))) criou = VerificarBoletos(delta);
-    if (delta.changed(QStringLiteral("CODIGOCONTA")))
-      con.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER set CODIGOCONTA = ? where CODIGOESCRIT = ? and"
-                                       " CODIGORECEBERCAB = ?"),
-                        {delta.PegarValorDelta(QStringLiteral("CODIGOCONTA")), escritorio, chave});
+    AtualizarContaDosTitulos(delta, escritorio, chave);
     if (delta.changed(QStringLiteral("TIPODOCCAB"))) criou = VerificarNotasPromissorias(delta);
     FImprimirBoleto = FImprimirBoleto || criou;
   }
-  const auto plano = FPlanosPendentes.find({escritorio, chave});
-  if (plano != FPlanosPendentes.end()) {
-    kux::TnListaTitulos& lista = plano.value();
-    lista.CodigoCab = chave;
-    if (!lista.Salvar(con)) throw Error(lista.Mensagem);
-    FImprimirBoleto = true;
-  }
+  if (GravarPlanoPendente(escritorio, chave)) FImprimirBoleto = true;
   if (delta.kind() == UpdateKind::Insert) GerarContabilizacaoKux(delta);
 }
 
 void TnKuxDMKuxContaReceberCab::nClientDataSetAfterApplyUpdates() {
-  TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
-  FPlanosPendentes.clear();
-  FPlano.Clear();
-  AtualizarDetalhes();
-  if (nClientDataSet.active()) ConfigurarCampo(nullptr);
+  TnKuxDMTituloCab::nClientDataSetAfterApplyUpdates();
   const bool imprimir = std::exchange(FImprimirBoleto, false);
   if (!imprimir || Importacao() || !nClientDataSet.active() || nClientDataSet.isEmpty()) return;
   if (CfgBoleto() < 1 && TipoDoc() != Promissoria) return;
@@ -454,6 +311,8 @@ void TnKuxDMKuxContaReceberCab::nClientDataSetAfterApplyUpdates() {
 }
 
 // The detail pages read their rows again: the apply wrote them.
+void TnKuxDMKuxContaReceberCab::DepoisGravarPlanos() { AtualizarDetalhes(); }
+
 void TnKuxDMKuxContaReceberCab::AtualizarDetalhes() {
   AtualizarDM(QStringLiteral("TnKuxDMKUXContaReceber"));
   AtualizarDM(QStringLiteral("TnKuxDMKUXContaReceberBaixa"));
@@ -514,20 +373,9 @@ bool TnKuxDMKuxContaReceberCab::VerificarBoletos(const Delta& delta) {
   return true;
 }
 
-void TnKuxDMKuxContaReceberCab::CriarBoletos(const Delta& delta) {
-  kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
-  GerarTitulos(delta, lista);
-  // A header still without instalments gets its boletos with its plan.
-  if (lista.Titulos.empty()) return lista.Clear();
-  TnDMConexao& con = nDataSetProvider.conexao();
+void TnKuxDMKuxContaReceberCab::EmLoteDeBoletos(kux::TnListaTitulos& lista, const std::function<void()>& passo) {
   try {
-    for (const kux::TnTitulosFinanceiro& t : lista.Titulos) {
-      const int boleto = lista.GerarBoletos(t);
-      con.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER set CODIGOBOLETO = ? where CODIGOESCRIT = ? and"
-                                       " CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
-                        {boleto, lista.CodigoEscrit, lista.CodigoCab, t.CodigoTitulo});
-    }
-    lista.AtualizarNossoNumero();
+    passo();
   } catch (...) {
     // The batch ends also when it failed; the first failure is the one told.
     try {
@@ -541,22 +389,28 @@ void TnKuxDMKuxContaReceberCab::CriarBoletos(const Delta& delta) {
   lista.Clear();
 }
 
+void TnKuxDMKuxContaReceberCab::CriarBoletos(const Delta& delta) {
+  kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
+  GerarTitulos(delta, lista);
+  // A header still without instalments gets its boletos with its plan.
+  if (lista.Titulos.empty()) return lista.Clear();
+  TnDMConexao& con = nDataSetProvider.conexao();
+  EmLoteDeBoletos(lista, [&] {
+    for (const kux::TnTitulosFinanceiro& t : lista.Titulos) {
+      const int boleto = lista.GerarBoletos(t);
+      con.ExecuteDirect(QStringLiteral("update KUXCONTARECEBER set CODIGOBOLETO = ? where CODIGOESCRIT = ? and"
+                                       " CODIGORECEBERCAB = ? and CODIGORECEBER = ?"),
+                        {boleto, lista.CodigoEscrit, lista.CodigoCab, t.CodigoTitulo});
+    }
+    lista.AtualizarNossoNumero();
+  });
+}
+
 void TnKuxDMKuxContaReceberCab::RecriarBoletos(const Delta& delta) {
   kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
   GerarTitulos(delta, lista);
   if (lista.Titulos.empty()) return lista.Clear();
-  try {
-    lista.RecriarBoleto();
-  } catch (...) {
-    try {
-      lista.FinalizarConfiguracoesBoleto();
-    } catch (const std::exception&) {
-    }
-    lista.Clear();
-    throw;
-  }
-  lista.FinalizarConfiguracoesBoleto();
-  lista.Clear();
+  EmLoteDeBoletos(lista, [&lista] { lista.RecriarBoleto(); });
 }
 
 void TnKuxDMKuxContaReceberCab::ExcluirBoletos(int escritorio, int chave) {
@@ -699,17 +553,6 @@ QString TnKuxDMKuxContaReceberCab::Boletos() {
 
 // ---- accounting --------------------------------------------------------------
 
-// The accounting module of the accounting library, when installed, held
-// under the header's suffix; null without it.
-TnDMPowerParam* TnKuxDMKuxContaReceberCab::CriarDMIntegracaoCtb() {
-  if (!FindClassInfo(ClasseLctoCtb)) return nullptr;
-  if (!FDMIntegracaoCtb) {
-    FDMIntegracaoCtb = &CriarDM(ClasseLctoCtb, nullptr, QStringLiteral("KuxContaReceberCab"));
-    FDMIntegracaoCtb->setProperty("TipoOrigem", 0);  // a receivable header; payables are 1
-  }
-  return dynamic_cast<TnDMPowerParam*>(FDMIntegracaoCtb);
-}
-
 void TnKuxDMKuxContaReceberCab::SetarParametrosIntegracaoCtb(TnDMPowerParam& lcto, const QVariant& escritorio,
                                                              const QVariant& chave, const QVariant& cliente,
                                                              const QDate& emissao, const Decimal& valor) {
@@ -738,7 +581,7 @@ void TnKuxDMKuxContaReceberCab::SetarParametrosIntegracaoCtb(TnDMPowerParam& lct
 
 // The header's entries go in the header's own transaction.
 void TnKuxDMKuxContaReceberCab::GerarContabilizacaoKux(const Delta& delta) {
-  TnDMPowerParam* lcto = CriarDMIntegracaoCtb();
+  TnDMPowerParam* lcto = DMLctoCtb();
   if (!lcto) return;
   SetarParametrosIntegracaoCtb(*lcto, delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")),
                                delta.PegarValorDelta(QStringLiteral("CODIGORECEBERCAB")),
@@ -748,20 +591,11 @@ void TnKuxDMKuxContaReceberCab::GerarContabilizacaoKux(const Delta& delta) {
   QMetaObject::invokeMethod(lcto, "GerarContabilizacao");
 }
 
-void TnKuxDMKuxContaReceberCab::ExibirIntegracaoContabil() {
-  if (!nClientDataSet.active() || nClientDataSet.isEmpty() || Escritorio() == 0) return;
-  TnDMPowerParam* lcto = CriarDMIntegracaoCtb();
-  if (!lcto) {
-    Dialogs::current().nMessageDlg(QStringLiteral("A integração contábil não está disponível nesta instalação."),
-                                   DlgKind::Information, {QStringLiteral("OK")});
-    return;
-  }
+void TnKuxDMKuxContaReceberCab::ParametrosIntegracaoExibida(TnDMPowerParam& lcto) {
   const Dataset& ds = nClientDataSet;
-  SetarParametrosIntegracaoCtb(*lcto, ds["CODIGOESCRIT"].value(), ds["CODIGORECEBERCAB"].value(),
+  SetarParametrosIntegracaoCtb(lcto, ds["CODIGOESCRIT"].value(), ds["CODIGORECEBERCAB"].value(),
                                ds["CODIGOPESSOAFIN"].value(), ds["DATALANCAMENTORECCAB"].asDate(),
                                ds["VALORRECCAB"].asDecimal());
-  QMetaObject::invokeMethod(lcto, "CarregarContabilizacao");
-  ShowFormModal(*lcto, FForm);
 }
 
 static const ClassRegistrar registro({

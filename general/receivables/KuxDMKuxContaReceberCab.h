@@ -4,35 +4,29 @@
 // their boletos or promissory notes and its accounting in one database
 // transaction; later changes of the boleto configuration, the revenue account
 // or the document type carry on to the instalments in the header's own.
-#include <platform/finance/titles.h>
+#include <platform/finance/titulo_cab.h>
 #include <platform/process.h>
-#include <platform/register.h>
 
-#include <QHash>
-#include <QPair>
 #include <functional>
 
-class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
+class TnKuxDMKuxContaReceberCab : public kux::TnKuxDMTituloCab {
   Q_OBJECT
  public:
   explicit TnKuxDMKuxContaReceberCab(QObject* parent = nullptr);
   ~TnKuxDMKuxContaReceberCab() override;
 
   static const platform::RegisterDef& Tabela();
+  static const kux::TnNomesTitulos& NomesTitulos();
   const platform::RegisterDef& Definicao() const override { return Tabela(); }
   QString PegarVerificaSelecao() const override { return QStringLiteral("CODIGOESCRIT"); }
   void DepoisConfigurar(QObject* form) override;
   void ConfigurarCampo(platform::Field* campo) override;
   void ValidarDado() override;
 
-  // "Gerar Parcelamento": the plan of the current header, confirmed on the
-  // plan form (at once without a screen). False when left unconfirmed.
-  bool Parcelamento();
   // "Imprimir Boletos/Promissórias": the notes of a promissory header, else
   // the boletos of its open instalments; the report's path, empty when
   // nothing was printed.
   QString Boletos();
-  void ExibirIntegracaoContabil();
 
   // True while the receivable is free of settlements: no write-off and no
   // transaction link. The account and the boleto configuration follow it.
@@ -45,33 +39,31 @@ class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
   // Runs a register's rules; on import a field's refusal also names its
   // field, as the screen shows the refusal at it.
   static void RegrasNomeandoCampo(const platform::Dataset& ds, bool importacao, const std::function<void()>& regras);
+  // Runs a step over a batch of boletos and ends the batch, also when the step
+  // failed; the list is left empty.
+  static void EmLoteDeBoletos(kux::TnListaTitulos& lista, const std::function<void()>& passo);
 
  protected:
-  void ConfigurarTabela(platform::Field* campo) override;
-  void nClientDataSetNewRecord() override;
   void nClientDataSetBeforePost() override;
-  void nClientDataSetBeforeDelete() override;
   void nClientDataSetAfterDelete() override;
   void nClientDataSetBeforeApplyUpdates() override;
   void nClientDataSetAfterApplyUpdates() override;
   void nDataSetProviderBeforeUpdateRecord(const platform::Delta& delta, bool& applied) override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
+  void ConferirParcelamento() override;
+  void CompletarTitulo(kux::TnListaTitulos& lista) const override;
+  void DepoisGravarPlanos() override;
+  void ParametrosIntegracaoExibida(platform::TnDMPowerParam& lcto) override;
 
  private:
   void HabilitarCampos();
   bool PlanoAberto() const;
   bool BotaoImprimirHabilitado() const;
-  bool TemParcelas() const;
-  void DefinirTextoConta(platform::Field& campo, const QString& texto);
-  void CarregarTitulo(kux::TnListaTitulos& lista) const;
   void GerarContabilizacaoKux(const platform::Delta& delta);
-  platform::TnDMPowerParam* CriarDMIntegracaoCtb();
   static void SetarParametrosIntegracaoCtb(platform::TnDMPowerParam& lcto, const QVariant& escritorio,
                                            const QVariant& chave, const QVariant& cliente, const QDate& emissao,
                                            const platform::Decimal& valor);
   void AtualizarDetalhes();
-  int Escritorio() const;
-  int Chave() const;
   int TipoDoc() const;
   int CfgBoleto() const;
 
@@ -85,10 +77,6 @@ class TnKuxDMKuxContaReceberCab : public platform::TnDMClientDataSet {
   void CriarNotaPromissoria(int escritorio, int chave);
   void ExcluirPromissoria(int escritorio, int chave);
 
-  QObject* FForm = nullptr;
-  kux::TnListaTitulos FPlano;
-  QHash<QPair<int, int>, kux::TnListaTitulos> FPlanosPendentes;
   // Set by an apply that inserted a header or made boletos or notes.
   bool FImprimirBoleto = false;
-  platform::DataModule* FDMIntegracaoCtb = nullptr;
 };

@@ -563,10 +563,9 @@ void TnKuxDPNegociacao::CarregarParcelas() {
   CdsDestino.enableControls();
 }
 
-void TnKuxDPNegociacao::AtribuirTituloAtual() {
-  kux::TnNegociacaoTitulos& t = FNegociacao.TituloAtual;
-  const Dataset& d = nClientDataSet;
-  t = {};
+// The title on the grid's current line.
+static kux::TnNegociacaoTitulos TituloDaLinha(const Dataset& d) {
+  kux::TnNegociacaoTitulos t;
   t.HashCode = static_cast<int>(d["HASHCODE"].asInteger());
   t.CodigoEscrit = static_cast<int>(d["CodigoEscrit"].asInteger());
   t.CodigoRecibo = static_cast<int>(d["CODIGORECIBO"].asInteger());
@@ -587,7 +586,10 @@ void TnKuxDPNegociacao::AtribuirTituloAtual() {
   t.Historico = d["HISTORICO"].asString();
   t.CodigoConta = static_cast<int>(d["CODIGOCONTA"].asInteger());
   t.OrigemLcto = static_cast<int>(d["ORIGEMLCTOCAIXA"].asInteger());
+  return t;
 }
+
+void TnKuxDPNegociacao::AtribuirTituloAtual() { FNegociacao.TituloAtual = TituloDaLinha(nClientDataSet); }
 
 void TnKuxDPNegociacao::CopiarTituloAtualParaLinha() {
   const kux::TnNegociacaoTitulos& t = FNegociacao.TituloAtual;
@@ -600,31 +602,7 @@ void TnKuxDPNegociacao::CopiarTituloAtualParaLinha() {
   nClientDataSet["SELECIONAR"].setValue(1);
 }
 
-void TnKuxDPNegociacao::AdicionarOrigem() {
-  kux::TnNegociacaoTitulos t;
-  const Dataset& d = nClientDataSet;
-  t.HashCode = static_cast<int>(d["HASHCODE"].asInteger());
-  t.CodigoEscrit = static_cast<int>(d["CodigoEscrit"].asInteger());
-  t.CodigoRecibo = static_cast<int>(d["CODIGORECIBO"].asInteger());
-  t.CodigoCabecalho = static_cast<int>(d["CODIGOCABECALHO"].asInteger());
-  t.CodigoTitulo = static_cast<int>(d["CODIGOTITULO"].asInteger());
-  t.CODIGOPESSOAFIN = static_cast<int>(d["CODIGOPESSOAFIN"].asInteger());
-  t.CodigoImovel = d["CODIGOIMOVEL"].asString();
-  t.Documento = d["DOCUMENTO"].asString();
-  t.SituacaoDoc = static_cast<int>(d["SITUACAODOC"].asInteger());
-  t.DataLcto = d["DTLCTO"].asDate();
-  t.DataVencto = d["DTVENCTO"].asDate();
-  t.ValorNominal = d["VALORNOMINAL"].asDecimal();
-  t.ValorTotal = d["VALORTOTAL"].asDecimal();
-  t.TaxaJuros = d["TAXAJUROS"].asDecimal();
-  t.ValorJuros = d["JURO"].asDecimal();
-  t.Multa = d["MULTA"].asDecimal();
-  t.Desconto = d["DESCONTO"].asDecimal();
-  t.Historico = d["HISTORICO"].asString();
-  t.CodigoConta = static_cast<int>(d["CODIGOCONTA"].asInteger());
-  t.OrigemLcto = static_cast<int>(d["ORIGEMLCTOCAIXA"].asInteger());
-  FNegociacao.AddEntrada(t);
-}
+void TnKuxDPNegociacao::AdicionarOrigem() { FNegociacao.AddEntrada(TituloDaLinha(nClientDataSet)); }
 
 bool TnKuxDPNegociacao::ConfirmarTrocaSelecao() {
   if (FNegociacao.ListaTitulosSaida.empty()) return true;

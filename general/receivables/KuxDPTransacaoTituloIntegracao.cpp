@@ -85,20 +85,10 @@ const TipoVenda kTiposVenda[] = {
 }  // namespace
 
 TnKuxDPTransacaoTituloIntegracao::TnKuxDPTransacaoTituloIntegracao(QObject* parent, QString titulo)
-    : TnDMPowerParamGrid(parent), FTitulo(std::move(titulo)) {
-  FNaoCriarTrans = true;
-  SetDBGridReadOnly(true);
-  SetExecutarAoAbrir(true);
-}
+    : TnKuxDPTitulosTransacao(parent), FTitulo(std::move(titulo)) {}
 
 void TnKuxDPTransacaoTituloIntegracao::ConfigurarParametros(TnpqPowerParam& params) {
-  TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Empresa",
-                   .kind = TnTipoParam::ntpOculto,
-                   .position = 0,
-                   .dictionary = "CodigoEscrit",
-                   .visible = false});
+  TnKuxDPTitulosTransacao::ConfigurarParametros(params);
   // Headless: the transaction to show, loaded into the shared one first.
   params.AddParam({.alias = "pCodigoAcerto",
                    .caption = "Transação",
@@ -109,7 +99,7 @@ void TnKuxDPTransacaoTituloIntegracao::ConfigurarParametros(TnpqPowerParam& para
 }
 
 void TnKuxDPTransacaoTituloIntegracao::Executar() {
-  TnDMPowerParamGrid::Executar();
+  TnKuxDPTitulosTransacao::Executar();
   kux::TTransacao& t = kux::TTransacao::GetInstance();
   if (Param(QStringLiteral("pCodigoEscrit")).isEmpty() && escritorioDaSelecao() > 0)
     Param(QStringLiteral("pCodigoEscrit")).SetAsInteger(escritorioDaSelecao());

@@ -2,9 +2,9 @@
 // What an integration transaction (rental, sale, development) settled in the
 // real-estate modules, read-only: the write-offs linked to the transaction
 // the transaction page holds (or, headless, the one named by pCodigoAcerto).
-#include <platform/process_grid.h>
+#include <platform/finance/titulos_transacao.h>
 
-class TnKuxDPTransacaoTituloIntegracao : public platform::TnDMPowerParamGrid {
+class TnKuxDPTransacaoTituloIntegracao : public kux::TnKuxDPTitulosTransacao {
   Q_OBJECT
  public:
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;

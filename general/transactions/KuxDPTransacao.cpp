@@ -536,6 +536,16 @@ void TnKuxDPTransacao::actGravarExecute(QObject* sender) {
     avisar();
     return;
   }
+  esvaziarParaNova();
+  aplicarBloqueio();
+  escreverStatus();
+  iniciarNovaTransacao();
+  SetTemAlteracao(false);
+  avisar();
+}
+
+// The page left without a transaction: no code, the entity and its lines empty.
+void TnKuxDPTransacao::esvaziarParaNova() {
   {
     ParametrosSemEventos semEventos(npqPowerParam);
     Param(QStringLiteral("pCodigoAcerto")).Clear();
@@ -547,11 +557,6 @@ void TnKuxDPTransacao::actGravarExecute(QObject* sender) {
   resetarEntidade();
   preencherLinhas();
   FAcoes = Acoes{};
-  aplicarBloqueio();
-  escreverStatus();
-  iniciarNovaTransacao();
-  SetTemAlteracao(false);
-  avisar();
 }
 
 void TnKuxDPTransacao::actCancelarExecute(QObject* sender) {
@@ -595,17 +600,7 @@ void TnKuxDPTransacao::ExcluirTransacao() {
   mostrarMensagens();
   if (excluida) {
     descartarDocumentos();  // they went with the transaction
-    {
-      ParametrosSemEventos semEventos(npqPowerParam);
-      Param(QStringLiteral("pCodigoAcerto")).Clear();
-    }
-    FCodigo = 0;
-    CdsAcerto.edit();
-    CdsAcerto[QStringLiteral("CodigoAcerto")].setValue(0);
-    CdsAcerto.post();
-    resetarEntidade();
-    preencherLinhas();
-    FAcoes = Acoes{};
+    esvaziarParaNova();
     FBloqueado = false;
     aplicarBloqueio();
     escreverStatus();

@@ -139,6 +139,7 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   platform::Dataset& dataset(Lista l);
   void lerCabecalho();
   void resetarEntidade();
+  void esvaziarParaNova();
   void carregarCache(bool forcar);
   void carregarPlano();
   void carregarCotacoes();

@@ -18,24 +18,10 @@ FieldDef dinheiro(const char* nome, const char* rotulo) {
 
 }  // namespace
 
-TnKuxDPTransacaoTituloFatBase::TnKuxDPTransacaoTituloFatBase(QObject* parent) : TnDMPowerParamGrid(parent) {
-  FNaoCriarTrans = true;
-  SetDBGridReadOnly(true);
-  SetExecutarAoAbrir(true);
-}
-
-void TnKuxDPTransacaoTituloFatBase::ConfigurarParametros(TnpqPowerParam& params) {
-  TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Empresa",
-                   .kind = TnTipoParam::ntpOculto,
-                   .position = 0,
-                   .dictionary = "CodigoEscrit",
-                   .visible = false});
-}
+TnKuxDPTransacaoTituloFatBase::TnKuxDPTransacaoTituloFatBase(QObject* parent) : TnKuxDPTitulosTransacao(parent) {}
 
 void TnKuxDPTransacaoTituloFatBase::Executar() {
-  TnDMPowerParamGrid::Executar();
+  TnKuxDPTitulosTransacao::Executar();
   nClientDataSet.emptyDataSet();
   const kux::TTransacao& t = kux::TTransacao::GetInstance();
   // A new transaction has code 0 and so nothing received yet.

@@ -2,12 +2,11 @@
 // What a saved billing transaction (kind 7) received, read-only: the receipts
 // of receivables it settled, or the invoices it was handed over for. Both take
 // the office and code from the shared transaction.
-#include <platform/process_grid.h>
+#include <platform/finance/titulos_transacao.h>
 
-class TnKuxDPTransacaoTituloFatBase : public platform::TnDMPowerParamGrid {
+class TnKuxDPTransacaoTituloFatBase : public kux::TnKuxDPTitulosTransacao {
   Q_OBJECT
  public:
-  void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
 
  protected:

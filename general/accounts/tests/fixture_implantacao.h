@@ -48,4 +48,13 @@ class ImplantacaoTeste : public SaldosTeste {
     while (q.next()) d << q.value(0).toDate();
     return d;
   }
+
+  // No zeroing configured nor run; the result and retained-earnings accounts
+  // the zeroings post to.
+  void prepararZeramento() {
+    FConexao->ExecuteDirect("delete from KUXCFGZERAMENTO");
+    FConexao->ExecuteDirect("delete from KUXZERAMENTOGER");
+    conta(16, 2, "2.02", "Resultado do exercício");
+    conta(17, 2, "2.03", "Lucros acumulados");
+  }
 };

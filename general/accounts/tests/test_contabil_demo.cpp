@@ -75,6 +75,19 @@ class ContabilDemo : public ::testing::Test {
   void TearDown() override {
     while (nDMConexao().InTransaction()) nDMConexao().RollBack();
   }
+
+  // The accounting module on a header of office 1: its key and its table.
+  static DMPtr<> moduloLcto(const QString& cabecalho, const QString& origem) {
+    DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+    if (auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get())) {
+      lcto->Param("pCodigoEscrit").SetAsInteger(1);
+      if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
+        lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
+      lcto->Param("pCodigoCabecalho").SetAsString(cabecalho);
+      lcto->Param("pOrigemCabecalho").SetAsString(origem);
+    }
+    return dm;
+  }
 };
 
 TEST_F(ContabilDemo, PayablesAndTransactionsPostBalancedAndLinked) {
@@ -197,14 +210,9 @@ TEST_F(ContabilDemo, RuleOriginsTakeTheirAccountsWhenAPayableIsRedone) {
   const int codigo = pagar.value(0).toInt();
   const int pessoa = pagar.value(1).toInt();
   con.ExecuteDirect("update KUXCONTA set CONTACTB = 41050 where CODIGOCONTA = ?", {pagar.value(2)});
-  DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+  DMPtr<> dm = moduloLcto(QString::number(codigo), "KUXCONTAPAGARCAB");
   auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get());
   ASSERT_NE(lcto, nullptr);
-  lcto->Param("pCodigoEscrit").SetAsInteger(1);
-  if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
-    lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
-  lcto->Param("pCodigoCabecalho").SetAsInteger(codigo);
-  lcto->Param("pOrigemCabecalho").SetAsString("KUXCONTAPAGARCAB");
   const auto credito = [&con, codigo] {
     QStringList r;
     QSqlQuery q = con.ExecuteQuery(
@@ -267,14 +275,9 @@ TEST_F(ContabilDemo, APayableTakesItsAccountsSharesOnTheExpenseSide) {
   for (const auto& [centro, pct] : {std::pair{c[0], 70}, std::pair{c[1], 30}})
     con.ExecuteDirect("insert into KUXCONTACUSTO (CODIGOCONTA, CODIGOCENTROCUSTO, PERCENTUALCC) values (?, ?, ?)",
                       {pagar.value(1), centro, pct});
-  DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+  DMPtr<> dm = moduloLcto(pagar.value(0).toString(), "KUXCONTAPAGARCAB");
   auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get());
   ASSERT_NE(lcto, nullptr);
-  lcto->Param("pCodigoEscrit").SetAsInteger(1);
-  if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
-    lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
-  lcto->Param("pCodigoCabecalho").SetAsString(pagar.value(0).toString());
-  lcto->Param("pOrigemCabecalho").SetAsString("KUXCONTAPAGARCAB");
   ASSERT_TRUE(QMetaObject::invokeMethod(lcto, "RefazerContabilizacao", Qt::DirectConnection));
   QSqlQuery g = con.ExecuteQuery(
       "select G.LADOLCTOGER, G.CODIGOCENTROCUSTO, G.PERCENTUALCC, G.VALORLCTOGER from KUXCONTAPAGARCABCTB V join"
@@ -354,14 +357,9 @@ TEST_F(ContabilDemo, EntriesShowUnderTheirTransactionAndPayable) {
         QStringLiteral("select first 1 %1, count(*) from %2 where CODIGOESCRIT = 1 group by %1 order by 2 desc")
             .arg(coluna, vinculo));
     ASSERT_TRUE(q.next()) << vinculo;
-    DMPtr<> dm = CriarDMNovo("TnKuxDMKuxLctoCtb");
+    DMPtr<> dm = moduloLcto(q.value(0).toString(), origem);
     auto* lcto = dynamic_cast<TnDMPowerParam*>(dm.get());
     ASSERT_NE(lcto, nullptr);
-    lcto->Param("pCodigoEscrit").SetAsInteger(1);
-    if (!lcto->npqPowerParam.ParamUnCheck("pCodigoCabecalho"))
-      lcto->npqPowerParam.AddParam({.alias = "pCodigoCabecalho"});
-    lcto->Param("pCodigoCabecalho").SetAsString(q.value(0).toString());
-    lcto->Param("pOrigemCabecalho").SetAsString(origem);
     lcto->Executar();
     auto* grade = dynamic_cast<TnDMPowerParamGrid*>(lcto);
     ASSERT_NE(grade, nullptr);

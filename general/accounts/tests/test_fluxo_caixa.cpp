@@ -109,9 +109,7 @@ TEST_F(FluxoCaixa, ArrumaContasSaldoAnteriorELinhasPorVencimento) {
 }
 
 TEST_F(FluxoCaixa, CarregadoresReaisSobreSaldosEContas) {
-  FConexao->ExecuteDirect(
-      "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-      " (900, 'Fornecedor', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
+  pessoaJuridica(900, "Fornecedor");
   // Balances before the period: cash 300,00, bank 1.000,00 less 250,00.
   caixa(1, 1, QDate(2026, 12, 20), 1, 3, "300.00");
   caixa(1, 2, QDate(2026, 12, 21), 1, 4, "1000.00");

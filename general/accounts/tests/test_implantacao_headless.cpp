@@ -3,30 +3,22 @@
 // from a file, the zeroings and their cancellations, and the reconciliation.
 #include "fixture_implantacao.h"
 
+#include "../../../platform/finance/tests/programa_modelo.h"
+
 #include <platform/decimal.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 class ImplantacaoSemTela : public ImplantacaoTeste {
  protected:
   void SetUp() override {
     ImplantacaoTeste::SetUp();
-    ASSERT_TRUE(FDir.isValid());
-    FConexao->ExecuteDirect("delete from KUXCFGZERAMENTO");
-    FConexao->ExecuteDirect("delete from KUXZERAMENTOGER");
-    conta(16, 2, "2.02", "Resultado do exercício");
-    conta(17, 2, "2.03", "Lucros acumulados");
+    prepararZeramento();
     FConexao->ExecuteDirect(
         "insert into KUXCFGZERAMENTO (CODIGOZERAMENTO, CODIGOCONTACONPART, CODIGOHISTCONPART, CODIGOHISTCONREST,"
         " ZERAGRUPO3, ZERAGRUPO4, GERALCTOAUTO, CODIGOCONTALUCRO, CODIGOHISTCONLUCRO, CODIGOCONTAPREJU,"
@@ -39,38 +31,18 @@ class ImplantacaoSemTela : public ImplantacaoTeste {
     FConexao->ExecuteDirect("update KUXCAIXA set LCTOCONCICAIXA = 0");
     FConexao->ExecuteDirect("update KUXCFGCONTA set TIPOGRUPO1 = 1, TIPOGRUPO2 = 2");
     FConfig = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("implantacao.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(FConfig);
+    FPrograma.copiarBanco(*FConexao, "implantacao.fdb");
   }
 
-  Saida zuli(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  Saida zuli(const QStringList& args) { return FPrograma.rodar(QStringList{"--module", "51"} + args); }
 
-  QString arquivo(const QString& nome, const QByteArray& texto) {
-    const QString caminho = FDir.filePath(nome);
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    return caminho;
-  }
+  QString arquivo(const QString& nome, const QByteArray& texto) { return FPrograma.arquivo(nome, texto); }
 
   // One column's values of a query on the program's copy, joined by ";".
   QString consultar(const QString& sql) {
     FConexao->close();
     platform::ConnectionSettings copia = FConfig;
-    copia.path = FBanco;
+    copia.path = FPrograma.banco();
     FConexao->open(copia);
     QStringList l;
     {
@@ -82,8 +54,7 @@ class ImplantacaoSemTela : public ImplantacaoTeste {
     return l.join(u';');
   }
 
-  QTemporaryDir FDir;
-  QString FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
   platform::ConnectionSettings FConfig;
 };
 

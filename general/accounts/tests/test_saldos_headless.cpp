@@ -2,54 +2,33 @@
 // button prints into ZULI_REPORT_DIR and names the file; refusals exit 1.
 #include "fixture_saldos.h"
 
+#include "../../../platform/finance/tests/programa_modelo.h"
+
 #include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 class SaldosSemTela : public SaldosTeste {
  protected:
   void SetUp() override {
     SaldosTeste::SetUp();
-    ASSERT_TRUE(FDir.isValid());
-    FRelatorios = FDir.filePath("relatorios");
-    QDir().mkpath(FRelatorios);
     // The program gets a copy: the test's own file stays open here.
     FConfig = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("saldos.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(FConfig);
+    FPrograma.copiarBanco(*FConexao, "saldos.fdb");
   }
 
-  Saida rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("ZULI_REPORT_DIR", FRelatorios);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51", "--run"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  Saida rodar(const QStringList& args) { return FPrograma.rodar(QStringList{"--module", "51", "--run"} + args); }
 
   // The text of the PDF named on a line of the output.
   QString pdf(const QString& out) {
     for (const QString& linha : out.split('\n'))
       if (linha.endsWith(".pdf")) {
-        EXPECT_TRUE(linha.startsWith(FRelatorios)) << linha.toStdString();
+        EXPECT_TRUE(linha.startsWith(FPrograma.relatorios())) << linha.toStdString();
         QProcess p;
         p.start("pdftotext", {"-layout", linha, "-"});
         EXPECT_TRUE(p.waitForFinished(30000));
@@ -59,8 +38,7 @@ class SaldosSemTela : public SaldosTeste {
     return {};
   }
 
-  QTemporaryDir FDir;
-  QString FRelatorios, FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
   platform::ConnectionSettings FConfig;
 };
 
@@ -122,7 +100,7 @@ TEST_F(SaldosSemTela, RefusalsExitOneWithTheirTextAndWriteNothing) {
     EXPECT_EQ(s.rc, 1) << s.out.toStdString();
     EXPECT_TRUE(s.err.contains(c.erro) || s.out.contains(c.erro)) << s.err.toStdString() << s.out.toStdString();
   }
-  EXPECT_TRUE(QDir(FRelatorios).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(FPrograma.relatorios()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

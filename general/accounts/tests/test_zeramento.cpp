@@ -30,10 +30,7 @@ class Zeramento : public ImplantacaoTeste {
  protected:
   void SetUp() override {
     ImplantacaoTeste::SetUp();
-    FConexao->ExecuteDirect("delete from KUXCFGZERAMENTO");
-    FConexao->ExecuteDirect("delete from KUXZERAMENTOGER");
-    conta(16, 2, "2.02", "Resultado do exercício");
-    conta(17, 2, "2.03", "Lucros acumulados");
+    prepararZeramento();
     conta(18, 2, "2.04", "Prejuízos acumulados");
     configurar(true);
   }

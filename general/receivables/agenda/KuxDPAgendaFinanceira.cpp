@@ -1,6 +1,7 @@
 #include "KuxDPAgendaFinanceira.h"
 #include "../KuxPkMenus.h"
 
+#include <platform/finance/area_trabalho.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -291,9 +292,7 @@ void TnKuxDPAgendaFinanceira::ChamaTransacao() {
   const QString area = QStringLiteral("TnKuxDPAreaTrabalho"), transacao = QStringLiteral("TnKuxDPTransacao");
   if (!FindClassInfo(area) || !FindClassInfo(transacao))
     throw Error(QStringLiteral("A área de trabalho financeira não está disponível nesta instalação."));
-  DataModule& mesa = CriarDM(area);
-  QMetaObject::invokeMethod(&mesa, "ClicarBotao", Q_ARG(QString, QStringLiteral("btnExTransacao")));
-  auto& pagina = CriarDMAs<TnDMPowerParam>(transacao, QStringLiteral("DPAreaTrabalho"));
+  TnDMPowerParam& pagina = *kux::PaginaTransacaoNaAreaTrabalho(0);
   const QString data = FDataBaixa.toString(QStringLiteral("dd/MM/yyyy"));
   const auto definir = [&pagina](const char* alias, const QString& valor) {
     if (TnpqParamItem* p = pagina.npqPowerParam.ParamUnCheck(QLatin1String(alias))) {
@@ -307,8 +306,7 @@ void TnKuxDPAgendaFinanceira::ChamaTransacao() {
   definir("pDataOper", data);
   definir("pCodigoPessoaFin", QString());
   definir("pListaTitulosBaixar", FTitulosBaixa);
-  pagina.Executar();
-  if (!dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(mesa);
+  kux::ExibirPaginaTransacao(pagina);
 }
 
 void TnKuxDPAgendaFinanceira::Executar() {

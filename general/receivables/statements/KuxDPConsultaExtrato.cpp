@@ -1,6 +1,7 @@
 #include "KuxDPConsultaExtrato.h"
 #include "../KuxPkMenus.h"
 
+#include <platform/finance/area_trabalho.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/modules.h>
@@ -152,7 +153,8 @@ QString TnKuxDPConsultaExtrato::TextoSaldo() const {
   return entre ? QStringLiteral("(%1)").arg(texto) : texto;
 }
 
-void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
+// A new line with the office and the person of the item.
+Dataset& TnKuxDPConsultaExtrato::AcrescentarLinha(const kux::TnItemExtrato& item) {
   Dataset& ds = nClientDataSet;
   ds.append();
   ds["CodigoEscrit"].setValue(item.CodigoEscrit);
@@ -160,6 +162,11 @@ void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
   ds["INSCRFEDERALEMPRESA"].setValue(item.InscrFederalEmpresa);
   ds[QLatin1String(FLado.campoPessoa)].setValue(item.CodigoPessoa);
   ds[QLatin1String(FLado.campoNome)].setValue(item.NomePessoa);
+  return ds;
+}
+
+void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
+  Dataset& ds = AcrescentarLinha(item);
   ds["HISTORICO"].setValue(QStringLiteral("%1%2 - %3")
                                .arg(QString::fromUtf8(FLado.textoAbertura))
                                .arg(item.CodigoPessoa)
@@ -173,13 +180,7 @@ void TnKuxDPConsultaExtrato::InserirAbertura(const kux::TnItemExtrato& item) {
 }
 
 void TnKuxDPConsultaExtrato::InserirExtrato(const kux::TnItemExtrato& item) {
-  Dataset& ds = nClientDataSet;
-  ds.append();
-  ds["CodigoEscrit"].setValue(item.CodigoEscrit);
-  ds["NOMEEMPRESA"].setValue(item.NomeEmpresa);
-  ds["INSCRFEDERALEMPRESA"].setValue(item.InscrFederalEmpresa);
-  ds[QLatin1String(FLado.campoPessoa)].setValue(item.CodigoPessoa);
-  ds[QLatin1String(FLado.campoNome)].setValue(item.NomePessoa);
+  Dataset& ds = AcrescentarLinha(item);
   ds["DATA"].setValue(item.Data);
   ds["HISTORICO"].setValue(item.Historico.left(500));
   ds["DOCUMENTO"].setValue(item.Documento.left(100));
@@ -230,21 +231,13 @@ void TnKuxDPConsultaExtrato::nDBGridKeyDown(int& key, Qt::KeyboardModifiers modi
 }
 
 void TnKuxDPConsultaExtrato::AcessaTransacao() {
-  const QString area = QStringLiteral("TnKuxDPAreaTrabalho"), transacao = QStringLiteral("TnKuxDPTransacao");
   const qint64 acerto = nClientDataSet["CODIGOACERTO"].asInteger();
-  if (!FindClassInfo(area) || !FindClassInfo(transacao)) {
-    Dialogs::current().nShowMessage(
-        QStringLiteral("A transação %1 não pode ser aberta: a área de trabalho financeira não está disponível nesta "
-                       "instalação.")
-            .arg(acerto));
-    return;
-  }
-  DataModule& mesa = CriarDM(area);
-  QMetaObject::invokeMethod(&mesa, "ClicarBotao", Q_ARG(QString, QStringLiteral("btnExTransacao")));
-  auto& pagina = CriarDMAs<TnDMPowerParam>(transacao, QStringLiteral("DPAreaTrabalho"));
+  TnDMPowerParam* pagina = kux::PaginaTransacaoNaAreaTrabalho(acerto);
+  if (!pagina) return;
   const QString data = nClientDataSet["DATA"].asDate().toString(kFormatoData);
-  const auto definir = [&pagina](const char* alias, const QString& valor) {
-    if (TnpqParamItem* p = pagina.npqPowerParam.ParamUnCheck(QLatin1String(alias))) {
+  // Typed as on the page: each value runs the page's own reaction to it.
+  const auto definir = [pagina](const char* alias, const QString& valor) {
+    if (TnpqParamItem* p = pagina->npqPowerParam.ParamUnCheck(QLatin1String(alias))) {
       p->SetTextoControle(valor);
       p->SetAsString(valor);
     }
@@ -252,8 +245,7 @@ void TnKuxDPConsultaExtrato::AcessaTransacao() {
   definir("pCodigoAcerto", QString::number(acerto));
   definir("pCODIGOESCRIT", nClientDataSet["CodigoEscrit"].asString());
   definir("pDataOper", data);
-  pagina.Executar();
-  if (!dynamic_cast<HeadlessUi*>(&UiService::current())) ShowFormModal(mesa);
+  kux::ExibirPaginaTransacao(*pagina);
 }
 
 void TnKuxDPConsultaExtrato::AcessaCabecalho() {

@@ -98,6 +98,7 @@ class TnKuxDPConsultaExtrato : public platform::TnDMPowerParamGrid {
   static void SetFabricaExtrato(FabricaExtrato f);
 
  private:
+  platform::Dataset& AcrescentarLinha(const kux::TnItemExtrato& item);
   void InserirAbertura(const kux::TnItemExtrato& item);
   void InserirExtrato(const kux::TnItemExtrato& item);
   void Somar(const kux::TnItemExtrato& item);

@@ -81,6 +81,23 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
     if (p.nome.isEmpty()) p.nome = nome;
     return p;
   };
+  // Reads a row's person, date and value; a row before the period goes into
+  // its person's opening balance, on the side the movement would stand.
+  struct Linha {
+    QDate data;
+    Decimal valor;
+    bool anterior = false;
+  };
+  const auto ler = [&pessoa, &inicio](const QSqlQuery& q, bool debito) {
+    Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
+    Linha l{q.value(2).toDate(), Decimal::fromVariant(q.value(3))};
+    if (l.data < inicio) {
+      p.saldo = debito ? p.saldo + l.valor : p.saldo - l.valor;
+      p.temAnterior = true;
+      l.anterior = true;
+    }
+    return l;
+  };
   // A cancelled title never owed anything.
   const QString vivo = QStringLiteral(" and T.SITUACAO%1 <> 5").arg(sfx);
 
@@ -94,14 +111,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
             .arg(sfx, cab, tab, vivo, pessoas),
         {escrit, fim});
     while (q.next()) {
-      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
-      const QDate data = q.value(2).toDate();
-      const Decimal valor = Decimal::fromVariant(q.value(3));
-      if (data < inicio) {
-        p.saldo = lado.tituloDebito ? p.saldo + valor : p.saldo - valor;
-        p.temAnterior = true;
-        continue;
-      }
+      const auto [data, valor, anterior] = ler(q, lado.tituloDebito);
+      if (anterior) continue;
       QString historico = q.value(7).toString().trimmed();
       if (historico.isEmpty()) historico = QStringLiteral("Parcela %1").arg(q.value(5).toInt());
       movimentos.push_back({q.value(0).toInt(), data, 0, historico, q.value(6).toString(), valor, lado.tituloDebito, 0,
@@ -120,14 +131,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
             .arg(sfx, cab, tab, bx, tit, vivo, pessoas),
         {escrit, fim});
     while (q.next()) {
-      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
-      const QDate data = q.value(2).toDate();
-      const Decimal valor = Decimal::fromVariant(q.value(3));
-      if (data < inicio) {
-        p.saldo = lado.tituloDebito ? p.saldo - valor : p.saldo + valor;
-        p.temAnterior = true;
-        continue;
-      }
+      const auto [data, valor, anterior] = ler(q, !lado.tituloDebito);
+      if (anterior) continue;
       QString historico = q.value(7).toString().trimmed();
       if (historico.isEmpty())
         historico = QStringLiteral("%1 parcela %2")
@@ -152,14 +157,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
             .arg(pessoas),
         {escrit, fim});
     while (q.next()) {
-      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
-      const QDate data = q.value(2).toDate();
-      const Decimal valor = Decimal::fromVariant(q.value(3));
-      if (data < inicio) {
-        p.saldo = p.saldo - valor;
-        p.temAnterior = true;
-        continue;
-      }
+      const auto [data, valor, anterior] = ler(q, false);
+      if (anterior) continue;
       movimentos.push_back({q.value(0).toInt(), data, 1,
                             QStringLiteral("Negociação %1 parcela %2").arg(q.value(7).toInt()).arg(q.value(5).toInt()),
                             q.value(6).toString(), valor, false, 0, q.value(4).toInt()});
@@ -177,14 +176,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
             .arg(clientes),
         {escrit, fim});
     while (q.next()) {
-      Pessoa& p = pessoa(q.value(0).toInt(), q.value(1).toString());
-      const QDate data = q.value(2).toDate();
-      const Decimal valor = Decimal::fromVariant(q.value(3));
-      if (data < inicio) {
-        p.saldo = p.saldo + valor;
-        p.temAnterior = true;
-        continue;
-      }
+      const auto [data, valor, anterior] = ler(q, true);
+      if (anterior) continue;
       movimentos.push_back({q.value(0).toInt(), data, 0,
                             QStringLiteral("Conta a receber %1").arg(q.value(4).toString()), q.value(4).toString(),
                             valor, true, 0, 0});
@@ -199,14 +192,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
                              .arg(clientes),
                          {escrit, fim});
     while (r.next()) {
-      Pessoa& p = pessoa(r.value(0).toInt(), r.value(1).toString());
-      const QDate data = r.value(2).toDate();
-      const Decimal valor = Decimal::fromVariant(r.value(3));
-      if (data < inicio) {
-        p.saldo = p.saldo - valor;
-        p.temAnterior = true;
-        continue;
-      }
+      const auto [data, valor, anterior] = ler(r, false);
+      if (anterior) continue;
       movimentos.push_back({r.value(0).toInt(), data, 1,
                             QStringLiteral("Recebimento conta %1").arg(r.value(4).toString()), r.value(4).toString(),
                             valor, false, 0, 0});

@@ -3,6 +3,7 @@
 // field rules and refusals; boletos and promissory notes kept in step with
 // the header and the instalments; the guarantors; the deletion.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "fixture_boletos.h"
 #include "KuxDMKUXContaReceber.h"
 #include "KuxDMKuxContaReceberCab.h"
 #include "../../entries/KuxDMKuxLctoCtb.h"
@@ -80,9 +81,7 @@ class ContasReceber : public ModeloTeste {
           "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
           " (?, ?, 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)",
           {codigo, QString::fromUtf8(nome)});
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     nRegisterClass({.name = "TnKuxDMKUXLCTOCTB", .kind = "DM", .create = fabrica<LctoCtbEspia>});
     LctoCtbEspia::chamadas.clear();
     ServicoBoletoEspia::chamadas.clear();
@@ -165,6 +164,15 @@ class ContasReceber : public ModeloTeste {
     return linhas(
         "select CODIGONOTAPROMISSORIA, NUMERONOTAPROMISSORIA, VALORPROMISSORIA, DATAVENCIMENTO from"
         " NOTAPROMISSORIA order by 1");
+  }
+  // The current instalment's due date changed on its page: the refusal, empty when saved.
+  static QString mudarVencimento(TnKuxDMKUXContaReceber& rec, const QDate& data) {
+    return Gravar(rec, AposRecusa::Cancelar,
+                  [&data](Dataset& d) {
+                    d.edit();
+                    d["DATAVENCIMENTOREC"].setValue(data);
+                  })
+        .mensagem;
   }
   DMPtr<TnKuxDMKUXContaReceber> parcelasDe(int cab) {
     auto dm = CriarDMNovoAs<TnKuxDMKUXContaReceber>(QStringLiteral("TnKuxDMKUXContaReceber"));
@@ -555,13 +563,7 @@ TEST_F(ContasReceber, ExcluirAUnicaParcelaReabreOPlanoELevaANota) {
   ASSERT_EQ(notas().size(), 1);
   // A new due date moves the note.
   auto rec = parcelasDe(cab);
-  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar,
-                   [](Dataset& d) {
-                     d.edit();
-                     d["DATAVENCIMENTOREC"].setValue(QDate(2028, 2, 10));
-                   })
-                .mensagem,
-            "");
+  ASSERT_EQ(mudarVencimento(*rec, QDate(2028, 2, 10)), "");
   EXPECT_EQ(notas(), QStringList{"1|1|100.00|2028-02-10"});
   EXPECT_EQ(cabecalho(cab), "1|100.00");
   // An emission after the new due date is refused.
@@ -612,27 +614,10 @@ class BoletosDoModuloGeral : public ContasReceber {
   void SetUp() override {
     ContasReceber::SetUp();
     FSemServico.Devolver();
-    if (linhas("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CAIXACONTA'").isEmpty())
-      FConexao->ExecuteDefinition(
-          "CREATE TABLE CAIXACONTA (CODIGOCAIXACONTA SMALLINT NOT NULL, DESCRCAIXACONTA VARCHAR(50),"
-          " CODIGOCAIXAPLANO INTEGER, CODIGOBANCO SMALLINT, NUMEROAGENCIA INTEGER, POSTOBENEFICIARIO VARCHAR(2),"
-          " NUMEROCONTA BIGINT, DIGITOCONTA CHAR(2), TAXAMULTACONTA NUMERIC(18,2), TAXAJUROCONTA NUMERIC(18,2),"
-          " NUMEROCONVENIO VARCHAR(20), CODIGOCEDENTE VARCHAR(20), CONSTRAINT PKCAIXACONTA PRIMARY KEY"
-          " (CODIGOCAIXACONTA))");
+    boletos::CriarTabelaCaixaConta(*FConexao);
     for (const char* t : {"BOLETO", "EMPRESACFGBOLETO", "CAIXACONTA"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO DO BRASIL') matching (CODIGOBANCO)");
-    FConexao->ExecuteDirect(
-        "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
-        " DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (1, 'BB', 1, 1234, 56789, '0', '1234567', '00123456')");
-    // 3 on that account; 7 on a cash account the database does not hold.
-    FConexao->ExecuteDirect(
-        "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA,"
-        " PROXIMONOSSONUMERO) values (1, 3, 1, 17, 41)");
-    FConexao->ExecuteDirect(
-        "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA)"
-        " values (1, 7, 9, 17)");
+    boletos::GravarContaBB(*FConexao);
   }
   // Instalment, number as stored and printed, due date, value, and the
   // barcode without its general digit: bank 001, currency 9, due factor,
@@ -661,13 +646,7 @@ TEST_F(BoletosDoModuloGeral, GeradosAtualizadosERemovidosPeloCadastro) {
   // A new due date on an instalment: its boleto keeps its number and takes the new factor.
   auto rec = parcelasDe(cab);
   ASSERT_TRUE(rec->nClientDataSet.Locate("PARCELAREC", {1}, 0));
-  ASSERT_EQ(Gravar(*rec, AposRecusa::Cancelar,
-                   [](Dataset& d) {
-                     d.edit();
-                     d["DATAVENCIMENTOREC"].setValue(QDate(2028, 2, 10));
-                   })
-                .mensagem,
-            "");
+  ASSERT_EQ(mudarVencimento(*rec, QDate(2028, 2, 10)), "");
   EXPECT_EQ(boletos().value(0),
             "1|41|12345670000000041|2028-02-10|33.33|0019.2083.0000003333.0000001234567000000004117");
 

@@ -2,68 +2,36 @@
 // plans they propose, all or nothing per row, in module 51 with the office of
 // its selection, and the export of the header and its detail registers.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "fixture_boletos.h"
+#include "../../../platform/finance/tests/programa_modelo.h"
 
 #include <platform/session.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 class ReceberSemTela : public ModeloTeste {
  protected:
   void SetUp() override {
     ModeloTeste::SetUp();
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-        " (900, 'Construtora Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    pessoaJuridica(900, "Construtora Teste");
+    configurarFinanceiro();
     if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
-    ASSERT_TRUE(FDir.isValid());
-    const platform::ConnectionSettings config = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("receber.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(config);
+    FPrograma.copiarBanco(*FConexao, "receber.fdb");
   }
 
-  Saida rodar(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("ZULI_REPORT_DIR", FDir.path());
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
-  QString arquivo(const char* nome, const QByteArray& texto) {
-    const QString caminho = FDir.filePath(QLatin1String(nome));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texto);
-    return caminho;
-  }
+  Saida rodar(const QStringList& args) { return FPrograma.rodar(QStringList{"--module", "51"} + args); }
+  QString arquivo(const char* nome, const QByteArray& texto) { return FPrograma.arquivo(nome, texto); }
   static QStringList linhasDe(const QString& csv) {
     QStringList l;
     for (const QString& x : csv.trimmed().split(QLatin1Char(0x0a)).mid(1)) l << x.trimmed();
     return l;
   }
 
-  QTemporaryDir FDir;
-  QString FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
 };
 
 TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
@@ -126,28 +94,12 @@ TEST_F(ReceberSemTela, ImportaComBoletosNoModuloGeral) {
   ASSERT_EQ(rodar({"--export", "TnKuxDMKuxContaReceberCab"}).rc, 0);
   const platform::ConnectionSettings original = FConexao->settings();
   platform::ConnectionSettings copia = original;
-  copia.path = FBanco;
+  copia.path = FPrograma.banco();
   FConexao->close();
   FConexao->open(copia);
   EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
-  if (linhas("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CAIXACONTA'").isEmpty())
-    FConexao->ExecuteDefinition(
-        "CREATE TABLE CAIXACONTA (CODIGOCAIXACONTA SMALLINT NOT NULL, DESCRCAIXACONTA VARCHAR(50),"
-        " CODIGOCAIXAPLANO INTEGER, CODIGOBANCO SMALLINT, NUMEROAGENCIA INTEGER, POSTOBENEFICIARIO VARCHAR(2),"
-        " NUMEROCONTA BIGINT, DIGITOCONTA CHAR(2), TAXAMULTACONTA NUMERIC(18,2), TAXAJUROCONTA NUMERIC(18,2),"
-        " NUMEROCONVENIO VARCHAR(20), CODIGOCEDENTE VARCHAR(20), CONSTRAINT PKCAIXACONTA PRIMARY KEY"
-        " (CODIGOCAIXACONTA))");
-  FConexao->ExecuteDirect(
-      "update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'BANCO DO BRASIL') matching (CODIGOBANCO)");
-  FConexao->ExecuteDirect(
-      "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
-      " DIGITOCONTA, NUMEROCONVENIO, CODIGOCEDENTE) values (1, 'BB', 1, 1234, 56789, '0', '1234567', '00123456')");
-  FConexao->ExecuteDirect(
-      "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA,"
-      " PROXIMONOSSONUMERO) values (1, 3, 1, 17, 41)");
-  FConexao->ExecuteDirect(
-      "insert into EMPRESACFGBOLETO (CODIGOESCRIT, CODIGOEMPRESACFGBOLETO, CODIGOCAIXACONTA, CARTEIRA)"
-      " values (1, 7, 9, 17)");
+  boletos::CriarTabelaCaixaConta(*FConexao);
+  boletos::GravarContaBB(*FConexao);
   FConexao->close();
 
   const QString cab = arquivo("cab.csv",

@@ -52,9 +52,7 @@ class SelecaoModulo : public ModeloTeste {
 TEST_F(SelecaoModulo, ConfirmarPublicaOEscritorioECancelarRestaura) {
   FConexao->ExecuteDirect(
       "update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (12, 'Doze') matching (CODIGOESCRIT)");
-  FConexao->ExecuteDirect(
-      "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-      " (12, 'Escritório Doze Ltda', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
+  pessoaJuridica(12, "Escritório Doze Ltda");
   {
     auto roteiro = std::make_unique<ScriptedDialogs>();
     roteiro->expect("CodigoEscrit", "12");

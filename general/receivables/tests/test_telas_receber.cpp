@@ -32,12 +32,8 @@ class TelasReceber : public ModeloTeste {
   void SetUp() override {
     ModeloTeste::SetUp();
     FConexao->ExecuteDirect("delete from KUXCONTARECEBERFIADOR");
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-        " (900, 'Construtora Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    pessoaJuridica(900, "Construtora Teste");
+    configurarFinanceiro();
     FConexao->ExecuteDirect(
         "insert into KUXCONTARECEBERCAB (CODIGOESCRIT, CODIGORECEBERCAB, CODIGOPESSOAFIN, DATALANCAMENTORECCAB,"
         " DATAENTRADARECCAB, TIPODOCCAB, CODIGOCONTA, VALORRECCAB, PARCELASCAB, DATAVENCTORECCAB, TIPOVENCTOCAB,"
@@ -61,6 +57,20 @@ class TelasReceber : public ModeloTeste {
     UiService::install(nullptr);
     kux::TnListaTitulos::GetInstance().Clear();
     ModeloTeste::TearDown();
+  }
+  // A new header on the form: client 900's invoice of 100,00 in three
+  // instalments from 31/01/2028, posted by the case.
+  static void digitarCabecalho(Dataset& ds) {
+    ds.append();
+    ds["CODIGOESCRIT"].setValue(1);
+    ds["CODIGOPESSOAFIN"].setValue(900);
+    ds["DATALANCAMENTORECCAB"].setValue(QDate(2028, 1, 5));
+    ds["TIPODOCCAB"].setValue(1);
+    ds["CODIGOCONTA"].setValue(10);
+    ds["TIPOVENCTOCAB"].setValue(0);
+    ds["PARCELASCAB"].setValue(3);
+    ds["DATAVENCTORECCAB"].setValue(QDate(2028, 1, 31));
+    ds["VALORRECCAB"].setValue(Decimal::fromString("100.00").toVariant());
   }
 };
 
@@ -96,16 +106,7 @@ TEST_F(TelasReceber, PlanoAbandonadoNaoGravaEContinuaInserindo) {
   TnFrmCadastro form(*dm);
   form.show();
   Dataset& ds = dm->nClientDataSet;
-  ds.append();
-  ds["CODIGOESCRIT"].setValue(1);
-  ds["CODIGOPESSOAFIN"].setValue(900);
-  ds["DATALANCAMENTORECCAB"].setValue(QDate(2028, 1, 5));
-  ds["TIPODOCCAB"].setValue(1);
-  ds["CODIGOCONTA"].setValue(10);
-  ds["TIPOVENCTOCAB"].setValue(0);
-  ds["PARCELASCAB"].setValue(3);
-  ds["DATAVENCTORECCAB"].setValue(QDate(2028, 1, 31));
-  ds["VALORRECCAB"].setValue(Decimal::fromString("100.00").toVariant());
+  digitarCabecalho(ds);
   bool fotografado = false;
   QTimer fechar;
   fechar.setInterval(50);
@@ -134,16 +135,7 @@ TEST_F(TelasReceber, PlanoConfirmadoMostraAsParcelasNaPagina) {
   form.resize(1100, 800);
   form.show();
   Dataset& ds = dm->nClientDataSet;
-  ds.append();
-  ds["CODIGOESCRIT"].setValue(1);
-  ds["CODIGOPESSOAFIN"].setValue(900);
-  ds["DATALANCAMENTORECCAB"].setValue(QDate(2028, 1, 5));
-  ds["TIPODOCCAB"].setValue(1);
-  ds["CODIGOCONTA"].setValue(10);
-  ds["TIPOVENCTOCAB"].setValue(0);
-  ds["PARCELASCAB"].setValue(3);
-  ds["DATAVENCTORECCAB"].setValue(QDate(2028, 1, 31));
-  ds["VALORRECCAB"].setValue(Decimal::fromString("100.00").toVariant());
+  digitarCabecalho(ds);
   QTimer confirmar;
   confirmar.setInterval(50);
   QObject::connect(&confirmar, &QTimer::timeout, [&] {

@@ -4,8 +4,11 @@
 #include "../../../platform/finance/tests/fixture_modelo.h"
 #include "fixture_extratos.h"
 
+#include <platform/error.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 class ConciliacaoTeste : public ModeloTeste {
  protected:
@@ -72,4 +75,13 @@ class ConciliacaoTeste : public ModeloTeste {
 
   QTemporaryDir FDir;
   QString FArquivo;
+  // The message of the refusal the step raises; empty when it goes through.
+  static QString recusa(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const platform::Error& e) {
+      return e.mensagem();
+    }
+    return {};
+  }
 };

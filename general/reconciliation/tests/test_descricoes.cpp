@@ -36,14 +36,6 @@ class Descricoes : public ConciliacaoTeste {
     for (ds.first(); !ds.eof(); ds.next()) l << ds["Descricao"].asString() + u'|' + ds["Selecionar"].asString();
     return l;
   }
-  QString recusa(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Error& e) {
-      return e.mensagem();
-    }
-    return {};
-  }
   QString FCinco;
   std::unique_ptr<kux::TnConciliacaoBancaria> FMotor;
   DMPtr<TnKuxDPBuscarDadosCadastraisExtrato> FProcesso;

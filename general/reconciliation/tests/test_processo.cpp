@@ -64,14 +64,6 @@ class Processo : public ConciliacaoTeste {
     Dataset& ds = FProcesso->CdsExtrato;
     ASSERT_TRUE(ds.Locate("HistoricoExtrato", {hist}, 0)) << hist.toStdString();
   }
-  QString recusa(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Error& e) {
-      return e.mensagem();
-    }
-    return {};
-  }
   // A statement of partial amounts against entry 5 (100,00).
   QString parcial() {
     using namespace extratos;

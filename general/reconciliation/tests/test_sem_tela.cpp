@@ -4,52 +4,34 @@
 // registers' import.
 #include "fixture_conciliacao.h"
 
+#include "../../../platform/finance/tests/programa_modelo.h"
+
 #include <platform/session.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 class SemTela : public ConciliacaoTeste {
  protected:
   void SetUp() override {
     ConciliacaoTeste::SetUp();
     if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
-    const platform::ConnectionSettings config = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("conciliacao.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(config);
+    FPrograma.copiarBanco(*FConexao, "conciliacao.fdb");
   }
   Saida rodar(const QStringList& args) {
-    QFile ini(FDir.filePath("zuli.ini"));
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[General]\nproduto=2\n");
-    ini.close();
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", "51"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    FPrograma.produto(2);
+    return FPrograma.rodar(QStringList{"--module", "51"} + args);
   }
   QStringList conciliar(const QString& arquivo) {
     return {"--run",          "TnKuxDPConciliacaoBancaria", "pCodigoEscrit=1", "pCodigoPessoaFin=7", "pContaBco=1",
             "pTipoArquivo=2", "pCaminhoArq=" + arquivo};
   }
-  QString FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
 };
 
 TEST_F(SemTela, ConciliacaoListaGravaQuandoRespondidaERecusaArquivoRuim) {

@@ -2,6 +2,7 @@
 #include "../../accounts/KuxPkPbMenus.h"
 #include "../KuxDPTransacao.h"
 
+#include <platform/finance/functions.h>
 #include <platform/actions.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -27,14 +28,6 @@ Q_LOGGING_CATEGORY(lcAjuste, "zuli.kux.ajustehist")
 
 const QString kPagina = QStringLiteral("TnKuxDPTransacao");
 const QString kSufixo = QStringLiteral("ajustehist");
-
-QDate data(TnpqParamItem& p) {
-  try {
-    return p.GetAsDate();
-  } catch (const EnParam&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -108,7 +101,8 @@ void TnKuxDPAjustarHistoricos::Executar() {
   limparListas();
   FEscrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
   const QString acertos = Param(QStringLiteral("pCodigoAcerto")).GetAsString().trimmed();
-  const QDate inicio = data(Param(QStringLiteral("pDataInicial"))), fim = data(Param(QStringLiteral("pDataFinal")));
+  const QDate inicio = kux::DataDoParametro(Param(QStringLiteral("pDataInicial"))),
+              fim = kux::DataDoParametro(Param(QStringLiteral("pDataFinal")));
   if (acertos.isEmpty() && !inicio.isValid() && !fim.isValid())
     throw Error(
         QStringLiteral("Informe pelo menos um dos seguintes parâmetros: Data Inicial, Data Final ou Transação"));

@@ -1,6 +1,6 @@
 #include "KuxDPConferenciaTransacoes.h"
 #include "../../accounts/KuxPkPbMenus.h"
-#include "KuxAbrirTransacao.h"
+#include <platform/finance/area_trabalho.h>
 
 #include <platform/error.h>
 #include <platform/modules.h>

@@ -1,6 +1,7 @@
 #include "KuxDPExcluirTransacao.h"
 #include "../../accounts/KuxPkPbMenus.h"
 
+#include <platform/finance/functions.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -19,20 +20,6 @@ using platform::Nutilinclusao::tiNumeric;
 namespace {
 
 bool produto0() { return Session::current().PegarProduto() == 0; }
-
-int inteiro(const QString& texto) {
-  bool ok = false;
-  const int v = texto.trimmed().toInt(&ok);
-  return ok ? v : 0;
-}
-
-QDate data(TnpqParamItem& p) {
-  try {
-    return p.GetAsDate();
-  } catch (const EnParam&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -211,8 +198,8 @@ void TnKuxDPExcluirTransacao::lerFiltros() {
   FCodigoPessoaFin = Param(QStringLiteral("pCodigoPessoaFin")).GetAsString().trimmed();
   FCodigoUsuario = Param(QStringLiteral("pCodigoUsuario")).GetAsString().trimmed();
   FContaReceber = Param(QStringLiteral("pContaReceber")).GetAsString().trimmed();
-  FDataInicial = data(Param(QStringLiteral("pDataInicial")));
-  FDataFinal = data(Param(QStringLiteral("pDataFinal")));
+  FDataInicial = kux::DataDoParametro(Param(QStringLiteral("pDataInicial")));
+  FDataFinal = kux::DataDoParametro(Param(QStringLiteral("pDataFinal")));
   FValor.reset();
   if (!Param(QStringLiteral("pValor")).isEmpty()) {
     try {
@@ -221,9 +208,9 @@ void TnKuxDPExcluirTransacao::lerFiltros() {
     } catch (const EnParam&) {
     }
   }
-  FCodigoPagarCab = inteiro(Param(QStringLiteral("pCodigoPagarCab")).GetAsString());
+  FCodigoPagarCab = Param(QStringLiteral("pCodigoPagarCab")).GetAsString().trimmed().toInt();
   FSerieNS = produto0() ? Param(QStringLiteral("pSerieNS")).GetAsString().trimmed() : QString();
-  FNumeroNS = produto0() ? inteiro(Param(QStringLiteral("pNumeroNS")).GetAsString()) : 0;
+  FNumeroNS = produto0() ? Param(QStringLiteral("pNumeroNS")).GetAsString().trimmed().toInt() : 0;
 }
 
 TnKuxDPExcluirTransacao::Consulta TnKuxDPExcluirTransacao::MontarSQLTransacoes() const {
@@ -292,7 +279,7 @@ TnKuxDPExcluirTransacao::Consulta TnKuxDPExcluirTransacao::MontarSQLTransacoes()
         c.binds << FEscrit;
         if (!FContaReceber.isEmpty()) {
           r += QStringLiteral(" and AR.CODIGORECEBERCAB = ?");
-          c.binds << inteiro(FContaReceber);
+          c.binds << FContaReceber.trimmed().toInt();
         }
         partes << r;
       }

@@ -2,6 +2,7 @@
 #include "../../accounts/KuxPkPbMenus.h"
 #include "../KuxDPAreaTrabalho.h"
 
+#include <platform/finance/functions.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -20,20 +21,6 @@ using platform::Nutilinclusao::FilterInterval;
 using platform::Nutilinclusao::tiNumeric;
 
 namespace {
-
-int inteiro(const QString& texto) {
-  bool ok = false;
-  const int v = texto.trimmed().toInt(&ok);
-  return ok ? v : 0;
-}
-
-QDate data(TnpqParamItem& p) {
-  try {
-    return p.GetAsDate();
-  } catch (const EnParam&) {
-    return {};
-  }
-}
 
 QString situacaoReceber(int status) {
   return status == 1 ? QStringLiteral("Aberto") : status == 2 ? QStringLiteral("Parcial") : QStringLiteral("Total");
@@ -193,17 +180,17 @@ void TnKuxDPPesquisaTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params
 
 void TnKuxDPPesquisaTransacaoTitulo::lerFiltros() {
   FEscrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
-  FCodigoTransacao = inteiro(Param(QStringLiteral("pCodigoTransacao")).GetAsString());
+  FCodigoTransacao = Param(QStringLiteral("pCodigoTransacao")).GetAsString().trimmed().toInt();
   FTipos = Param(QStringLiteral("pTipoTitulo")).valoresMarcados().join(u';');
-  FDataAcerto = data(Param(QStringLiteral("pDataAcerto")));
+  FDataAcerto = kux::DataDoParametro(Param(QStringLiteral("pDataAcerto")));
   FValor = Param(QStringLiteral("pValorAcerto")).GetAsString().trimmed();
-  FCodigoPagarCab = inteiro(Param(QStringLiteral("pCodigoPagarCab")).GetAsString());
-  FCodigoPagar = inteiro(Param(QStringLiteral("pCodigoPagar")).GetAsString());
-  FDataVctoCP = data(Param(QStringLiteral("pDataVctoCP")));
+  FCodigoPagarCab = Param(QStringLiteral("pCodigoPagarCab")).GetAsString().trimmed().toInt();
+  FCodigoPagar = Param(QStringLiteral("pCodigoPagar")).GetAsString().trimmed().toInt();
+  FDataVctoCP = kux::DataDoParametro(Param(QStringLiteral("pDataVctoCP")));
   FNumeroDctoCr = Param(QStringLiteral("pNumeroDctoCr")).GetAsString().trimmed();
   FSerieNS = Param(QStringLiteral("pSerieNS")).GetAsString().trimmed();
-  FNumeroNS = inteiro(Param(QStringLiteral("pNumeroNS")).GetAsString());
-  FDataVctoCR = data(Param(QStringLiteral("pDataVctoCR")));
+  FNumeroNS = Param(QStringLiteral("pNumeroNS")).GetAsString().trimmed().toInt();
+  FDataVctoCR = kux::DataDoParametro(Param(QStringLiteral("pDataVctoCR")));
   FCodigoConta = Param(QStringLiteral("pCodigoConta")).GetAsString().trimmed();
 }
 

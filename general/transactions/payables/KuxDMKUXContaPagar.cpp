@@ -8,6 +8,7 @@
 #include <platform/error.h>
 #include <platform/finance/observers.h>
 #include <platform/finance/texts.h>
+#include <platform/finance/titulo_parcela.h>
 #include <platform/formvisual.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -21,22 +22,12 @@ namespace {
 
 constexpr int Aberto = 1;
 
-ColumnDef Dinheiro(const char* nome, const char* rotulo, bool obrigatorio = false, bool visivel = true) {
-  return {.name = nome,
-          .type = FieldType::Decimal,
-          .precision = 18,
-          .scale = 2,
-          .label = rotulo,
-          .required = obrigatorio,
-          .visible = visivel,
-          .displayFormat = "#,##0.00"};
-}
-
 }  // namespace
 
 // ---- instalments -----------------------------------------------------------
 
-TnKuxDMKUXCONTAPAGAR::TnKuxDMKUXCONTAPAGAR(QObject* parent) : TnDMClientDataSet(parent) {}
+TnKuxDMKUXCONTAPAGAR::TnKuxDMKUXCONTAPAGAR(QObject* parent)
+    : TnKuxDMTituloParcela(TnKuxDMKUXContaPagarCab::NomesTitulos(), parent) {}
 
 const RegisterDef& TnKuxDMKUXCONTAPAGAR::Tabela() {
   // clang-format off
@@ -54,7 +45,7 @@ const RegisterDef& TnKuxDMKUXCONTAPAGAR::Tabela() {
            .required = true, .readOnly = true},
           {.name = "DATAVENCIMENTOPAG", .type = FieldType::Date, .label = "Vencimento", .dictionary = "DICDATA",
            .required = true},
-          Dinheiro("VALORPAG", "Valor", true),
+          kux::ColunaDinheiro("VALORPAG", "Valor", true),
           {.name = "SALDOPAG", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Saldo",
            .required = true, .readOnly = true, .displayFormat = "#,##0.00"},
           {.name = "SITUACAOPAG", .type = FieldType::SmallInt, .label = "Situação", .required = true,
@@ -66,11 +57,11 @@ const RegisterDef& TnKuxDMKUXCONTAPAGAR::Tabela() {
            .visible = false},
           {.name = "DOCUMENTOPAG", .size = 20, .label = "Documento", .visible = false},
           {.name = "HISTORICOPAG", .size = 100, .label = "Observação"},
-          Dinheiro("NOMINALPAG", "Nominal", false, false),
-          Dinheiro("JUROPAG", "Juros", false, false),
-          Dinheiro("MULTAPAG", "Multa", false, false),
-          Dinheiro("DESCONTOPAG", "Desconto", false, false),
-          Dinheiro("TARIFAPAG", "Tarifa", false, false),
+          kux::ColunaDinheiro("NOMINALPAG", "Nominal", false, false),
+          kux::ColunaDinheiro("JUROPAG", "Juros", false, false),
+          kux::ColunaDinheiro("MULTAPAG", "Multa", false, false),
+          kux::ColunaDinheiro("DESCONTOPAG", "Desconto", false, false),
+          kux::ColunaDinheiro("TARIFAPAG", "Tarifa", false, false),
           {.name = "ORIGEMPAG", .type = FieldType::SmallInt, .label = "Origem", .visible = false},
           {.name = "CODIGOBARRAS", .size = 60, .label = "Código de Barras", .visible = false},
       },
@@ -84,118 +75,51 @@ QString TnKuxDMKUXCONTAPAGAR::PegarVerificaSelecao() const {
   return Session::current().PegarProduto() == 0 ? QString() : QStringLiteral("CODIGOESCRIT");
 }
 
-// Instalments come from the header's plan: none is added here.
-void TnKuxDMKUXCONTAPAGAR::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
-  AcoesForm().setEnabled(TnActBtnForm::Inserir, false);
-  AcoesForm().setEnabled(TnActBtnForm::Gravar, false);
-  AcoesForm().setEnabled(TnActBtnForm::Excluir, true);
-  SetAutoInsert(false);
-}
-
-void TnKuxDMKUXCONTAPAGAR::ConfigurarCampo(Field* campo) {
-  TnDMClientDataSet::ConfigurarCampo(campo);
+bool TnKuxDMKUXCONTAPAGAR::ParcelaEditavel() const {
   const Dataset& ds = nClientDataSet;
-  if (campo || !ds.active()) return;
-  for (const char* c : {"SALDOPAG", "PARCELAPAG", "DATALANCAMENTOPAG"}) EdEnabledField(ds[c], false);
-  const bool aberto = ds.isEmpty() || ds["SITUACAOPAG"].asInteger() == Aberto;
-  EdEnabledField(ds["DATAVENCIMENTOPAG"], aberto);
-  EdEnabledField(ds["VALORPAG"], aberto);
-}
-
-bool TnKuxDMKUXCONTAPAGAR::TemPagamento() const {
-  const Dataset& ds = nClientDataSet;
-  return nDMSQLDataSet().PegarQtdRegistro(
-             QStringLiteral("KUXCONTAPAGARBAIXA"), QStringLiteral("*"),
-             QStringLiteral("CODIGOESCRIT = ? and CODIGOPAGARCAB = ? and CODIGOPAGAR = ?"),
-             {ds["CODIGOESCRIT"].value(), ds["CODIGOPAGARCAB"].value(), ds["CODIGOPAGAR"].value()}) > 0;
-}
-
-void TnKuxDMKUXCONTAPAGAR::ValidarDado() {
-  TnDMClientDataSet::ValidarDado();
-  const Dataset& ds = nClientDataSet;
-  if (ds["VALORPAG"].asDecimal().sign() <= 0) throw EnField("VALORPAG", TKuxMensagens::ZeroNegativoTitulo());
-  if (ds["DATAVENCIMENTOPAG"].asDate() < ds["DATALANCAMENTOPAG"].asDate())
-    throw EnField("DATAVENCIMENTOPAG", TKuxMensagens::DataLctoMenorVcto());
-  const QVariant tipo = nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
-                                                        QStringLiteral("CODIGOCONTA = ?"), {ds["CODIGOCONTA"].value()});
-  if (tipo.toInt() == 1) throw EnField("CODIGOCONTA", TKuxMensagens::TipoContaSintetica());
+  return ds.isEmpty() || ds["SITUACAOPAG"].asInteger() == Aberto;
 }
 
 void TnKuxDMKUXCONTAPAGAR::nClientDataSetBeforePost() {
   Dataset& ds = nClientDataSet;
   const Decimal valor = ds["VALORPAG"].asDecimal();
   if (ds.state() == DataSetState::Insert) {
-    ds["SALDOPAG"].setValue(valor.toVariant());
-    ds["NOMINALPAG"].setValue(valor.toVariant());
+    AcompanharValor(valor);
   } else if (ds.state() == DataSetState::Edit) {
     const bool valorMudou = Decimal::fromVariant(ds["VALORPAG"].oldValue()) != valor;
-    if (valorMudou && TemPagamento()) throw EnField("VALORPAG", TKuxMensagens::NaoPodeTrocarValor());
+    if (valorMudou && TemBaixa()) throw EnField("VALORPAG", TKuxMensagens::NaoPodeTrocarValor());
     if (ds["SITUACAOPAG"].asInteger() != Aberto &&
         ds["DATAVENCIMENTOPAG"].oldValue().toDate() != ds["DATAVENCIMENTOPAG"].asDate())
       throw EnField("DATAVENCIMENTOPAG",
                     QStringLiteral("A parcela %1 não está em aberto: o vencimento não pode ser alterado.")
                         .arg(ds["PARCELAPAG"].asInteger()));
-    if (valorMudou) {
-      ds["SALDOPAG"].setValue(valor.toVariant());
-      ds["NOMINALPAG"].setValue(valor.toVariant());
-    }
+    if (valorMudou) AcompanharValor(valor);
   }
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
-  TnDMClientDataSet::nClientDataSetBeforePost();
-}
-
-void TnKuxDMKUXCONTAPAGAR::NotificarTitulos() {
-  TnSujeitoContaRecPag sujeito(2, FCodigoEscrit);
-  NotificarObservadores(sujeito);
-}
-
-void TnKuxDMKUXCONTAPAGAR::nClientDataSetAfterPost() {
-  TnDMClientDataSet::nClientDataSetAfterPost();
-  NotificarTitulos();
+  TnKuxDMTituloParcela::nClientDataSetBeforePost();
 }
 
 // A paid or partly paid instalment stays: said, not silently kept.
 void TnKuxDMKUXCONTAPAGAR::nClientDataSetBeforeDelete() {
-  TnDMClientDataSet::nClientDataSetBeforeDelete();
+  TnKuxDMTituloParcela::nClientDataSetBeforeDelete();
   const Dataset& ds = nClientDataSet;
-  if (ds["SITUACAOPAG"].asInteger() != Aberto || TemPagamento())
+  if (ds["SITUACAOPAG"].asInteger() != Aberto || TemBaixa())
     throw Error(
         QStringLiteral("A parcela %1 tem pagamento e não pode ser excluída.").arg(ds["PARCELAPAG"].asInteger()));
-  FCodigoEscrit = static_cast<int>(ds["CODIGOESCRIT"].asInteger());
-}
-
-void TnKuxDMKUXCONTAPAGAR::nClientDataSetAfterDelete() {
-  TnDMClientDataSet::nClientDataSetAfterDelete();
-  NotificarTitulos();
 }
 
 // In the instalment's own transaction: the header's totals never disagree
 // with its instalments.
 void TnKuxDMKUXCONTAPAGAR::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
-  TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(delta);
-  TnDMConexao& con = nDataSetProvider.conexao();
+  TnKuxDMTituloParcela::nDataSetProviderAfterUpdateRecord(delta);
   const QVariantList cab{delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")),
                          delta.PegarValorDelta(QStringLiteral("CODIGOPAGARCAB"))};
   if (delta.kind() == UpdateKind::Modify && delta.changed(QStringLiteral("VALORPAG"))) {
-    con.ExecuteDirect(
-        QStringLiteral("update KUXCONTAPAGARCAB C set C.VALORPAGCAB = (select coalesce(sum(P.VALORPAG), 0)"
-                       " from KUXCONTAPAGAR P where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB"
-                       " = C.CODIGOPAGARCAB) where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
-        cab);
+    AtualizarTotalCabecalho(cab);
     FCabecalhoMudou = true;
   } else if (delta.kind() == UpdateKind::Delete) {
-    con.ExecuteDirect(
-        QStringLiteral("update KUXCONTAPAGARCAB C set C.PARCELASCAB = (select count(*) from KUXCONTAPAGAR P"
-                       " where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB = C.CODIGOPAGARCAB)"
-                       " where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
-        cab);
-    con.ExecuteDirect(
-        QStringLiteral("update KUXCONTAPAGARCAB C set C.VALORPAGCAB = (select coalesce(sum(P.VALORPAG), 0)"
-                       " from KUXCONTAPAGAR P where P.CODIGOESCRIT = C.CODIGOESCRIT and P.CODIGOPAGARCAB"
-                       " = C.CODIGOPAGARCAB) where C.CODIGOESCRIT = ? and C.CODIGOPAGARCAB = ?"),
-        cab);
-    con.ExecuteDirect(
+    AtualizarParcelasCabecalho(cab);
+    AtualizarTotalCabecalho(cab);
+    nDataSetProvider.conexao().ExecuteDirect(
         QStringLiteral("update KUXCONTAPAGARCAB C set C.SITUACAOPAG = (select case when coalesce(sum(B.VALORBAIXA), 0)"
                        " = 0 then 1 when coalesce(sum(B.VALORBAIXA), 0) >= C.VALORPAGCAB then 3 else 2 end from"
                        " KUXCONTAPAGARBAIXA B where B.CODIGOESCRIT = C.CODIGOESCRIT and B.CODIGOPAGARCAB ="
@@ -205,25 +129,16 @@ void TnKuxDMKUXCONTAPAGAR::nDataSetProviderAfterUpdateRecord(const Delta& delta)
   }
 }
 
-void TnKuxDMKUXCONTAPAGAR::nClientDataSetAfterApplyUpdates() {
-  TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
-  if (!std::exchange(FCabecalhoMudou, false)) return;
-  if (TnDMClientDataSet* mestre = DmMaster()) {
-    mestre->Refresh();
-    mestre->ConfigurarCampo(nullptr);
-  }
-}
-
 // ---- payments --------------------------------------------------------------
 
-TnKuxDMKUXCONTAPAGARBAIXA::TnKuxDMKUXCONTAPAGARBAIXA(QObject* parent) : TnDMClientDataSet(parent) {}
+TnKuxDMKUXCONTAPAGARBAIXA::TnKuxDMKUXCONTAPAGARBAIXA(QObject* parent) : TnKuxDMTituloBaixa(parent) {}
 
 const RegisterDef& TnKuxDMKUXCONTAPAGARBAIXA::Tabela() {
   // clang-format off
   static const RegisterDef def{
       .tabela = "KUXCONTAPAGARBAIXA",
       .chave = "CODIGOESCRIT;CODIGOPAGARCAB;CODIGOPAGAR;CODIGOPAGBAIXA",
-      .campos = {
+      .campos = kux::ColunasBaixa({
           {.name = "CODIGOESCRIT", .type = FieldType::Integer, .dictionary = "CODIGOESCRIT", .required = true},
           {.name = "CODIGOPAGARCAB", .type = FieldType::Integer, .label = "Chave Conta a Pagar", .required = true,
            .visible = false},
@@ -231,15 +146,7 @@ const RegisterDef& TnKuxDMKUXCONTAPAGARBAIXA::Tabela() {
            .visible = false},
           {.name = "CODIGOPAGBAIXA", .type = FieldType::Integer, .label = "Pagamento Nº", .required = true,
            .visible = false},
-          {.name = "DATALANCAMENTOBAIXA", .type = FieldType::Date, .label = "Emissão", .dictionary = "DICDATA",
-           .required = true},
-          Dinheiro("VALORBAIXA", "Valor Baixa", true),
-          Dinheiro("VALORJUROBAIXA", "Valor Juros"),
-          Dinheiro("VALORMULTABAIXA", "Valor Multa"),
-          Dinheiro("VALORDESCBAIXA", "Valor Desconto"),
-          {.name = "CODIGOACERTO", .type = FieldType::Integer, .label = "Transação", .visible = false},
-          {.name = "HISTORICOBAIXA", .size = 100, .label = "Observação"},
-      },
+      }),
       .ordem = "T_T.CODIGOESCRIT, T_T.CODIGOPAGARCAB, T_T.CODIGOPAGAR, T_T.CODIGOPAGBAIXA",
   };
   // clang-format on
@@ -250,23 +157,8 @@ QString TnKuxDMKUXCONTAPAGARBAIXA::PegarVerificaSelecao() const {
   return Session::current().PegarModuloAtual() == Modulo::Huva ? QString() : QStringLiteral("CODIGOESCRIT");
 }
 
-// Payments are made and undone by transactions only.
-void TnKuxDMKUXCONTAPAGARBAIXA::ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado) {
-  QList<TnActBtnForm> permitidas;
-  for (TnActBtnForm a : acoes)
-    if (!habilitado || (a != TnActBtnForm::Inserir && a != TnActBtnForm::Excluir && a != TnActBtnForm::Gravar &&
-                        a != TnActBtnForm::Alterar))
-      permitidas << a;
-  TnDMClientDataSet::ConfigurarActionForm(permitidas, habilitado);
-}
-
 void TnKuxDMKUXCONTAPAGARBAIXA::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
-  ConfigurarActionForm({TnActBtnForm::Inserir, TnActBtnForm::Excluir, TnActBtnForm::Gravar, TnActBtnForm::Alterar},
-                       false);
-  SetAutoInsert(false);
-  garantirCampos();
-  for (int i = 0; i < nClientDataSet.fieldCount(); ++i) EdReadOnlyFieldControl(nClientDataSet.field(i), true);
+  TnKuxDMTituloBaixa::DepoisConfigurar(form);
   if (Session::current().PegarProduto() == 0)
     CriarToolButton(
         form, QStringLiteral("actImprimirReciboPagamento"), QStringLiteral("Imprimir Recibo Pagamento"), 43,

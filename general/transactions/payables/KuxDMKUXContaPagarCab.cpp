@@ -1,8 +1,6 @@
 #include "KuxDMKUXContaPagarCab.h"
 #include "../../accounts/KuxPkPbMenus.h"
 
-#include "KuxDPDetalhamentoTitulo.h"
-
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -24,22 +22,38 @@ using kux::TKuxMensagens;
 
 namespace {
 
-const char* const CamposPlano[] = {"DATAVENCTOPAGCAB", "TIPOVENCTOCAB", "DIASVENCTOCAB", "PARCELASCAB", "VALORPAGCAB"};
 constexpr int AVista = 2;
 constexpr int DiaVariavel = 1;
 
-bool Mudou(const Field& f) {
-  const QVariant a = f.oldValue(), b = f.value();
-  if (a.isNull() || b.isNull()) return a.isNull() != b.isNull();
-  if (f.type() == FieldType::Decimal) return Decimal::fromVariant(a) != Decimal::fromVariant(b);
-  if (f.type() == FieldType::Date) return a.toDate() != b.toDate();
-  if (EhInteiro(f.type())) return a.toLongLong() != b.toLongLong();
-  return a.toString() != b.toString();
-}
-
 }  // namespace
 
-TnKuxDMKUXContaPagarCab::TnKuxDMKUXContaPagarCab(QObject* parent) : TnDMClientDataSet(parent) {
+const kux::TnNomesTitulos& TnKuxDMKUXContaPagarCab::NomesTitulos() {
+  static const kux::TnNomesTitulos nomes{
+      .tabela = QStringLiteral("KUXCONTAPAGARCAB"),
+      .tabelaTitulos = QStringLiteral("KUXCONTAPAGAR"),
+      .tabelaBaixas = QStringLiteral("KUXCONTAPAGARBAIXA"),
+      .chave = QStringLiteral("CODIGOPAGARCAB"),
+      .chaveTitulo = QStringLiteral("CODIGOPAGAR"),
+      .emissao = QStringLiteral("DATALANCAMENTOPAGCAB"),
+      .entrada = QStringLiteral("DATAENTRADAPAGCAB"),
+      .vencimento = QStringLiteral("DATAVENCTOPAGCAB"),
+      .valor = QStringLiteral("VALORPAGCAB"),
+      .origem = QStringLiteral("ORIGEMPAG"),
+      .emissaoTitulo = QStringLiteral("DATALANCAMENTOPAG"),
+      .vencimentoTitulo = QStringLiteral("DATAVENCIMENTOPAG"),
+      .valorTitulo = QStringLiteral("VALORPAG"),
+      .saldoTitulo = QStringLiteral("SALDOPAG"),
+      .nominalTitulo = QStringLiteral("NOMINALPAG"),
+      .parcelaTitulo = QStringLiteral("PARCELAPAG"),
+      .situacaoTitulo = QStringLiteral("SITUACAOPAG"),
+      .tipoLista = 2,
+      .nomeConta = QStringLiteral("conta a pagar"),
+      .sufixoLctoCtb = QStringLiteral("KuxContaPagarCab"),
+  };
+  return nomes;
+}
+
+TnKuxDMKUXContaPagarCab::TnKuxDMKUXContaPagarCab(QObject* parent) : TnKuxDMTituloCab(NomesTitulos(), parent) {
   AddInfoDetalhe(QStringLiteral("TnKuxDMKUXContaPagar"), QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB"),
                  QStringLiteral("Parcelamento"));
   AddInfoDetalhe(QStringLiteral("TnKuxDMKUXContaPagarBaixa"), QStringLiteral("CODIGOESCRIT;CODIGOPAGARCAB"),
@@ -99,16 +113,6 @@ QString TnKuxDMKUXContaPagarCab::PegarVerificaSelecao() const {
   return Definicao().verificaSelecao;
 }
 
-int TnKuxDMKUXContaPagarCab::Escritorio() const { return static_cast<int>(nClientDataSet["CODIGOESCRIT"].asInteger()); }
-int TnKuxDMKUXContaPagarCab::Chave() const { return static_cast<int>(nClientDataSet["CODIGOPAGARCAB"].asInteger()); }
-
-bool TnKuxDMKUXContaPagarCab::TemParcelas() const {
-  if (nClientDataSet.state() == DataSetState::Insert) return false;
-  return nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXCONTAPAGAR"), QStringLiteral("CODIGOPAGAR"),
-                                          QStringLiteral("CODIGOESCRIT = ? and CODIGOPAGARCAB = ?"),
-                                          {Escritorio(), Chave()});
-}
-
 bool TnKuxDMKUXContaPagarCab::TemPagamento() const {
   if (nClientDataSet.state() == DataSetState::Insert) return false;
   return nDMSQLDataSet().PegarTemRegistro(QStringLiteral("KUXCONTAPAGARBAIXA"), QStringLiteral("CODIGOPAGBAIXA"),
@@ -117,14 +121,14 @@ bool TnKuxDMKUXContaPagarCab::TemPagamento() const {
 }
 
 void TnKuxDMKUXContaPagarCab::DepoisConfigurar(QObject* form) {
-  TnDMClientDataSet::DepoisConfigurar(form);
+  TnKuxDMTituloCab::DepoisConfigurar(form);
   FForm = form;
   const int produto = Session::current().PegarProduto();
   garantirCampos();
   if (produto != 0) EdVisibleField(nClientDataSet["CODIGOESCRIT"], false);
   CriarToolButton(
       form, QStringLiteral("actIntegracaoContabil"), QStringLiteral("Integração Contábil"), 122,
-      [this] { AbrirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
+      [this] { ExibirIntegracaoContabil(); }, QStringLiteral("Ctrl+I"));
   CriarToolButton(
       form, QStringLiteral("actGerarParcelamento"), QStringLiteral("Gerar Parcelamento"), 62,
       [this] {
@@ -144,47 +148,13 @@ void TnKuxDMKUXContaPagarCab::DepoisConfigurar(QObject* form) {
   if (FieldScreen* conta = EdFindFieldControl(QStringLiteral("CODIGOCONTA"))) conta->setMaxLength(100);
 }
 
-void TnKuxDMKUXContaPagarCab::ConfigurarTabela(Field* campo) {
-  TnDMClientDataSet::ConfigurarTabela(campo);
-  if (campo) return;
-  // A classification, a name or a tax id may be typed into the account.
-  Field& conta = nClientDataSet["CODIGOCONTA"];
-  conta.onSetText = [this](Field& f, const QString& texto) { DefinirTextoConta(f, texto); };
-}
-
-void TnKuxDMKUXContaPagarCab::DefinirTextoConta(Field& campo, const QString& texto) {
-  const QString t = texto.trimmed();
-  if (t.isEmpty() || t == QLatin1String("0")) {
-    campo.clear();
-    return;
-  }
-  int codigo = 0;
-  if (kux::VerificarContaCtbInscrFederal(t, Escritorio(), codigo, nDMConexao())) {
-    if (codigo > 0) campo.setValue(codigo);
-    return;
-  }
-  bool numero = false;
-  const qint64 n = t.toLongLong(&numero);
-  if (numero) {
-    if (n == 0)
-      campo.clear();
-    else
-      campo.setValue(n);
-    return;
-  }
-  const QString achada = kux::ProcurarConta(Escritorio(), t);
-  if (achada.trimmed().isEmpty()) throw EnField(QStringLiteral("CODIGOCONTA"), TKuxMensagens::ContaNaoLocalizada());
-  campo.setValue(achada.trimmed().toLongLong());
-}
-
 void TnKuxDMKUXContaPagarCab::nClientDataSetNewRecord() {
-  TnDMClientDataSet::nClientDataSetNewRecord();
-  nClientDataSet["ORIGEMPAG"].setValue(1);
+  TnKuxDMTituloCab::nClientDataSetNewRecord();
   nClientDataSet["SITUACAOPAG"].setValue(1);
 }
 
 void TnKuxDMKUXContaPagarCab::ConfigurarAutoValor(Field* campo) {
-  TnDMClientDataSet::ConfigurarAutoValor(campo);
+  TnKuxDMTituloCab::ConfigurarAutoValor(campo);
   const Dataset& ds = nClientDataSet;
   if (!ds.active() || (ds.state() != DataSetState::Insert && ds.state() != DataSetState::Edit)) return;
   if (ds["TIPOVENCTOCAB"].isNull() || ds["TIPOVENCTOCAB"].asInteger() != AVista) return;
@@ -198,7 +168,7 @@ void TnKuxDMKUXContaPagarCab::ConfigurarAutoValor(Field* campo) {
 }
 
 void TnKuxDMKUXContaPagarCab::ConfigurarCampo(Field* campo) {
-  TnDMClientDataSet::ConfigurarCampo(campo);
+  TnKuxDMTituloCab::ConfigurarCampo(campo);
   if (!nClientDataSet.active()) return;
   const QString nome = campo ? campo->name() : QString();
   if (nome == QLatin1String("TIPOVENCTOCAB")) ConfigurarAutoValor(campo);
@@ -213,7 +183,7 @@ void TnKuxDMKUXContaPagarCab::HabilitarCampos() {
   EdEnabledField(ds["CODIGOPESSOAFIN"], inserindo);
   EdEnabledField(ds["DATALANCAMENTOPAGCAB"], inserindo);
   const bool plano = inserindo || vazio || !TemParcelas();
-  for (const char* c : CamposPlano) EdEnabledField(ds[c], plano);
+  for (const QString& c : CamposPlano()) EdEnabledField(ds[c], plano);
   EdEnabledField(ds["DESCRTIPODOCCAB"], !ds["TIPODOCCAB"].isNull() && ds["TIPODOCCAB"].asInteger() == 99);
   const int tipo = ds["TIPOVENCTOCAB"].isNull() ? -1 : static_cast<int>(ds["TIPOVENCTOCAB"].asInteger());
   EdEnabledField(ds["DIASVENCTOCAB"], plano && tipo == DiaVariavel);
@@ -252,31 +222,18 @@ bool TnKuxDMKUXContaPagarCab::ExisteDocumentoDuplicado() const {
 }
 
 void TnKuxDMKUXContaPagarCab::ValidarDado() {
-  TnDMClientDataSet::ValidarDado();
+  TnKuxDMTituloCab::ValidarDado();
   const Dataset& ds = nClientDataSet;
   const bool inserindo = ds.state() == DataSetState::Insert;
-  if (ds["PARCELASCAB"].asInteger() < 1) throw EnField("PARCELASCAB", TKuxMensagens::NumeroDeParcelasMaiorQueZero());
-  if (ds["TIPOVENCTOCAB"].asInteger() == DiaVariavel && ds["DIASVENCTOCAB"].asInteger() < 1)
-    throw EnField("DIASVENCTOCAB", TKuxMensagens::PrazoEntreParcelasMaiorQueZero());
-  if (ds["VALORPAGCAB"].asDecimal().sign() <= 0) throw EnField("VALORPAGCAB", TKuxMensagens::ZeroNegativoTitulo());
-  const QVariant tipoConta =
-      nDMSQLDataSet().PegarValorCampo(QStringLiteral("KUXCONTA"), QStringLiteral("TIPOCONTA"),
-                                      QStringLiteral("CODIGOCONTA = ?"), {ds["CODIGOCONTA"].value()});
-  if (tipoConta.toInt() == 1) throw EnField("CODIGOCONTA", TKuxMensagens::TipoContaSintetica());
   if (ds["DATAVENCTOPAGCAB"].asDate() < ds["DATALANCAMENTOPAGCAB"].asDate())
     throw EnField("DATAVENCTOPAGCAB",
                   QStringLiteral("O Data do Primeiro Vencimento das Parcelas não Pode ser Anterior a Data de Emissão"));
   if (!inserindo) {
     // Rules the screen shows by disabling fields hold on import too.
-    bool planoMudou = false;
-    for (const char* c : CamposPlano) {
-      const Field& f = ds[c];
-      planoMudou = planoMudou || Mudou(f);
-    }
-    if (planoMudou && TemParcelas())
+    if (PlanoMudou() && TemParcelas())
       throw EnField("VALORPAGCAB", QStringLiteral("O parcelamento não pode ser alterado enquanto a conta a pagar "
                                                   "tiver parcelas: exclua as parcelas em aberto antes."));
-    if (Mudou(ds["CODIGOCONTA"]) && TemPagamento())
+    if (kux::CampoMudou(ds["CODIGOCONTA"]) && TemPagamento())
       throw EnField("CODIGOCONTA",
                     QStringLiteral("O plano de despesa não pode ser alterado: a conta a pagar já tem pagamento."));
   }
@@ -286,132 +243,26 @@ void TnKuxDMKUXContaPagarCab::ValidarDado() {
     throw EAbort();
 }
 
-void TnKuxDMKUXContaPagarCab::CarregarTitulo(kux::TnListaTitulos& lista) const {
-  const Dataset& ds = nClientDataSet;
-  lista.Clear();
-  lista.CodigoEscrit = Escritorio();
-  lista.CodigoCab = Chave();
-  lista.CodigoPessoaFin = static_cast<int>(ds["CODIGOPESSOAFIN"].asInteger());
-  lista.DataEmissao = ds["DATALANCAMENTOPAGCAB"].asDate();
-  lista.DataEntrada = ds["DATAENTRADAPAGCAB"].asDate();
-  lista.NumeroNF = static_cast<int>(ds["NUMERONF"].asInteger());
-  lista.Serie = ds["SERIENF"].asString();
-  lista.Especie = ds["ESPECIENF"].asString();
-  lista.ChaveNFe = ds["CHAVENFECAB"].asString();
-  lista.TipoDoc = static_cast<int>(ds["TIPODOCCAB"].asInteger());
-  lista.DescrTipoDoc = ds["DESCRTIPODOCCAB"].asString();
-  lista.Parcelas = static_cast<int>(ds["PARCELASCAB"].asInteger());
-  lista.ValorTotal = ds["VALORPAGCAB"].asDecimal();
-  lista.PrimeiroVencimento = ds["DATAVENCTOPAGCAB"].asDate();
-  lista.TipoVencimento = static_cast<int>(ds["TIPOVENCTOCAB"].asInteger());
-  lista.DiasVencimento = static_cast<int>(ds["DIASVENCTOCAB"].asInteger());
-  lista.CodigoConta = static_cast<int>(ds["CODIGOCONTA"].asInteger());
-  lista.Observacao = ds["HISTORICOCAIXACAB"].asString();
-  lista.Origem = ds["ORIGEMPAG"].isNull() ? 1 : static_cast<int>(ds["ORIGEMPAG"].asInteger());
-  lista.TipoLista = 2;
-  lista.Mensagem.clear();
-}
-
-bool TnKuxDMKUXContaPagarCab::Parcelamento() {
-  const Dataset& ds = nClientDataSet;
-  if (ds["PARCELASCAB"].asInteger() == 0)
-    throw EnField("PARCELASCAB", QStringLiteral("Antes de gerar o parcelamento, informe o número de parcelas!"));
-  if (ds["TIPOVENCTOCAB"].isNull())
-    throw EnField("TIPOVENCTOCAB", QStringLiteral("Antes de gerar o parcelamento, informe o tipo de vencimento!"));
-  if (ds["TIPOVENCTOCAB"].asInteger() == DiaVariavel && ds["DIASVENCTOCAB"].asInteger() == 0)
-    throw EnField("DIASVENCTOCAB", QStringLiteral("Antes de gerar o parcelamento, informe o prazo entre as parcelas!"));
-  if (ds["VALORPAGCAB"].asDecimal().isZero())
-    throw EnField("VALORPAGCAB", QStringLiteral("Antes de gerar o parcelamento, informe o valor do título!"));
-  if (ds["DATAVENCTOPAGCAB"].isNull())
-    throw EnField("DATAVENCTOPAGCAB",
-                  QStringLiteral("Antes de gerar o parcelamento, informe a data do primeiro vencimento!"));
-  kux::TnListaTitulos& lista = kux::TnListaTitulos::GetInstance();
-  CarregarTitulo(lista);
-  auto& plano = CriarDMAs<TnKuxDPDetalhamentoTitulo>(QStringLiteral("TnKuxDPDetalhamentoTitulo"));
-  const bool tela = PodeConfigurarVisual() && !Importacao() && lista.TipoVencimento != AVista &&
-                    !dynamic_cast<HeadlessUi*>(&UiService::current());
-  if (tela) {
-    plano.Executar();
-    ShowFormModal(plano, FForm, 500, 500);
-  } else {
-    plano.ConfirmarSemTela();
-  }
-  const bool confirmado = lista.Confirmado;
-  if (confirmado) FPlano = lista;
-  lista.Clear();
-  return confirmado;
-}
-
-void TnKuxDMKUXContaPagarCab::nClientDataSetBeforePost() {
-  TnDMClientDataSet::nClientDataSetBeforePost();
-  const bool inserindo = nClientDataSet.state() == DataSetState::Insert;
-  if (!inserindo && (nClientDataSet["PARCELASCAB"].asInteger() <= 0 || TemParcelas())) return;
-  // The plan is confirmed before anything is written: a header is never
-  // stored without the instalments it announces.
-  if (!Parcelamento()) {
-    if (PodeConfigurarVisual() && !Importacao()) throw EAbort();
-    throw Error(FPlano.Mensagem.isEmpty() ? QStringLiteral("O parcelamento da conta a pagar não foi confirmado.")
-                                          : FPlano.Mensagem);
-  }
-  FPlanosPendentes.insert({Escritorio(), Chave()}, FPlano);
-}
-
-void TnKuxDMKUXContaPagarCab::nClientDataSetBeforeDelete() {
-  TnDMClientDataSet::nClientDataSetBeforeDelete();
-  // Refused before the row leaves the grid: the same check the apply repeats.
-  kux::TnListaTitulos lista;
-  lista.CodigoEscrit = Escritorio();
-  lista.CodigoCab = Chave();
-  lista.TipoLista = 2;
-  TnDMConexao& con = nDataSetProvider.conexao();
-  TransactionGuard prova(con);
-  const bool pode = lista.RemoverTitulos(con);
-  prova.rollback();
-  if (!pode) throw Error(lista.Mensagem.trimmed());
-}
-
-void TnKuxDMKUXContaPagarCab::nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {
-  TnDMClientDataSet::nDataSetProviderBeforeUpdateRecord(delta, applied);
-  if (delta.kind() != UpdateKind::Delete) return;
-  kux::TnListaTitulos lista;
-  lista.CodigoEscrit = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
-  lista.CodigoCab = delta.PegarValorDelta(QStringLiteral("CODIGOPAGARCAB")).toInt();
-  lista.TipoLista = 2;
-  if (!lista.RemoverTitulos(nDataSetProvider.conexao())) throw Error(lista.Mensagem.trimmed());
+// "A Vista" is paid at once: its single instalment needs no form.
+bool TnKuxDMKUXContaPagarCab::PlanoNaTela(const kux::TnListaTitulos& lista) const {
+  return lista.TipoVencimento != AVista;
 }
 
 void TnKuxDMKUXContaPagarCab::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
-  TnDMClientDataSet::nDataSetProviderAfterUpdateRecord(delta);
+  TnKuxDMTituloCab::nDataSetProviderAfterUpdateRecord(delta);
   if (delta.kind() == UpdateKind::Delete) return;
-  TnDMConexao& con = nDataSetProvider.conexao();
   const int escritorio = delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toInt();
   const int chave = delta.PegarValorDelta(QStringLiteral("CODIGOPAGARCAB")).toInt();
-  if (delta.kind() == UpdateKind::Modify && delta.changed(QStringLiteral("CODIGOCONTA")))
-    con.ExecuteDirect(QStringLiteral("update KUXCONTAPAGAR set CODIGOCONTA = ? where CODIGOESCRIT = ? and"
-                                     " CODIGOPAGARCAB = ?"),
-                      {delta.PegarValorDelta(QStringLiteral("CODIGOCONTA")), escritorio, chave});
-  const auto plano = FPlanosPendentes.find({escritorio, chave});
-  if (plano != FPlanosPendentes.end()) {
-    kux::TnListaTitulos& lista = plano.value();
-    lista.CodigoCab = chave;
-    if (!lista.Salvar(con)) throw Error(lista.Mensagem);
+  if (delta.kind() == UpdateKind::Modify) AtualizarContaDosTitulos(delta, escritorio, chave);
+  if (const kux::TnListaTitulos* lista = GravarPlanoPendente(escritorio, chave)) {
     if (delta.kind() == UpdateKind::Insert) GerarContabilizacao(delta);
-    if (lista.TipoVencimento == AVista) FAVistaPendentes << PagamentoAVista{escritorio, chave};
+    if (lista->TipoVencimento == AVista) FAVistaPendentes << PagamentoAVista{escritorio, chave};
   }
 }
 
 void TnKuxDMKUXContaPagarCab::nClientDataSetBeforeApplyUpdates() {
-  TnDMClientDataSet::nClientDataSetBeforeApplyUpdates();
+  TnKuxDMTituloCab::nClientDataSetBeforeApplyUpdates();
   FAVistaPendentes.clear();  // only what this apply writes is paid after it
-}
-
-void TnKuxDMKUXContaPagarCab::nClientDataSetAfterApplyUpdates() {
-  TnDMClientDataSet::nClientDataSetAfterApplyUpdates();
-  FPlanosPendentes.clear();
-  FPlano.Clear();
-  PagarAVistaPendentes();
-  // The instalments now stand: the plan fields lock.
-  if (nClientDataSet.active()) ConfigurarCampo(nullptr);
 }
 
 // A stored header left without instalments gets a new plan of its own.
@@ -428,6 +279,8 @@ bool TnKuxDMKUXContaPagarCab::GerarParcelamentoGravado() {
   Refresh();
   return true;
 }
+
+void TnKuxDMKUXContaPagarCab::DepoisGravarPlanos() { PagarAVistaPendentes(); }
 
 void TnKuxDMKUXContaPagarCab::PagarAVistaPendentes() {
   const QList<PagamentoAVista> pendentes = std::exchange(FAVistaPendentes, {});
@@ -482,13 +335,9 @@ void TnKuxDMKUXContaPagarCab::PagarAVistaPendentes() {
   if (!pendentes.isEmpty()) Refresh();
 }
 
-// The accounting module of the accounting library, when installed: the
-// header's entries go in the header's own transaction.
+// The header's entries go in the header's own transaction.
 void TnKuxDMKUXContaPagarCab::GerarContabilizacao(const Delta& delta) {
-  const QString classe = QStringLiteral("TnKuxDMKUXLCTOCTB");
-  if (!FindClassInfo(classe)) return;
-  if (!FLctoCtb) FLctoCtb = &CriarDM(classe, nullptr, QStringLiteral("KuxContaPagarCab"));
-  auto* lcto = dynamic_cast<TnDMPowerParam*>(FLctoCtb);
+  TnDMPowerParam* lcto = DMLctoCtb();
   if (!lcto) return;
   const QList<QPair<const char*, QString>> parametros = {
       {"pCodigoEscrit", delta.PegarValorDelta(QStringLiteral("CODIGOESCRIT")).toString()},
@@ -506,23 +355,11 @@ void TnKuxDMKUXContaPagarCab::GerarContabilizacao(const Delta& delta) {
   QMetaObject::invokeMethod(lcto, "GerarContabilizacao");
 }
 
-void TnKuxDMKUXContaPagarCab::AbrirIntegracaoContabil() {
-  if (!nClientDataSet.active() || nClientDataSet.isEmpty() || Escritorio() == 0) return;
-  const QString classe = QStringLiteral("TnKuxDMKUXLCTOCTB");
-  if (!FindClassInfo(classe)) {
-    Dialogs::current().nMessageDlg(QStringLiteral("A integração contábil não está disponível nesta instalação."),
-                                   DlgKind::Information, {QStringLiteral("OK")});
-    return;
-  }
-  if (!FLctoCtb) FLctoCtb = &CriarDM(classe, nullptr, QStringLiteral("KuxContaPagarCab"));
-  if (auto* lcto = dynamic_cast<TnDMPowerParam*>(FLctoCtb)) {
-    for (const auto& [alias, valor] : {std::pair{"pCodigoEscrit", QString::number(Escritorio())},
-                                       std::pair{"pCodigoCabecalho", nClientDataSet["CODIGOPAGARCAB"].asString()},
-                                       std::pair{"pOrigemCabecalho", QStringLiteral("KUXCONTAPAGARCAB")}})
-      if (TnpqParamItem* i = lcto->npqPowerParam.ParamUnCheck(QLatin1String(alias))) i->SetAsString(valor);
-    QMetaObject::invokeMethod(lcto, "CarregarContabilizacao");
-    ShowFormModal(*lcto, FForm);
-  }
+void TnKuxDMKUXContaPagarCab::ParametrosIntegracaoExibida(TnDMPowerParam& lcto) {
+  for (const auto& [alias, valor] : {std::pair{"pCodigoEscrit", QString::number(Escritorio())},
+                                     std::pair{"pCodigoCabecalho", nClientDataSet["CODIGOPAGARCAB"].asString()},
+                                     std::pair{"pOrigemCabecalho", QStringLiteral("KUXCONTAPAGARCAB")}})
+    if (TnpqParamItem* i = lcto.npqPowerParam.ParamUnCheck(QLatin1String(alias))) i->SetAsString(valor);
 }
 
 void TnKuxDMKUXContaPagarCab::ReplicarContaPagar() {

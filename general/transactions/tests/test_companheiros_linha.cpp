@@ -4,6 +4,7 @@
 // received, own and portfolio cheques, their statuses through save, reload
 // and deletion).
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "fixture_companheiros.h"
 #include "../../accounts/KuxPlanoContas.h"
 #include "KuxDPTransacao.h"
 #include "KuxDPTransacaoCheque.h"
@@ -27,15 +28,12 @@ using platform::test::EntrarComoAdministrador;
 
 namespace {
 
-const QDate dia(2026, 12, 10);
-Decimal D(const char* v) { return Decimal::fromString(v); }
+using namespace companheiros;
 
-class Companheiros : public ModeloTeste {
+class Companheiros : public CompanheirosTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
-    Settings::current().setValue(QStringLiteral("produto"), 2);
-    EntrarComoAdministrador();
+    CompanheirosTeste::SetUp();
     for (const char* t : {"PESSOACONTABANC", "AGENCIA", "BANCO", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     conta(7, 2, "1.01.005", "Cheques em Carteira", 3);
@@ -65,12 +63,6 @@ class Companheiros : public ModeloTeste {
     titulo(1, 7, 1, 10, "100.00");
     TTransacao::Destruir();
   }
-  void TearDown() override {
-    TTransacao::Destruir();
-    Session::current().logout();
-    Settings::current().remove(QStringLiteral("produto"));
-    ModeloTeste::TearDown();
-  }
 
   void titulo(int tipo, int cab, int codigo, int conta, const char* valor) {
     const bool pagar = tipo == 2;
@@ -91,21 +83,6 @@ class Companheiros : public ModeloTeste {
          QStringLiteral("NF-%1/%2").arg(cab).arg(codigo)});
   }
 
-  static TTransacao& nova(TFinalidadeAcerto operacao) {
-    TTransacao& t = TTransacao::GetInstance();
-    t.Clear();
-    t.CodigoEscrit = 1;
-    t.DataTransacao = dia;
-    t.Finalidade = operacao;
-    return t;
-  }
-  static TConta& linha(TConta& c, int conta, const char* valor) {
-    c.CodigoEscrit = 1;
-    c.DataCaixa = dia;
-    c.SetCodigoConta(conta);
-    c.SetValorConta(D(valor));
-    return c;
-  }
   // A title line as the picker builds it: its open balance.
   static TConta& linhaTitulo(TTransacao& t, int tipo, int cab, int conta) {
     TConta& c = linha(t.NovaContaOrigem(), conta, "100.00");

@@ -2,6 +2,7 @@
 // title group and change fields, the split with its total, and the cheque
 // screen in each mode with its state.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "fixture_companheiros.h"
 #include "KuxDPTransacaoCheque.h"
 #include "KuxDPTransacaoDetalhamento.h"
 #include "KuxDPTransacaoRateioCentroCusto.h"
@@ -23,15 +24,12 @@ using namespace kux;
 
 namespace {
 
-const QDate dia(2026, 12, 10);
-Decimal D(const char* v) { return Decimal::fromString(v); }
+using namespace companheiros;
 
-class TelasCompanheiros : public ModeloTeste {
+class TelasCompanheiros : public CompanheirosTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
-    Settings::current().setValue(QStringLiteral("produto"), 2);
-    test::EntrarComoAdministrador();
+    CompanheirosTeste::SetUp();
     conta(7, 2, "1.01.005", "Cheques em Carteira", 3);
     for (const auto& [codigo, tipo, classif] : {std::tuple{2, 2, "1.01"}, std::tuple{3, 2, "1.02"}})
       FConexao->ExecuteDirect(
@@ -39,27 +37,6 @@ class TelasCompanheiros : public ModeloTeste {
           " values (?, ?, ?, ?)",
           {codigo, tipo, classif, QStringLiteral("Centro %1").arg(classif)});
     TTransacao::Destruir();
-  }
-  void TearDown() override {
-    TTransacao::Destruir();
-    Session::current().logout();
-    Settings::current().remove(QStringLiteral("produto"));
-    ModeloTeste::TearDown();
-  }
-  static TTransacao& nova(TFinalidadeAcerto op) {
-    TTransacao& t = TTransacao::GetInstance();
-    t.Clear();
-    t.CodigoEscrit = 1;
-    t.DataTransacao = dia;
-    t.Finalidade = op;
-    return t;
-  }
-  static TConta& linha(TConta& c, int conta, const char* valor) {
-    c.CodigoEscrit = 1;
-    c.DataCaixa = dia;
-    c.SetCodigoConta(conta);
-    c.SetValorConta(D(valor));
-    return c;
   }
   static void mostrar(DataModule& dm, const QString& foto, int w, int h) {
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(dm));

@@ -36,9 +36,7 @@ class TelasTitulos : public ModeloTeste {
     for (const char* t : {"KUXACERTOCXFINCR", "KUXACERTOCXFINSERVICONOTA", "CONTARECEBIDA", "CONTARECEBER",
                           "SERVICOCONTRATO", "CAIXACONTA", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     FConexao->ExecuteDirect(
         "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (3, 'Cliente Três', '1')");
     FConexao->ExecuteDirect(
@@ -58,6 +56,22 @@ class TelasTitulos : public ModeloTeste {
     Settings::current().remove(QStringLiteral("modoTeste"));
     ModeloTeste::TearDown();
   }
+  // The titles' picker of the shared transaction on its form, shown.
+  struct Seletor {
+    DMPtr<TnKuxDPTransacaoTitulo> picker;
+    std::unique_ptr<QDialog> form;
+    TnFrmPowerParamGrid* grade = nullptr;
+  };
+  static Seletor abrirSeletor() {
+    Seletor s{CriarDMNovoAs<TnKuxDPTransacaoTitulo>("TnKuxDPTransacaoTitulo")};
+    s.picker->npqPowerParam.Param("pDataOperacao").SetAsDate(dia);
+    s.form.reset(TnDesktopUi::CriarForm(*s.picker));
+    s.grade = dynamic_cast<TnFrmPowerParamGrid*>(s.form.get());
+    s.form->resize(1000, 700);
+    s.form->show();
+    QTest::qWait(50);
+    return s;
+  }
 };
 
 TEST_F(TelasTitulos, EnterMarksATitleAndTheTotalsFollow) {
@@ -66,14 +80,8 @@ TEST_F(TelasTitulos, EnterMarksATitleAndTheTotalsFollow) {
   t.CodigoEscrit = 1;
   t.DataTransacao = dia;
   t.Finalidade = kux::TFinalidadeAcerto::tsRecebimento;
-  auto picker = CriarDMNovoAs<TnKuxDPTransacaoTitulo>("TnKuxDPTransacaoTitulo");
-  picker->npqPowerParam.Param("pDataOperacao").SetAsDate(dia);
-  std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(*picker));
-  auto* grade = dynamic_cast<TnFrmPowerParamGrid*>(form.get());
+  auto [picker, form, grade] = abrirSeletor();
   ASSERT_NE(grade, nullptr);
-  form->resize(1000, 700);
-  form->show();
-  QTest::qWait(50);
   EXPECT_EQ(form->windowTitle(), "Contas a Receber");
   ASSERT_EQ(grade->nDBGrid()->model()->rowCount(), 2);
   grade->nDBGrid()->setFocus();
@@ -173,14 +181,8 @@ TEST_F(TelasTitulos, AStoredBillingReceiptShowsItsReceivableMarked) {
   t.CodigoTransacao = codigo;
   ASSERT_TRUE(t.CarregarTransacao());
 
-  auto picker = CriarDMNovoAs<TnKuxDPTransacaoTitulo>("TnKuxDPTransacaoTitulo");
-  picker->npqPowerParam.Param("pDataOperacao").SetAsDate(dia);
-  std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(*picker));
-  auto* grade = dynamic_cast<TnFrmPowerParamGrid*>(form.get());
+  auto [picker, form, grade] = abrirSeletor();
   ASSERT_NE(grade, nullptr);
-  form->resize(1000, 700);
-  form->show();
-  QTest::qWait(50);
   ASSERT_EQ(grade->nDBGrid()->model()->rowCount(), 1);
   EXPECT_EQ(form->findChild<QLineEdit*>("EditTotal0")->text(), "250,00");
   EXPECT_EQ(form->findChild<QLineEdit*>("EditTotal1")->text(), "1");

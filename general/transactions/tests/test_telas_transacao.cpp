@@ -38,9 +38,7 @@ class TelasTransacao : public ModeloTeste {
     ModeloTeste::SetUp();
     Settings::current().setValue(QStringLiteral("produto"), 0);
     test::EntrarComoAdministrador();
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     if (!TnSelecao::GetInstance().nSelecao.has("CODIGOESCRIT"))
       TnSelecao::GetInstance().nSelecao.add("CODIGOESCRIT", QMetaType(QMetaType::Int), 1);
     TnSelecao::GetInstance().nSelecao.setValue("CODIGOESCRIT", 1);

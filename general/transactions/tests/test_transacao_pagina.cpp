@@ -1,7 +1,7 @@
 // The transaction page typed as a clerk types it: accounts, values, the save
 // on the balancing value, reload, change, deletion; its refusals; the desk
 // that hosts it; the lookup that hides what the user may not read.
-#include "../../../platform/finance/tests/fixture_modelo.h"
+#include "fixture_pagina.h"
 #include "KuxDCKuxAcerto.h"
 #include "KuxDPAreaTrabalho.h"
 #include "KuxDPTransacao.h"
@@ -25,53 +25,19 @@ namespace {
 
 const QDate dia(2026, 12, 10);
 
-class Pagina : public ModeloTeste {
+class Pagina : public PaginaTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
-    Settings::current().setValue(QStringLiteral("produto"), 2);
-    Settings::current().setValue(QStringLiteral("modoTeste"), false);
-    EntrarComoAdministrador();
+    PaginaTeste::SetUp();
     conta(6, 2, "1.01.004", "Conta em Dólar", 5);
     conta(20, 2, "3.01.009", "Receita do Escritório 2", 0, 2);
     FConexao->ExecuteDirect("update KUXCONTA set CODIGOMOEDA = 1 where CODIGOCONTA = 6");
     FConexao->ExecuteDirect("insert into KUXMOEDA (CODIGOMOEDA, NOMEMOEDA) values (1, 'Dólar')");
     FConexao->ExecuteDirect("insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (1, ?, 5)", {dia});
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
-    FPagina = CriarDMNovoAs<TnKuxDPTransacao>(QStringLiteral("TnKuxDPTransacao"));
-  }
-  void TearDown() override {
-    FPagina.reset();
-    Session::current().logout();
-    Settings::current().remove(QStringLiteral("produto"));
-    Settings::current().remove(QStringLiteral("modoTeste"));
-    ModeloTeste::TearDown();
+    criarPagina();
   }
 
-  RunResult abrir(int operacao, int codigo = 0, const QDate& data = dia) {
-    TnpqPowerParam& p = FPagina->npqPowerParam;
-    p.Param("pCodigoEscrit").SetAsInteger(1);
-    if (codigo)
-      p.Param("pCodigoAcerto").SetAsInteger(codigo);
-    else
-      p.Param("pCodigoAcerto").Clear();
-    p.Param("pTipoOper").SetAsInteger(operacao);
-    p.Param("pDataOper").SetAsDate(data);
-    return ProcessRunner().run(*FPagina);
-  }
-  // Types an account and a value into the current row of a grid and leaves
-  // the value by Enter.
-  void digitar(Lista l, const QString& conta, const char* valor = nullptr) {
-    FPagina->DigitarConta(l, conta);
-    FPagina->SairConta(l);
-    Dataset& ds = l == Lista::Origens ? FPagina->CdsOrigem : FPagina->CdsDestino;
-    if (valor) ds["VALOR"].setValue(QVariant::fromValue(Decimal::fromString(valor)));
-    int tecla = Qt::Key_Return;
-    FPagina->TeclaGrade(l, tecla, Qt::NoModifier);
-    FPagina->SairValor(l);
-  }
+  RunResult abrir(int operacao, int codigo = 0, const QDate& data = dia) { return abrirPagina(operacao, codigo, data); }
   QStringList gravado() {
     QStringList d = linhas("select CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO from KUXACERTO order by 1");
     d << linhas(
@@ -79,8 +45,6 @@ class Pagina : public ModeloTeste {
     d << linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, DATACAIXA from KUXCAIXA order by 1, 2");
     return d;
   }
-
-  DMPtr<TnKuxDPTransacao> FPagina;
 };
 
 TEST_F(Pagina, PaymentTransferAndCurrencyAreTypedSavedOnTheBalancingValueReloadedChangedAndDeleted) {

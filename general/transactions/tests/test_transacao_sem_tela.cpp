@@ -2,21 +2,14 @@
 // prints it, writing nothing; the receipt where it is offered; refusals exit
 // 1; the desk is a usage error; the lookup exports what the user may read.
 #include "../../../platform/finance/tests/fixture_modelo.h"
+#include "../../../platform/finance/tests/programa_modelo.h"
 
 #include <platform/finance_model.h>
 #include <platform/session.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 const QDate dia(2026, 12, 10);
 
@@ -24,9 +17,7 @@ class TransacaoSemTela : public ModeloTeste {
  protected:
   void SetUp() override {
     ModeloTeste::SetUp();
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     kux::TTransacao t(*FConexao);
     t.CodigoEscrit = 1;
     t.DataTransacao = dia;
@@ -46,38 +37,17 @@ class TransacaoSemTela : public ModeloTeste {
       const int leitor = platform::Session::criarUsuario("leitor", "s", false);
       platform::Session::definirDireito(leitor, "dirRecebimentoLeitura", u'8');
     }
-    ASSERT_TRUE(FDir.isValid());
-    FRelatorios = FDir.filePath("relatorios");
-    QDir().mkpath(FRelatorios);
-    const platform::ConnectionSettings config = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("transacoes.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(config);
+    FPrograma.copiarBanco(*FConexao, "transacoes.fdb");
   }
 
   Saida rodar(const QStringList& args, int produto = 2, const QString& usuario = {}) {
-    QFile ini(FDir.filePath("zuli.ini"));
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(QStringLiteral("[General]\nproduto=%1\n").arg(produto).toUtf8());
-    ini.close();
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("ZULI_REPORT_DIR", FRelatorios);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    QStringList inicio{"--database", FBanco, "--module", "51"};
+    FPrograma.produto(produto);
+    QStringList inicio{"--module", "51"};
     if (!usuario.isEmpty()) inicio << "--user" << usuario;
-    p.start(ZULI_EXE, inicio + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return FPrograma.rodar(inicio + args);
   }
 
-  QTemporaryDir FDir;
-  QString FRelatorios, FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
   int FCodigo = 0;
 };
 
@@ -92,7 +62,7 @@ TEST_F(TransacaoSemTela, LoadsAndPrintsTheTransactionWritingNothing) {
   EXPECT_TRUE(s.out.contains("Saldo: 0,00"));
   // Product 2 offers the payment's receipt.
   const QString pdf = s.out.section('\n', 0, 0);
-  EXPECT_TRUE(pdf.startsWith(FRelatorios) && pdf.endsWith(".pdf")) << s.out.toStdString();
+  EXPECT_TRUE(pdf.startsWith(FPrograma.relatorios()) && pdf.endsWith(".pdf")) << s.out.toStdString();
   EXPECT_TRUE(QFile::exists(pdf));
 
   // Product 1 prints no receipt; another date marks it changed and still

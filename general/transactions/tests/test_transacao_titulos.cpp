@@ -3,8 +3,7 @@
 // deletion with the balances and situations after each step; the titles to
 // settle marked without a window; the client's contract cash account
 // proposed as destination.
-#include "../../../platform/finance/tests/fixture_modelo.h"
-#include "KuxDPTransacao.h"
+#include "fixture_pagina.h"
 #include "KuxDPTransacaoTitulo.h"
 #include "KuxGerenciadorTitulosRecebFat.h"
 
@@ -44,18 +43,12 @@ class Balcao : public HeadlessUi {
   }
 };
 
-class Titulos : public ModeloTeste {
+class Titulos : public PaginaTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
-    Settings::current().setValue(QStringLiteral("produto"), 2);
-    Settings::current().setValue(QStringLiteral("modoTeste"), false);
-    EntrarComoAdministrador();
+    PaginaTeste::SetUp();
     for (const char* t : {"SERVICOCONTRATO", "CAIXACONTA", "PESSOAFINANCEIRO"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
     for (const auto& [codigo, nome] : {std::pair{1, "Fornecedor Um"}, std::pair{2, "Fornecedor Dois"},
                                        std::pair{3, "Cliente Três"}, std::pair{5, "Cliente Cinco"}})
       FConexao->ExecuteDirect("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (?, ?, '1')",
@@ -75,15 +68,12 @@ class Titulos : public ModeloTeste {
     auto ui = std::make_unique<Balcao>();
     FBalcao = ui.get();
     UiService::install(std::move(ui));
-    FPagina = CriarDMNovoAs<TnKuxDPTransacao>(QStringLiteral("TnKuxDPTransacao"));
+    criarPagina();
   }
   void TearDown() override {
     FPagina.reset();
     UiService::install(nullptr);
-    Session::current().logout();
-    Settings::current().remove(QStringLiteral("produto"));
-    Settings::current().remove(QStringLiteral("modoTeste"));
-    ModeloTeste::TearDown();
+    PaginaTeste::TearDown();
   }
 
   void titulo(int tipo, int cab, int codigo, int pessoa, int conta, const char* valor, const char* saldo, int situacao,
@@ -107,16 +97,7 @@ class Titulos : public ModeloTeste {
   }
 
   RunResult abrir(int operacao, int codigo = 0, const QString& baixar = {}) {
-    TnpqPowerParam& p = FPagina->npqPowerParam;
-    p.Param("pCodigoEscrit").SetAsInteger(1);
-    if (codigo)
-      p.Param("pCodigoAcerto").SetAsInteger(codigo);
-    else
-      p.Param("pCodigoAcerto").Clear();
-    p.Param("pTipoOper").SetAsInteger(operacao);
-    p.Param("pDataOper").SetAsDate(dia);
-    if (!baixar.isEmpty()) p.Param("pListaTitulosBaixar").SetAsString(baixar);
-    return ProcessRunner().run(*FPagina);
+    return abrirPagina(operacao, codigo, dia, baixar);
   }
   // The picker's rows left by the filter: "header/title" each.
   static QStringList visiveis(TnKuxDPTransacaoTitulo& p) {
@@ -157,7 +138,6 @@ class Titulos : public ModeloTeste {
   }
 
   Balcao* FBalcao = nullptr;
-  DMPtr<TnKuxDPTransacao> FPagina;
 };
 
 TEST_F(Titulos, FiltersLeaveTheTitlesAskedFor) {

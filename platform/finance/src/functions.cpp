@@ -1,3 +1,4 @@
+#include <platform/params.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -65,6 +66,14 @@ QString ProcurarConta(int codigoEscrit, const QString& texto, TnDMConexao& conex
   if (exatas.size() == 1) return exatas.first();
   if (exatas.isEmpty() && parciais.size() == 1) return parciais.first();
   return {};
+}
+
+QDate DataDoParametro(const platform::TnpqParamItem& p) {
+  try {
+    return p.GetAsDate();
+  } catch (const platform::EnParam&) {
+    return {};
+  }
 }
 
 QString MontarHistoricoCaixa(const QString& historico, const QString& complemento) {

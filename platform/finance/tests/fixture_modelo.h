@@ -71,6 +71,20 @@ class ModeloTeste : public platform::test::BancoTeste {
         {codigo, tipo, classif, descr, modalidade, escritorio.isNull() ? "0" : "1", escritorio});
   }
 
+  // Office 1 keeps the general financial module from 2026-01-01, without cost centres.
+  void configurarFinanceiro() {
+    FConexao->ExecuteDirect(
+        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
+        "'0')");
+  }
+  // A client or supplier with a company's tax id.
+  void pessoaJuridica(int codigo, const QString& nome) {
+    FConexao->ExecuteDirect(
+        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
+        " (?, ?, 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)",
+        {codigo, nome});
+  }
+
   // A statement that fails on demand: the cash entry whose history is "FALHA".
   void criarFalhaProvocada() {
     if (!linhas("select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = 'KUX_TESTE_FALHA'").isEmpty()) return;

@@ -1,8 +1,7 @@
 // The agenda: the period of a month as a table, the day cells' totals over
 // the tables, the day's titles with their marks, and the write-off's checks
 // and hand-over to the transaction page.
-#include "../KuxDPAgendaFinanceira.h"
-#include "test_database.h"
+#include "fixture_agenda.h"
 
 #include <platform/dialogs.h>
 #include <platform/process.h>
@@ -58,30 +57,16 @@ class TransacaoEspia : public TnDMPowerParam {
 };
 class AreaEspia : public TnDMPowerParam {};
 
-class Agenda : public test::BancoTeste {
+class Agenda : public AgendaTeste {
  protected:
   void SetUp() override {
-    FConexao = &test::EntrarComoAdministrador();
-    for (const char* t : {"KUXCONTARECEBER", "KUXCONTAPAGAR"})
-      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "update or insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
-        " MODALIDADECONTA) values (31, 2, '3.01', 'Honorários', 1, 0) matching (CODIGOCONTA)");
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (5, 'Cliente 5',"
-        " '00000000005') matching (CODIGOPESSOAFIN)");
+    prepararAgenda("Cliente 5");
     const QDate dia10(2026, 12, 10);
     receber(10, 101, 2, dia10, "40", 2);
     receber(10, 100, 1, dia10, "60", 1);
     receber(11, 102, 1, dia10, "0", 3);  // settled
     receber(12, 103, 1, QDate(2026, 12, 11), "15", 1);
-    FConexao->ExecuteDirect(
-        "insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG,"
-        " DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, 20, 200, 1, ?, ?, 80, 80,"
-        " 31, 5)",
-        {dia10, dia10});
-    FAgenda = CriarDMNovoAs<TnKuxDPAgendaFinanceira>("TnKuxDPAgendaFinanceira");
-    FAgenda->Param("pCodigoEscrit").SetAsString("1");
+    criarAgenda();
     FAgenda->SetMes(dia10);
     FAgenda->CarregaCalendario();
   }
@@ -95,7 +80,6 @@ class Agenda : public test::BancoTeste {
   const kux::CelulaAgenda& celula(const QDate& d) {
     return FAgenda->Celulas().at(static_cast<size_t>(FAgenda->IndiceDe(d)));
   }
-  DMPtr<TnKuxDPAgendaFinanceira> FAgenda;
 };
 
 TEST_F(Agenda, CellsCarryTheDaysOpenTotalsReceivableFirst) {

@@ -1,10 +1,9 @@
 // The agenda on the screen, offscreen: the day cells over a fixture, the
 // day's grid and its marks, the write-off's messages, the keys that move
 // across months, the hints, and a picture of the form.
-#include "../KuxDPAgendaFinanceira.h"
 #include "../forms/KuxFPAgendaFinanceira.h"
+#include "fixture_agenda.h"
 #include "screenshot.h"
-#include "test_database.h"
 #include "testclock.h"
 
 #include <platform/dialogs.h>
@@ -21,18 +20,10 @@ using namespace platform;
 
 namespace {
 
-class TelaAgenda : public test::BancoTeste {
+class TelaAgenda : public AgendaTeste {
  protected:
   void SetUp() override {
-    FConexao = &test::EntrarComoAdministrador();
-    for (const char* t : {"KUXCONTARECEBER", "KUXCONTAPAGAR"})
-      FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-    FConexao->ExecuteDirect(
-        "update or insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
-        " MODALIDADECONTA) values (31, 2, '3.01', 'Honorários', 1, 0) matching (CODIGOCONTA)");
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (5, 'Padaria Bom Gosto',"
-        " '00000000005') matching (CODIGOPESSOAFIN)");
+    prepararAgenda("Padaria Bom Gosto");
     const QDate dia10(2026, 12, 10);
     int titulo = 100;
     for (const char* saldo : {"60", "40", "0"})
@@ -42,17 +33,10 @@ class TelaAgenda : public test::BancoTeste {
           " values (1, 10, ?, 5, ?, ?, ?, 100, ?, 31, ?)",
           {titulo, titulo - 99, dia10.addDays(-30), dia10, QString(saldo), QString(saldo) == "0" ? 3 : 1}),
           ++titulo;
-    FConexao->ExecuteDirect(
-        "insert into KUXCONTAPAGAR (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPAGAR, PARCELAPAG, DATALANCAMENTOPAG,"
-        " DATAVENCIMENTOPAG, VALORPAG, SALDOPAG, CODIGOCONTA, CODIGOPESSOAFIN) values (1, 20, 200, 1, ?, ?, 80, 80,"
-        " 31, 5)",
-        {dia10, dia10});
-    FAgenda = CriarDMNovoAs<TnKuxDPAgendaFinanceira>("TnKuxDPAgendaFinanceira");
-    FAgenda->Param("pCodigoEscrit").SetAsString("1");
+    criarAgenda();
   }
   TestClock FRelogio{QDateTime(QDate(2026, 12, 16), QTime(9, 5))};
   ClockGuard FGuarda{FRelogio};
-  DMPtr<TnKuxDPAgendaFinanceira> FAgenda;
 };
 
 TEST_F(TelaAgenda, TheTenthShowsItsTotalsAndItsTitlesGoMarkedToTheGrid) {

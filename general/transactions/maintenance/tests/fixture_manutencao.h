@@ -22,9 +22,7 @@ class Manutencao : public ModeloTeste {
     auto& sel = platform::TnSelecao::GetInstance();
     if (!sel.nSelecao.has("CODIGOESCRIT")) sel.nSelecao.add("CODIGOESCRIT", QMetaType(QMetaType::Int), 1);
     sel.nSelecao.setValue("CODIGOESCRIT", 1);
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    configurarFinanceiro();
     FConexao->ExecuteDirect(
         "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, INSCFEDERAL) values (50, 'Fornecedor Alfa', "
         "'11111111000111')"
@@ -97,5 +95,11 @@ class Manutencao : public ModeloTeste {
         "insert into KUXACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, CODIGORECEBER, OPERACAOACERTO)"
         " values (1, ?, ?, ?, 1)",
         {acerto, cab, parcela});
+  }
+  // The transactions a process listed, by code, in the grid's order.
+  static QStringList Listados(platform::Dataset& ds) {
+    QStringList s;
+    for (ds.first(); !ds.eof(); ds.next()) s << ds["CodigoAcerto"].asString();
+    return s;
   }
 };

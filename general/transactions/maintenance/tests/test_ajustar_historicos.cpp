@@ -95,12 +95,7 @@ class Ajustar : public Manutencao {
     for (const auto& [alias, valor] : filtros) FProcesso->Param(alias).SetAsString(valor);
     return ProcessRunner().run(*FProcesso);
   }
-  QStringList listados() {
-    QStringList s;
-    Dataset& ds = FProcesso->nClientDataSet;
-    for (ds.first(); !ds.eof(); ds.next()) s << ds["CodigoAcerto"].asString();
-    return s;
-  }
+  QStringList listados() { return Listados(FProcesso->nClientDataSet); }
   static QStringList acoes() {
     ActionList lista;
     FindClassInfo("TnKuxDPAjustarHistoricos")

@@ -2,8 +2,7 @@
 // save they take the new code, a large file comes back byte for byte, lists
 // never read the contents, a cancel drops what is pending and a deleted
 // transaction takes its documents with it.
-#include "../../../../platform/finance/tests/fixture_modelo.h"
-#include "../../KuxDPTransacao.h"
+#include "../../tests/fixture_pagina.h"
 #include "../KuxDCKUXACERTODOC.h"
 #include "../KuxDMKUXACERTODOC.h"
 
@@ -22,49 +21,21 @@ namespace {
 
 const QDate dia(2026, 12, 10);
 
-class Documentos : public ModeloTeste {
+class Documentos : public PaginaTeste {
  protected:
   void SetUp() override {
-    ModeloTeste::SetUp();
+    PaginaTeste::SetUp();
     FConexao->ExecuteDirect("delete from KUXACERTODOC");
-    Settings::current().setValue(QStringLiteral("produto"), 2);
-    Settings::current().setValue(QStringLiteral("modoTeste"), false);
-    EntrarComoAdministrador();
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
-    FPagina = CriarDMNovoAs<TnKuxDPTransacao>(QStringLiteral("TnKuxDPTransacao"));
+    criarPagina();
     ASSERT_TRUE(FDir.isValid());
   }
   void TearDown() override {
     FPagina.reset();
     DestruirDM(QStringLiteral("TnKuxDMKUXACERTODOC"));
-    Session::current().logout();
-    Settings::current().remove(QStringLiteral("produto"));
-    Settings::current().remove(QStringLiteral("modoTeste"));
-    ModeloTeste::TearDown();
+    PaginaTeste::TearDown();
   }
 
-  RunResult abrir(int codigo = 0) {
-    TnpqPowerParam& p = FPagina->npqPowerParam;
-    p.Param("pCodigoEscrit").SetAsInteger(1);
-    if (codigo)
-      p.Param("pCodigoAcerto").SetAsInteger(codigo);
-    else
-      p.Param("pCodigoAcerto").Clear();
-    p.Param("pTipoOper").SetAsInteger(2);
-    p.Param("pDataOper").SetAsDate(dia);
-    return ProcessRunner().run(*FPagina);
-  }
-  void digitar(Lista l, const QString& conta, const char* valor = nullptr) {
-    FPagina->DigitarConta(l, conta);
-    FPagina->SairConta(l);
-    Dataset& ds = l == Lista::Origens ? FPagina->CdsOrigem : FPagina->CdsDestino;
-    if (valor) ds["VALOR"].setValue(QVariant::fromValue(Decimal::fromString(valor)));
-    int tecla = Qt::Key_Return;
-    FPagina->TeclaGrade(l, tecla, Qt::NoModifier);
-    FPagina->SairValor(l);
-  }
+  RunResult abrir(int codigo = 0) { return abrirPagina(2, codigo, dia); }
   // A payment typed and saved by its balancing destination.
   void digitarPagamento() {
     digitar(Lista::Origens, "13", "300.00");
@@ -90,7 +61,6 @@ class Documentos : public ModeloTeste {
   }
 
   QTemporaryDir FDir;
-  DMPtr<TnKuxDPTransacao> FPagina;
 };
 
 TEST_F(Documentos, TypedBeforeTheFirstSaveTheyTakeTheNewCodeAndComeBackByteForByte) {

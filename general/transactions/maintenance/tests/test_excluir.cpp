@@ -33,12 +33,7 @@ class Excluir : public Manutencao {
     for (const auto& [alias, valor] : filtros) p.Param(alias).SetAsString(valor);
     return ProcessRunner().run(*FProcesso);
   }
-  QStringList listados() {
-    QStringList s;
-    Dataset& ds = FProcesso->nClientDataSet;
-    for (ds.first(); !ds.eof(); ds.next()) s << ds["CodigoAcerto"].asString();
-    return s;
-  }
+  QStringList listados() { return Listados(FProcesso->nClientDataSet); }
   void irPara(int codigo) {
     Dataset& ds = FProcesso->nClientDataSet;
     for (ds.first(); !ds.eof(); ds.next())

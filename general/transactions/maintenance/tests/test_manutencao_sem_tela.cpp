@@ -3,17 +3,11 @@
 // without its marker, the documents exported without their contents.
 #include "fixture_manutencao.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "../../../../platform/finance/tests/programa_modelo.h"
 
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 const QDate dia(2026, 11, 5);
 
@@ -28,31 +22,11 @@ class SemTela : public Manutencao {
         "insert into KUXACERTODOC (CODIGOESCRIT, CODIGOACERTO, CODIGOVENDADOC, NOMEARQUIVOBLOB, FOTOGRANDE, COMENTARIO)"
         " values (1, ?, 1, 'recibo.txt', ?, 'Recibo')",
         {FPago, QByteArray("conteudo-secreto-do-arquivo")});
-    ASSERT_TRUE(FDir.isValid());
-    FRelatorios = FDir.filePath("relatorios");
-    QDir().mkpath(FRelatorios);
-    const platform::ConnectionSettings config = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("manutencao.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(config);
+    FPrograma.copiarBanco(*FConexao, "manutencao.fdb");
   }
   Saida rodar(const QStringList& args, int produto = 2, int modulo = 51) {
-    QFile ini(FDir.filePath("zuli.ini"));
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(QStringLiteral("[General]\nproduto=%1\n").arg(produto).toUtf8());
-    ini.close();
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("ZULI_REPORT_DIR", FRelatorios);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco, "--module", QString::number(modulo)} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    FPrograma.produto(produto);
+    return FPrograma.rodar(QStringList{"--module", QString::number(modulo)} + args);
   }
   // The transactions the copy holds, as the program exports them.
   QStringList acertos() {
@@ -61,8 +35,7 @@ class SemTela : public Manutencao {
     for (const QString& linha : s.out.split('\n', Qt::SkipEmptyParts).mid(1)) codigos << linha.section(';', 1, 1);
     return codigos;
   }
-  QTemporaryDir FDir;
-  QString FRelatorios, FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
   int FPago = 0, FMov1 = 0, FMov2 = 0;
 };
 
@@ -71,7 +44,7 @@ TEST_F(SemTela, CheckReportDeletionAdjustmentAndDocuments) {
                    "pOrdenar=1", "--office", "1"});
   ASSERT_EQ(s.rc, 0) << s.err.toStdString() << s.out.toStdString();
   const QString pdf = s.out.trimmed().section('\n', -1);
-  EXPECT_TRUE(pdf.startsWith(FRelatorios) && pdf.endsWith(".pdf")) << s.out.toStdString();
+  EXPECT_TRUE(pdf.startsWith(FPrograma.relatorios()) && pdf.endsWith(".pdf")) << s.out.toStdString();
   EXPECT_TRUE(QFile::exists(pdf));
 
   // The deletion asks once; without an answer nothing goes.
@@ -102,7 +75,7 @@ TEST_F(SemTela, CheckReportDeletionAdjustmentAndDocuments) {
 // receivable "3" was received by transaction 7, the invoice 1/1 by transaction
 // 11, both of client 2. The count the one question names tells what was listed.
 TEST_F(SemTela, TheFinanceModuleReceivablesAndInvoicesFilterTheDeletion) {
-  FBanco = FDir.filePath("demo.fdb");
+  FPrograma.usarBanco("demo.fdb");
   Saida s = rodar({"--demo"}, 0, 7);
   ASSERT_EQ(s.rc, 0) << s.err.toStdString();
   const struct {

@@ -31,12 +31,8 @@ class ContasPagar : public ModeloTeste {
   void SetUp() override {
     ModeloTeste::SetUp();
     conta(11, 1, "4", "Despesas");
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-        " (900, 'Imobiliária Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    pessoaJuridica(900, "Imobiliária Teste");
+    configurarFinanceiro();
     FRoteiro = new ScriptedDialogs;
     FGuarda = std::make_unique<DialogsGuard>(std::unique_ptr<Dialogs>(FRoteiro));
     FCab = CriarDMNovoAs<TnKuxDMKUXContaPagarCab>(QStringLiteral("TnKuxDMKUXContaPagarCab"));

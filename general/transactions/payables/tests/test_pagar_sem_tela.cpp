@@ -3,69 +3,33 @@
 // instalments, the query and the forecast writing their PDFs, and the
 // replication's count.
 #include "../../../../platform/finance/tests/fixture_modelo.h"
+#include "../../../../platform/finance/tests/programa_modelo.h"
 
 #include <platform/session.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
-struct Saida {
-  int rc;
-  QString out, err;
-};
+using platform::test::Saida;
 
 class PagarSemTela : public ModeloTeste {
  protected:
   void SetUp() override {
     ModeloTeste::SetUp();
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-        " (900, 'Imobiliária Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    pessoaJuridica(900, "Imobiliária Teste");
+    configurarFinanceiro();
     if (!platform::Session::temUsuarios()) platform::Session::criarPrimeiroAdministrador("admin", "s");
-    ASSERT_TRUE(FDir.isValid());
-    FRelatorios = FDir.filePath("relatorios");
-    QDir().mkpath(FRelatorios);
-    const platform::ConnectionSettings config = FConexao->settings();
-    FConexao->close();
-    FBanco = FDir.filePath("pagar.fdb");
-    ASSERT_TRUE(QFile::copy(platform::test::CaminhoBancoTeste(), FBanco));
-    FConexao->open(config);
+    FPrograma.copiarBanco(*FConexao, "pagar.fdb");
   }
 
   Saida rodar(const QStringList& args) {
-    QFile ini(FDir.filePath("zuli.ini"));
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[General]\nproduto=0\n");
-    ini.close();
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("ZULI_PASSWORD", "s");
-    e.insert("ZULI_ADMIN_PASSWORD", "s");
-    e.insert("ZULI_SETTINGS", FDir.filePath("zuli.ini"));
-    e.insert("ZULI_REPORT_DIR", FRelatorios);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(e);
-    p.start(ZULI_EXE, QStringList{"--database", FBanco} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    FPrograma.produto(0);
+    return FPrograma.rodar(args);
   }
-  QString arquivo(const char* nome, const QByteArray& texto) {
-    const QString caminho = FDir.filePath(QLatin1String(nome));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texto);
-    return caminho;
-  }
+  QString arquivo(const char* nome, const QByteArray& texto) { return FPrograma.arquivo(nome, texto); }
 
-  QTemporaryDir FDir;
-  QString FRelatorios, FBanco;
+  ProgramaModelo FPrograma{ZULI_EXE};
 };
 
 TEST_F(PagarSemTela, ImportaExportaConsultaEReplica) {

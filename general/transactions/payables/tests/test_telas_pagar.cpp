@@ -33,12 +33,8 @@ class TelasPagar : public ModeloTeste {
  protected:
   void SetUp() override {
     ModeloTeste::SetUp();
-    FConexao->ExecuteDirect(
-        "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
-        " (900, 'Imobiliária Teste', 2, '11.222.333/0001-81') matching (CODIGOPESSOAFIN)");
-    FConexao->ExecuteDirect(
-        "insert into KUXCFGFINANCEIRO (CODIGOESCRIT, DATAINICIOUTILKUX, UTILCENTROCUSTO) values (1, '2026-01-01', "
-        "'0')");
+    pessoaJuridica(900, "Imobiliária Teste");
+    configurarFinanceiro();
     FConexao->ExecuteDirect(
         "insert into KUXCONTAPAGARCAB (CODIGOESCRIT, CODIGOPAGARCAB, CODIGOPESSOAFIN, DATALANCAMENTOPAGCAB,"
         " CODIGOCONTA, VALORPAGCAB, PARCELASCAB, DATAVENCTOPAGCAB, TIPOVENCTOCAB, SITUACAOPAG, HISTORICOCAIXACAB,"

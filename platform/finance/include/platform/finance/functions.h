@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace platform {
+class TnpqParamItem;
+}
+
 namespace kux {
 
 // A refused right of the transaction screens.
@@ -34,6 +38,8 @@ void ValidarUsuarioTemDireito(int acao, int operacao);
 QString ProcurarConta(int codigoEscrit, const QString& texto, platform::TnDMConexao& conexao = platform::nDMConexao());
 
 // A cash entry's display text: description and complement, trimmed, one blank between.
+// A parameter's date; an invalid one when it is empty or not a date.
+QDate DataDoParametro(const platform::TnpqParamItem& p);
 QString MontarHistoricoCaixa(const QString& historico, const QString& complemento);
 // Two-letter code of a cash-entry origin ("LO", "FI", "VE", "IN", "ZE", "IS"); empty for others.
 QString PegarSiglaOrigemLctoCaixa(int origem);
