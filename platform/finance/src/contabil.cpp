@@ -415,22 +415,27 @@ void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoCo
 
 qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {
   TnDMConexao& con = nDMConexao();
-  QSqlQuery q = con.ExecuteQuery(
+  // In the caller's transaction the lookups stay prepared: a billing run makes
+  // thousands of accounts, one statement text each.
+  TransactionGuard guarda(con);
+  const auto existente = con.PrimeiraLinha(
       QStringLiteral("select CONTACTB from PLANOESPEC where CODIGOEMPRESA = ? and CODIGOPESSOA = ? and TIPOPESSOA = ?"),
       {empresa, pessoa, QString(tipo)});
-  if (q.next()) return q.value(0).toLongLong();
-  TransactionGuard guarda(con);
+  if (existente && !existente->isEmpty()) {
+    guarda.commit();
+    return existente->at(0).toLongLong();
+  }
   QString classifGrupo;
-  QSqlQuery cfg = con.ExecuteQuery(
+  const auto cfg = con.PrimeiraLinha(
       QStringLiteral("select p.CLASSIFCONTA from CFGPLANOESPEC c join PLANOESPEC p on p.CODIGOEMPRESA = c.CODIGOEMPRESA"
                      " and p.CONTACTB = c.CODIGOGRUPESSOA where c.CODIGOEMPRESA = ?"),
       {empresa});
-  if (cfg.next()) classifGrupo = cfg.value(0).toString().trimmed();
+  if (cfg && !cfg->isEmpty()) classifGrupo = cfg->at(0).toString().trimmed();
   const qint64 conta = KeyDrawer(con).Proximo(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"),
                                               QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
   QString nome;
-  QSqlQuery p = con.ExecuteQuery(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
-  if (p.next()) nome = p.value(0).toString().trimmed();
+  const auto p = con.PrimeiraLinha(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
+  if (p && !p->isEmpty()) nome = p->at(0).toString().trimmed();
   if (nome.isEmpty()) nome = QStringLiteral("PESSOA %1").arg(pessoa);
   con.ExecuteDirect(
       QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA,"
