@@ -74,6 +74,7 @@ void TZuliOrigemContab::LerNotas() {
 
 void TZuliOrigemContab::Gerar() {
   FGrupo.Limpar();
+  if (FEscoar) FGrupo.Escoar(FEscoar, FLoteEscoar);
   LerNotas();
   if (FErrosRateio) FErrosRateio->emptyDataSet();
   FProblemas = 0;
@@ -101,6 +102,10 @@ void TZuliOrigemContab::Gerar() {
   }
   if (FProblemas > 0)
     throw Error(QStringLiteral("Foram encontrados (%1) registros com problemas. Operação abortada!").arg(FProblemas));
+  if (FEscoar) {
+    FGrupo.Concluir(FMensagens);
+    return;
+  }
   // A run's invoices are paired and written: their postings are held once.
   FGrupo.GerarPartidasDobradas(FMensagens, FSeriesNotas.isEmpty());
 }

@@ -54,6 +54,12 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
                                                             const QString& nomeServico);
 
   void SetDestino(int destino) { FDestino = destino; }
+  // Each `lote` paired invoices handed to `escoar` as the walk goes, instead
+  // of all held until its end (for a walk of invoices alone).
+  void SetEscoar(kux::TGrupoLancamento::Escoadouro escoar, int lote) {
+    FEscoar = std::move(escoar);
+    FLoteEscoar = lote;
+  }
 
  private:
   struct TabelaCtb {
@@ -96,6 +102,8 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   int FEscritorio = -1;
   QDate FInicio, FFim;
   int FDestino = 0;
+  kux::TGrupoLancamento::Escoadouro FEscoar;
+  int FLoteEscoar = 0;
   QString FNumeroDcto;
   qint64 FCodigoCabecalho = 0;
   int FProblemas = 0;
