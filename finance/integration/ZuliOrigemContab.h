@@ -74,6 +74,8 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
 
   // The invoices of "pNotasNS" ("series|number;..."), when a run names its own.
   void LerNotas();
+  // " and (...)": each series' range of those invoices on SN, its values added to `binds`.
+  QString FaixasDaLista(QVariantList& binds) const;
   void CarregarConfiguracao();
   void CarregarTabelas();
   void GerarFaturamento(int forma);
