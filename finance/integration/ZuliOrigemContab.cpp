@@ -157,6 +157,7 @@ void TZuliOrigemContab::CarregarTabelas() {
   FContaCusto.clear();
   FDescricoes.clear();
   FContasPessoa.clear();
+  FContasNovas.Esquecer();
   QSqlQuery q =
       con.ExecuteQuery(QStringLiteral("select CODIGOTABCTBFIN, CONTACTB, CODIGOHISTCTB, COMPLHISTCTB from TABELACTBFIN"
                                       " where CODIGOESCRIT = ?"),
@@ -264,8 +265,7 @@ qint64 TZuliOrigemContab::ContaDoCliente(qint64 cliente, const QString& document
   }
   auto conta = FContasPessoa.constFind(*pessoa);
   if (conta == FContasPessoa.constEnd())
-    conta = FContasPessoa.insert(
-        *pessoa, kux::GerarNovaContaCtbParaPessoa(FEmpresa, static_cast<int>(*pessoa), QLatin1Char('C')));
+    conta = FContasPessoa.insert(*pessoa, FContasNovas.Conta(FEmpresa, static_cast<int>(*pessoa), QLatin1Char('C')));
   return *conta;
 }
 

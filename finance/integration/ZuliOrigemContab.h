@@ -126,7 +126,8 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   QHash<qint64, std::vector<Rateio>> FContaCusto;
   QHash<QString, std::vector<Rateio>> FRateioServico;  // "client|service" of the current form
   QHash<QString, QString> FDescricoes;
-  QHash<qint64, qint64> FContasPessoa;              // person -> own account, once per run
+  QHash<qint64, qint64> FContasPessoa;  // person -> own account, once per run
+  kux::TnContasPessoa FContasNovas;
   QSet<QString> FNotas;                             // "series|number" of a run's invoices
   QMap<QString, std::pair<int, int>> FSeriesNotas;  // series -> lowest and highest number
 

@@ -473,6 +473,10 @@ void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoCo
 // ---- persons' accounts
 
 qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {
+  return TnContasPessoa().Conta(empresa, pessoa, tipo);
+}
+
+qint64 TnContasPessoa::Conta(int empresa, int pessoa, QChar tipo) {
   TnDMConexao& con = nDMConexao();
   // In the caller's transaction the lookups stay prepared: a billing run makes
   // thousands of accounts, one statement text each.
@@ -484,14 +488,17 @@ qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {
     guarda.commit();
     return existente->at(0).toLongLong();
   }
-  QString classifGrupo;
-  const auto cfg = con.PrimeiraLinha(
-      QStringLiteral("select p.CLASSIFCONTA from CFGPLANOESPEC c join PLANOESPEC p on p.CODIGOEMPRESA = c.CODIGOEMPRESA"
-                     " and p.CONTACTB = c.CODIGOGRUPESSOA where c.CODIGOEMPRESA = ?"),
-      {empresa});
-  if (cfg && !cfg->isEmpty()) classifGrupo = cfg->at(0).toString().trimmed();
-  const qint64 conta = KeyDrawer(con).Proximo(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"),
-                                              QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
+  auto grupo = FGrupos.constFind(empresa);
+  if (grupo == FGrupos.constEnd()) {
+    const auto cfg = con.PrimeiraLinha(
+        QStringLiteral("select p.CLASSIFCONTA from CFGPLANOESPEC c join PLANOESPEC p on p.CODIGOEMPRESA ="
+                       " c.CODIGOEMPRESA and p.CONTACTB = c.CODIGOGRUPESSOA where c.CODIGOEMPRESA = ?"),
+        {empresa});
+    grupo = FGrupos.insert(empresa, cfg && !cfg->isEmpty() ? cfg->at(0).toString().trimmed() : QString());
+  }
+  const QString& classifGrupo = *grupo;
+  const qint64 conta = FChaves.Proximo(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"),
+                                       QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
   QString nome;
   const auto p = con.PrimeiraLinha(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
   if (p && !p->isEmpty()) nome = p->at(0).toString().trimmed();

@@ -6,6 +6,7 @@
 // KUXLCTOCTB with their shares and the document's link row). Shared by every
 // library that posts documents to accounting.
 #include <platform/decimal.h>
+#include <platform/finance/keys.h>
 #include <platform/finance/types.h>
 #include <platform/msgtree.h>
 
@@ -234,5 +235,22 @@ void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoCo
 // there when missing: kind "C" client, "F" supplier. Codes of the persons'
 // accounts are drawn inside the caller's transaction.
 qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo);
+
+// The same for the many persons of one walk, in the caller's transaction:
+// each company's group classification read once and its codes counted on
+// from the first draw.
+class TnContasPessoa {
+ public:
+  qint64 Conta(int empresa, int pessoa, QChar tipo);
+  // For a new walk (the transaction of the last may have been rolled back).
+  void Esquecer() {
+    FChaves.Esquecer();
+    FGrupos.clear();
+  }
+
+ private:
+  KeyDrawer FChaves;
+  QHash<int, QString> FGrupos;  // company -> classification of its persons' group
+};
 
 }  // namespace kux
