@@ -13,11 +13,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace platform;
 
 namespace {
 
 enum Destino { Exportacao = 1, Integracao = 2, Gerados = 3 };
+
+// Invoices whose entries are written together: a billing run's slice holds
+// a few of these at a time, never all its postings.
+constexpr int kNotasPorGravacao = 500;
 
 }  // namespace
 
@@ -124,8 +130,18 @@ void TZuliDPGerarContabilizacao::Executar() {
   origem.SetGerarRecebimentos(escolhido("2"));
   origem.SetGerarInscFederal(Param("pGerarInscFederal").GetAsString().trimmed() == QLatin1String("1"));
   origem.SetDestino(destino);
+  kux::TnDestinoContabGerado gerado;
+  // Invoices alone come one after the other: each is written soon after it
+  // is paired, all in one transaction, so that a refusal of the origin
+  // leaves none of them (nor the persons' new accounts).
+  std::optional<TransactionGuard> escoamento;
+  if (destino == Gerados && escolhido("0") && !escolhido("1") && !escolhido("2")) {
+    escoamento.emplace(nDMConexao());
+    origem.SetEscoar([&gerado](const std::vector<kux::TDocumentoContab>& d) { gerado.Gravar(d); }, kNotasPorGravacao);
+  }
   // Generated first: a refusal of the origin leaves every earlier entry in place.
   origem.Gerar();
+  if (escoamento) escoamento->commit();
   const auto& documentos = origem.Grupo().Documentos();
 
   switch (destino) {
@@ -170,8 +186,7 @@ void TZuliDPGerarContabilizacao::Executar() {
       break;
     }
     case Gerados: {
-      kux::TnDestinoContabGerado gerado;
-      gerado.Gravar(documentos);
+      if (!escoamento) gerado.Gravar(documentos);
       FGravados = gerado.Gravados();
       break;
     }

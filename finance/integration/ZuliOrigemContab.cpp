@@ -72,8 +72,18 @@ void TZuliOrigemContab::LerNotas() {
   }
 }
 
+QString TZuliOrigemContab::FaixasDaLista(QVariantList& binds) const {
+  QStringList faixas;
+  for (auto it = FSeriesNotas.cbegin(); it != FSeriesNotas.cend(); ++it) {
+    faixas << QStringLiteral("(SN.SERIENS = ? and SN.NUMERONS between ? and ?)");
+    binds << it.key() << it->first << it->second;
+  }
+  return QStringLiteral(" and (%1)").arg(faixas.join(QStringLiteral(" or ")));
+}
+
 void TZuliOrigemContab::Gerar() {
   FGrupo.Limpar();
+  if (FEscoar) FGrupo.Escoar(FEscoar, FLoteEscoar);
   LerNotas();
   if (FErrosRateio) FErrosRateio->emptyDataSet();
   FProblemas = 0;
@@ -101,6 +111,10 @@ void TZuliOrigemContab::Gerar() {
   }
   if (FProblemas > 0)
     throw Error(QStringLiteral("Foram encontrados (%1) registros com problemas. Operação abortada!").arg(FProblemas));
+  if (FEscoar) {
+    FGrupo.Concluir(FMensagens);
+    return;
+  }
   // A run's invoices are paired and written: their postings are held once.
   FGrupo.GerarPartidasDobradas(FMensagens, FSeriesNotas.isEmpty());
 }
@@ -143,6 +157,7 @@ void TZuliOrigemContab::CarregarTabelas() {
   FContaCusto.clear();
   FDescricoes.clear();
   FContasPessoa.clear();
+  FContasNovas.Esquecer();
   QSqlQuery q =
       con.ExecuteQuery(QStringLiteral("select CODIGOTABCTBFIN, CONTACTB, CODIGOHISTCTB, COMPLHISTCTB from TABELACTBFIN"
                                       " where CODIGOESCRIT = ?"),
@@ -161,15 +176,39 @@ void TZuliOrigemContab::CarregarTabelas() {
                                       " from SERVICOESCRITCTB where CODIGOESCRIT = ?"),
                        {FEscritorio});
   while (q.next()) FServicos.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt()});
-  q = con.ExecuteQuery(QStringLiteral("select CODIGOPESSOAFIN, coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO"));
+  // A run's own invoices need the persons and accounts of their clients
+  // alone: a run of many slices would read the whole register for each.
+  QVariantList bindsNotas{FEscritorio};
+  const QString notasDaLista = FSeriesNotas.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(
+                                         " from SERVICONOTA SN join PESSOAFINANCEIRO PC on PC.CODIGOPESSOAFIN ="
+                                         " SN.CODIGOCLIENTE where SN.CODIGOESCRIT = ?") +
+                                         FaixasDaLista(bindsNotas);
+  if (notasDaLista.isEmpty())
+    q = con.ExecuteQuery(QStringLiteral("select CODIGOPESSOAFIN, coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO"));
+  else
+    q = con.ExecuteQuery(
+        QStringLiteral("select distinct PC.CODIGOPESSOAFIN, coalesce(PC.CODIGOPESSOA, 0)") + notasDaLista, bindsNotas);
   while (q.next()) FPessoas.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
   q = con.ExecuteQuery(QStringLiteral("select CODIGOEMPRESA from CFGPLANOESPEC"));
   while (q.next()) FEmpresasPlanoEspec.insert(q.value(0).toInt());
   // The clients' accounts already made, read at once; a person with more than one is asked for on its own.
-  q = con.ExecuteQuery(QStringLiteral("select CODIGOPESSOA, min(CONTACTB) from PLANOESPEC where CODIGOEMPRESA = ?"
-                                      " and TIPOPESSOA = 'C' and CODIGOPESSOA is not null group by CODIGOPESSOA"
-                                      " having count(*) = 1"),
-                       {FEmpresa});
+  if (notasDaLista.isEmpty()) {
+    q = con.ExecuteQuery(QStringLiteral("select CODIGOPESSOA, min(CONTACTB) from PLANOESPEC where CODIGOEMPRESA = ?"
+                                        " and TIPOPESSOA = 'C' and CODIGOPESSOA is not null group by CODIGOPESSOA"
+                                        " having count(*) = 1"),
+                         {FEmpresa});
+  } else {
+    QVariantList binds{FEmpresa, FEscritorio};
+    const QString sql = QStringLiteral(
+                            "select PC.CODIGOPESSOA, min(E.CONTACTB) from SERVICONOTA SN join PESSOAFINANCEIRO PC on"
+                            " PC.CODIGOPESSOAFIN = SN.CODIGOCLIENTE join PLANOESPEC E on E.CODIGOEMPRESA = ? and"
+                            " E.CODIGOPESSOA = PC.CODIGOPESSOA and E.TIPOPESSOA = 'C' where SN.CODIGOESCRIT = ?") +
+                        FaixasDaLista(binds) +
+                        QStringLiteral(" group by PC.CODIGOPESSOA having count(distinct E.CONTACTB) = 1");
+    q = con.ExecuteQuery(sql, binds);
+  }
   while (q.next()) FContasPessoa.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
   if (FReceber) {
     q =
@@ -226,8 +265,7 @@ qint64 TZuliOrigemContab::ContaDoCliente(qint64 cliente, const QString& document
   }
   auto conta = FContasPessoa.constFind(*pessoa);
   if (conta == FContasPessoa.constEnd())
-    conta = FContasPessoa.insert(
-        *pessoa, kux::GerarNovaContaCtbParaPessoa(FEmpresa, static_cast<int>(*pessoa), QLatin1Char('C')));
+    conta = FContasPessoa.insert(*pessoa, FContasNovas.Conta(FEmpresa, static_cast<int>(*pessoa), QLatin1Char('C')));
   return *conta;
 }
 
@@ -383,14 +421,7 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
     binds << serieFiltro << Inteiro(FParams, "pNumeroNS", 0);
   }
   // A run's own invoices: each series' range here, the exact list below.
-  if (!FSeriesNotas.isEmpty()) {
-    QStringList faixas;
-    for (auto it = FSeriesNotas.cbegin(); it != FSeriesNotas.cend(); ++it) {
-      faixas << QStringLiteral("(SN.SERIENS = ? and SN.NUMERONS between ? and ?)");
-      binds << it.key() << it->first << it->second;
-    }
-    filtro += QStringLiteral(" and (%1)").arg(faixas.join(QStringLiteral(" or ")));
-  }
+  if (!FSeriesNotas.isEmpty()) filtro += FaixasDaLista(binds);
   auto notas = con.ExecuteQueryView(
       QStringLiteral("select SN.SERIENS, SN.NUMERONS, SN.CODIGOCLIENTE, PC.NOME, PC.INSCFEDERAL, SN.DATAEMISSAONS,"
                      " SN.CODIGOCAIXACONTA, SN.VALORLIQUIDO, SN.OBSERVNOTA, SN.VALORIRRF, SN.VALORCSLL, SN.VALORPIS,"

@@ -54,6 +54,12 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
                                                             const QString& nomeServico);
 
   void SetDestino(int destino) { FDestino = destino; }
+  // Each `lote` paired invoices handed to `escoar` as the walk goes, instead
+  // of all held until its end (for a walk of invoices alone).
+  void SetEscoar(kux::TGrupoLancamento::Escoadouro escoar, int lote) {
+    FEscoar = std::move(escoar);
+    FLoteEscoar = lote;
+  }
 
  private:
   struct TabelaCtb {
@@ -68,6 +74,8 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
 
   // The invoices of "pNotasNS" ("series|number;..."), when a run names its own.
   void LerNotas();
+  // " and (...)": each series' range of those invoices on SN, its values added to `binds`.
+  QString FaixasDaLista(QVariantList& binds) const;
   void CarregarConfiguracao();
   void CarregarTabelas();
   void GerarFaturamento(int forma);
@@ -96,6 +104,8 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   int FEscritorio = -1;
   QDate FInicio, FFim;
   int FDestino = 0;
+  kux::TGrupoLancamento::Escoadouro FEscoar;
+  int FLoteEscoar = 0;
   QString FNumeroDcto;
   qint64 FCodigoCabecalho = 0;
   int FProblemas = 0;
@@ -116,7 +126,8 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   QHash<qint64, std::vector<Rateio>> FContaCusto;
   QHash<QString, std::vector<Rateio>> FRateioServico;  // "client|service" of the current form
   QHash<QString, QString> FDescricoes;
-  QHash<qint64, qint64> FContasPessoa;              // person -> own account, once per run
+  QHash<qint64, qint64> FContasPessoa;  // person -> own account, once per run
+  kux::TnContasPessoa FContasNovas;
   QSet<QString> FNotas;                             // "series|number" of a run's invoices
   QMap<QString, std::pair<int, int>> FSeriesNotas;  // series -> lowest and highest number
 

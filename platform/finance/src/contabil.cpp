@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
 
 using namespace platform;
@@ -96,13 +97,65 @@ void TGrupoLancamento::Adicionar(const TLancamentoContab& lancamento) {
     l.valor = -l.valor;
     l.ladoPessoa = -l.ladoPessoa;
   }
-  FLancamentos.push_back(std::move(l));
+  if (!FEscoar) {
+    FLancamentos.push_back(std::move(l));
+    return;
+  }
+  QString chave = ChaveDocumento(l);
+  if (chave != FChaveAberta) {
+    FecharDocumento();
+    // Pairing it apart from its first postings would change its pairs.
+    if (FFechados.contains(chave))
+      throw Error(QStringLiteral("Lançamentos de %1 fora de sequência na contabilização.").arg(l.Documento()));
+    FChaveAberta = std::move(chave);
+  }
+  FAberto.lancamentos.push_back(std::move(l));
 }
 
 void TGrupoLancamento::Limpar() {
   FLancamentos.clear();
   FDocumentos.clear();
   FDesbalanceados = 0;
+  FEscoar = nullptr;
+  FLote = 0;
+  FChaveAberta.clear();
+  FAberto = {};
+  FFechados.clear();
+  FRecusas.clear();
+}
+
+bool TGrupoLancamento::Parear(TDocumentoContab& doc, QString& recusa) {
+  Decimal debitos, creditos;
+  std::vector<int> d, c;
+  for (int i = 0; i < static_cast<int>(doc.lancamentos.size()); ++i) {
+    const TLancamentoContab& l = doc.lancamentos[i];
+    if (l.EhDebito()) {
+      debitos += l.valor;
+      d.push_back(i);
+    } else {
+      creditos += l.valor;
+      c.push_back(i);
+    }
+  }
+  if (debitos != creditos) {
+    recusa = QStringLiteral(
+                 "Lançamentos de %1 não conferem: débitos %2, créditos %3, diferença %4. "
+                 "Documento não contabilizado.")
+                 .arg(doc.Primeiro().Documento(), Br(debitos), Br(creditos), Br((debitos - creditos).abs()));
+    return false;
+  }
+  size_t i = 0, j = 0;
+  Decimal restoD = d.empty() ? Decimal() : doc.lancamentos[d[0]].valor;
+  Decimal restoC = c.empty() ? Decimal() : doc.lancamentos[c[0]].valor;
+  while (i < d.size() && j < c.size()) {
+    const Decimal v = restoD < restoC ? restoD : restoC;
+    doc.partidas.push_back({d[i], c[j], v});
+    restoD -= v;
+    restoC -= v;
+    if (restoD.isZero() && ++i < d.size()) restoD = doc.lancamentos[d[i]].valor;
+    if (restoC.isZero() && ++j < c.size()) restoC = doc.lancamentos[c[j]].valor;
+  }
+  return true;
 }
 
 void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens, bool manterLancamentos) {
@@ -128,41 +181,48 @@ void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens, bool manter
   std::vector<TDocumentoContab> balanceados;
   balanceados.reserve(FDocumentos.size());
   for (TDocumentoContab& doc : FDocumentos) {
-    Decimal debitos, creditos;
-    std::vector<int> d, c;
-    for (int i = 0; i < static_cast<int>(doc.lancamentos.size()); ++i) {
-      const TLancamentoContab& l = doc.lancamentos[i];
-      if (l.EhDebito()) {
-        debitos += l.valor;
-        d.push_back(i);
-      } else {
-        creditos += l.valor;
-        c.push_back(i);
-      }
-    }
-    if (debitos != creditos) {
+    QString recusa;
+    if (!Parear(doc, recusa)) {
       ++FDesbalanceados;
-      if (mensagens)
-        mensagens->add(TnTipoMensagem::ntMsgErro,
-                       QStringLiteral("Lançamentos de %1 não conferem: débitos %2, créditos %3, diferença %4. "
-                                      "Documento não contabilizado.")
-                           .arg(doc.Primeiro().Documento(), Br(debitos), Br(creditos), Br((debitos - creditos).abs())));
+      if (mensagens) mensagens->add(TnTipoMensagem::ntMsgErro, recusa);
       continue;
-    }
-    size_t i = 0, j = 0;
-    Decimal restoD = d.empty() ? Decimal() : doc.lancamentos[d[0]].valor;
-    Decimal restoC = c.empty() ? Decimal() : doc.lancamentos[c[0]].valor;
-    while (i < d.size() && j < c.size()) {
-      const Decimal v = restoD < restoC ? restoD : restoC;
-      doc.partidas.push_back({d[i], c[j], v});
-      restoD -= v;
-      restoC -= v;
-      if (restoD.isZero() && ++i < d.size()) restoD = doc.lancamentos[d[i]].valor;
-      if (restoC.isZero() && ++j < c.size()) restoC = doc.lancamentos[c[j]].valor;
     }
     balanceados.push_back(std::move(doc));
   }
   FDocumentos = std::move(balanceados);
+}
+
+void TGrupoLancamento::Escoar(Escoadouro escoar, int lote) {
+  Limpar();
+  FEscoar = std::move(escoar);
+  FLote = std::max(lote, 1);
+}
+
+void TGrupoLancamento::FecharDocumento() {
+  if (FAberto.lancamentos.empty()) return;
+  FFechados.insert(FChaveAberta);
+  QString recusa;
+  if (Parear(FAberto, recusa)) {
+    FDocumentos.push_back(std::move(FAberto));
+  } else {
+    ++FDesbalanceados;
+    FRecusas << recusa;
+  }
+  FAberto = {};
+  if (static_cast<int>(FDocumentos.size()) >= FLote) {
+    FEscoar(FDocumentos);
+    FDocumentos.clear();
+  }
+}
+
+void TGrupoLancamento::Concluir(MessageList* mensagens) {
+  if (!FEscoar) return;
+  FecharDocumento();
+  if (!FDocumentos.empty()) FEscoar(FDocumentos);
+  FDocumentos.clear();
+  if (mensagens)
+    for (const QString& r : FRecusas) mensagens->add(TnTipoMensagem::ntMsgErro, r);
+  FRecusas.clear();
 }
 
 void TnGerente::Gerar(TnOrigemContab& origem, TnDestinoContab& destino) {
@@ -292,7 +352,6 @@ void GravarRateios(TnDMConexao& con, qint64 chave, int& seq, const QChar lado, c
 void TnDestinoContabGerado::Gravar(const std::vector<TDocumentoContab>& documentos) {
   TnDMConexao& con = nDMConexao();
   TransactionGuard guarda(con);
-  FGravados = 0;
   qint64 proxima = ReservarChaves(con, QStringLiteral("GEN_KUXLCTOCTB"), documentos);
   if (proxima == 0) {
     guarda.commit();
@@ -414,23 +473,35 @@ void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoCo
 // ---- persons' accounts
 
 qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {
+  return TnContasPessoa().Conta(empresa, pessoa, tipo);
+}
+
+qint64 TnContasPessoa::Conta(int empresa, int pessoa, QChar tipo) {
   TnDMConexao& con = nDMConexao();
-  QSqlQuery q = con.ExecuteQuery(
+  // In the caller's transaction the lookups stay prepared: a billing run makes
+  // thousands of accounts, one statement text each.
+  TransactionGuard guarda(con);
+  const auto existente = con.PrimeiraLinha(
       QStringLiteral("select CONTACTB from PLANOESPEC where CODIGOEMPRESA = ? and CODIGOPESSOA = ? and TIPOPESSOA = ?"),
       {empresa, pessoa, QString(tipo)});
-  if (q.next()) return q.value(0).toLongLong();
-  TransactionGuard guarda(con);
-  QString classifGrupo;
-  QSqlQuery cfg = con.ExecuteQuery(
-      QStringLiteral("select p.CLASSIFCONTA from CFGPLANOESPEC c join PLANOESPEC p on p.CODIGOEMPRESA = c.CODIGOEMPRESA"
-                     " and p.CONTACTB = c.CODIGOGRUPESSOA where c.CODIGOEMPRESA = ?"),
-      {empresa});
-  if (cfg.next()) classifGrupo = cfg.value(0).toString().trimmed();
-  const qint64 conta = KeyDrawer(con).Proximo(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"),
-                                              QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
+  if (existente && !existente->isEmpty()) {
+    guarda.commit();
+    return existente->at(0).toLongLong();
+  }
+  auto grupo = FGrupos.constFind(empresa);
+  if (grupo == FGrupos.constEnd()) {
+    const auto cfg = con.PrimeiraLinha(
+        QStringLiteral("select p.CLASSIFCONTA from CFGPLANOESPEC c join PLANOESPEC p on p.CODIGOEMPRESA ="
+                       " c.CODIGOEMPRESA and p.CONTACTB = c.CODIGOGRUPESSOA where c.CODIGOEMPRESA = ?"),
+        {empresa});
+    grupo = FGrupos.insert(empresa, cfg && !cfg->isEmpty() ? cfg->at(0).toString().trimmed() : QString());
+  }
+  const QString& classifGrupo = *grupo;
+  const qint64 conta = FChaves.Proximo(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"),
+                                       QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
   QString nome;
-  QSqlQuery p = con.ExecuteQuery(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
-  if (p.next()) nome = p.value(0).toString().trimmed();
+  const auto p = con.PrimeiraLinha(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
+  if (p && !p->isEmpty()) nome = p->at(0).toString().trimmed();
   if (nome.isEmpty()) nome = QStringLiteral("PESSOA %1").arg(pessoa);
   con.ExecuteDirect(
       QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA,"

@@ -6,13 +6,16 @@
 // KUXLCTOCTB with their shares and the document's link row). Shared by every
 // library that posts documents to accounting.
 #include <platform/decimal.h>
+#include <platform/finance/keys.h>
 #include <platform/finance/types.h>
 #include <platform/msgtree.h>
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -89,15 +92,38 @@ class TGrupoLancamento {
   void GerarPartidasDobradas(platform::MessageList* mensagens, bool manterLancamentos = true);
   void Limpar();
 
+  // For a walk that adds each document's postings one after the other: each
+  // document is paired as the next begins and every `lote` balanced ones go
+  // to `escoar`, so that a long run never holds all its postings. The pairs,
+  // their order and the messages (given at Concluir, after the walk's own)
+  // are those of GerarPartidasDobradas; a document met again after another
+  // began raises. Limpar ends it.
+  using Escoadouro = std::function<void(const std::vector<TDocumentoContab>&)>;
+  void Escoar(Escoadouro escoar, int lote);
+  // The last documents paired and handed over; the unbalanced ones named.
+  void Concluir(platform::MessageList* mensagens);
+
   const std::vector<TLancamentoContab>& Lancamentos() const { return FLancamentos; }
   // After the pairing: the balanced documents, in the order they were first posted.
   const std::vector<TDocumentoContab>& Documentos() const { return FDocumentos; }
   int Desbalanceados() const { return FDesbalanceados; }
 
  private:
+  // Pairs the document's debits against its credits; false, and the text of
+  // its message in `recusa`, when its sides differ.
+  static bool Parear(TDocumentoContab& doc, QString& recusa);
+  void FecharDocumento();
+
   std::vector<TLancamentoContab> FLancamentos;
   std::vector<TDocumentoContab> FDocumentos;
   int FDesbalanceados = 0;
+  // While a walk is streamed: the open document and the keys of those closed.
+  Escoadouro FEscoar;
+  int FLote = 0;
+  QString FChaveAberta;
+  TDocumentoContab FAberto;
+  QSet<QString> FFechados;
+  QStringList FRecusas;
 };
 
 // What an origin of documents gives the manager.
@@ -177,7 +203,9 @@ class TnDestinoContabIntegra : public TnDestinoContab {
 // transaction.
 class TnDestinoContabGerado : public TnDestinoContab {
  public:
+  // May be called again for the next documents of a run, in one transaction.
   void Gravar(const std::vector<TDocumentoContab>& documentos) override;
+  // The pairs written by every call.
   int Gravados() const { return FGravados; }
 
   // Removes a document's generated entries, their shares and its link rows.
@@ -207,5 +235,22 @@ void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoCo
 // there when missing: kind "C" client, "F" supplier. Codes of the persons'
 // accounts are drawn inside the caller's transaction.
 qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo);
+
+// The same for the many persons of one walk, in the caller's transaction:
+// each company's group classification read once and its codes counted on
+// from the first draw.
+class TnContasPessoa {
+ public:
+  qint64 Conta(int empresa, int pessoa, QChar tipo);
+  // For a new walk (the transaction of the last may have been rolled back).
+  void Esquecer() {
+    FChaves.Esquecer();
+    FGrupos.clear();
+  }
+
+ private:
+  KeyDrawer FChaves;
+  QHash<int, QString> FGrupos;  // company -> classification of its persons' group
+};
 
 }  // namespace kux
