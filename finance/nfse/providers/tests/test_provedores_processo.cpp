@@ -574,7 +574,7 @@ class ProvedorQueNaoLimpa : public zuli::nfse::provedores::TZuliDPGerarArqRPSPro
 };
 
 TEST_F(Provedores, ElementosVaziosSaemMesmoComALimpezaDesligada) {
-  Sistema(51);
+  SistemaNfse(51);
   ProvedorQueNaoLimpa p;
   p.DataModuleCreate();
   for (const auto& [alias, valor] :

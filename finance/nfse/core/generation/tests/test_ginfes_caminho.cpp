@@ -66,23 +66,17 @@ struct Ginfes {
   }
 };
 
-class RelogioInstantaneo : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int) override {}
-};
+using zuli::test::Relogio;
 
 class CaminhoGinfes : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    const auto& pki = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", pki.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    nfse_teste::UsarCertificadoDoEscritorio();
     Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
     Settings::current().sync();
   }
-  RelogioInstantaneo relogio;
+  Relogio relogio;
   ClockGuard guarda{relogio};
 };
 
