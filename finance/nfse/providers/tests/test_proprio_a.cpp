@@ -110,9 +110,7 @@ class Betha1 : public zuli::test::BaseRpsServico {
         " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) VALUES (3, 'REEMBOLSO', 0, 2, '0', '0', '0', '0', 1)");
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 2, CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8200 WHERE CODIGOMUNIC = 8200");
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = NULL, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");

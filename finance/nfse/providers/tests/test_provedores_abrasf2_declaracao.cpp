@@ -73,9 +73,7 @@ class Declaracao : public zuli::test::BaseRpsServico {
         " VALUES ('EX', 9001, 9999001, 'LONGE', 9999001, 9001)");
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET TIPOINSCR = 2, INSCRFEDERAL = '11.222.333/0001-81'");
     FConexao->ExecuteDirect(

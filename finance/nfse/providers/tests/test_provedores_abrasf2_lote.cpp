@@ -107,9 +107,7 @@ class Abrasf2 : public zuli::test::BaseRpsServico {
   }
   static TnDMConexao* FConexao_() { return &nDMConexao(); }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
     FConexao->ExecuteDirect(
@@ -194,12 +192,7 @@ class Abrasf2 : public zuli::test::BaseRpsServico {
   // answer's log with it, one request, no protocol and nothing marked.
   void RespostasDoEnvio(int sistema, const std::string& acao, const std::string& recusa, bool comCertificado) {
     const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
-    struct Resposta {
-      std::string corpo;
-      int status;
-      QStringList esperado;
-    };
-    const Resposta respostas[] = {
+    const zuli::test::RespostaDoServico respostas[] = {
         {recusa,
          200,
          {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
@@ -207,7 +200,7 @@ class Abrasf2 : public zuli::test::BaseRpsServico {
         {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
         {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
     };
-    for (const Resposta& r : respostas) {
+    for (const zuli::test::RespostaDoServico& r : respostas) {
       SCOPED_TRACE(r.corpo);
       FFake->Limpar();
       FFake->Responder("/envio", acao, r.corpo, r.status);

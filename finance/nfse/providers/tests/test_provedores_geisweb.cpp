@@ -6,7 +6,7 @@
 #include "ZuliNFSeFactory.h"
 #include "ZuliRegistroFixo.h"
 #include "nfse_fake.h"
-#include "rps_lote_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -19,26 +19,14 @@ class Relogio : public Clock {
   void sleepFor(int) override {}
 };
 
-class GeisWeb : public zuli::test::BaseRpsLote {
+class GeisWeb : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    FFake = new platform::test::FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 10")) return;
-    nDMConexao().ExecuteDirect(
-        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
-        " VALUES ('SC', 8300, 4216602, ?, 4216602, 8300)",
-        {QStringLiteral("São José")});
-    cliente(10, "SC", 8300);
-    contrato(1, 10);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    AbrirSuite(false);
+    ClienteDeSaoJose();
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 28 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect(
@@ -54,7 +42,6 @@ class GeisWeb : public zuli::test::BaseRpsLote {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
 
-  static inline platform::test::FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };

@@ -100,9 +100,7 @@ class Lotes : public zuli::test::BaseRpsServico {
     NovosClientes({8200});
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect(
@@ -317,17 +315,12 @@ TEST_P(Familia, RespostasDoEnvio) {
   const Sistema& s = GetParam();
   Notas(1, 3);
   const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
-  struct Resposta {
-    std::string corpo;
-    int status;
-    QStringList esperado;
-  };
-  const Resposta respostas[] = {
+  const zuli::test::RespostaDoServico respostas[] = {
       {Recusado(s), 200, {"devido a 2 problema(s).", "Para mais informações, consulte o arquivo: " + log}},
       {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
       {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
   };
-  for (const Resposta& r : respostas) {
+  for (const zuli::test::RespostaDoServico& r : respostas) {
     SCOPED_TRACE(r.corpo);
     FFake->Limpar();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");

@@ -52,9 +52,7 @@ class NotaANota : public zuli::test::BaseRpsServico {
     NovosClientes({8105, 8105});
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET AEDFESCRIT = '1234567' WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE SERVICOCONTRATO SET CFPS = '9201'");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '32220000'");

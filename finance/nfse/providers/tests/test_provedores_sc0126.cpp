@@ -87,9 +87,7 @@ class Itajai : public zuli::test::BaseRpsServico {
       con.ExecuteDirect(QString::fromUtf8(sql));
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 12 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect(
         "UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 4, NUMEROLOTE = 6, SOMARDESCONTOS = '1',"

@@ -69,13 +69,7 @@ class Texto : public zuli::test::BaseRpsLote {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 10")) return;
-    nDMConexao().ExecuteDirect(
-        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
-        " VALUES ('SC', 8300, 4216602, ?, 4216602, 8300)",
-        {QStringLiteral("São José")});
-    cliente(10, "SC", 8300);
-    contrato(1, 10);
+    ClienteDeSaoJose();
   }
   void Preparar(int sistema) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});

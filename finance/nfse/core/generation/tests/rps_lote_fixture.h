@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <initializer_list>
+#include <string>
 
 #include "ZuliNFSeFactory.h"
 #include "rps_fixture.h"
@@ -19,6 +20,13 @@ struct Recusa {
   const char* nome;
   const char* sql;
   const char* mensagem;
+};
+
+// A service's answer to a send, and the lines the run's messages then hold.
+struct RespostaDoServico {
+  std::string corpo;
+  int status;
+  QStringList esperado;
 };
 
 class BaseRpsLote : public BaseRps {
@@ -51,6 +59,16 @@ class BaseRpsLote : public BaseRps {
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, ?, ?, ?)",
         {QString::fromUtf8(descricao), QString::fromLatin1(ambiente), chaves});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+  }
+  // Client 10 in São José (SC) with its contract with office 1, once per database.
+  static void ClienteDeSaoJose() {
+    if (platform::nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 10")) return;
+    platform::nDMConexao().ExecuteDirect(
+        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
+        " VALUES ('SC', 8300, 4216602, ?, 4216602, 8300)",
+        {QStringLiteral("São José")});
+    cliente(10, "SC", 8300);
+    contrato(1, 10);
   }
   static void SistemaNfse(int codigo) {
     platform::nDMConexao().ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});

@@ -139,14 +139,7 @@ class LoteGinfes : public zuli::test::BaseRps {
         {numero});
   }
   std::unique_ptr<GeradorGinfes> gerador(int inicio, int fim, bool enviar) {
-    auto g = std::make_unique<GeradorGinfes>();
-    g->DataModuleCreate();
-    g->Param("pCodigoEscrit").SetAsString("1");
-    g->Param("pSerieNF").SetAsString("A");
-    g->Param("pNumNotaInicio").SetAsInteger(inicio);
-    g->Param("pNumNotaFinal").SetAsInteger(fim);
-    g->Param("pLote").SetAsInteger(10);
-    g->Param("pPath").SetAsString(FPasta.path());
+    auto g = BaseRps::gerador<GeradorGinfes>("A", inicio, fim);
     g->FCtx.FSistemaNFSe = 6;
     g->FCtx.FIgnorarEnvio = !enviar;
     return g;

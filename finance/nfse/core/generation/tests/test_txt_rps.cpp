@@ -45,15 +45,7 @@ class LoteTxt : public zuli::test::BaseRps {
   }
   template <class G>
   std::unique_ptr<G> gerador(int inicio, int fim) {
-    auto g = std::make_unique<G>();
-    g->DataModuleCreate();
-    g->Param("pCodigoEscrit").SetAsString("1");
-    g->Param("pSerieNF").SetAsString("A");
-    g->Param("pNumNotaInicio").SetAsInteger(inicio);
-    g->Param("pNumNotaFinal").SetAsInteger(fim);
-    g->Param("pLote").SetAsInteger(10);
-    g->Param("pPath").SetAsString(FPasta.path());
-    return g;
+    return BaseRps::gerador<G>("A", inicio, fim);
   }
   QStringList linhas(const QString& arquivo) {
     const QString texto = fromCp1252(Nutilarquivo::LerBytes(arquivo));

@@ -15,15 +15,13 @@ using namespace zuli::escritorio_teste;
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = SistemaDoTeste(con);
   QStringList cfg;
   for (const char* chave : {"UrlEnvio", "UrlConsultaSituacao", "UrlConsultaLote", "UrlCancelarNfse", "Url"})
-    cfg << QStringLiteral("%1=%2/%1").arg(QString::fromLatin1(chave), url);
+    cfg << QString::fromLatin1(chave) + "=" + Endereco(QStringLiteral("/") + QString::fromLatin1(chave));
   // The office's keys of the providers that identify it by one (Memory, RLZ, EddyData).
   cfg << QStringLiteral("hashValidador=hv-teste") << QStringLiteral("Chave=ch-teste")
       << QStringLiteral("token=tk-teste");
-  n += ConfiguracaoDoTeste(con, 79, "1", cfg);
+  int n = EscritorioDoTeste(con, 79, "1", cfg);
   n += Complementos(con);
   // PublicSoft asks the exigibility and the special regime of every RPS.
   if (qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 152)

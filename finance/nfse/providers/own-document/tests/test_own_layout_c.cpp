@@ -14,7 +14,7 @@
 #include "ZuliWsdlSP0032.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
-#include "rps_lote_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -39,22 +39,11 @@ struct TempoLimite {
   bool FAtivo;
 };
 
-class OwnLayout : public zuli::test::BaseRpsLote {
+class OwnLayout : public zuli::test::BaseRpsServico {
  protected:
-  static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().sync();
-    FFake = new FakeNfse;
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
-  }
+  static void SetUpTestSuite() { AbrirSuite(false); }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
     FConexao->ExecuteDirect(
@@ -143,7 +132,6 @@ class OwnLayout : public zuli::test::BaseRpsLote {
     return r;
   }
 
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };

@@ -17,14 +17,11 @@ using namespace zuli::escritorio_teste;
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
   const int sistema = qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA");
-  int n = SistemaDoTeste(con);
-  n += con.ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '25300'");
   const QStringList cfg{
-      QStringLiteral("URLEnvio=%1/envio").arg(url),
-      QStringLiteral("URLConsulta=%1/consulta").arg(url),
-      QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
+      "URLEnvio=" + Endereco("/envio"),
+      "URLConsulta=" + Endereco("/consulta"),
+      "URLConsultaLote=" + Endereco("/consulta"),
       QStringLiteral("SoapActionEnvio=gerarNfse"),
       QStringLiteral("SoapActionConsultaLote=consultarNfsePorRps"),
       QStringLiteral("ElementoRespostaEnvio=return"),
@@ -33,7 +30,8 @@ int Preparar() {
       QStringLiteral("NamespaceServico=") +
           (sistema == 56 ? QStringLiteral("http://nfse.teste.gyn/ws/") : QStringLiteral("urn:issweb")),
       QStringLiteral("NamespaceSchema=http://nfse.teste.gyn/xsd/nfse_gyn_v02.xsd")};
-  n += ConfiguracaoDoTeste(con, 96, "2", cfg, platform::FieldCipher::current().encipher(QStringLiteral("a&b<c")));
+  int n = EscritorioDoTeste(con, 96, "2", cfg, platform::FieldCipher::current().encipher(QStringLiteral("a&b<c")));
+  n += con.ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '25300'");
   n += Complementos(con);
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1 WHERE CODIGOESCRIT = 1");
   return n;

@@ -17,11 +17,9 @@ using namespace zuli::escritorio_teste;
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = SistemaDoTeste(con);
-  const QStringList cfg{"URLEnvio=" + url + "/envio",
-                        "URLConsulta=" + url + "/consulta",
-                        "URLToken=" + url + "/token",
+  const QStringList cfg{"URLEnvio=" + Endereco("/envio"),
+                        "URLConsulta=" + Endereco("/consulta"),
+                        "URLToken=" + Endereco("/token"),
                         "Login=escritorio",
                         "NamespaceSchema=urn:requisicao-teste",
                         "NamespaceServico=http://ns.mgm.teste",
@@ -29,7 +27,8 @@ int Preparar() {
                         "usuario=usuario-mgm",
                         "prf=11.222.333/0001-81",
                         "HostsNfse=www.localhost"};
-  n += ConfiguracaoDoTeste(con, 79, "1", cfg, platform::FieldCipher::current().encipher(QStringLiteral("s3nha-teste")));
+  int n =
+      EscritorioDoTeste(con, 79, "1", cfg, platform::FieldCipher::current().encipher(QStringLiteral("s3nha-teste")));
   n += con.ExecuteDirect("UPDATE CFGESCRITORIO SET AEDFESCRIT = '1234567' WHERE CODIGOESCRIT = 1");
   n += con.ExecuteDirect("UPDATE SERVICOCONTRATO SET CFPS = '9201' WHERE CODIGOESCRIT = 1");
   n += con.ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '171901|692060' WHERE CODIGOESCRIT = 1");

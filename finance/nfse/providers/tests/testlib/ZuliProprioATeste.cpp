@@ -17,14 +17,11 @@ using namespace zuli::escritorio_teste;
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = SistemaDoTeste(con);
-  const QStringList cfg{QStringLiteral("EnvioLote=%1/envio").arg(url),
-                        QStringLiteral("ConsultaSituacao=%1/situacao").arg(url),
-                        QStringLiteral("ConsultaLoteRPS=%1/lote").arg(url),
+  const QStringList cfg{"EnvioLote=" + Endereco("/envio"), "ConsultaSituacao=" + Endereco("/situacao"),
+                        "ConsultaLoteRPS=" + Endereco("/lote"),
                         QStringLiteral("XmlNs=http://www.betha.com.br/e-nota-contribuinte-ws"),
                         QStringLiteral("NamespaceServico=http://www.joinville.sc.gov.br/nfse")};
-  n += ConfiguracaoDoTeste(con, 80, "2", cfg);
+  int n = EscritorioDoTeste(con, 80, "2", cfg);
   return n;
 }
 

@@ -33,20 +33,18 @@ int CopiarNota(platform::TnDMConexao& con, const char* tabela, int numero) {
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = SistemaDoTeste(con);
-  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
-                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
+  const QStringList cfg{"URLEnvio=" + Endereco("/envio"),
+                        "URLConsulta=" + Endereco("/consulta"),
                         QStringLiteral("SoapActionEnvio=urn:envio"),
                         QStringLiteral("ElementoRespostaEnvio=RecepcionarLoteRpsResponse"),
-                        QStringLiteral("URLConsultaSituacaoLote=%1/consulta").arg(url),
+                        "URLConsultaSituacaoLote=" + Endereco("/consulta"),
                         QStringLiteral("SoapActionConsultaSituacaoLote=urn:situacao"),
                         QStringLiteral("ElementoRetornoConsultaSituacaoLote=ConsultarSituacaoLoteRpsResponse"),
-                        QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
+                        "URLConsultaLote=" + Endereco("/consulta"),
                         QStringLiteral("SoapActionConsultaLote=urn:lote"),
                         QStringLiteral("ElementoRetornoConsultaLote=ConsultarLoteRpsResponse"),
                         QStringLiteral("NamespaceServico=urn:dbseller-teste")};
-  n += ConfiguracaoDoTeste(con, 82, "2", cfg);
+  int n = EscritorioDoTeste(con, 82, "2", cfg);
   n += Complementos(con);
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 51 WHERE CODIGOESCRIT = 1");
   for (int numero : {51, 101})

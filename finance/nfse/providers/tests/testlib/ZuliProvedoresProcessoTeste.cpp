@@ -48,13 +48,10 @@ const Dubles dubles;
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
   const int sistema = qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA");
-  int n = SistemaDoTeste(con);
-  QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url), QStringLiteral("URLConsulta=%1/consulta").arg(url),
-                  QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
-                  QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
-                  QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"), QStringLiteral("Url=%1/curitiba").arg(url),
+  QStringList cfg{"URLEnvio=" + Endereco("/envio"), "URLConsulta=" + Endereco("/consulta"),
+                  "URLConsultaSituacao=" + Endereco("/consulta"), "URLConsultaLote=" + Endereco("/consulta"),
+                  QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"), "Url=" + Endereco("/curitiba"),
                   QStringLiteral("Login=11222333000181"),
                   // Itajaí's own schema namespace; PR0350's is the host of its published schemas.
                   qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
@@ -67,7 +64,7 @@ int Preparar() {
     cfg << QStringLiteral("SoapActionEnvio=urn:gov:Recepcionar") << QStringLiteral("ElementoRespostaEnvio=outputXML")
         << QStringLiteral("SoapActionConsultaLote=urn:gov:Consultar")
         << QStringLiteral("ElementoRetornoConsultaLote=outputXML");
-  n += ConfiguracaoDoTeste(con, 79, "2", cfg);
+  int n = EscritorioDoTeste(con, 79, "2", cfg);
   n += Complementos(con);
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 51 WHERE CODIGOESCRIT = 1");
   // GeisWeb takes natures 1 to 4 only.

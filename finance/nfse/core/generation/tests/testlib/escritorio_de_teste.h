@@ -35,6 +35,15 @@ inline int ConfiguracaoDoTeste(platform::TnDMConexao& con, int codigo, const cha
   return n;
 }
 
+// That address of the fake the test runs (ZULI_TESTE_URL).
+inline QString Endereco(const QString& caminho) { return qEnvironmentVariable("ZULI_TESTE_URL") + caminho; }
+
+// The office on the test's system and that configuration.
+inline int EscritorioDoTeste(platform::TnDMConexao& con, int codigo, const char* ambiente, const QStringList& chaves,
+                             const QVariant& senha = {}) {
+  return SistemaDoTeste(con) + ConfiguracaoDoTeste(con, codigo, ambiente, chaves, senha);
+}
+
 // An empty complement for each invoice of the office that has none.
 inline int Complementos(platform::TnDMConexao& con) {
   return con.ExecuteDirect(

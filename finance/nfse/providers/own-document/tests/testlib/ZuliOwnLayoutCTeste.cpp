@@ -16,17 +16,15 @@ using namespace zuli::escritorio_teste;
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = SistemaDoTeste(con);
-  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
-                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
+  const QStringList cfg{"URLEnvio=" + Endereco("/envio"),
+                        "URLConsulta=" + Endereco("/consulta"),
                         QStringLiteral("Login=escritorio-teste"),
                         QStringLiteral("NamespaceServico=urn:servico-teste"),
                         QStringLiteral("NamespaceSchema=urn:schema-teste"),
                         QStringLiteral("CodigoUsuario=USUARIO-SECRETO"),
                         QStringLiteral("CodigoContribuinte=CONTRIBUINTE-SECRETO"),
                         QStringLiteral("SituacoesTributariasConam=1")};
-  n += ConfiguracaoDoTeste(con, 988, "2", cfg, QStringLiteral("senha-de-teste"));
+  int n = EscritorioDoTeste(con, 988, "2", cfg, QStringLiteral("senha-de-teste"));
   n += con.ExecuteDirect("UPDATE CFGESCRITORIO SET SITUACAOTRIBUTARIAIPM = 1 WHERE CODIGOESCRIT = 1");
   n += Complementos(con);
   n += con.ExecuteDirect(
