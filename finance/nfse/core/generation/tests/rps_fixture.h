@@ -7,6 +7,7 @@
 #include <platform/files.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
+#include <platform/settings.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -148,6 +149,12 @@ class BaseRps : public platform::test::BancoTeste {
     g->Param("pLote").SetAsInteger(lote);
     g->Param("pPath").SetAsString(FPasta.path());
     return g;
+  }
+
+  // The published schemas the batches are checked against, from that folder.
+  static void UsarEsquemas(const QString& pasta) {
+    platform::Settings::current().setValue("NfseSchemasPasta", pasta);
+    platform::Settings::current().sync();
   }
 
   // The office's next batch number, as the runs move it.

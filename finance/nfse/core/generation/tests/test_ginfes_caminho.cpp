@@ -73,8 +73,7 @@ class CaminhoGinfes : public zuli::test::BaseRps {
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
     nfse_teste::UsarCertificadoDoEscritorio();
-    Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-    Settings::current().sync();
+    UsarEsquemas(QStringLiteral(ZULI_XSD_DIR));
   }
   Relogio relogio;
   ClockGuard guarda{relogio};

@@ -104,8 +104,7 @@ class LoteGinfes : public zuli::test::BaseRps {
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
     nfse_teste::UsarCertificadoDoEscritorio();
-    Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-    Settings::current().sync();
+    UsarEsquemas(QStringLiteral(ZULI_XSD_DIR));
     if (!nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) {
       cliente(8, "SC", 8105);
       contrato(1, 8);

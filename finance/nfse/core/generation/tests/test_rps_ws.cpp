@@ -111,8 +111,7 @@ class CadeiaWs : public zuli::test::BaseRps {
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
     nfse_teste::UsarCertificados();
-    Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-    Settings::current().sync();
+    UsarEsquemas(QStringLiteral(ZULI_XSD_DIR));
   }
   void SetUp() override {
     BaseRps::SetUp();
