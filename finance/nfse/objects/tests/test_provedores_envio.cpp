@@ -56,23 +56,13 @@ class EnvioProvedores : public zuli::test::BaseRpsServico {
   }
   // The adapter as the factory makes it for the system, over invoices 1 to 3 in batch 7.
   QString Rodar(int sistema) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    SistemaNfse(sistema);
+    const auto p = Gerador(sistema, 1, 3);
     auto* g = dynamic_cast<TZuliDPGerarArqRpsObj*>(p.get());
     EXPECT_NE(g, nullptr);
+    if (!g) return {};
     g->Contexto().FSistemaNFSe = static_cast<TnSistemaNFSe>(sistema);
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
-          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
-      g->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      g->Executar();
-    } catch (const Error& e) {
-      erro = e.mensagem();
-    }
-    return erro + "\n" + g->GetMsgTreeLista()->toText();
+    return ExecutarEmLinhas(*g);
   }
 
   const ClassRegistrar consulta{

@@ -83,6 +83,17 @@ class BaseRpsLote : public BaseRps {
     }
     return erro + p.GetMsgTreeLista()->toText();
   }
+  // The run's refusal alone on the first line, then the messages of its tree:
+  // how the object-model suites read a run.
+  static QString ExecutarEmLinhas(platform::TnDMPowerParam& p) {
+    QString erro;
+    try {
+      p.Executar();
+    } catch (const platform::Error& e) {
+      erro = e.mensagem();
+    }
+    return erro + "\n" + p.GetMsgTreeLista()->toText();
+  }
   // The system's generator over office 1's invoices `inicio` to `fim` of that
   // series, into the test folder; a null one fails the test.
   platform::DMPtr<platform::TnDMPowerParam> Gerador(int sistema, int inicio, int fim,
