@@ -170,6 +170,23 @@ inline const Pki& pki() {
   return feita;
 }
 
+// The office's client certificate with its password in this process's
+// settings (what a suite that signs needs) and, for one that calls, the test
+// CA for HTTPS.
+inline void UsarCertificadoDoEscritorio() {
+  // The PKI first: its first use gives the process settings of its own.
+  const Pki& p = pki();
+  platform::Settings& s = platform::Settings::current();
+  s.setValue("NfseCertificadosPasta", p.pasta);
+  s.setValue("NfseSenhaCertificado_cliente.p12", kSenhaPfx);
+  s.sync();
+}
+inline void UsarCertificados() {
+  const Pki& p = pki();
+  platform::Settings::current().setValue("HttpCAArquivo", p.caPem());
+  UsarCertificadoDoEscritorio();
+}
+
 // Every signature of the text (or those `caminho` picks) verified against the
 // test CA, a failure each that does not hold: the names of the elements
 // signed, in document order.

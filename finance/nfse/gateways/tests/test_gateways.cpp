@@ -683,6 +683,16 @@ class TecnoSpeed : public Gateways {
     FFake->Responder("GET /ts/empresa/11222333000181", "{}");
     FFake->Responder("PATCH /ts/empresa/11222333000181", "{}");
   }
+  // The query of RPS 42 (series A1) of batch 12, the document the gateway calls doc-42.
+  static TnConsultadorNfseRequest ConsultaDoc42() {
+    TnConsultadorNfseRequest q;
+    q.CodigoEscrit = 1;
+    q.NumeroLoteRPS = 12;
+    q.SerieRPSOriginal = "A1";
+    q.NumeroNSInicio = 42;
+    q.IDNotaTerceiros = "doc-42";
+    return q;
+  }
 };
 
 TEST_F(TecnoSpeed, EmissaoGravaUmaLinhaPorTabelaESubstituiAoReenviar) {
@@ -734,12 +744,7 @@ TEST_F(TecnoSpeed, ConsultaResolveCanceladoERejeitado) {
     FFake->Responder("GET /ts/nfse/xml/doc-42", xml, statusXml);
     FFake->Responder("POST /ts/nfse/resolve/doc-42", "{}");
     tecnospeed::TnConsultadorNfseTecnoSpeed c;
-    TnConsultadorNfseRequest q;
-    q.CodigoEscrit = 1;
-    q.NumeroLoteRPS = 12;
-    q.SerieRPSOriginal = "A1";
-    q.NumeroNSInicio = 42;
-    q.IDNotaTerceiros = "doc-42";
+    TnConsultadorNfseRequest q = ConsultaDoc42();
     q.PastaLogs = FPasta.path() + "/";
     return c.Exec(q);
   };
@@ -849,12 +854,7 @@ TEST_F(Gateways, NenhumLogGuardaSegredos) {
 // Mangled answers of both queries: read or refused with a message, never a crash.
 TEST_F(TecnoSpeed, RespostasMutiladasNuncaDerrubam) {
   tecnospeed::TnConsultadorNfseTecnoSpeed ts;
-  TnConsultadorNfseRequest q;
-  q.CodigoEscrit = 1;
-  q.NumeroLoteRPS = 12;
-  q.SerieRPSOriginal = "A1";
-  q.NumeroNSInicio = 42;
-  q.IDNotaTerceiros = "doc-42";
+  const TnConsultadorNfseRequest q = ConsultaDoc42();
   FFake->Responder("GET /ts/nfse/xml/doc-42", "<x/>");
   FFake->Responder("POST /ts/nfse/resolve/doc-42", "{}");
   const QByteArray notaTs =
@@ -890,12 +890,7 @@ TEST_F(TecnoSpeed, RespostasMutiladasNuncaDerrubam) {
 // a double would round is never taken as another value.
 TEST_F(TecnoSpeed, NumeroQueNaoSeLeExatamenteEhRecusado) {
   tecnospeed::TnConsultadorNfseTecnoSpeed ts;
-  TnConsultadorNfseRequest q;
-  q.CodigoEscrit = 1;
-  q.NumeroLoteRPS = 12;
-  q.SerieRPSOriginal = "A1";
-  q.NumeroNSInicio = 42;
-  q.IDNotaTerceiros = "doc-42";
+  const TnConsultadorNfseRequest q = ConsultaDoc42();
   FFake->Responder("GET /ts/nfse/xml/doc-42", "<x/>");
   FFake->Responder("POST /ts/nfse/resolve/doc-42", "{}");
   FFake->Responder("GET /ts/nfse/doc-42",

@@ -12,7 +12,7 @@
 #include "ZuliDPGerarArqRpsObj.h"
 #include "ZuliNFSeFactory.h"
 #include "fake_gateway.h"
-#include "rps_fixture.h"
+#include "rps_lote_fixture.h"
 #include "testclock.h"
 
 using namespace platform;
@@ -21,7 +21,7 @@ using zuli::test::FakeGateway;
 
 namespace {
 
-class AdaptadorGateways : public zuli::test::BaseRps {
+class AdaptadorGateways : public zuli::test::BaseRpsLote {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
@@ -61,26 +61,14 @@ class AdaptadorGateways : public zuli::test::BaseRps {
     }
   }
   QString Rodar(int sistema, int inicio, int fim, int lote, bool somenteGeracao = false) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> p =
-        nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), somenteGeracao);
+    SistemaNfse(sistema);
+    const auto p = Gerador(sistema, inicio, fim, QString::number(lote), QStringLiteral("A"), somenteGeracao);
     auto* g = dynamic_cast<TZuliDPGerarArqRpsObj*>(p.get());
     EXPECT_NE(g, nullptr);
     if (!g) return {};
     g->Contexto().FSistemaNFSe = static_cast<TnSistemaNFSe>(sistema);
     g->Contexto().FIgnorarEnvio = somenteGeracao;
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
-          std::pair{"pLote", QString::number(lote)}, std::pair{"pPath", FPasta.path() + "/"}})
-      g->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      g->Executar();
-    } catch (const Error& e) {
-      erro = e.mensagem();
-    }
-    return erro + "\n" + g->GetMsgTreeLista()->toText();
+    return ExecutarEmLinhas(*g);
   }
   qint64 Linhas(const char* tabela) {
     return nDMSQLDataSet().PegarQtdRegistro(QString::fromLatin1(tabela), "1", "1 = 1");

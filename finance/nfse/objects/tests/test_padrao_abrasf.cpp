@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ZuliNfsePadraoAbrasf.h"
+#include "conjunto_teste.h"
 #include "golden.h"
 
 using namespace platform;
@@ -17,7 +18,8 @@ using namespace zuli::nfse;
 
 namespace {
 
-using Linha = QMap<QString, QVariant>;
+using zuli::objetos_teste::Conjunto;
+using zuli::objetos_teste::Linha;
 
 // An RPS whose values the schemas take; `natureza` fits the layout.
 Linha Rps(int numero, const char* natureza) {
@@ -93,23 +95,6 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
 class PadraoAbrasf : public ::testing::TestWithParam<Caso> {};
 
-std::unique_ptr<Dataset> Conjunto(const QList<Linha>& linhas) {
-  const QList<FieldDef> defs = TnMapperRps::Colunas();
-  QList<QVariantList> valores;
-  for (const Linha& l : linhas) {
-    QVariantList v(defs.size());
-    for (auto it = l.begin(); it != l.end(); ++it) {
-      const auto i = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) { return d.name == it.key(); });
-      EXPECT_NE(i, defs.end()) << it.key().toStdString();
-      if (i != defs.end()) v[i - defs.begin()] = it.value();
-    }
-    valores << v;
-  }
-  auto ds = std::make_unique<Dataset>();
-  ds->load(defs, valores);
-  return ds;
-}
-
 std::unique_ptr<TnXMLDocument> Gerar(Operacao op, const TnGeradorLoteRequest& req) {
   switch (op) {
     case Operacao::Lote10:
@@ -143,7 +128,7 @@ TEST_P(PadraoAbrasf, TheDocumentOfTheRows) {
     SCOPED_TRACE(local);
     std::setlocale(LC_ALL, local);
     QLocale::setDefault(QLocale(QString::fromLatin1(local).section('.', 0, 0)));
-    auto ds = Conjunto(c.linhas());
+    auto ds = Conjunto(TnMapperRps::Colunas(), c.linhas());
     TnGeradorLoteRequest req;
     req.CdsRps = ds.get();
     auto doc = Gerar(c.operacao, req);

@@ -17,6 +17,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "ZuliNfseKit.h"
+#include "conjunto_teste.h"
 #include "golden.h"
 #include "nfse_fake.h"
 #include "testclock.h"
@@ -27,7 +28,8 @@ using platform::test::FakeNfse;
 
 namespace {
 
-using Linha = QMap<QString, QVariant>;
+using zuli::objetos_teste::Conjunto;
+using zuli::objetos_teste::Linha;
 
 // Three invoices: a CPF taker, a withheld ISS, a client whose name needs escaping.
 QList<Linha> TresNotas() {
@@ -73,23 +75,6 @@ QList<Linha> TresNotas() {
   Linha nome = rps(3);
   nome["TomadorRazaoSocial"] = "Ação & <Cia> Ltda";
   return {cpf, retido, nome};
-}
-
-std::unique_ptr<Dataset> Conjunto(const QList<Linha>& linhas) {
-  const QList<FieldDef> defs = TnMapperRps::Colunas();
-  QList<QVariantList> valores;
-  for (const Linha& l : linhas) {
-    QVariantList v(defs.size());
-    for (auto it = l.begin(); it != l.end(); ++it) {
-      const auto i = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) { return d.name == it.key(); });
-      EXPECT_NE(i, defs.end()) << it.key().toStdString();
-      if (i != defs.end()) v[i - defs.begin()] = it.value();
-    }
-    valores << v;
-  }
-  auto ds = std::make_unique<Dataset>();
-  ds->load(defs, valores);
-  return ds;
 }
 
 // ---- what the fake answers ----------------------------------------------------
@@ -210,11 +195,7 @@ const Caso kCasos[] = {
 class Provedores : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificados();
     FFake = new FakeNfse;
   }
   static void TearDownTestSuite() {
@@ -250,7 +231,7 @@ class Provedores : public ::testing::Test {
   static LinhaSistemaNfse Classes(int sistema) { return TnNfseFactory::Linha(static_cast<TnSistemaNFSe>(sistema)); }
 
   TnGeradorLoteResponse Gerar(int sistema, bool somenteGeracao = false, QList<Linha> linhas = TresNotas()) {
-    FRps = Conjunto(linhas);
+    FRps = Conjunto(TnMapperRps::Colunas(), linhas);
     TnGeradorLoteRequest req;
     req.CdsRps = FRps.get();
     req.CfgNfse = &FCfg;

@@ -17,15 +17,35 @@ using namespace zuli::nfse;
 
 namespace {
 
+std::string Envelope(const std::string& corpo) {
+  return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" + corpo +
+         "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
+std::string EmReturn(const std::string& d) { return Envelope("<r><return>" + Esc(d) + "</return></r>"); }
+std::string EmOutput(const std::string& d) { return Envelope("<r><Outputxml>" + Esc(d) + "</Outputxml></r>"); }
+std::string EmOutputXML(const std::string& d) { return Envelope("<r><outputXML>" + Esc(d) + "</outputXML></r>"); }
+std::string NoCorpo(const std::string& d) { return Envelope(d); }
+
+const std::string kRecusado =
+    "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Nota ja cancelada"
+    "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>";
+
+// A system's cancellation: where it goes, under which action, how its answer
+// comes wrapped and what it says when it cancels.
+struct Caso {
+  int sistema;
+  const char* caminho;
+  std::string acao;
+  std::string (*embrulhar)(const std::string&);
+  std::string confirmado;
+};
+
 class CancelamentoProvedores : public platform::test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
     TnDMConexao& con = platform::test::AbrirBancoTeste(true);
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificados();
     FFake = new platform::test::FakeNfse;
     if (nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1")) return;
     for (const char* sql : {
@@ -67,55 +87,43 @@ class CancelamentoProvedores : public platform::test::BancoTeste {
     n.codigoMunicipio = "1302603";
     return n;
   }
+  // Each system cancels when its service confirms and reports the service's
+  // refusal otherwise, one request each, its log written (and, where the
+  // system keeps one, the answer's file).
+  void CancelaCadaUm(const std::vector<Caso>& casos, bool guardaResposta) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.sistema);
+      for (bool aceito : {true, false}) {
+        FFake->Limpar();
+        FFake->Responder(c.caminho, c.acao, c.embrulhar(aceito ? c.confirmado : kRecusado));
+        TnCanceladorPtr cancelador = TnNfseFactory::PegarClasseCancelarNfse(c.sistema, 1, FLogs.path(), nullptr);
+        ASSERT_TRUE(cancelador);
+        const TRetornoWS r = cancelador->Cancelar(Nota());
+        EXPECT_EQ(r.sucesso, aceito);
+        EXPECT_EQ(r.dataCancelamento.isValid(), aceito);
+        EXPECT_EQ(r.mensagem, aceito ? "" : "E79 - Nota ja cancelada");
+        ASSERT_EQ(FFake->Pedidos().size(), 1u);
+        EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
+        if (guardaResposta) EXPECT_TRUE(QFile::exists(r.arquivo)) << r.arquivo.toStdString();
+      }
+    }
+  }
   static inline platform::test::FakeNfse* FFake = nullptr;
   QTemporaryDir FLogs;
 };
-
-std::string Envelope(const std::string& corpo) {
-  return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" + corpo +
-         "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
-std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
 
 TEST_F(CancelamentoProvedores, CadaSistemaCancelaPeloAdaptador) {
   const std::string confirmado =
       "<CancelarNfseResposta><Cancelamento><Confirmacao><DataHora>2024-03-07T10:00:00</DataHora></Confirmacao>"
       "</Cancelamento></CancelarNfseResposta>";
-  const std::string recusado =
-      "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Nota ja cancelada"
-      "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>";
-  struct Caso {
-    int sistema;
-    const char* caminho;
-    std::string acao;
-    std::string (*embrulhar)(const std::string&);
-    std::string confirmado;
-  };
-  const auto emReturn = [](const std::string& d) { return Envelope("<r><return>" + Esc(d) + "</return></r>"); };
-  const auto emOutput = [](const std::string& d) { return Envelope("<r><Outputxml>" + Esc(d) + "</Outputxml></r>"); };
-  const auto noCorpo = [](const std::string& d) { return Envelope(d); };
-  const Caso casos[] = {
-      {136, "/cancelamento", "", +emReturn, "<CancelarNfseResposta><Sucesso>true</Sucesso></CancelarNfseResposta>"},
-      {137, "/cancelar", "", +emOutput, confirmado},
-      {35, "/servico", "", +emReturn, confirmado},
-      {153, "/cancelar", "http://www.tinus.com.br/WSNFSE.CancelarNfse.CancelarNfse", +noCorpo, confirmado},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.sistema);
-    for (bool aceito : {true, false}) {
-      FFake->Limpar();
-      FFake->Responder(c.caminho, c.acao, c.embrulhar(aceito ? c.confirmado : recusado));
-      TnCanceladorPtr cancelador = TnNfseFactory::PegarClasseCancelarNfse(c.sistema, 1, FLogs.path(), nullptr);
-      ASSERT_TRUE(cancelador);
-      const TRetornoWS r = cancelador->Cancelar(Nota());
-      EXPECT_EQ(r.sucesso, aceito);
-      EXPECT_EQ(r.dataCancelamento.isValid(), aceito);
-      EXPECT_EQ(r.mensagem, aceito ? "" : "E79 - Nota ja cancelada");
-      ASSERT_EQ(FFake->Pedidos().size(), 1u);
-      EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
-      EXPECT_TRUE(QFile::exists(r.arquivo)) << r.arquivo.toStdString();
-    }
-  }
+  CancelaCadaUm(
+      {
+          {136, "/cancelamento", "", EmReturn, "<CancelarNfseResposta><Sucesso>true</Sucesso></CancelarNfseResposta>"},
+          {137, "/cancelar", "", EmOutput, confirmado},
+          {35, "/servico", "", EmReturn, confirmado},
+          {153, "/cancelar", "http://www.tinus.com.br/WSNFSE.CancelarNfse.CancelarNfse", NoCorpo, confirmado},
+      },
+      true);
 }
 
 TEST_F(CancelamentoProvedores, Familia20xCancelaPeloAdaptador) {
@@ -124,42 +132,16 @@ TEST_F(CancelamentoProvedores, Familia20xCancelaPeloAdaptador) {
   const std::string confirmado =
       "<CancelarNfseResposta><Confirmacao><DataHora>2024-03-07T10:00:00</DataHora>"
       "</Confirmacao></CancelarNfseResposta>";
-  const std::string recusado =
-      "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Nota ja cancelada"
-      "</Mensagem></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>";
-  const auto emReturn = [](const std::string& d) { return Envelope("<r><return>" + Esc(d) + "</return></r>"); };
-  const auto outputXML = [](const std::string& d) { return Envelope("<r><outputXML>" + Esc(d) + "</outputXML></r>"); };
-  const auto noCorpo = [](const std::string& d) { return Envelope(d); };
-  struct Caso {
-    int sistema;
-    const char* caminho;
-    std::string acao;
-    std::string (*embrulhar)(const std::string&);
-    std::string confirmado;
-  };
-  const Caso casos[] = {
-      {76, "/servico", "http://www.abase.com.br/nfse/NFSeWS/CancelaNfse", +noCorpo, numero},
-      {152, "/servico", "urn:index.CancelarNfseEnvio#CancelarNfseEnvio", +emReturn, confirmado},
-      {36, "/servico", "http://www.abrasf.org.br/nfse/Infse/CancelarNfse", +outputXML, numero},
-      {148, "/cancelamento", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse", +noCorpo,
-       confirmado},
-      {11, "/servico", "https://nfse.joinville.sc.gov.br/CancelarNfseEnvio", +noCorpo, confirmado},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.sistema);
-    for (bool aceito : {true, false}) {
-      FFake->Limpar();
-      FFake->Responder(c.caminho, c.acao, c.embrulhar(aceito ? c.confirmado : recusado));
-      TnCanceladorPtr cancelador = TnNfseFactory::PegarClasseCancelarNfse(c.sistema, 1, FLogs.path(), nullptr);
-      ASSERT_TRUE(cancelador);
-      const TRetornoWS r = cancelador->Cancelar(Nota());
-      EXPECT_EQ(r.sucesso, aceito);
-      EXPECT_EQ(r.dataCancelamento.isValid(), aceito);
-      EXPECT_EQ(r.mensagem, aceito ? "" : "E79 - Nota ja cancelada");
-      ASSERT_EQ(FFake->Pedidos().size(), 1u);
-      EXPECT_TRUE(QFile::exists(FLogs.filePath("Cancelar_nfse_123_request.xml")));
-    }
-  }
+  CancelaCadaUm(
+      {
+          {76, "/servico", "http://www.abase.com.br/nfse/NFSeWS/CancelaNfse", NoCorpo, numero},
+          {152, "/servico", "urn:index.CancelarNfseEnvio#CancelarNfseEnvio", EmReturn, confirmado},
+          {36, "/servico", "http://www.abrasf.org.br/nfse/Infse/CancelarNfse", EmOutputXML, numero},
+          {148, "/cancelamento", "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse", NoCorpo,
+           confirmado},
+          {11, "/servico", "https://nfse.joinville.sc.gov.br/CancelarNfseEnvio", NoCorpo, confirmado},
+      },
+      false);
 }
 
 }  // namespace

@@ -6,33 +6,19 @@
 
 #include "ZuliDPGerarArqRpsObj.h"
 #include "ZuliNFSeFactory.h"
+#include "consulta_espia.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
 
 namespace {
 
-struct Consultas {
-  inline static QList<qint64> lotes;
-};
-class ConsultaEspia : public TnDMPowerParam {
- public:
-  void ConfigurarParametros(TnpqPowerParam& p) override {
-    p.AddParam({.alias = "pCodigoEscrit", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pNumeroLoteRPS", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pPastaDestino"});
-  }
-  void Executar() override { Consultas::lotes << Param("pNumeroLoteRPS").GetAsInteger(); }
-};
+using zuli::test::ConsultaEspia;
+using zuli::test::Consultas;
 
-class Relogio : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int ms) override { pausas << ms; }
-  QList<int> pausas;
-};
+using zuli::test::Relogio;
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
 std::string Envelope(const std::string& corpo) {
@@ -43,21 +29,8 @@ std::string EmReturn(const std::string& d) { return Envelope("<r><return>" + Esc
 std::string EmOutputxml(const std::string& d) { return Envelope("<r><Outputxml>" + Esc(d) + "</Outputxml></r>"); }
 std::string NoCorpo(const std::string& d) { return Envelope(d); }
 
-class EnvioProvedores : public zuli::test::BaseRps {
+class EnvioProvedores : public zuli::test::BaseRpsServico {
  protected:
-  static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new platform::test::FakeNfse;
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
-  }
   void SetUp() override {
     BaseRps::SetUp();
     Consultas::lotes.clear();
@@ -83,27 +56,15 @@ class EnvioProvedores : public zuli::test::BaseRps {
   }
   // The adapter as the factory makes it for the system, over invoices 1 to 3 in batch 7.
   QString Rodar(int sistema) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
+    SistemaNfse(sistema);
+    const auto p = Gerador(sistema, 1, 3);
     auto* g = dynamic_cast<TZuliDPGerarArqRpsObj*>(p.get());
     EXPECT_NE(g, nullptr);
+    if (!g) return {};
     g->Contexto().FSistemaNFSe = static_cast<TnSistemaNFSe>(sistema);
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
-          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
-      g->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      g->Executar();
-    } catch (const Error& e) {
-      erro = e.mensagem();
-    }
-    return erro + "\n" + g->GetMsgTreeLista()->toText();
+    return ExecutarEmLinhas(*g);
   }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
 
-  static inline platform::test::FakeNfse* FFake = nullptr;
   const ClassRegistrar consulta{
       {.name = "TZuliDPConsultarLoteRPSBase", .kind = "DP", .create = fabrica<ConsultaEspia>}};
   Relogio relogio;

@@ -15,9 +15,10 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "ZuliNFSeFactory.h"
 #include "ZuliJsonEddyData.h"
+#include "ZuliNFSeFactory.h"
 #include "ZuliNfseSIGISS.h"
+#include "conjunto_teste.h"
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
@@ -30,7 +31,8 @@ using platform::test::FakeNfse;
 
 namespace {
 
-using Linha = QMap<QString, QVariant>;
+using zuli::objetos_teste::Conjunto;
+using zuli::objetos_teste::Linha;
 
 Linha Rps(int numero) {
   return Linha{{"NumeroLote", 17},
@@ -78,22 +80,6 @@ Linha Rps(int numero) {
                {"TomadorContatoDDD", "11"},
                {"TomadorContatoTelefone", "5555-0000"},
                {"TomadorEmail", "cliente@exemplo.com.br"}};
-}
-
-std::unique_ptr<Dataset> Conjunto(const QList<FieldDef>& defs, const QList<Linha>& linhas) {
-  QList<QVariantList> valores;
-  for (const Linha& l : linhas) {
-    QVariantList v(defs.size());
-    for (auto it = l.begin(); it != l.end(); ++it) {
-      const auto i = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) { return d.name == it.key(); });
-      EXPECT_NE(i, defs.end()) << it.key().toStdString();
-      if (i != defs.end()) v[i - defs.begin()] = it.value();
-    }
-    valores << v;
-  }
-  auto ds = std::make_unique<Dataset>();
-  ds->load(defs, valores);
-  return ds;
 }
 
 QList<Linha> DoisItens() {

@@ -15,7 +15,7 @@
 #include "ZuliServicosConsulta.h"
 #include "golden.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 namespace zuli::provedores_teste {
 
@@ -38,12 +38,7 @@ class ClienteDuble : public TWsdlServico {
   }
 };
 
-class Relogio : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int ms) override { pausas << ms; }
-  QList<int> pausas;
-};
+using zuli::test::Relogio;
 
 // A short limit for the calls of one case, so that a slow fake is a time-out.
 struct TempoLimite {
@@ -135,30 +130,14 @@ inline std::vector<platform::test::ValorXml> ValoresAbrasf1(const QString& ns, i
   };
 }
 
-class EscritorioProvedores : public zuli::test::BaseRps {
+class EscritorioProvedores : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8105);
-    contrato(1, 8);
-    contrato(1, 9);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    BaseRpsServico::SetUpTestSuite();
+    NovosClientes({8105, 8105});
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
     FConexao->ExecuteDirect(
@@ -201,53 +180,19 @@ class EscritorioProvedores : public zuli::test::BaseRps {
         " '01.234.567-8', '6920601')",
         {n});
   }
-  void Sistema(int codigo) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
-  }
   QString Gerar(int sistema, int lote = 7) {
-    Sistema(sistema);
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("5")},
-          std::pair{"pLote", QString::number(lote)}, std::pair{"pPath", FPasta.path() + "/"}})
-      p->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    SistemaNfse(sistema);
+    return GerarLote(sistema, 1, 5, lote);
   }
   QString Consultar(int sistema) {
-    Sistema(sistema);
-    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
-    q->Param("pCodigoEscrit").SetAsInteger(1);
-    q->Param("pNumeroLoteRPS").SetAsInteger(7);
-    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
+    SistemaNfse(sistema);
+    return ConsultarLote(sistema);
   }
   QString Arquivo(int lote = 7) {
     QFile f(FPasta.filePath(QString("Lote_RPS_%1.xml").arg(lote)));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
   QString Log(const QString& nome) { return TnUtilNFSE::PegarConteudoArquivo(FPasta.filePath(nome)); }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 Marcadas() {
-    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
-  }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
   QString ProtocoloGravado() {
     return nDMSQLDataSet().PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 7").toString();
   }
@@ -265,7 +210,6 @@ class EscritorioProvedores : public zuli::test::BaseRps {
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
     return platform::test::XmlIgualAoGolden(nome, obtido, platform::test::Assinaturas::Ignorar);
   }
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };

@@ -19,7 +19,7 @@
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -58,28 +58,14 @@ const std::string kFalha =
     "<faultcode>soap:Server</faultcode><faultstring>Servico fora do ar</faultstring></soap:Fault></soap:Body>"
     "</soap:Envelope>";
 
-class GerarNfse : public zuli::test::BaseRps {
+class GerarNfse : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    contrato(1, 8);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    BaseRpsServico::SetUpTestSuite();
+    NovosClientes({8105});
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '25300' WHERE CODIGOMUNIC = 8105");
@@ -122,36 +108,8 @@ class GerarNfse : public zuli::test::BaseRps {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
     Ambiente("2");
   }
-  QString Gerar(int inicio, int fim, int lote) {
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(FSistema), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
-          std::pair{"pLote", QString::number(lote)}, std::pair{"pPath", FPasta.path() + "/"}})
-      p->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
-  }
-  QString Consultar(int lote) {
-    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(FSistema));
-    q->Param("pCodigoEscrit").SetAsInteger(1);
-    q->Param("pNumeroLoteRPS").SetAsInteger(lote);
-    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
-  }
+  QString Gerar(int inicio, int fim, int lote) { return GerarLote(FSistema, inicio, fim, lote); }
+  QString Consultar(int lote) { return ConsultarLote(FSistema, lote); }
   QString Arquivo(int lote) {
     return TnUtilNFSE::PegarConteudoArquivo(FPasta.filePath(QStringLiteral("Lote_RPS_%1.xml").arg(lote)));
   }
@@ -159,13 +117,6 @@ class GerarNfse : public zuli::test::BaseRps {
     QStringList r;
     for (const auto& p : FFake->Pedidos()) r << QString::fromStdString(p.corpo);
     return r;
-  }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 Marcadas() {
-    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
-  }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
   QVariantList Complemento(int numero) {
     return nDMSQLDataSet()
@@ -208,7 +159,6 @@ class GerarNfse : public zuli::test::BaseRps {
             {d + "/RegimeEspecialTributacao", "6"}};
   }
 
-  static inline FakeNfse* FFake = nullptr;
   int FSistema = 44;
   Relogio relogio;
   ClockGuard guarda{relogio};

@@ -7,8 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "nfse_fake.h"
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -29,26 +28,9 @@ std::string Resposta(int sistema, const std::string& operacao, const std::string
               operacao + "Response>");
 }
 
-class Headless : public ::testing::TestWithParam<int> {
+class Headless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<int>> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma =
-        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{TESTE_LIB, "libZzGerarNfseUnitarioTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
-  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    return FPrograma->rodar(QStringLiteral("u%1.fdb").arg(sistema), args);
-  }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
+  static void SetUpTestSuite() { Abrir({{TESTE_LIB, "libZzGerarNfseUnitarioTeste.so"}}, "u"); }
 };
 
 TEST_P(Headless, CadaRpsEnviadoEConsultadoPeloPrograma) {

@@ -7,8 +7,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "nfse_fake.h"
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -27,38 +26,9 @@ std::string Nfses() {
   return "<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>";
 }
 
-class ItajaiGeisWebHeadless : public ::testing::Test {
+class ItajaiGeisWebHeadless : public zuli::provedores_teste::ProgramaProvedores<> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
-                                                    {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
-  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    return FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
-  }
-  static QStringList Gerar(const QString& pasta, int inicio = 1, int fim = 2) {
-    return {"--run",
-            "TZuliDPGerarArqRPSBase",
-            "pCodigoEscrit=1",
-            "pSerieNF=1",
-            QStringLiteral("pNumNotaInicio=%1").arg(inicio),
-            QStringLiteral("pNumNotaFinal=%1").arg(fim),
-            "pLote=7",
-            "pPath=" + pasta,
-            "--office",
-            "1"};
-  }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
+  static void SetUpTestSuite() { Abrir({{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}}); }
 };
 
 TEST_F(ItajaiGeisWebHeadless, ItajaiEnviaEConsulta) {

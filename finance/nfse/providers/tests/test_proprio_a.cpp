@@ -18,7 +18,7 @@
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 using platform::test::FakeNfse;
@@ -74,12 +74,7 @@ TEST(DocumentoBetha1, MembrosCriadosNoPrimeiroAcessoENaOrdemDoAcesso) {
 
 // ---- the office on the fake ------------------------------------------------------
 
-class Relogio : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int ms) override { pausas << ms; }
-  QList<int> pausas;
-};
+using zuli::test::Relogio;
 
 std::string Env(const std::string& corpo) {
   return "<env:Envelope xmlns:env=\"http://schemas.xmlsoap.org/soap/envelope/\"><env:Body>" + corpo +
@@ -105,43 +100,24 @@ std::string Lote(const std::string& comps) {
   return Env("<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>");
 }
 
-class Betha1 : public zuli::test::BaseRps {
+class Betha1 : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    contrato(1, 8);
+    BaseRpsServico::SetUpTestSuite();
+    if (!NovosClientes({8105})) return;
     nDMConexao().ExecuteDirect(
         "INSERT INTO SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
         " COFINS, CSLL, HONORARIOSALARIO, FORMAQTDADE) VALUES (3, 'REEMBOLSO', 0, 2, '0', '0', '0', '0', 1)");
   }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
-  }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 2, CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8200 WHERE CODIGOMUNIC = 8200");
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = NULL, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '3',"
         " NUMEROFONECLIENTE = '322'");
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Betha', '2', ?)",
-        {Chaves(FFake->url("/envio"))});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse(Chaves(FFake->url("/envio")), "2", "Betha");
   }
   static QString Chaves(const QString& envio) {
     return QStringList{"EnvioLote=" + envio, "ConsultaSituacao=" + FFake->url("/situacao"),
@@ -161,25 +137,10 @@ class Betha1 : public zuli::test::BaseRps {
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, BASEISS = 1000");
   }
   QString Gerar(int ate, const QString& lote = "7", int sistema = 2) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
+    SistemaNfse(sistema);
     // Joinville's office writes its file here; sending it is another provider's.
-    DMPtr<TnDMPowerParam> p =
-        zuli::nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), sistema == 11);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    p->Param("pCodigoEscrit").SetAsString("1");
-    p->Param("pSerieNF").SetAsString("A");
-    p->Param("pNumNotaInicio").SetAsInteger(1);
-    p->Param("pNumNotaFinal").SetAsInteger(ate);
-    p->Param("pLote").SetAsString(lote);
-    p->Param("pPath").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    const auto p = Gerador(sistema, 1, ate, lote, QStringLiteral("A"), sistema == 11);
+    return p ? Executar(*p) : QString();
   }
   // A fresh start for the next case of a table: the same rows, an empty folder.
   void Reiniciar() {
@@ -196,9 +157,6 @@ class Betha1 : public zuli::test::BaseRps {
       if (p.caminho == "/envio") r.push_back(p);
     return r;
   }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
   // (lot, status, first, last) of each protocol row, by lot.
   QStringList Protocolos() {
     const auto d = Nutildb::ExecutarSQL(
@@ -210,9 +168,6 @@ class Betha1 : public zuli::test::BaseRps {
                     d->field(3).asString());
     return r;
   }
-  qint64 Marcadas() {
-    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
-  }
   // The message inside the envelope, as it was posted.
   static QString Corpo(const FakeNfse::Pedido& p) {
     const QString corpo = QString::fromUtf8(p.corpo);
@@ -220,7 +175,6 @@ class Betha1 : public zuli::test::BaseRps {
     return corpo.mid(inicio, fim - inicio);
   }
 
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };

@@ -5,8 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "nfse_fake.h"
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -20,22 +19,11 @@ struct Resultado {
   QString texto;
 };
 
-class ProprioA : public ::testing::Test {
+class ProprioA : public zuli::provedores_teste::ProgramaProvedores<> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROPRIO_TESTE_LIB, "libZzProprioATeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
+  static void SetUpTestSuite() { Abrir({{PROPRIO_TESTE_LIB, "libZzProprioATeste.so"}}); }
   static Resultado Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    const platform::test::Saida s = FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
+    const platform::test::Saida s = ProgramaProvedores::Rodar(sistema, args);
     return {s.rc, s.tudo()};
   }
   static QString Pasta(const QString& nome) {
@@ -50,8 +38,6 @@ class ProprioA : public ::testing::Test {
     return a << "--office"
              << "1";
   }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
 TEST_F(ProprioA, BethaEnviaPeloProgramaEImprimeCadaArquivo) {

@@ -15,7 +15,7 @@
 #include "golden.h"
 #include "nfse_fake.h"
 #include "nfse_pki.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -61,35 +61,19 @@ const std::string kRecusa =
     "<MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado</Mensagem></MensagemRetorno>"
     "</ListaMensagemRetorno></EnviarLoteRpsResposta>";
 
-class Declaracao : public zuli::test::BaseRps {
+class Declaracao : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8105);
-    contrato(1, 8);
-    contrato(1, 9);
+    BaseRpsServico::SetUpTestSuite();
+    if (!NovosClientes({8105, 8105})) return;
     nDMConexao().ExecuteDirect(
         "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL) VALUES ('EX', 'EXTERIOR', NULL, 0)");
     nDMConexao().ExecuteDirect(
         "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
         " VALUES ('EX', 9001, 9999001, 'LONGE', 9999001, 9001)");
   }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
-  }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET TIPOINSCR = 2, INSCRFEDERAL = '11.222.333/0001-81'");
     FConexao->ExecuteDirect(
@@ -113,31 +97,12 @@ class Declaracao : public zuli::test::BaseRps {
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET DATAEMISSAONS = '2024-03-17'");
   }
   void Configurar(const QString& envio) {
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {QStringLiteral("URLEnvio=") + envio + QStringLiteral("\r\nURLConsulta=") + FFake->url("/betha")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse(QStringLiteral("URLEnvio=") + envio + QStringLiteral("\r\nURLConsulta=") + FFake->url("/betha"));
   }
   QString Gerar(int sistema = 82) {
     QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
-          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
-      p->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    SistemaNfse(sistema);
+    return GerarLote(sistema, 1, 3);
   }
   QString Arquivo() {
     QFile f(FPasta.filePath("Lote_RPS_7.xml"));
@@ -184,8 +149,6 @@ class Declaracao : public zuli::test::BaseRps {
     doc.LoadFromXML(xml);
     return static_cast<int>(TnXmlUtils::SelectNodes(doc.DocumentElement(), caminho).size());
   }
-
-  static inline FakeNfse* FFake = nullptr;
 };
 
 // Built, signed per declaration and then the lot, sent to the configured
@@ -742,9 +705,6 @@ class Sincrono201 : public Declaracao {
     FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
                             {"URLEnvio=" + FFake->url("/sinc") + "\r\nSoapActionEnvio=" +
                              QString::fromStdString(kAcaoGov) + "\r\nElementoRespostaEnvio=outputXML"});
-  }
-  qint64 Marcadas() {
-    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
   }
 };
 

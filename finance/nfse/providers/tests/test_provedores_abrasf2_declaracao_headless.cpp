@@ -7,8 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "nfse_fake.h"
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -44,23 +43,12 @@ std::string Saida(const std::string& resposta, const std::string& resultado, con
          "></soap:Body></soap:Envelope>";
 }
 
-class Headless : public ::testing::TestWithParam<int> {
+class Headless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<int>> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
-                                                    {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
+  static void SetUpTestSuite() { Abrir({{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}}); }
   // Each test on a database of its own for the system.
   static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
+    Apontar(sistema);
     const QString teste = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
     return FPrograma->rodar(QStringLiteral("%1_s%2.fdb").arg(teste.section(u'/', 0, 0)).arg(sistema), args);
   }
@@ -120,8 +108,6 @@ class Headless : public ::testing::TestWithParam<int> {
         .out.trimmed()
         .count(u'\n');
   }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
 TEST_P(Headless, GeraEnviaEMarcaPeloPrograma) {

@@ -15,7 +15,7 @@
 #include "mutacao.h"
 #include "nfse_fake.h"
 #include "nfse_pki.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -27,12 +27,7 @@ const QString kNs2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
 const std::string kAcaoPB = "http://nfse.abrasf.org.br/RecepcionarLoteRps";
 const std::string kConsultaPB = "http://nfse.abrasf.org.br/ConsultarLoteRps";
 
-class Relogio : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int ms) override { pausas << ms; }
-  QList<int> pausas;
-};
+using zuli::test::Relogio;
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
 
@@ -98,21 +93,11 @@ std::vector<test::ValorXml> ValoresAbrasf2(const QString& inscricao) {
   };
 }
 
-class Abrasf2 : public zuli::test::BaseRps {
+class Abrasf2 : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8105);
-    contrato(1, 8);
-    contrato(1, 9);
+    BaseRpsServico::SetUpTestSuite();
+    if (!NovosClientes({8105, 8105})) return;
     // A state abroad whose country nobody set.
     FConexao_()->ExecuteDirect(
         "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL) VALUES ('EX', 'EXTERIOR', NULL, 0)");
@@ -121,14 +106,8 @@ class Abrasf2 : public zuli::test::BaseRps {
         " VALUES ('EX', 9001, 9999001, 'LONGE', 9999001, 9001)");
   }
   static TnDMConexao* FConexao_() { return &nDMConexao(); }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
-  }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
     FConexao->ExecuteDirect(
@@ -162,48 +141,22 @@ class Abrasf2 : public zuli::test::BaseRps {
     const QString chaves = QStringList{"URLEnvio=" + envio, "URLConsulta=" + FFake->url("/consulta"),
                                        "NamespaceServico=http://nfse.abrasf.org.br"}
                                .join("\r\n");
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {chaves});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
-  }
-  void Sistema(int codigo) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
+    ConfiguracaoNfse(chaves);
   }
   // The provider's generator as the factory makes it, over invoices 1 to 3 in batch 7.
   QString Gerar(int sistema, const QString& idUnico = QString(), QString* idDevolvido = nullptr) {
-    Sistema(sistema);
+    SistemaNfse(sistema);
     QFile::remove(FPasta.filePath("Lote_RPS_7.xml"));
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
+    const auto p = Gerador(sistema, 1, 3);
     if (!p) return {};
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("3")},
-          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"},
-          std::pair{"pIdUnicoNfse", idUnico}})
-      p->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
+    p->Param("pIdUnicoNfse").SetAsString(idUnico);
+    const QString resultado = Executar(*p);
     if (idDevolvido) *idDevolvido = p->Param("pIdUnicoNfse").GetAsString();
-    return erro + p->GetMsgTreeLista()->toText();
+    return resultado;
   }
   QString Arquivo() {
     QFile f(FPasta.filePath("Lote_RPS_7.xml"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 Marcadas() {
-    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
-  }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
   // The batch message of each request, taken out of its envelope's CDATA.
   static QStringList Dados() {
@@ -234,8 +187,33 @@ class Abrasf2 : public zuli::test::BaseRps {
     doc.LoadFromXML(xml);
     return static_cast<int>(TnXmlUtils::SelectNodes(doc.DocumentElement(), caminho).size());
   }
+  // A refusal (`recusa`, as the system writes it), a fault and an answer
+  // that is no XML to the send: each named in the run's messages, the
+  // answer's log with it, one request, no protocol and nothing marked.
+  void RespostasDoEnvio(int sistema, const std::string& acao, const std::string& recusa, bool comCertificado) {
+    const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
+    const zuli::test::RespostaDoServico respostas[] = {
+        {recusa,
+         200,
+         {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
+          "E20 - CNPJ invalido"}},
+        {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
+        {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
+    };
+    for (const zuli::test::RespostaDoServico& r : respostas) {
+      SCOPED_TRACE(r.corpo);
+      FFake->Limpar();
+      FFake->Responder("/envio", acao, r.corpo, r.status);
+      const QString texto = Gerar(sistema);
+      for (const QString& linha : r.esperado) EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+      EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
+      ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+      if (comCertificado) EXPECT_FALSE(FFake->Pedidos()[0].cliente.empty());
+      EXPECT_EQ(Protocolos(), 0);
+      EXPECT_EQ(Marcadas(), 0);
+    }
+  }
 
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };
@@ -337,31 +315,9 @@ TEST_F(Abrasf2, PB0096Valores) {
 // A refusal, a fault and an answer that is no XML: no protocol, nothing
 // marked, no query, the answer's log named.
 TEST_F(Abrasf2, PB0096RespostasDoEnvio) {
-  const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
-  struct Resposta {
-    std::string corpo;
-    int status;
-    QStringList esperado;
-  };
-  const Resposta respostas[] = {
-      {SaidaPB("RecepcionarLoteRps", "<EnviarLoteRpsResposta>" + kMensagens + "</EnviarLoteRpsResposta>"),
-       200,
-       {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
-        "E20 - CNPJ invalido"}},
-      {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
-      {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
-  };
-  for (const Resposta& r : respostas) {
-    SCOPED_TRACE(r.corpo);
-    FFake->Limpar();
-    FFake->Responder("/envio", kAcaoPB, r.corpo, r.status);
-    const QString texto = Gerar(41);
-    for (const QString& linha : r.esperado) EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
-    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
-    EXPECT_EQ(FFake->Pedidos().size(), 1u);
-    EXPECT_EQ(Protocolos(), 0);
-    EXPECT_EQ(Marcadas(), 0);
-  }
+  RespostasDoEnvio(41, kAcaoPB,
+                   SaidaPB("RecepcionarLoteRps", "<EnviarLoteRpsResposta>" + kMensagens + "</EnviarLoteRpsResposta>"),
+                   false);
 }
 
 // ---- system 49 ------------------------------------------------------------------
@@ -625,33 +581,11 @@ TEST_F(PR0209, ProblemasQueBloqueiamOLote) {
 // A refusal, a fault and an answer that is no XML: no protocol, nothing
 // marked, no query, the answer's log named.
 TEST_F(PR0209, RespostasDoEnvio) {
-  const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
-  struct Resposta {
-    std::string corpo;
-    int status;
-    QStringList esperado;
-  };
-  const Resposta respostas[] = {
-      {Saida("EnviarLoteRpsSincrono", "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" +
-                                          kMensagens + "</EnviarLoteRpsSincronoResposta>"),
-       200,
-       {"O sistema da prefeitura recusou o lote RPS devido a 2 problema(s).", "E10 - RPS ja informado",
-        "E20 - CNPJ invalido"}},
-      {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
-      {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
-  };
-  for (const Resposta& r : respostas) {
-    SCOPED_TRACE(r.corpo);
-    FFake->Limpar();
-    FFake->Responder("/envio", FEnvio, r.corpo, r.status);
-    const QString texto = Gerar(19);
-    for (const QString& linha : r.esperado) EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
-    EXPECT_FALSE(texto.contains("[Exceção]")) << texto.toStdString();
-    ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
-    EXPECT_FALSE(FFake->Pedidos()[0].cliente.empty());
-    EXPECT_EQ(Protocolos(), 0);
-    EXPECT_EQ(Marcadas(), 0);
-  }
+  RespostasDoEnvio(
+      19, FEnvio,
+      Saida("EnviarLoteRpsSincrono", "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" +
+                                         kMensagens + "</EnviarLoteRpsSincronoResposta>"),
+      true);
 }
 
 // The query's answers: messages by position, neither list, an unknown body.
@@ -659,7 +593,7 @@ TEST_F(PR0209, RespostasDaConsulta) {
   FConexao->ExecuteDirect(
       "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
       " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
-  Sistema(19);
+  SistemaNfse(19);
   struct Caso {
     std::string corpo;
     QStringList linhas;
@@ -908,7 +842,7 @@ TEST_F(RO0017, RespostasDaConsulta) {
   FConexao->ExecuteDirect(
       "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
       " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-77', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
-  Sistema(37);
+  SistemaNfse(37);
   const std::string lote =
       "<ListaMensagemRetornoLote><MensagemRetorno><Codigo>E10</Codigo><Mensagem>Lote inexistente</Mensagem>"
       "</MensagemRetorno></ListaMensagemRetornoLote>";
@@ -975,7 +909,7 @@ TEST_F(RO0017, RespostasMutiladas) {
                    "<ns1:ConsultarLoteRpsResponse xmlns:ns1=\"urn:pr0209\"><return>" +
                        Esc(kConsultaRO) + "</return></ns1:ConsultarLoteRpsResponse></soap:Body></soap:Envelope>"}}) {
     SCOPED_TRACE(sistema);
-    Sistema(sistema);
+    SistemaNfse(sistema);
     EXPECT_GT(test::LerMutacoes(QByteArray::fromStdString(corpo), limites,
                                 [&](const QByteArray& copia) {
                                   FFake->Limpar();

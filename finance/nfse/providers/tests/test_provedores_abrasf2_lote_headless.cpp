@@ -7,20 +7,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "nfse_fake.h"
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
-std::string Comps() {
-  std::string comps;
-  for (const char* n : {"1", "2"})
-    comps += std::string("<CompNfse><Nfse><InfNfse><Numero>700") + n + "</Numero><CodigoVerificacao>VER" + n +
-             "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
-             "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
-  return comps;
-}
+using zuli::provedores_teste::Comps;
 const std::string kNs = "xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
 const std::string kAceito = "<EnviarLoteRpsResposta " + kNs +
                             "><NumeroLote>7</NumeroLote><DataRecebimento>2026-12-02T10:00:00</DataRecebimento>"
@@ -33,24 +25,10 @@ std::string Saida(const std::string& resposta, const std::string& resultado, con
          "></soap:Body></soap:Envelope>";
 }
 
-class Headless : public ::testing::TestWithParam<int> {
+class Headless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<int>> {
  protected:
   static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(
-        ZULI_EXE, LIBS_DIR,
-        {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}, {ABRASF2_TESTE_LIB, "libZzAbrasf2LoteTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
-  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    return FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
+    Abrir({{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}, {ABRASF2_TESTE_LIB, "libZzAbrasf2LoteTeste.so"}});
   }
   // Each system's answers: the send's, then the query's, under their actions.
   static void Responder(int sistema) {
@@ -85,8 +63,6 @@ class Headless : public ::testing::TestWithParam<int> {
         break;
     }
   }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
 TEST_P(Headless, GeraEnviaEMarcaPeloPrograma) {

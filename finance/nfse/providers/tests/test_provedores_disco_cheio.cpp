@@ -15,7 +15,7 @@
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
 #include "nfse_pki.h"
-#include "rps_fixture.h"
+#include "rps_lote_fixture.h"
 #include "testclock.h"
 
 using namespace platform;
@@ -34,7 +34,7 @@ struct Familia {
 };
 void PrintTo(const Familia& f, std::ostream* os) { *os << f.nome; }
 
-class DiscoCheio : public zuli::test::BaseRps, public ::testing::WithParamInterface<Familia> {
+class DiscoCheio : public zuli::test::BaseRpsLote, public ::testing::WithParamInterface<Familia> {
  public:
   void Sql(const QString& sql, const QVariantList& valores = {}) { FConexao->ExecuteDirect(sql, valores); }
   void Nota(int numero, int cliente, const QList<Item>& itens) { nota("A", numero, cliente, itens); }
@@ -50,10 +50,7 @@ class DiscoCheio : public zuli::test::BaseRps, public ::testing::WithParamInterf
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificadoDoEscritorio();
     if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
     nDMConexao().ExecuteDirect(
         "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
@@ -106,9 +103,6 @@ class DiscoCheio : public zuli::test::BaseRps, public ::testing::WithParamInterf
       }
     }
     return r;
-  }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
 
   TestClock relogio{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 45))};

@@ -6,7 +6,7 @@
 #include "ZuliNFSeFactory.h"
 #include "ZuliRegistroFixo.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -19,26 +19,14 @@ class Relogio : public Clock {
   void sleepFor(int) override {}
 };
 
-class GeisWeb : public zuli::test::BaseRps {
+class GeisWeb : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    FFake = new platform::test::FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 10")) return;
-    nDMConexao().ExecuteDirect(
-        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
-        " VALUES ('SC', 8300, 4216602, ?, 4216602, 8300)",
-        {QStringLiteral("São José")});
-    cliente(10, "SC", 8300);
-    contrato(1, 10);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    AbrirSuite(false);
+    ClienteDeSaoJose();
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 28 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect(
@@ -48,33 +36,12 @@ class GeisWeb : public zuli::test::BaseRps {
     FConexao->ExecuteDirect(
         "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO) VALUES (1, 'A', 1234, 1)");
   }
-  QString Gerar(int inicio = 1234, int fim = 1234) {
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(28), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    p->Param("pCodigoEscrit").SetAsString("1");
-    p->Param("pSerieNF").SetAsString("A");
-    p->Param("pNumNotaInicio").SetAsInteger(inicio);
-    p->Param("pNumNotaFinal").SetAsInteger(fim);
-    p->Param("pLote").SetAsInteger(7);
-    p->Param("pPath").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
-  }
+  QString Gerar(int inicio = 1234, int fim = 1234) { return GerarLote(28, inicio, fim); }
   QByteArray Bytes() const {
     QFile f(FPasta.filePath("Lote_RPS_7.txt"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
 
-  static inline platform::test::FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };
@@ -132,25 +99,16 @@ TEST_F(GeisWeb, ImpostosEDiscriminacaoLonga) {
 
 // What cannot be written in place is the RPS's problem: no file, the lot kept.
 TEST_F(GeisWeb, ValorQueNaoCabeFalhaOLote) {
-  struct Linha {
-    const char* nome;
-    const char* sql;
-    const char* mensagem;
-  };
-  const Linha linhas[] = {
+  const zuli::test::Recusa linhas[] = {
       {"natureza 5", "UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 5",
        "Natureza da operação \"5\" não é aceita pelo GeisWeb"},
       {"código de 5", "UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '17.019'", "O campo 5 tem 4 posições"},
       {"total negativo", "UPDATE SERVICONOTA SET VALORBRUTO = -5", "O valor total do RPS é negativo (-5.00)"},
   };
-  for (const Linha& l : linhas) {
+  for (const zuli::test::Recusa& l : linhas) {
     SCOPED_TRACE(l.nome);
     FConexao->ExecuteDirect(l.sql);
-    const QString texto = Gerar();
-    EXPECT_TRUE(texto.contains(QString::fromUtf8(l.mensagem))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
-    EXPECT_FALSE(QFile::exists(FPasta.filePath("Lote_RPS_7.txt")));
-    EXPECT_EQ(NumeroLote(), 6);
+    SemLote(Gerar(), l.mensagem, "Lote_RPS_7.txt");
     FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1");
     FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '7.02'");
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET VALORBRUTO = 1234.50");

@@ -14,7 +14,7 @@
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -26,11 +26,7 @@ const QString kNs1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nf
 const QString kNs2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
 const QString kNsDBSeller = QStringLiteral("urn:dbseller-teste");
 
-class Relogio : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int) override {}
-};
+using zuli::test::Relogio;
 
 std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped().toStdString(); }
 
@@ -97,40 +93,21 @@ const std::string kFalha =
     "<faultcode>soap:Server</faultcode><faultstring>Servico fora do ar</faultstring></soap:Fault></soap:Body>"
     "</soap:Envelope>";
 
-class Lotes : public zuli::test::BaseRps {
+class Lotes : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8200);
-    contrato(1, 8);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    BaseRpsServico::SetUpTestSuite();
+    NovosClientes({8200});
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGORAIS = 8105 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect(
         "UPDATE CLIENTE SET EMAILCLIENTE = 'contas@cliente.com.br;fiscal@cliente.com.br', DDDFONECLIENTE = '48',"
         " NUMEROFONECLIENTE = '32220000', CODIGOPESSOA = NULL, CODIGOMUNIC = 8105,"
         " RAZAOSOCIALCLIENTE = 'CLIENTE 7' WHERE CODIGOCLIENTE = 7");
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {Chaves()});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse(Chaves());
   }
   static QString Chaves() {
     return QStringList{"URLEnvio=" + FFake->url("/envio"),
@@ -159,48 +136,17 @@ class Lotes : public zuli::test::BaseRps {
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, BASEISS = 1000");
   }
   QString Gerar(int sistema, int primeira, int ultima) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QString::number(primeira)}, std::pair{"pNumNotaFinal", QString::number(ultima)},
-          std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
-      p->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    SistemaNfse(sistema);
+    return GerarLote(sistema, primeira, ultima);
   }
   QString Consultar(int sistema) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
-    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
-    q->Param("pCodigoEscrit").SetAsInteger(1);
-    q->Param("pNumeroLoteRPS").SetAsInteger(7);
-    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
+    return ConsultarLote(sistema);
   }
   void ProtocoloDoLote() {
     FConexao->ExecuteDirect(
         "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS,"
         " SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, 7, 'P-7', '2024-03-10 10:00:00', '2', 'A', 1, 3)");
-  }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 Marcadas() {
-    return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT", "NFSENUMERO IS NOT NULL");
-  }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
   // The documents that reached the fake on that path, as the system carries them.
   static QStringList Documentos(const Sistema& s, const char* caminho) {
@@ -225,7 +171,6 @@ class Lotes : public zuli::test::BaseRps {
     FFake->Responder("/consulta", s.acaoLote, Envelope(s, "ConsultarLoteRps", lote));
   }
 
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };
@@ -370,17 +315,12 @@ TEST_P(Familia, RespostasDoEnvio) {
   const Sistema& s = GetParam();
   Notas(1, 3);
   const QString log = FPasta.filePath("Envio_Lote_7_response.xml");
-  struct Resposta {
-    std::string corpo;
-    int status;
-    QStringList esperado;
-  };
-  const Resposta respostas[] = {
+  const zuli::test::RespostaDoServico respostas[] = {
       {Recusado(s), 200, {"devido a 2 problema(s).", "Para mais informações, consulte o arquivo: " + log}},
       {kFalha, 500, {"Servico fora do ar", "Para mais informações, consulte o arquivo: " + log}},
       {"\x01 nada disso <<", 200, {"Para mais informações, consulte o arquivo: " + log}},
   };
-  for (const Resposta& r : respostas) {
+  for (const zuli::test::RespostaDoServico& r : respostas) {
     SCOPED_TRACE(r.corpo);
     FFake->Limpar();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");

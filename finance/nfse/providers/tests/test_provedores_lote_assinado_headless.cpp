@@ -6,9 +6,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "programa_sem_tela.h"
-
-#include "nfse_fake.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -20,14 +18,7 @@ const std::string kRecusado =
     "</Mensagem></MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>";
 const std::string kSituacao4 =
     "<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
-std::string Comps() {
-  std::string comps;
-  for (const char* n : {"1", "2"})
-    comps += std::string("<CompNfse><Nfse><InfNfse><Numero>700") + n + "</Numero><CodigoVerificacao>VER" + n +
-             "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
-             "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
-  return comps;
-}
+using zuli::provedores_teste::Comps;
 std::string Lote() {
   return "<ConsultarLoteRpsResposta><ListaNfse>" + Comps() + "</ListaNfse></ConsultarLoteRpsResposta>";
 }
@@ -40,24 +31,9 @@ const std::string kTempuri = "http://tempuri.org/";
 // The inner document without its root: what the SimplISS and Curitiba results hold.
 std::string Miolo(const std::string& doc) { return doc.substr(doc.find('>') + 1, doc.rfind('<') - doc.find('>') - 1); }
 
-class Headless : public ::testing::TestWithParam<int> {
+class Headless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<int>> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
-                                                    {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
-  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    return FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
-  }
+  static void SetUpTestSuite() { Abrir({{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}}); }
   // The send's answer as each municipality writes it.
   static void ResponderEnvio(int sistema, const std::string& doc) {
     if (sistema == 80)
@@ -94,12 +70,6 @@ class Headless : public ::testing::TestWithParam<int> {
       FFake->Responder("/consulta", "Consulta_Lote", Lote());
     }
   }
-  static QStringList Gerar(int sistema, const QString& pasta) {
-    return {"--run",   "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1", "pNumNotaFinal=2",
-            "pLote=7", "pPath=" + pasta,         "--office",        "1"};
-  }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
 TEST_P(Headless, EnviaEConsultaPeloPrograma) {
@@ -109,7 +79,7 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
   ASSERT_EQ(Rodar(sistema, {"--demo"}).rc, 0);
   const QString recusa = FPrograma->caminho(QStringLiteral("recusa%1").arg(sistema));
   QDir().mkpath(recusa);
-  const platform::test::Saida r1 = Rodar(sistema, Gerar(sistema, recusa));
+  const platform::test::Saida r1 = Rodar(sistema, Gerar(recusa));
   EXPECT_NE(r1.rc, 0) << r1.tudo().toStdString();
   EXPECT_TRUE(r1.tudo().contains("recusou o lote RPS devido a 1 problema(s).")) << r1.tudo().toStdString();
 
@@ -118,7 +88,7 @@ TEST_P(Headless, EnviaEConsultaPeloPrograma) {
   ResponderConsulta(sistema);
   const QString pasta = FPrograma->caminho(QStringLiteral("lote%1").arg(sistema));
   QDir().mkpath(pasta);
-  const platform::test::Saida r = Rodar(sistema, Gerar(sistema, pasta));
+  const platform::test::Saida r = Rodar(sistema, Gerar(pasta));
   EXPECT_EQ(r.rc, 0) << r.tudo().toStdString();
   EXPECT_TRUE(r.tudo().contains("foi recebido com sucesso pelo site da prefeitura")) << r.tudo().toStdString();
   EXPECT_TRUE(QFile::exists(QDir(pasta).filePath("Lote_RPS_7.xml"))) << r.tudo().toStdString();

@@ -8,9 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "programa_sem_tela.h"
-
-#include "nfse_fake.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -21,13 +19,9 @@ std::string Envelope(const char* operacao, const std::string& doc, bool comResul
          "Response></s:Body></s:Envelope>";
 }
 std::string Nfses() {
-  std::string comps;
   // Every RPS of the first lot of three: a lot left partly without NFS-e fails the run.
-  for (const char* n : {"1", "2", "3"})
-    comps += std::string("<CompNfse><Nfse><InfNfse><Numero>700") + n + "</Numero><CodigoVerificacao>VER" + n +
-             "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
-             "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
-  return "<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>";
+  return "<ConsultarLoteRpsResposta><ListaNfse>" + zuli::provedores_teste::Comps({"1", "2", "3"}) +
+         "</ListaNfse></ConsultarLoteRpsResposta>";
 }
 
 struct Sistema {
@@ -38,33 +32,9 @@ struct Sistema {
 };
 void PrintTo(const Sistema& s, std::ostream* os) { *os << s.codigo; }
 
-class Headless : public ::testing::TestWithParam<Sistema> {
+class Headless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<Sistema>> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma =
-        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{PROVEDORES_LOTE_LIB, "libZzProvedoresLoteTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
-  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    return FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
-  }
-  static void SemSegredos(const QString& pasta) {
-    for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-      QFile f(it.next());
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
-    }
-  }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
+  static void SetUpTestSuite() { Abrir({{PROVEDORES_LOTE_LIB, "libZzProvedoresLoteTeste.so"}}); }
 };
 
 TEST_P(Headless, TresLotesPeloPrograma) {

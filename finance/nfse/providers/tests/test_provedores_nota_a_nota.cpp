@@ -16,7 +16,7 @@
 #include "ZuliNfseMGM.h"
 #include "ZuliRestSoftplan.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 #include "testclock.h"
 
 using namespace platform;
@@ -41,46 +41,28 @@ std::string Nfpse(int numero, bool invertida = false, bool semNumero = false) {
 }
 const std::string kToken = R"({"access_token":"tk-softplan","token_type":"bearer"})";
 
-class NotaANota : public zuli::test::BaseRps {
+class NotaANota : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
+    BaseRpsServico::SetUpTestSuite();
     Settings& s = Settings::current();
-    s.setValue("HttpCAArquivo", p.caPem());
-    s.setValue("NfseCertificadosPasta", p.pasta);
-    s.setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
     s.setValue(nfse::soap::kSoftplanClienteId, "cliente-zuli");
     s.setValue(nfse::soap::kSoftplanClienteSecret, "segredo-do-cliente-softplan");
     s.sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8105);
-    contrato(1, 8);
-    contrato(1, 9);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    NovosClientes({8105, 8105});
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET AEDFESCRIT = '1234567' WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE SERVICOCONTRATO SET CFPS = '9201'");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '32220000'");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 9",
                             {QStringLiteral("Ação & <Cia> Ltda")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '1', ?)",
-        {QStringList{"URLEnvio=" + FFake->url("/softplan/nfse"), "URLToken=" + FFake->url("/softplan/token"),
-                     "Login=escritorio", "NamespaceSchema=urn:requisicao-teste"}
-             .join("\r\n")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse(
+        QStringList{"URLEnvio=" + FFake->url("/softplan/nfse"), "URLToken=" + FFake->url("/softplan/token"),
+                    "Login=escritorio", "NamespaceSchema=urn:requisicao-teste"}
+            .join("\r\n"),
+        "1");
     for (int n : {5, 6, 7}) {
       nota("A", n, n + 2, {{1, "1000.00", "Honorários contábeis", nullptr, "1", "171901|692060"}});
       FConexao->ExecuteDirect(
@@ -90,26 +72,9 @@ class NotaANota : public zuli::test::BaseRps {
     }
     FConexao->ExecuteDirect("UPDATE SERVICONOTA SET ALIQISS = 2, VALORISS = 20, BASEISS = 1000");
   }
-  void Sistema(int codigo) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
-  }
   QString Gerar(int sistema, int inicio = 5, int fim = 7, const QString& serie = QStringLiteral("A")) {
-    Sistema(sistema);
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", serie},
-          std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
-          std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path() + "/"}})
-      p->Param(alias).SetAsString(valor);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    SistemaNfse(sistema);
+    return GerarLote(sistema, inicio, fim, 10, serie);
   }
   // Lot, first and last invoice of every protocol row, in lot order.
   QStringList Protocolos() {
@@ -121,9 +86,6 @@ class NotaANota : public zuli::test::BaseRps {
                .arg(ds->field(0).asString(), ds->field(1).asString(), ds->field(2).asString(), ds->field(3).asString());
     return r;
   }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
   QString Nfse(int nota) {
     return nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = ?", {nota}).toString();
   }
@@ -134,8 +96,6 @@ class NotaANota : public zuli::test::BaseRps {
       if (p.caminho == "/softplan/nfse") r << QString::fromStdString(p.corpo);
     return r;
   }
-
-  static inline FakeNfse* FFake = nullptr;
 };
 
 TEST_F(NotaANota, SoftplanIssuesEachInvoiceAsALotOfItsOwn) {
@@ -692,18 +652,8 @@ class MgmConsulta : public Mgm {
            "<p>STATUS DA NFS-E: <span>" + status + "</span></p>\n</body></html>\n";
   }
   QString Consultar() {
-    Sistema(97);
-    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(97));
-    q->Param("pCodigoEscrit").SetAsInteger(1);
-    q->Param("pNumeroLoteRPS").SetAsInteger(10);
-    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
+    SistemaNfse(97);
+    return ConsultarLote(97, 10);
   }
   QString Coluna(const char* coluna) {
     return nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", coluna, "NUMERONS = 5").toString().trimmed();

@@ -8,8 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "nfse_fake.h"
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -28,25 +27,12 @@ std::string Nfpse(int n) {
 const std::string kAcaoEnvio = "http://acao.mgm.teste/issqn/wservice/wsnfeenvia.php/EnvNfe";
 const std::string kAcaoConsulta = "http://acao.mgm.teste/issqn/wservice/wsnfeconsulta.php/ConsultaNfe";
 
-class NotaANotaHeadless : public ::testing::TestWithParam<int> {
+class NotaANotaHeadless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<int>> {
  protected:
   static void SetUpTestSuite() {
-    FPrograma =
-        new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{NOTA_A_NOTA_TESTE_LIB, "libZzNotaANotaTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
+    Abrir({{NOTA_A_NOTA_TESTE_LIB, "libZzNotaANotaTeste.so"}}, "n");
     FPrograma->configurar("SoftplanTokenClienteId", "cliente-zuli");
     FPrograma->configurar("SoftplanTokenClienteSecret", "segredo-do-cliente");
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
-  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    return FPrograma->rodar(QStringLiteral("n%1.fdb").arg(sistema), args);
   }
   static platform::test::Saida Gerar(int sistema, const QString& pasta) {
     return Rodar(sistema, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
@@ -56,8 +42,6 @@ class NotaANotaHeadless : public ::testing::TestWithParam<int> {
     return Rodar(sistema, {"--export", registro, "--where", "CODIGOESCRIT=1"}).out;
   }
   static std::string Porta() { return FFake->url("").section(':', 2, 2).section('/', 0, 0).toStdString(); }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
 TEST_P(NotaANotaHeadless, IssuesOrWritesEachInvoiceThroughTheProgram) {

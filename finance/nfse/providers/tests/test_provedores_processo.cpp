@@ -29,13 +29,12 @@ using platform::test::FakeNfse;
 
 namespace {
 
-const QString kNs1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
-const QString kNs2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
-
 using zuli::provedores_teste::ClienteDuble;
 using zuli::provedores_teste::Esc;
 using zuli::provedores_teste::kFalha;
 using zuli::provedores_teste::kLote;
+using zuli::provedores_teste::kNs1;
+using zuli::provedores_teste::kNs2;
 using zuli::provedores_teste::Nfse;
 using zuli::provedores_teste::Relogio;
 using zuli::provedores_teste::Situacao;
@@ -574,7 +573,7 @@ class ProvedorQueNaoLimpa : public zuli::nfse::provedores::TZuliDPGerarArqRPSPro
 };
 
 TEST_F(Provedores, ElementosVaziosSaemMesmoComALimpezaDesligada) {
-  Sistema(51);
+  SistemaNfse(51);
   ProvedorQueNaoLimpa p;
   p.DataModuleCreate();
   for (const auto& [alias, valor] :

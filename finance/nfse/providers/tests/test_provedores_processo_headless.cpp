@@ -7,9 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "programa_sem_tela.h"
-
-#include "nfse_fake.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -22,12 +20,8 @@ std::string Esc(const std::string& s) { return QString::fromStdString(s).toHtmlE
 const std::string kAceito =
     "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><Protocolo>P-77</Protocolo></EnviarLoteRpsResposta>";
 std::string Nfses() {
-  std::string comps;
-  for (const char* n : {"1", "2"})
-    comps += std::string("<CompNfse><Nfse><InfNfse><Numero>700") + n + "</Numero><CodigoVerificacao>VER" + n +
-             "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
-             "</Numero><Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
-  return "<ConsultarLoteRpsResposta><ListaNfse>" + comps + "</ListaNfse></ConsultarLoteRpsResposta>";
+  return "<ConsultarLoteRpsResposta><ListaNfse>" + zuli::provedores_teste::Comps() +
+         "</ListaNfse></ConsultarLoteRpsResposta>";
 }
 std::string Envelope(const std::string& corpo) {
   return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
@@ -36,34 +30,13 @@ std::string Envelope(const std::string& corpo) {
 const std::string kSituacao4 =
     "<ConsultarSituacaoLoteRpsResposta><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
 
-class Headless : public ::testing::TestWithParam<int> {
+class Headless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<int>> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR,
-                                                    {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
+  static void SetUpTestSuite() { Abrir({{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}}); }
   static Resultado Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    const platform::test::Saida s = FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
+    const platform::test::Saida s = ProgramaProvedores::Rodar(sistema, args);
     return {s.rc, s.tudo()};
   }
-  static void SemSegredos(const QString& pasta) {
-    for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-      QFile f(it.next());
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_FALSE(f.readAll().contains(nfse_teste::kSenhaPfx.toUtf8())) << f.fileName().toStdString();
-    }
-  }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
 TEST_P(Headless, EnviaEConsultaPeloPrograma) {

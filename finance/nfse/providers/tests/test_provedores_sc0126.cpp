@@ -16,7 +16,7 @@
 #include "mutacao.h"
 #include "nfse_fake.h"
 #include "nfse_pki.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -67,17 +67,11 @@ const std::string kFalha =
     "<faultcode>soap:Server</faultcode><faultstring>Servico fora do ar</faultstring></soap:Fault></soap:Body>"
     "</soap:Envelope>";
 
-class Itajai : public zuli::test::BaseRps {
+class Itajai : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
+    BaseRpsServico::SetUpTestSuite();
+    if (!NovosClientes({8105, 8105})) return;
     TnDMConexao& con = nDMConexao();
     for (const char* sql : {
              "INSERT INTO SERVICOESCRIT (CODIGOSERVICOESCRIT, DESCRSERVICOESCRIT, VALORSERVICOESCRIT, TIPOSERVICO, PIS,"
@@ -91,19 +85,9 @@ class Itajai : public zuli::test::BaseRps {
              " '0', '0', 1, '1401')",
          })
       con.ExecuteDirect(QString::fromUtf8(sql));
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8105);
-    contrato(1, 8);
-    contrato(1, 9);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 12 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect(
         "UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 4, NUMEROLOTE = 6, SOMARDESCONTOS = '1',"
@@ -117,14 +101,10 @@ class Itajai : public zuli::test::BaseRps {
         " NUMENDERCLIENTE = 0 WHERE CODIGOCLIENTE = 8");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ?, NUMENDERCLIENTE = NULL WHERE CODIGOCLIENTE = 9",
                             {QStringLiteral("Ação & Companhia ").repeated(5).left(75)});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Itajai', '2', ?)",
-        {QStringList{"URLEnvio=" + FFake->url("/envio"), "URLConsulta=" + FFake->url("/consulta"),
-                     "NamespaceSchema=" + kNs}
-             .join("\r\n")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse(QStringList{"URLEnvio=" + FFake->url("/envio"), "URLConsulta=" + FFake->url("/consulta"),
+                                 "NamespaceSchema=" + kNs}
+                         .join("\r\n"),
+                     "2", "Itajai");
   }
 
   // Five notes: reimbursement and credit against the flags; a withheld ISS
@@ -162,37 +142,13 @@ class Itajai : public zuli::test::BaseRps {
         " RAZAOSOCIALINTERMSERVICO = 'Intermediária  Ltda', INSCRICAOMUNICINTERMSERVICO = '998' WHERE NUMERONS = 2");
   }
   QString Gerar(int inicio, int fim, const QString& observacao = {}, const QString& pasta = {}) {
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(12), false);
-    EXPECT_NE(p.get(), nullptr);
+    const auto p = Gerador(12, inicio, fim);
     if (!p) return {};
-    p->Param("pCodigoEscrit").SetAsString("1");
-    p->Param("pSerieNF").SetAsString("A");
-    p->Param("pNumNotaInicio").SetAsInteger(inicio);
-    p->Param("pNumNotaFinal").SetAsInteger(fim);
-    p->Param("pLote").SetAsInteger(7);
-    p->Param("pPath").SetAsString(pasta.isEmpty() ? FPasta.path() + "/" : pasta);
+    if (!pasta.isEmpty()) p->Param("pPath").SetAsString(pasta);
     p->Param("pObservacao").SetAsString(observacao);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    return Executar(*p);
   }
-  QString Consultar() {
-    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(12));
-    q->Param("pCodigoEscrit").SetAsInteger(1);
-    q->Param("pNumeroLoteRPS").SetAsInteger(7);
-    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
-  }
+  QString Consultar() { return ConsultarLote(12); }
   QString Arquivo() const { return FPasta.filePath("20240305112223330001810000000007rps.xml"); }
   QString LerArquivo() const {
     QFile f(Arquivo());
@@ -213,16 +169,11 @@ class Itajai : public zuli::test::BaseRps {
         doc.DocumentElement(),
         QString("(//*[local-name()='InfRps'])[%1]//*[local-name()='%2']").arg(rps).arg(elemento));
   }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
   qint64 Marcadas(const char* serie = "A") {
     return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTACOMPLEM", "CODIGOESCRIT",
                                             QString("NFSENUMERO IS NOT NULL AND SERIENS = '%1'").arg(serie));
   }
 
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };

@@ -578,7 +578,7 @@ TEST_F(Curitiba, LoteGuardadoSemArquivo) {
 
 // A run that must not send keeps the signed batch and sends nothing; a missing address is named.
 TEST_F(Curitiba, SemEnvioESemEndereco) {
-  Sistema(13);
+  SistemaNfse(13);
   DMPtr<TnDMPowerParam> p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarArqRPSBase"));
   for (const auto& [alias, valor] :
        {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},

@@ -11,7 +11,7 @@
 #include "ZuliBauhausLeiaute.h"
 #include "ZuliImporterNfseSP0563.h"
 #include "mutacao.h"
-#include "rps_fixture.h"
+#include "rps_lote_fixture.h"
 
 using namespace platform;
 using namespace zuli::nfse::texto;
@@ -65,17 +65,11 @@ QStringList Campos(const QList<CampoFixo>& tabela, const QString& linha) {
   return r;
 }
 
-class Texto : public zuli::test::BaseRps {
+class Texto : public zuli::test::BaseRpsLote {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 10")) return;
-    nDMConexao().ExecuteDirect(
-        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS)"
-        " VALUES ('SC', 8300, 4216602, ?, 4216602, 8300)",
-        {QStringLiteral("São José")});
-    cliente(10, "SC", 8300);
-    contrato(1, 10);
+    ClienteDeSaoJose();
   }
   void Preparar(int sistema) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
@@ -94,23 +88,10 @@ class Texto : public zuli::test::BaseRps {
         " VALUES (1, 'A', 1234, 1, 2)");
   }
   QString Gerar(int sistema, const QString& observacao = {}) {
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
+    const auto p = Gerador(sistema, 1, 9999);
     if (!p) return {};
-    p->Param("pCodigoEscrit").SetAsString("1");
-    p->Param("pSerieNF").SetAsString("A");
-    p->Param("pNumNotaInicio").SetAsInteger(1);
-    p->Param("pNumNotaFinal").SetAsInteger(9999);
-    p->Param("pLote").SetAsInteger(7);
-    p->Param("pPath").SetAsString(FPasta.path() + "/");
     if (!observacao.isEmpty()) p->Param("pObservacao").SetAsString(observacao);
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    return Executar(*p);
   }
   // The lines of the file, each checked against the length of its table.
   QStringList Linhas(const Leiaute& l) {
@@ -133,9 +114,6 @@ class Texto : public zuli::test::BaseRps {
         EXPECT_EQ(linha.size(), TamanhoRegistro(*tabela)) << linha.left(1).toStdString();
     }
     return linhas;
-  }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
 };
 
@@ -200,7 +178,7 @@ TEST_F(Texto, SP0529Aliquota) {
       {"mesmo município", "UPDATE CLIENTE SET CODIGOMUNIC = 8105 WHERE CODIGOCLIENTE = 10", "0000", "1"},
       {"Simples Nacional", "UPDATE SERVICONOTACOMPLEM SET OPTANTESIMPLESNACIONAL = 1", "0000", "2"},
   };
-  for (const Caso& c : casos) {
+  for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     SetUp();
     Preparar(20);
@@ -280,7 +258,7 @@ TEST_F(Texto, SC0037CodigoESituacao) {
                         {"1401", "4", "00001401", "E"},
                         {"14.01", "6", "00001401", "@"},
                         {"7.02", "2", "00000702", "F"}};
-  for (const Caso& c : casos) {
+  for (const auto& c : casos) {
     SCOPED_TRACE(c.codigo);
     SetUp();
     Preparar(10);
@@ -298,12 +276,7 @@ TEST_F(Texto, SC0037CodigoESituacao) {
 
 // What blocks the file: a note whose situation is nowhere, a bad tax id, a note of no value.
 TEST_F(Texto, SC0037RecusasNaoGeramArquivo) {
-  struct Caso {
-    const char* nome;
-    const char* sql;
-    const char* mensagem;
-  };
-  const Caso casos[] = {
+  const zuli::test::Recusa casos[] = {
       {"sem complemento", "DELETE FROM SERVICONOTACOMPLEM",
        "Situação do RPS correspondente a nota fiscal nº 1234 (série A) não está definida no Complemento da Nota ou na "
        "Configuração do Escritório."},
@@ -312,17 +285,13 @@ TEST_F(Texto, SC0037RecusasNaoGeramArquivo) {
       {"valor zero", "UPDATE SERVICONOTA SET VALORBRUTO = 0", "Nota Fiscal 1234 com Valor Total = 0,00"},
       {"sem código", "UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = NULL", "Serviço 1 sem código municipal"},
   };
-  for (const Caso& c : casos) {
+  for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     SetUp();
     Preparar(10);
     FConexao->ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET SITUACAOTRIBUTARIAIPM = '0'");
     FConexao->ExecuteDirect(c.sql);
-    const QString texto = Gerar(10);
-    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Lote RPS não gerado")) << texto.toStdString();
-    EXPECT_FALSE(QFile::exists(FPasta.filePath(kSC0037.arquivo)));
-    EXPECT_EQ(NumeroLote(), 6);
+    SemLote(Gerar(10), c.mensagem, kSC0037.arquivo, "Lote RPS não gerado");
   }
 }
 
@@ -442,13 +411,7 @@ class ResultadoSP0563 : public Texto {
     q->Param("pCodigoEscrit").SetAsString("1");
     q->Param("pNumeroLoteRPS").SetAsString("40");
     q->Param("pNomeArquivoOrigem").SetAsString(caminho);
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
+    return Executar(*q);
   }
   QVariantList Complemento(const char* serie, int numero) {
     const auto l = FConexao->PrimeiraLinha(
@@ -513,7 +476,7 @@ TEST_F(ResultadoSP0563, RecusasNaoGravamNada) {
        "A consulta do lote não conseguiu localizar a geração de NFSe a partir do arquivo informado."},
       {"extensão", Valido(), "resultado.csv", "Extensão do arquivo é inválida, informe um arquivo de texto .txt"},
   };
-  for (const Caso& c : casos) {
+  for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     const QString texto = Consultar(c.conteudo, c.arquivo);
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
@@ -607,18 +570,13 @@ TEST_F(Texto, PE0132RecusasELogradouro) {
   ASSERT_EQ(linhas.size(), 3);
   EXPECT_EQ(Campos(pe0132::kRps, linhas[1])[11], "RUA");
   QFile::remove(FPasta.filePath(kPE0132.arquivo));
-  struct Caso {
-    const char* nome;
-    const char* sql;
-    const char* mensagem;
-  };
-  const Caso casos[] = {
+  const zuli::test::Recusa casos[] = {
       {"código de 5", "UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '101.01'", "O campo 28 tem 4 posições"},
       {"sem CNAE", "UPDATE SERVICONOTACOMPLEM SET CODIGOCNAESERVICO = NULL",
        "Complemento do RPS não possui CÓDIGO CNAE cadastrado."},
       {"sem inscrição", "UPDATE ESTAB SET INSCRMUNIC = NULL", "Prestador dos serviços não possui INSCRIÇÃO MUNICIPAL."},
   };
-  for (const Caso& c : casos) {
+  for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     SetUp();
     Preparar(14);
@@ -626,10 +584,7 @@ TEST_F(Texto, PE0132RecusasELogradouro) {
     FConexao->ExecuteDirect(c.sql);
     const QString texto = Gerar(14);
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345'");
-    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
-    EXPECT_FALSE(QFile::exists(FPasta.filePath(kPE0132.arquivo)));
-    EXPECT_EQ(NumeroLote(), 6);
+    SemLote(texto, c.mensagem, kPE0132.arquivo);
   }
 }
 
@@ -745,12 +700,7 @@ TEST_F(Bauhaus, RecusasUmaVezPorNota) {
   FConexao->ExecuteDirect("UPDATE CLIENTE SET CODIGOMUNIC = 8300 WHERE CODIGOCLIENTE = 10");
   nota("A", 1235, 10, {{1, "10.00", nullptr, nullptr, "1", "7.02"}});
   FConexao->ExecuteDirect("INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) VALUES (1, 'A', 1235)");
-  struct Caso {
-    const char* nome;
-    const char* sql;
-    const char* mensagem;
-  };
-  const Caso casos[] = {
+  const zuli::test::Recusa casos[] = {
       {"sem CMC", "UPDATE CFGESCRITORIO SET NUMEROCADMOBCONTRIB = NULL",
        "O escritório deve possuir um número de cadastro CMC."},
       {"CMC sem dígitos", "UPDATE CFGESCRITORIO SET NUMEROCADMOBCONTRIB = 'ABC'",
@@ -758,7 +708,7 @@ TEST_F(Bauhaus, RecusasUmaVezPorNota) {
       {"sem código secundário", "UPDATE MUNICIPIO SET CODIGOSECUND = NULL WHERE CODIGOMUNIC = 8300",
        "´Município do tomador de serviço (8300 - São José - SC) deve possuir"},
   };
-  for (const Caso& c : casos) {
+  for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET NUMEROCADMOBCONTRIB = '123' WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '52' WHERE CODIGOMUNIC = 8300");

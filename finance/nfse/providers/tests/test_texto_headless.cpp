@@ -5,40 +5,17 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
-class TextoHeadless : public ::testing::TestWithParam<std::pair<int, const char*>> {
+class TextoHeadless
+    : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<std::pair<int, const char*>>> {
  protected:
   static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(
-        ZULI_EXE, LIBS_DIR,
-        {{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}, {TEXTO_TESTE_LIB, "libZzTextoTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
+    Abrir({{PROVEDORES_TESTE_LIB, "libZzProvedoresProcessoTeste.so"}, {TEXTO_TESTE_LIB, "libZzTextoTeste.so"}}, "t",
+          false);
   }
-  static void TearDownTestSuite() {
-    delete FPrograma;
-    FPrograma = nullptr;
-  }
-  static platform::test::Saida Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", "https://127.0.0.1:9");
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    return FPrograma->rodar(QStringLiteral("t%1.fdb").arg(sistema), args);
-  }
-  static QStringList Gerar(const QString& pasta, int inicio = 1, int fim = 2) {
-    return {"--run",
-            "TZuliDPGerarArqRPSBase",
-            "pCodigoEscrit=1",
-            "pSerieNF=1",
-            QStringLiteral("pNumNotaInicio=%1").arg(inicio),
-            QStringLiteral("pNumNotaFinal=%1").arg(fim),
-            "pLote=7",
-            "pPath=" + pasta,
-            "--office",
-            "1"};
-  }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
 };
 
 TEST_P(TextoHeadless, EscreveOArquivo) {

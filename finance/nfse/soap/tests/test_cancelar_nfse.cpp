@@ -34,10 +34,7 @@ class Cancelamento : public platform::test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
     TnDMConexao& con = platform::test::AbrirBancoTeste(true);
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    nfse_teste::UsarCertificados();
     Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
     Settings::current().sync();
     if (nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1")) return;

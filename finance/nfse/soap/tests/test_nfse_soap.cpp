@@ -23,11 +23,7 @@ namespace {
 class SoapGenerico : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificados();
     TnUtilNFSE::EsquecerCertificado();
   }
   static QString pasta() {

@@ -2,34 +2,28 @@
 // Office 1 in Florianópolis with client 7 and its contract, two services
 // (fee and bonus) and a generator on the base that writes one file per batch.
 #include <gtest/gtest.h>
+#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/files.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
+#include <platform/settings.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "ZuliGerarArqRPS.h"
+#include "gerador_rps_teste.h"
 #include "linhas_guardadas.h"
 #include "test_database.h"
 
 namespace zuli::test {
 
-// The least a generator does: its parameters, its range, one file.
-class GeradorRpsTeste : public TZuliGerarArqRPS {
+// The batch suites' clock: 10 March 2024 at 10:00, each pause recorded and none waited.
+class Relogio : public platform::Clock {
  public:
-  using TZuliGerarArqRPS::FCtx;
-  void Executar() override {
-    ValidarCarregarParametros();
-    FCtx.FNumeroLote = QString::number(FCtx.FParLote);
-    CarregarDadosRps();
-    QStringList notas;
-    for (FCtx.curCFGESCRITORIO->first(); !FCtx.curCFGESCRITORIO->eof(); FCtx.curCFGESCRITORIO->next())
-      notas << FCtx.curCFGESCRITORIO->field(FCtx.ixNUMERONS).asString();
-    const QString arquivo = SalvarArquivoXML("<lote>" + notas.join(',') + "</lote>", "EnviarLote", true);
-    MsgTree(platform::TnTipoMensagem::ntMsgInformacao, arquivo);
-  }
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
+  void sleepFor(int ms) override { pausas << ms; }
+  QList<int> pausas;
 };
 
 class BaseRps : public platform::test::BancoTeste {
@@ -144,8 +138,9 @@ class BaseRps : public platform::test::BancoTeste {
   }
 
   // A generator with the parameters of a batch of office 1 into the test folder.
-  std::unique_ptr<GeradorRpsTeste> gerador(const QString& serie, int inicio, int fim, int lote = 10) {
-    auto g = std::make_unique<GeradorRpsTeste>();
+  template <class G = GeradorRpsTeste>
+  std::unique_ptr<G> gerador(const QString& serie, int inicio, int fim, int lote = 10) {
+    auto g = std::make_unique<G>();
     g->DataModuleCreate();
     g->Param("pCodigoEscrit").SetAsString("1");
     g->Param("pSerieNF").SetAsString(serie);
@@ -154,6 +149,17 @@ class BaseRps : public platform::test::BancoTeste {
     g->Param("pLote").SetAsInteger(lote);
     g->Param("pPath").SetAsString(FPasta.path());
     return g;
+  }
+
+  // The published schemas the batches are checked against, from that folder.
+  static void UsarEsquemas(const QString& pasta) {
+    platform::Settings::current().setValue("NfseSchemasPasta", pasta);
+    platform::Settings::current().sync();
+  }
+
+  // The office's next batch number, as the runs move it.
+  static qint64 NumeroLote() {
+    return platform::nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
 
   QTemporaryDir FPasta;

@@ -87,9 +87,6 @@ class Declaracao : public zuli::test::BaseRps, public ::testing::WithParamInterf
     complemento(5, nullptr, "6", "0");
     complemento(6, nullptr, nullptr, "0");
   }
-  qint64 numeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
 };
 
 TEST_P(Declaracao, TheBatchOfDeclarations) {
@@ -110,7 +107,7 @@ TEST_P(Declaracao, TheBatchOfDeclarations) {
   if (!c.golden) {
     EXPECT_TRUE(mensagens.contains("Lote RPS não gerado.")) << mensagens.toStdString();
     EXPECT_FALSE(QFile::exists(arquivo));
-    EXPECT_EQ(numeroLote(), 9);
+    EXPECT_EQ(NumeroLote(), 9);
     ASSERT_TRUE(g.Documento());
     const XmlNode numero =
         TnXmlUtils::SelectNodes(g.Documento()->DocumentElement(), TnXmlUtils::X({"Tomador", "Endereco", "Numero"}))
@@ -123,7 +120,7 @@ TEST_P(Declaracao, TheBatchOfDeclarations) {
   const QString xml = QString::fromUtf8(Nutilarquivo::LerBytes(arquivo));
   EXPECT_TRUE(test::XmlIgualAoGolden(QString::fromLatin1(c.golden), xml));
   EXPECT_TRUE(test::XmlTemValores(xml, c.valores));
-  EXPECT_EQ(numeroLote(), 7);
+  EXPECT_EQ(NumeroLote(), 7);
 
   // The sender adds the version the schema asks of the batch.
   TnXMLDocument enviado;

@@ -58,17 +58,7 @@ class AbrasfRps : public zuli::test::BaseRps {
     for (int n : {1, 3, 4, 5}) complemento(n);
   }
   std::unique_ptr<GeradorAbrasf> abrasf(int inicio, int fim, int lote = 7) {
-    auto g = std::make_unique<GeradorAbrasf>();
-    g->DataModuleCreate();
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
-          std::pair{"pLote", QString::number(lote)}, std::pair{"pPath", FPasta.path()}})
-      g->Param(alias).SetAsString(valor);
-    return g;
-  }
-  qint64 numeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
+    return gerador<GeradorAbrasf>("A", inicio, fim, lote);
   }
   static QString Xsd() { return QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd"); }
 };
@@ -113,7 +103,7 @@ TEST_F(AbrasfRps, TheBatchOfARangeValidatesAndCountsOnlyTheInvoicesItTakes) {
   EXPECT_TRUE(texto.contains("RPS \"A 2\": RPS não foi incluído no lote pois não possui complemento cadastrado."));
   EXPECT_TRUE(texto.contains("RPS \"A 3\": Não foi possível incluir o RPS no lote pois já está cancelado."));
   EXPECT_TRUE(texto.contains("Arquivo gerado com sucesso em " + arquivo)) << texto.toStdString();
-  EXPECT_EQ(numeroLote(), 7) << "the batch's number is the office's last";
+  EXPECT_EQ(NumeroLote(), 7) << "the batch's number is the office's last";
 }
 
 // The schema's tsCodigoMunicipioIbge and tsTelefone: Florianópolis as 4205407
@@ -212,7 +202,7 @@ TEST_F(AbrasfRps, ARefusedRangeReportsEveryProblemWritesNothingAndKeepsTheNumber
     for (const QString& l : c.linhas) EXPECT_TRUE(texto.contains(l)) << texto.toStdString();
     EXPECT_TRUE(g->TemMsgErro());
     EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(numeroLote(), 9);
+    EXPECT_EQ(NumeroLote(), 9);
   }
 }
 
@@ -224,7 +214,7 @@ TEST_F(AbrasfRps, ACancellationBuildsTheBatchInMemoryOnly) {
   ASSERT_TRUE(g->Documento());
   EXPECT_EQ(g->QtdeRPSGerados(), 3);
   EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
-  EXPECT_EQ(numeroLote(), 9);
+  EXPECT_EQ(NumeroLote(), 9);
 }
 
 TEST_F(AbrasfRps, TheClosingMessageFollowsTheSystem) {
@@ -267,7 +257,7 @@ TEST_F(AbrasfRps, WithTheSchemaFolderSetABatchTheSchemaRefusesIsNotWritten) {
   EXPECT_TRUE(texto.contains("O lote RPS não atende ao schema publicado da prefeitura: linha ")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Lote RPS não gerado."));
   EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
-  EXPECT_EQ(numeroLote(), 9);
+  EXPECT_EQ(NumeroLote(), 9);
 }
 
 }  // namespace

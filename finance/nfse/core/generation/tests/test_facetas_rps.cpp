@@ -79,10 +79,7 @@ class Facetas : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificadoDoEscritorio();
   }
   void SetUp() override {
     BaseRps::SetUp();

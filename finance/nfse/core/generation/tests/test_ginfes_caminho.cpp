@@ -66,24 +66,16 @@ struct Ginfes {
   }
 };
 
-class RelogioInstantaneo : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int ms) override { dormido += ms; }
-  int dormido = 0;
-};
+using zuli::test::Relogio;
 
 class CaminhoGinfes : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    const auto& pki = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", pki.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-    Settings::current().sync();
+    nfse_teste::UsarCertificadoDoEscritorio();
+    UsarEsquemas(QStringLiteral(ZULI_XSD_DIR));
   }
-  RelogioInstantaneo relogio;
+  Relogio relogio;
   ClockGuard guarda{relogio};
 };
 
@@ -126,7 +118,7 @@ TEST_F(CaminhoGinfes, TheBatchIsSentProtocolledQueriedAndTheInvoicesMarked) {
     const QString texto = f->GetMsgTreeLista()->toText();
     EXPECT_EQ(servico.operacoes, (QStringList{"RecepcionarLoteRpsV3", "ConsultarLoteRpsV3"})) << texto.toStdString();
     // These systems take the query at once after the protocol.
-    EXPECT_EQ(relogio.dormido, 0);
+    EXPECT_TRUE(relogio.pausas.isEmpty());
     EXPECT_TRUE(texto.contains("O protocolo de recebimento é PROT10.")) << texto.toStdString();
     EXPECT_EQ(nDMSQLDataSet()
                   .PegarValorCampo("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "NUMEROLOTERPS = 10")

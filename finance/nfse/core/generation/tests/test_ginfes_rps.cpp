@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "ZuliDPGerarArqRPSGinfesGissOnline.h"
+#include "consulta_espia.h"
 #include "golden.h"
 #include "loopback_peer.h"
 #include "mutacao.h"
@@ -79,18 +80,8 @@ QString Aceite(int lote) {
       .arg(lote);
 }
 
-struct Consultas {
-  inline static QList<qint64> lotes;
-};
-class ConsultaEspia : public TnDMPowerParam {
- public:
-  void ConfigurarParametros(TnpqPowerParam& p) override {
-    p.AddParam({.alias = "pCodigoEscrit", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pNumeroLoteRPS", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pPastaDestino"});
-  }
-  void Executar() override { Consultas::lotes << Param("pNumeroLoteRPS").GetAsInteger(); }
-};
+using zuli::test::ConsultaEspia;
+using zuli::test::Consultas;
 
 class GeradorGinfes : public TZuliDPGerarArqRPSGinfesGissOnline {
  public:
@@ -106,21 +97,14 @@ class GeradorGinfes : public TZuliDPGerarArqRPSGinfesGissOnline {
   }
 };
 
-class RelogioInstantaneo : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int) override {}
-};
+using zuli::test::Relogio;
 
 class LoteGinfes : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-    Settings::current().sync();
+    nfse_teste::UsarCertificadoDoEscritorio();
+    UsarEsquemas(QStringLiteral(ZULI_XSD_DIR));
     if (!nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) {
       cliente(8, "SC", 8105);
       contrato(1, 8);
@@ -154,22 +138,12 @@ class LoteGinfes : public zuli::test::BaseRps {
         {numero});
   }
   std::unique_ptr<GeradorGinfes> gerador(int inicio, int fim, bool enviar) {
-    auto g = std::make_unique<GeradorGinfes>();
-    g->DataModuleCreate();
-    g->Param("pCodigoEscrit").SetAsString("1");
-    g->Param("pSerieNF").SetAsString("A");
-    g->Param("pNumNotaInicio").SetAsInteger(inicio);
-    g->Param("pNumNotaFinal").SetAsInteger(fim);
-    g->Param("pLote").SetAsInteger(10);
-    g->Param("pPath").SetAsString(FPasta.path());
+    auto g = BaseRps::gerador<GeradorGinfes>("A", inicio, fim);
     g->FCtx.FSistemaNFSe = 6;
     g->FCtx.FIgnorarEnvio = !enviar;
     return g;
   }
   QStringList arquivos() const { return QDir(FPasta.path()).entryList({"GINFES_ENVIAR_LOTE_RPS_ENVIO*"}, QDir::Files); }
-  qint64 numeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
   QStringList protocolos() {
     QStringList r;
     auto ds = Nutildb::ExecutarSQL("SELECT NUMEROLOTERPS, PROTOCOLORECEB FROM LOTERPSPROTOCOLO ORDER BY 1");
@@ -179,7 +153,7 @@ class LoteGinfes : public zuli::test::BaseRps {
   Ginfes FServico;
   const ClassRegistrar consulta{
       {.name = "TZuliDPConsultarLoteRPSBase", .kind = "DP", .create = fabrica<ConsultaEspia>}};
-  RelogioInstantaneo relogio;
+  Relogio relogio;
   ClockGuard guarda{relogio};
 };
 
@@ -252,7 +226,7 @@ TEST_F(LoteGinfes, TheBatchIsLatin1ValidAndEachNoteTakesItsOwnClientsRate) {
   EXPECT_EQ(ValidarXmlSchema(xmlAssinado, Xsd).join('\n').toStdString(), "");
   EXPECT_EQ(nfse_teste::VerificarAssinaturasDoArquivo(assinado), QStringList{"LoteRps"});
   EXPECT_TRUE(FServico.pedidos.isEmpty());
-  EXPECT_EQ(numeroLote(), 10);
+  EXPECT_EQ(NumeroLote(), 10);
 }
 
 TEST_F(LoteGinfes, EveryNoteIsCheckedThenNoFileAndTheLotStillStored) {
@@ -275,7 +249,7 @@ TEST_F(LoteGinfes, EveryNoteIsCheckedThenNoFileAndTheLotStillStored) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
   EXPECT_TRUE(arquivos().isEmpty());
   EXPECT_TRUE(FServico.pedidos.isEmpty());
-  EXPECT_EQ(numeroLote(), 10);
+  EXPECT_EQ(NumeroLote(), 10);
 }
 
 TEST_F(LoteGinfes, WhatEndsTheRunBeforeAnyBatch) {
@@ -288,7 +262,7 @@ TEST_F(LoteGinfes, WhatEndsTheRunBeforeAnyBatch) {
     const QString texto = g->GetMsgTreeLista()->toText();
     EXPECT_TRUE(texto.contains("Prestador dos servicos sem INSCRIÇÃO MUNICIPAL.")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Lote RPS não gerado"));
-    EXPECT_EQ(numeroLote(), 9);
+    EXPECT_EQ(NumeroLote(), 9);
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12345' WHERE CODIGOEMPRESA = 1");
   }
   {
@@ -340,7 +314,7 @@ TEST_F(LoteGinfes, AnAcceptedBatchIsSignedSentProtocolledAndQueriedOnce) {
   EXPECT_EQ(protocolos(), QStringList{"10:PROT7"});
   EXPECT_TRUE(texto.contains("fala do lote RPS nº 7"));
   EXPECT_EQ(Consultas::lotes, QList<qint64>{10});
-  EXPECT_EQ(numeroLote(), 10);
+  EXPECT_EQ(NumeroLote(), 10);
 }
 
 TEST_F(LoteGinfes, WhatIsNotAnAcceptanceRecordsNothing) {

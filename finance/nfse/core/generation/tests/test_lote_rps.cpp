@@ -39,9 +39,6 @@ class LoteRps : public zuli::test::BaseRps {
     g->FCtx.FNumeroLote = "10";
     return g;
   }
-  qint64 numeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
   QString resposta(const QString& protocolo) {
     const QString arquivo = FPasta.filePath("EnviarLote_response.xml");
     Nutilarquivo::SalvarArquivoComoUTF8("<Protocolo>" + protocolo + "</Protocolo>", arquivo);
@@ -72,7 +69,7 @@ TEST_F(LoteRps, TheCounterMovesByTheRangeOnlyWhereEachRpsHasABatchOfItsOwn) {
     g->FCtx.FSistemaNFSe = c.sistema;
     g->FCtx.FNumeroLote = "10";
     g->IncrementarNumeroLote();
-    EXPECT_EQ(numeroLote(), c.gravado);
+    EXPECT_EQ(NumeroLote(), c.gravado);
     EXPECT_EQ(g->FCtx.FNumeroLote, QString::number(c.proximo));
   }
 }
@@ -104,7 +101,7 @@ TEST_F(LoteRps, AnAcceptedBatchKeepsItsProtocolWaitsASecondAndRunsTheQueryOnce) 
   EXPECT_EQ(q.value(6).toInt(), 8);
   EXPECT_GT(q.value(7).toDateTime(), antes) << "a hora do servidor, não a do relógio de teste";
   EXPECT_FALSE(q.next());
-  EXPECT_EQ(numeroLote(), 10);
+  EXPECT_EQ(NumeroLote(), 10);
   EXPECT_EQ(g->FCtx.FNumeroLote, "11");
 
   // Without the query front end the run says so and goes on.
@@ -152,7 +149,7 @@ TEST_F(LoteRps, ARefusedBatchReportsEachProblemAndKeepsNothing) {
       (QStringList{"0 O sistema da prefeitura recusou o lote RPS devido a 3 problema(s).", "  4 E1 - CNPJ inválido",
                    "  4 E2 - Série", "  4 E3 - Data", "4 Para mais informações, consulte o arquivo: resp.xml"}));
   EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LOTERPSPROTOCOLO", "*", "1 = 1"));
-  EXPECT_EQ(numeroLote(), 9);
+  EXPECT_EQ(NumeroLote(), 9);
   EXPECT_TRUE(FRelogio.pausas().isEmpty());
 }
 
@@ -171,7 +168,7 @@ TEST_F(LoteRps, AProtocolTheDatabaseRefusesLeavesTheCounterAndStaysInTheTreeAndT
     retorno.protocolo = "PROT-987";
     retorno.arquivo = comLog ? resposta("PROT-987") : QString();
     EXPECT_TRUE(g->TratarRetornoEnvio(retorno)) << "a prefeitura recebeu o lote";
-    EXPECT_EQ(numeroLote(), 9);
+    EXPECT_EQ(NumeroLote(), 9);
     EXPECT_EQ(g->FCtx.FNumeroLote, "10");
     const QString texto = g->GetMsgTreeLista()->toText();
     EXPECT_EQ(g->GetMsgTreeLista()->count(TnTipoMensagem::ntMsgErro), 1);

@@ -8,6 +8,7 @@
 
 #include "ZuliDPGerarArqRpsObj.h"
 #include "ZuliNFSeFactory.h"
+#include "consulta_espia.h"
 #include "rps_fixture.h"
 
 using namespace platform;
@@ -85,24 +86,10 @@ class TransmissorFalso : public nfse::TnTransmitidorLote {
   }
 };
 
-struct Consultas {
-  inline static QList<qint64> lotes;
-};
-class ConsultaEspia : public TnDMPowerParam {
- public:
-  void ConfigurarParametros(TnpqPowerParam& p) override {
-    p.AddParam({.alias = "pCodigoEscrit", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pNumeroLoteRPS", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pPastaDestino"});
-  }
-  void Executar() override { Consultas::lotes << Param("pNumeroLoteRPS").GetAsInteger(); }
-};
+using zuli::test::ConsultaEspia;
+using zuli::test::Consultas;
 
-class RelogioInstantaneo : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int) override {}
-};
+using zuli::test::Relogio;
 
 class AdaptadorRps : public zuli::test::BaseRps {
  protected:
@@ -165,9 +152,6 @@ class AdaptadorRps : public zuli::test::BaseRps {
     g->Executar();
     return g->GetMsgTreeLista()->toText();
   }
-  qint64 numeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
   qint64 protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
 
   const nfse::ObjetoNfseRegistrar gerador{"TnGeradorLotePublica",
@@ -176,7 +160,7 @@ class AdaptadorRps : public zuli::test::BaseRps {
       "TnTransmitidorLotePublica", nfse::FabricaTransmitidorLote([] { return std::make_unique<TransmissorFalso>(); })};
   const ClassRegistrar consulta{
       {.name = "TZuliDPConsultarLoteRPSBase", .kind = "DP", .create = fabrica<ConsultaEspia>}};
-  RelogioInstantaneo relogio;
+  Relogio relogio;
   ClockGuard guarda{relogio};
 };
 
@@ -188,7 +172,7 @@ TEST_F(AdaptadorRps, OneRpsABatchGivesALotEachWithItsProtocolQueryAndAnswerFile)
   EXPECT_EQ(Provedor::lotesEnviados, (QList<int>{20, 21, 22}));
   EXPECT_EQ(protocolos(), 3);
   EXPECT_EQ(Consultas::lotes, (QList<qint64>{20, 21, 22}));
-  EXPECT_EQ(numeroLote(), 22);
+  EXPECT_EQ(NumeroLote(), 22);
   EXPECT_TRUE(
       texto.contains("O lote RPS nº 21 foi recebido com sucesso pelo site da prefeitura. O protocolo de "
                      "recebimento é P21."));

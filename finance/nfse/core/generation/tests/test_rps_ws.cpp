@@ -13,6 +13,7 @@
 
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
 #include "ZuliDPGerarArqRPSBase.h"
+#include "consulta_espia.h"
 #include "loopback_peer.h"
 #include "rps_fixture.h"
 
@@ -50,20 +51,8 @@ class RelogioTeste : public Clock {
 };
 
 // The follow-up query, seen from outside: when and for which lot.
-struct Consultas {
-  inline static QList<QPair<QDateTime, qint64>> chamadas;
-};
-class ConsultaEspia : public TnDMPowerParam {
- public:
-  void ConfigurarParametros(TnpqPowerParam& p) override {
-    p.AddParam({.alias = "pCodigoEscrit", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pNumeroLoteRPS", .kind = TnTipoParam::ntpInteiro});
-    p.AddParam({.alias = "pPastaDestino"});
-  }
-  void Executar() override {
-    Consultas::chamadas.append({Clock::current().now(), Param("pNumeroLoteRPS").GetAsInteger()});
-  }
-};
+using zuli::test::ConsultaEspia;
+using zuli::test::Consultas;
 
 QString Escapar(const QString& xml) { return xml.toHtmlEscaped(); }
 
@@ -121,12 +110,8 @@ class CadeiaWs : public zuli::test::BaseRps {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
-    Settings::current().sync();
+    nfse_teste::UsarCertificados();
+    UsarEsquemas(QStringLiteral(ZULI_XSD_DIR));
   }
   void SetUp() override {
     BaseRps::SetUp();
@@ -155,17 +140,7 @@ class CadeiaWs : public zuli::test::BaseRps {
   }
   template <class G = GeradorGenerico>
   std::unique_ptr<G> gerador(int inicio, int fim, int lote) {
-    auto g = std::make_unique<G>();
-    g->DataModuleCreate();
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QString::number(inicio)}, std::pair{"pNumNotaFinal", QString::number(fim)},
-          std::pair{"pLote", QString::number(lote)}, std::pair{"pPath", FPasta.path()}})
-      g->Param(alias).SetAsString(valor);
-    return g;
-  }
-  qint64 numeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
+    return BaseRps::gerador<G>("A", inicio, fim, lote);
   }
   QStringList protocolos() {
     QStringList r;
@@ -225,7 +200,7 @@ TEST_F(CadeiaWs, ARangeGoesInBatchesOfFiftyEachSignedValidProtocolledAndQueried)
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Consultas::chamadas[i].second, 20 + i);
   EXPECT_GE(Consultas::chamadas[0].first.msecsTo(Consultas::chamadas[1].first), 1000);
   EXPECT_GE(Consultas::chamadas[1].first.msecsTo(Consultas::chamadas[2].first), 1000);
-  EXPECT_EQ(numeroLote(), 22);
+  EXPECT_EQ(NumeroLote(), 22);
 }
 
 TEST_F(CadeiaWs, TheOfficeOf4314902SendsBatchesOfThree) {
@@ -236,7 +211,7 @@ TEST_F(CadeiaWs, TheOfficeOf4314902SendsBatchesOfThree) {
   auto g = gerador(1, 120, 1);
   g->Executar();
   EXPECT_EQ(pref.pedidos.size(), 40);
-  EXPECT_EQ(numeroLote(), 40);
+  EXPECT_EQ(NumeroLote(), 40);
   EXPECT_EQ(protocolos().size(), 40);
 }
 
@@ -321,7 +296,7 @@ TEST_F(CadeiaWs, AnswersThatAcceptNothingAreReportedAndKeepNoProtocol) {
     EXPECT_TRUE(protocolos().isEmpty());
     EXPECT_TRUE(Consultas::chamadas.isEmpty());
     EXPECT_FALSE(texto.contains("PROT"));
-    EXPECT_EQ(numeroLote(), c.loteAoFim);
+    EXPECT_EQ(NumeroLote(), c.loteAoFim);
   }
   // No log of any exchange holds the password of the certificate.
   for (const QFileInfo& f : QDir(FPasta.path()).entryInfoList({"*.xml"}, QDir::Files))
@@ -358,7 +333,7 @@ TEST_F(CadeiaWs, ASynchronousAnswerWritesTheComplementsAndStartsNoQuery) {
   for (ds->first(); !ds->eof(); ds->next()) nfse << ds->field(0).asString() + "=" + ds->field(1).asString();
   EXPECT_EQ(nfse, (QStringList{"1=901", "2=902"}));
   EXPECT_TRUE(Consultas::chamadas.isEmpty());
-  EXPECT_EQ(numeroLote(), 30);
+  EXPECT_EQ(NumeroLote(), 30);
 }
 
 TEST_F(CadeiaWs, GenerateOnlyKeepsTheSignedBatchAndPostsNothing) {
@@ -374,7 +349,7 @@ TEST_F(CadeiaWs, GenerateOnlyKeepsTheSignedBatchAndPostsNothing) {
   EXPECT_EQ(XmlSigner::verificar(Nutilarquivo::LerArquivo(assinado)), 3);
   EXPECT_TRUE(g->GetMsgTreeLista()->toText().contains(assinado));
   EXPECT_TRUE(protocolos().isEmpty());
-  EXPECT_EQ(numeroLote(), 40);
+  EXPECT_EQ(NumeroLote(), 40);
 }
 
 }  // namespace

@@ -45,15 +45,7 @@ class LoteTxt : public zuli::test::BaseRps {
   }
   template <class G>
   std::unique_ptr<G> gerador(int inicio, int fim) {
-    auto g = std::make_unique<G>();
-    g->DataModuleCreate();
-    g->Param("pCodigoEscrit").SetAsString("1");
-    g->Param("pSerieNF").SetAsString("A");
-    g->Param("pNumNotaInicio").SetAsInteger(inicio);
-    g->Param("pNumNotaFinal").SetAsInteger(fim);
-    g->Param("pLote").SetAsInteger(10);
-    g->Param("pPath").SetAsString(FPasta.path());
-    return g;
+    return BaseRps::gerador<G>("A", inicio, fim);
   }
   QStringList linhas(const QString& arquivo) {
     const QString texto = fromCp1252(Nutilarquivo::LerBytes(arquivo));
@@ -61,9 +53,6 @@ class LoteTxt : public zuli::test::BaseRps {
     QStringList r = texto.split("\r\n");
     r.removeLast();
     return r;
-  }
-  qint64 numeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
 };
 
@@ -88,7 +77,7 @@ TEST_F(LoteTxt, TheTemplatesBatchMatchesItsGoldenFileAndAdvancesTheLotAfterwards
   EXPECT_TRUE(l[1].mid(695).trimmed().contains("PRIMEIRA LINHA|SEGUNDA LINHA")) << l[1].mid(695).toStdString();
   EXPECT_EQ(Nutilarquivo::LerBytes(arquivo),
             Nutilarquivo::LerBytes(platform::test::PastaGolden() + "/lote_rps_txt_duas_notas.txt"));
-  EXPECT_EQ(numeroLote(), 10);
+  EXPECT_EQ(NumeroLote(), 10);
 }
 
 TEST_F(LoteTxt, AFaultOfAnyNoteKeepsTheFileAndTheLot) {
@@ -118,7 +107,7 @@ TEST_F(LoteTxt, AFaultOfAnyNoteKeepsTheFileAndTheLot) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Lote RPS não gerado."));
     EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(numeroLote(), 9);
+    EXPECT_EQ(NumeroLote(), 9);
   }
 }
 
@@ -143,7 +132,7 @@ TEST_F(LoteTxt, AClientWithALetteredCnpjIsLeftOutByNameAndTheRestWritten) {
   EXPECT_EQ(l[3].mid(1, 7), "0000002");
   EXPECT_EQ(l[3].mid(8, 15), "000000000125050");
   for (const QString& linha : l) EXPECT_FALSE(linha.contains("123450135") || linha.contains("ABC"));
-  EXPECT_EQ(numeroLote(), 10);
+  EXPECT_EQ(NumeroLote(), 10);
 
   QFile::remove(QDir(FPasta.path()).filePath("Lote_RPS_10.txt"));
   g = gerador<TZuliDPGerarArqRPSTxt>(3, 3);
@@ -152,7 +141,7 @@ TEST_F(LoteTxt, AClientWithALetteredCnpjIsLeftOutByNameAndTheRestWritten) {
   EXPECT_TRUE(texto.contains("Lote RPS não gerado.")) << texto.toStdString();
   EXPECT_FALSE(texto.contains("cancelados")) << texto.toStdString();
   EXPECT_TRUE(QDir(FPasta.path()).entryList(QDir::Files).isEmpty());
-  EXPECT_EQ(numeroLote(), 10);
+  EXPECT_EQ(NumeroLote(), 10);
 }
 
 TEST_F(LoteTxt, MG0501WritesNumberedRecordsOf399Characters) {

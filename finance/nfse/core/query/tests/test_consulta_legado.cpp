@@ -22,10 +22,7 @@ class ConsultaLegado : public BaseConsulta {
   // The test certificate, for the paths that sign or present one.
   static void SetUpTestSuite() {
     BaseConsulta::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificadoDoEscritorio();
   }
   std::unique_ptr<TZuliDPConsultarLoteRPS> consulta() {
     auto q = std::make_unique<TZuliDPConsultarLoteRPS>();

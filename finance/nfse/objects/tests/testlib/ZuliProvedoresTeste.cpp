@@ -5,34 +5,24 @@
 #include <platform/demo.h>
 #include <platform/library.h>
 
+#include "escritorio_de_teste.h"
+
 ZULI_LIBRARY("ZuliProvedoresTeste", "Zuli")
 
 namespace {
 
+using namespace zuli::escritorio_teste;
+
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = con.ExecuteDirect(
-      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
-      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
-      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
-      {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
   QStringList cfg;
   for (const char* chave : {"UrlEnvio", "UrlConsultaSituacao", "UrlConsultaLote", "UrlCancelarNfse", "Url"})
-    cfg << QStringLiteral("%1=%2/%1").arg(QString::fromLatin1(chave), url);
+    cfg << QString::fromLatin1(chave) + "=" + Endereco(QStringLiteral("/") + QString::fromLatin1(chave));
   // The office's keys of the providers that identify it by one (Memory, RLZ, EddyData).
   cfg << QStringLiteral("hashValidador=hv-teste") << QStringLiteral("Chave=ch-teste")
       << QStringLiteral("token=tk-teste");
-  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
-  n += con.ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
-      " VALUES (79, 'PREFEITURA DE TESTE', '1', ?)",
-      {cfg.join(QStringLiteral("\r\n"))});
-  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 79 WHERE CODIGOESCRIT = 1");
-  n += con.ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
-      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
-      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  int n = EscritorioDoTeste(con, 79, "1", cfg);
+  n += Complementos(con);
   // PublicSoft asks the exigibility and the special regime of every RPS.
   if (qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 152)
     n += con.ExecuteDirect(

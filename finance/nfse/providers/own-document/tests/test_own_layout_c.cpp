@@ -14,7 +14,7 @@
 #include "ZuliWsdlSP0032.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 namespace nfse = zuli::nfse;
@@ -22,12 +22,7 @@ using platform::test::FakeNfse;
 
 namespace {
 
-class Relogio : public Clock {
- public:
-  QDateTime now() const override { return QDateTime(QDate(2024, 3, 10), QTime(10, 0)); }
-  void sleepFor(int ms) override { pausas << ms; }
-  QList<int> pausas;
-};
+using zuli::test::Relogio;
 
 std::string Esc(const QString& s) { return s.toHtmlEscaped().toStdString(); }
 
@@ -44,22 +39,11 @@ struct TempoLimite {
   bool FAtivo;
 };
 
-class OwnLayout : public zuli::test::BaseRps {
+class OwnLayout : public zuli::test::BaseRpsServico {
  protected:
-  static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().sync();
-    FFake = new FakeNfse;
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
-  }
+  static void SetUpTestSuite() { AbrirSuite(false); }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
     FConexao->ExecuteDirect(
@@ -71,9 +55,6 @@ class OwnLayout : public zuli::test::BaseRps {
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, SENHA, CONFIGURACOES) VALUES (1, 'T', '2', ?, ?)",
         {QString::fromLatin1(kSenha), "URLEnvio=" + FFake->url("/sp0032") + "\r\nLogin=escritorio1"});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
-  }
-  void Sistema(int codigo) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {codigo});
   }
   void Complemento(int numero) {
     FConexao->ExecuteDirect(
@@ -110,37 +91,12 @@ class OwnLayout : public zuli::test::BaseRps {
   }
   // The generator as the factory makes it, over notes 5 to 7 in batch 7.
   QString Gerar(int sistema, int inicio = 5, int fim = 7) {
-    Sistema(sistema);
-    DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
-    EXPECT_NE(p.get(), nullptr);
-    if (!p) return {};
-    p->Param("pCodigoEscrit").SetAsString("1");
-    p->Param("pSerieNF").SetAsString("A");
-    p->Param("pNumNotaInicio").SetAsInteger(inicio);
-    p->Param("pNumNotaFinal").SetAsInteger(fim);
-    p->Param("pLote").SetAsInteger(7);
-    p->Param("pPath").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    SistemaNfse(sistema);
+    return GerarLote(sistema, inicio, fim);
   }
   QString Consultar(int sistema) {
-    Sistema(sistema);
-    DMPtr<TnDMPowerParam> q = nfse::TnNfseFactory::CriarDPConsulta(static_cast<TnSistemaNFSe>(sistema));
-    q->Param("pCodigoEscrit").SetAsInteger(1);
-    q->Param("pNumeroLoteRPS").SetAsInteger(7);
-    q->Param("pPastaDestino").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      q->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + q->GetMsgTreeLista()->toText();
+    SistemaNfse(sistema);
+    return ConsultarLote(sistema);
   }
   void ProtocoloDoLote(int inicio, int fim) {
     FConexao->ExecuteDirect(
@@ -151,10 +107,6 @@ class OwnLayout : public zuli::test::BaseRps {
   QString Lote() {
     QFile f(FPasta.filePath("Lote_RPS_7.xml"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
   QVariant Complem(int numero, const char* coluna) {
     return nDMSQLDataSet().PegarValorCampo(
@@ -180,7 +132,6 @@ class OwnLayout : public zuli::test::BaseRps {
     return r;
   }
 
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };
@@ -518,10 +469,7 @@ class Caxias : public OwnLayout {
  protected:
   void SetUp() override {
     OwnLayout::SetUp();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificadoDoEscritorio();
     TnUtilNFSE::EsquecerCertificado();
     FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = ?",
                             {"URLEnvio=" + FFake->url("/rs0096") + "\r\nURLConsulta=" + FFake->url("/rs0096c") +
@@ -542,7 +490,7 @@ class Caxias : public OwnLayout {
     FConexao->ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '17.19'");
   }
   QString GerarCaxias(int sistema) {
-    Sistema(sistema);
+    SistemaNfse(sistema);
     DMPtr<TnDMPowerParam> p = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), false);
     p->Param("pCodigoEscrit").SetAsString("1");
     p->Param("pSerieNF").SetAsString("1");
@@ -550,13 +498,7 @@ class Caxias : public OwnLayout {
     p->Param("pNumNotaFinal").SetAsInteger(123);
     p->Param("pLote").SetAsInteger(7);
     p->Param("pPath").SetAsString(FPasta.path() + "/");
-    QString erro;
-    try {
-      p->Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p->GetMsgTreeLista()->toText();
+    return Executar(*p);
   }
   static std::string Retorno(const QString& xml) {
     return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns:r xmlns:ns=\"" +

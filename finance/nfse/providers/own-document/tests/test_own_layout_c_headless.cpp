@@ -7,8 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "nfse_fake.h"
-#include "programa_sem_tela.h"
+#include "programa_provedores.h"
 
 namespace {
 
@@ -23,30 +22,17 @@ struct Resultado {
   QString texto;
 };
 
-class Headless : public ::testing::TestWithParam<int> {
+class Headless : public zuli::provedores_teste::ProgramaProvedores<::testing::TestWithParam<int>> {
  protected:
-  static void SetUpTestSuite() {
-    FPrograma = new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{TESTE_LIB, "libZzOwnLayoutCTeste.so"}});
-    ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
-    FFake = new platform::test::FakeNfse;
-    FPrograma->instalarCertificadoNfse();
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    delete FPrograma;
-  }
+  static void SetUpTestSuite() { Abrir({{TESTE_LIB, "libZzOwnLayoutCTeste.so"}}); }
   static Resultado Rodar(int sistema, const QStringList& args) {
-    FPrograma->ambiente("ZULI_TESTE_URL", FFake->url(""));
-    FPrograma->ambiente("ZULI_TESTE_SISTEMA", QString::number(sistema));
-    const platform::test::Saida s = FPrograma->rodar(QStringLiteral("s%1.fdb").arg(sistema), args);
+    const platform::test::Saida s = ProgramaProvedores::Rodar(sistema, args);
     return {s.rc, s.tudo()};
   }
   static QStringList Lote(const QString& classe, const QString& pasta) {
     return {"--run",           classe,    "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
             "pNumNotaFinal=2", "pLote=7", "pPath=" + pasta,  "--office",   "1"};
   }
-  static inline platform::test::ProgramaSemTela* FPrograma = nullptr;
-  static inline platform::test::FakeNfse* FFake = nullptr;
 };
 
 // 0 stands for GovDigital, run by its own name.

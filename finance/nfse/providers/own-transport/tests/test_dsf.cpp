@@ -16,7 +16,7 @@
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 using platform::test::FakeNfse;
@@ -67,27 +67,13 @@ QString Retorno(const QString& sucesso) {
          sucesso + "</Sucesso><NumeroLote>DSF-998</NumeroLote></Cabecalho></ns1:RetornoEnvioLoteRPS>";
 }
 
-class Dsf : public zuli::test::BaseRps {
+class Dsf : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-    FFake = new FakeNfse;
+    BaseRpsServico::SetUpTestSuite();
     // The installation's own transport, kept for the test that uses it.
     if (const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaTransporteDSF>(Nome())) FReal = *f;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8200);
-    contrato(1, 8);
-    contrato(1, 9);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    NovosClientes({8105, 8200});
   }
   void SetUp() override {
     BaseRps::SetUp();
@@ -104,12 +90,7 @@ class Dsf : public zuli::test::BaseRps {
         "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35' WHERE CODIGOCLIENTE = 8");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 8",
                             {QStringLiteral("Associação São João")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {"URLAmbiente=" + FFake->url("/dsf")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse("URLAmbiente=" + FFake->url("/dsf"));
     nota("A", 1, 8, {{1, "1000.00", "Honorários", nullptr, "2"}, {2, "100.00"}});
     nota("A", 2, 9, {{1, "150.00", nullptr, nullptr, "1"}});
     for (int n : {1, 2})
@@ -135,15 +116,6 @@ class Dsf : public zuli::test::BaseRps {
       g->Param(alias).SetAsString(valor);
     return g;
   }
-  static QString Executar(TnDMPowerParam& p) {
-    QString erro;
-    try {
-      p.Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p.GetMsgTreeLista()->toText();
-  }
   // The batch query runs against URLAmbiente; the recording transport posts nothing.
   // A run with the recording transport answering `resposta`.
   QString Enviar(const QString& resposta, QStringList& chamadas, int fim = 2) {
@@ -152,10 +124,6 @@ class Dsf : public zuli::test::BaseRps {
         FabricaTransporteDSF([&] { return std::make_unique<Gravador>(chamadas, resposta); }));
     auto g = Gerador(fim);
     return Executar(*g);
-  }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
   }
   int Consultas() const {
     int n = 0;
@@ -166,7 +134,6 @@ class Dsf : public zuli::test::BaseRps {
   static QString Nome() { return QString::fromLatin1(zuli::cancelamento::NomeTransporteDSF); }
   static inline std::optional<FabricaTransporteDSF> FReal;
 
-  static inline FakeNfse* FFake = nullptr;
   QTemporaryDir FDados;
   Relogio relogio;
   ClockGuard guarda{relogio};

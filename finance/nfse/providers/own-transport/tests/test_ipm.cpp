@@ -12,7 +12,7 @@
 #include "ZuliDPGerarArqRPSIpm.h"
 #include "mutacao.h"
 #include "nfse_pki.h"
-#include "rps_fixture.h"
+#include "rps_lote_fixture.h"
 
 using namespace platform;
 namespace ipm = zuli::rps::ipm;
@@ -31,14 +31,11 @@ class Relogio : public Clock {
   std::function<void()> durante;
 };
 
-class Ipm : public zuli::test::BaseRps {
+class Ipm : public zuli::test::BaseRpsLote {
  protected:
   static void SetUpTestSuite() {
     BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificadoDoEscritorio();
     if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
     cliente(8, "SC", 8105);
     contrato(1, 8);
@@ -57,12 +54,8 @@ class Ipm : public zuli::test::BaseRps {
         " WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ?, CODIGOPESSOA = NULL",
                             {QStringLiteral("Associação São João")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {"PastaEntradaIPM=" + FCliente.filePath("entrada") + "\r\nPastaRetornoIPM=" + FCliente.filePath("retorno")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse("PastaEntradaIPM=" + FCliente.filePath("entrada") +
+                     "\r\nPastaRetornoIPM=" + FCliente.filePath("retorno"));
     for (int n : {1, 2, 3}) {
       nota("A", n, 8,
            {{1, "20.00", nullptr, nullptr, "1", "17.01"}, {1, "50.00", nullptr, nullptr, "2", "17.01"}, {2, "30.00"}});
@@ -87,15 +80,6 @@ class Ipm : public zuli::test::BaseRps {
           std::pair{"pLote", QStringLiteral("7")}, std::pair{"pPath", FPasta.path() + "/"}})
       g->Param(alias).SetAsString(valor);
     return g;
-  }
-  static QString Executar(TnDMPowerParam& p) {
-    QString erro;
-    try {
-      p.Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p.GetMsgTreeLista()->toText();
   }
   QStringList Arquivos() const { return QDir(FPasta.path()).entryList({"IPM_NF_*"}, QDir::Files, QDir::Name); }
   qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "PROTOCOLORECEB", "1 = 1"); }

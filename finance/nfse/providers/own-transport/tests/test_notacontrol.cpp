@@ -14,7 +14,7 @@
 #include "golden.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
-#include "rps_fixture.h"
+#include "rps_servico_fixture.h"
 
 using namespace platform;
 using platform::test::FakeNfse;
@@ -53,31 +53,16 @@ std::string Mensagem(const char* codigo, const char* texto) {
          "</tc:Mensagem></tc:MensagemRetorno>";
 }
 
-class NotaControl : public zuli::test::BaseRps {
+class NotaControl : public zuli::test::BaseRpsServico {
  protected:
   static void SetUpTestSuite() {
-    BaseRps::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    BaseRpsServico::SetUpTestSuite();
     Settings::current().setValue("HttpTempoLimiteMs", 1500);
     Settings::current().sync();
-    FFake = new FakeNfse;
-    if (nDMSQLDataSet().PegarTemRegistro("CLIENTE", "CODIGOCLIENTE", "CODIGOCLIENTE = 8")) return;
-    cliente(8, "SC", 8105);
-    cliente(9, "SC", 8105);
-    contrato(1, 8);
-    contrato(1, 9);
-  }
-  static void TearDownTestSuite() {
-    delete FFake;
-    FFake = nullptr;
+    NovosClientes({8105, 8105});
   }
   void SetUp() override {
-    BaseRps::SetUp();
-    FFake->Limpar();
-    TnUtilNFSE::EsquecerCertificado();
+    BaseRpsServico::SetUp();
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 3, CODIGOFEDERAL = 4205407 WHERE CODIGOMUNIC = 8105");
     FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 0, NUMEROLOTE = 6 WHERE CODIGOESCRIT = 1");
     FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = '12.345'");
@@ -88,12 +73,7 @@ class NotaControl : public zuli::test::BaseRps {
         "UPDATE CLIENTE SET TIPOINSCR = 1, INSCRFEDERAL = '111.444.777-35' WHERE CODIGOCLIENTE = 8");
     FConexao->ExecuteDirect("UPDATE CLIENTE SET RAZAOSOCIALCLIENTE = ? WHERE CODIGOCLIENTE = 8",
                             {QStringLiteral("Associação São João")});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {Chaves(FFake->url("/nc"))});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    ConfiguracaoNfse(Chaves(FFake->url("/nc")));
     for (int n : {1, 2}) {
       nota("A", n, 7 + n, {{1, "1000.00", "Honorários", nullptr, "1", "17.01"}});
       FConexao->ExecuteDirect(
@@ -121,13 +101,7 @@ class NotaControl : public zuli::test::BaseRps {
   }
   static QString Executar(TnDMPowerParam& p) {
     p.GetMsgTreeLista()->clear();
-    QString erro;
-    try {
-      p.Executar();
-    } catch (const Error& e) {
-      erro = "[Exceção] " + e.mensagem() + "\n";
-    }
-    return erro + p.GetMsgTreeLista()->toText();
+    return BaseRpsLote::Executar(p);
   }
   QString Gerar() {
     DMPtr<TnDMPowerParam> p = Criar();
@@ -138,10 +112,6 @@ class NotaControl : public zuli::test::BaseRps {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   QStringList Arquivos() const { return QDir(FPasta.path()).entryList({"NOTACONTROL_*"}, QDir::Files, QDir::Name); }
-  qint64 Protocolos() { return nDMSQLDataSet().PegarQtdRegistro("LOTERPSPROTOCOLO", "CODIGOESCRIT", "1 = 1"); }
-  qint64 NumeroLote() {
-    return nDMSQLDataSet().PegarValorCampo("CFGESCRITORIO", "NUMEROLOTE", "CODIGOESCRIT = 1").toLongLong();
-  }
   static ::testing::AssertionResult Dourado(const QString& nome, const QString& obtido) {
     return test::XmlIgualAoGolden(nome, obtido);
   }
@@ -154,7 +124,6 @@ class NotaControl : public zuli::test::BaseRps {
     return TnXmlUtils::SelectNodes(env.DocumentElement(), "//*[local-name()='xml']").value(0).Text();
   }
 
-  static inline FakeNfse* FFake = nullptr;
   Relogio relogio;
   ClockGuard guarda{relogio};
 };

@@ -7,24 +7,21 @@
 #include <platform/demo.h>
 #include <platform/library.h>
 
+#include "escritorio_de_teste.h"
+
 ZULI_LIBRARY("ZuliGerarNfseUnitarioTeste", "Zuli")
 
 namespace {
 
+using namespace zuli::escritorio_teste;
+
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
   const int sistema = qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA");
-  int n = con.ExecuteDirect(
-      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
-      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
-      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
-      {sistema});
-  n += con.ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '25300'");
   const QStringList cfg{
-      QStringLiteral("URLEnvio=%1/envio").arg(url),
-      QStringLiteral("URLConsulta=%1/consulta").arg(url),
-      QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
+      "URLEnvio=" + Endereco("/envio"),
+      "URLConsulta=" + Endereco("/consulta"),
+      "URLConsultaLote=" + Endereco("/consulta"),
       QStringLiteral("SoapActionEnvio=gerarNfse"),
       QStringLiteral("SoapActionConsultaLote=consultarNfsePorRps"),
       QStringLiteral("ElementoRespostaEnvio=return"),
@@ -33,16 +30,9 @@ int Preparar() {
       QStringLiteral("NamespaceServico=") +
           (sistema == 56 ? QStringLiteral("http://nfse.teste.gyn/ws/") : QStringLiteral("urn:issweb")),
       QStringLiteral("NamespaceSchema=http://nfse.teste.gyn/xsd/nfse_gyn_v02.xsd")};
-  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 96");
-  n += con.ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES, SENHA)"
-      " VALUES (96, 'PREFEITURA DE TESTE', '2', ?, ?)",
-      {cfg.join(QStringLiteral("\r\n")), platform::FieldCipher::current().encipher(QStringLiteral("a&b<c"))});
-  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 96 WHERE CODIGOESCRIT = 1");
-  n += con.ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
-      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
-      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  int n = EscritorioDoTeste(con, 96, "2", cfg, platform::FieldCipher::current().encipher(QStringLiteral("a&b<c")));
+  n += con.ExecuteDirect("UPDATE MUNICIPIO SET CODIGOSECUND = '25300'");
+  n += Complementos(con);
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 1 WHERE CODIGOESCRIT = 1");
   return n;
 }

@@ -7,21 +7,19 @@
 #include <platform/demo.h>
 #include <platform/library.h>
 
+#include "escritorio_de_teste.h"
+
 ZULI_LIBRARY("ZuliNotaANotaTeste", "Zuli")
 
 namespace {
 
+using namespace zuli::escritorio_teste;
+
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = con.ExecuteDirect(
-      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
-      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
-      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
-      {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  const QStringList cfg{"URLEnvio=" + url + "/envio",
-                        "URLConsulta=" + url + "/consulta",
-                        "URLToken=" + url + "/token",
+  const QStringList cfg{"URLEnvio=" + Endereco("/envio"),
+                        "URLConsulta=" + Endereco("/consulta"),
+                        "URLToken=" + Endereco("/token"),
                         "Login=escritorio",
                         "NamespaceSchema=urn:requisicao-teste",
                         "NamespaceServico=http://ns.mgm.teste",
@@ -29,19 +27,12 @@ int Preparar() {
                         "usuario=usuario-mgm",
                         "prf=11.222.333/0001-81",
                         "HostsNfse=www.localhost"};
-  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
-  n += con.ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES, SENHA)"
-      " VALUES (79, 'PREFEITURA DE TESTE', '1', ?, ?)",
-      {cfg.join(QStringLiteral("\r\n")), platform::FieldCipher::current().encipher(QStringLiteral("s3nha-teste"))});
-  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 79 WHERE CODIGOESCRIT = 1");
+  int n =
+      EscritorioDoTeste(con, 79, "1", cfg, platform::FieldCipher::current().encipher(QStringLiteral("s3nha-teste")));
   n += con.ExecuteDirect("UPDATE CFGESCRITORIO SET AEDFESCRIT = '1234567' WHERE CODIGOESCRIT = 1");
   n += con.ExecuteDirect("UPDATE SERVICOCONTRATO SET CFPS = '9201' WHERE CODIGOESCRIT = 1");
   n += con.ExecuteDirect("UPDATE SERVICONOTAITEM SET CODIGOMUNICIPAL = '171901|692060' WHERE CODIGOESCRIT = 1");
-  n += con.ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
-      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
-      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  n += Complementos(con);
   return n;
 }
 

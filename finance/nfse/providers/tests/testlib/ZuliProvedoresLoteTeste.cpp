@@ -8,9 +8,13 @@
 #include <platform/demo.h>
 #include <platform/library.h>
 
+#include "escritorio_de_teste.h"
+
 ZULI_LIBRARY("ZuliProvedoresLoteTeste", "Zuli")
 
 namespace {
+
+using namespace zuli::escritorio_teste;
 
 // A copy of the office's invoice 1 rows of the table under another number.
 int CopiarNota(platform::TnDMConexao& con, const char* tabela, int numero) {
@@ -29,35 +33,19 @@ int CopiarNota(platform::TnDMConexao& con, const char* tabela, int numero) {
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  const char* municipioDoEscritorio =
-      " WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND"
-      " E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND"
-      " ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)";
-  int n =
-      con.ExecuteDirect(QStringLiteral("UPDATE MUNICIPIO SET SISTEMANFSE = ?") + QLatin1String(municipioDoEscritorio),
-                        {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
-                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
+  const QStringList cfg{"URLEnvio=" + Endereco("/envio"),
+                        "URLConsulta=" + Endereco("/consulta"),
                         QStringLiteral("SoapActionEnvio=urn:envio"),
                         QStringLiteral("ElementoRespostaEnvio=RecepcionarLoteRpsResponse"),
-                        QStringLiteral("URLConsultaSituacaoLote=%1/consulta").arg(url),
+                        "URLConsultaSituacaoLote=" + Endereco("/consulta"),
                         QStringLiteral("SoapActionConsultaSituacaoLote=urn:situacao"),
                         QStringLiteral("ElementoRetornoConsultaSituacaoLote=ConsultarSituacaoLoteRpsResponse"),
-                        QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
+                        "URLConsultaLote=" + Endereco("/consulta"),
                         QStringLiteral("SoapActionConsultaLote=urn:lote"),
                         QStringLiteral("ElementoRetornoConsultaLote=ConsultarLoteRpsResponse"),
                         QStringLiteral("NamespaceServico=urn:dbseller-teste")};
-  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 82");
-  n += con.ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
-      " VALUES (82, 'PREFEITURA DE TESTE', '2', ?)",
-      {cfg.join(QStringLiteral("\r\n"))});
-  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 82 WHERE CODIGOESCRIT = 1");
-  n += con.ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
-      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
-      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  int n = EscritorioDoTeste(con, 82, "2", cfg);
+  n += Complementos(con);
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 51 WHERE CODIGOESCRIT = 1");
   for (int numero : {51, 101})
     for (const char* tabela : {"SERVICONOTA", "SERVICONOTAITEM", "SERVICONOTACOMPLEM"})

@@ -5,6 +5,8 @@
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/library.h>
+
+#include "escritorio_de_teste.h"
 #include <platform/nfse.h>
 
 #include <QRegularExpression>
@@ -16,6 +18,8 @@
 ZULI_LIBRARY("ZuliProvedoresProcessoTeste", "Zuli")
 
 namespace {
+
+using namespace zuli::escritorio_teste;
 
 class ClienteDuble : public platform::TWsdlServico {
  public:
@@ -44,17 +48,10 @@ const Dubles dubles;
 
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
   const int sistema = qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA");
-  int n = con.ExecuteDirect(
-      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
-      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
-      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
-      {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url), QStringLiteral("URLConsulta=%1/consulta").arg(url),
-                  QStringLiteral("URLConsultaSituacao=%1/consulta").arg(url),
-                  QStringLiteral("URLConsultaLote=%1/consulta").arg(url),
-                  QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"), QStringLiteral("Url=%1/curitiba").arg(url),
+  QStringList cfg{"URLEnvio=" + Endereco("/envio"), "URLConsulta=" + Endereco("/consulta"),
+                  "URLConsultaSituacao=" + Endereco("/consulta"), "URLConsultaLote=" + Endereco("/consulta"),
+                  QStringLiteral("NamespaceServico=urn:nfse-remessa-teste"), "Url=" + Endereco("/curitiba"),
                   QStringLiteral("Login=11222333000181"),
                   // Itajaí's own schema namespace; PR0350's is the host of its published schemas.
                   qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 12
@@ -67,16 +64,8 @@ int Preparar() {
     cfg << QStringLiteral("SoapActionEnvio=urn:gov:Recepcionar") << QStringLiteral("ElementoRespostaEnvio=outputXML")
         << QStringLiteral("SoapActionConsultaLote=urn:gov:Consultar")
         << QStringLiteral("ElementoRetornoConsultaLote=outputXML");
-  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 79");
-  n += con.ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES)"
-      " VALUES (79, 'PREFEITURA DE TESTE', '2', ?)",
-      {cfg.join(QStringLiteral("\r\n"))});
-  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 79 WHERE CODIGOESCRIT = 1");
-  n += con.ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
-      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
-      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  int n = EscritorioDoTeste(con, 79, "2", cfg);
+  n += Complementos(con);
   n += con.ExecuteDirect("UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 51 WHERE CODIGOESCRIT = 1");
   // GeisWeb takes natures 1 to 4 only.
   if (qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA") == 28)

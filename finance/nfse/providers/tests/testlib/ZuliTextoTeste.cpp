@@ -5,16 +5,17 @@
 #include <platform/demo.h>
 #include <platform/library.h>
 
+#include "escritorio_de_teste.h"
+
 ZULI_LIBRARY("ZuliTextoTeste", "Zuli")
 
 namespace {
 
+using namespace zuli::escritorio_teste;
+
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  int n = con.ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
-      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
-      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  int n = Complementos(con);
   n += con.ExecuteDirect(
       "UPDATE SERVICONOTACOMPLEM SET SITUACAOTRIBUTARIAIPM = '0', CODIGOCNAESERVICO = '6920601',"
       " CODIGOTRIBMUNICSERVICO = '170100'"

@@ -165,10 +165,7 @@ class CaminhosCancelamento : public zuli::test::BaseCancelamento, public ::testi
  protected:
   static void SetUpTestSuite() {
     BaseCancelamento::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
+    nfse_teste::UsarCertificados();
     Settings::current().setValue("SoftplanTokenClienteId", "zuli-cliente-caminhos");
     Settings::current().setValue("SoftplanTokenClienteSecret", SegredoSoftplan);
     Settings::current().sync();

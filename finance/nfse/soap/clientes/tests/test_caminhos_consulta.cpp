@@ -41,11 +41,7 @@ class CaminhosConsulta : public BaseConsulta {
  protected:
   static void SetUpTestSuite() {
     BaseConsulta::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificados();
   }
   void SetUp() override {
     BaseConsulta::SetUp();

@@ -37,11 +37,7 @@ FakeNfse& Fake() {
 class CanceladorCuritiba : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
+    nfse_teste::UsarCertificados();
     TnUtilNFSE::EsquecerCertificado();
   }
   void SetUp() override { Fake().Limpar(); }

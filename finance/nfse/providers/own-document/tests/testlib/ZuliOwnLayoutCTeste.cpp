@@ -6,37 +6,27 @@
 #include <platform/demo.h>
 #include <platform/library.h>
 
+#include "escritorio_de_teste.h"
+
 ZULI_LIBRARY("ZuliOwnLayoutCTeste", "Zuli")
 
 namespace {
 
+using namespace zuli::escritorio_teste;
+
 int Preparar() {
   platform::TnDMConexao& con = platform::nDMConexao();
-  const QString url = qEnvironmentVariable("ZULI_TESTE_URL");
-  int n = con.ExecuteDirect(
-      "UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE EXISTS (SELECT 1 FROM ESTAB ES JOIN ESCRITORIO E ON"
-      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = 1 AND"
-      " ES.SIGLAESTADO = MUNICIPIO.SIGLAESTADO AND ES.CODIGOMUNIC = MUNICIPIO.CODIGOMUNIC)",
-      {qEnvironmentVariableIntValue("ZULI_TESTE_SISTEMA")});
-  const QStringList cfg{QStringLiteral("URLEnvio=%1/envio").arg(url),
-                        QStringLiteral("URLConsulta=%1/consulta").arg(url),
+  const QStringList cfg{"URLEnvio=" + Endereco("/envio"),
+                        "URLConsulta=" + Endereco("/consulta"),
                         QStringLiteral("Login=escritorio-teste"),
                         QStringLiteral("NamespaceServico=urn:servico-teste"),
                         QStringLiteral("NamespaceSchema=urn:schema-teste"),
                         QStringLiteral("CodigoUsuario=USUARIO-SECRETO"),
                         QStringLiteral("CodigoContribuinte=CONTRIBUINTE-SECRETO"),
                         QStringLiteral("SituacoesTributariasConam=1")};
-  con.ExecuteDirect("DELETE FROM CFGNFSE WHERE CODIGOCFGNFSE = 988");
-  n += con.ExecuteDirect(
-      "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, SENHA, CONFIGURACOES)"
-      " VALUES (988, 'PREFEITURA DE TESTE', '2', 'senha-de-teste', ?)",
-      {cfg.join(QStringLiteral("\r\n"))});
-  n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 988 WHERE CODIGOESCRIT = 1");
+  int n = EscritorioDoTeste(con, 988, "2", cfg, QStringLiteral("senha-de-teste"));
   n += con.ExecuteDirect("UPDATE CFGESCRITORIO SET SITUACAOTRIBUTARIAIPM = 1 WHERE CODIGOESCRIT = 1");
-  n += con.ExecuteDirect(
-      "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
-      " FROM SERVICONOTA N WHERE N.CODIGOESCRIT = 1 AND NOT EXISTS (SELECT 1 FROM SERVICONOTACOMPLEM C WHERE"
-      " C.CODIGOESCRIT = N.CODIGOESCRIT AND C.SERIENS = N.SERIENS AND C.NUMERONS = N.NUMERONS)");
+  n += Complementos(con);
   n += con.ExecuteDirect(
       "UPDATE SERVICONOTACOMPLEM C SET NATUREZAOPERACAO = 1, REGIMEESPECIALTRIBUTACAO = 1,"
       " CODIGOTRIBMUNICSERVICO = '0101', CODIGOCNAESERVICO = 6920601,"
