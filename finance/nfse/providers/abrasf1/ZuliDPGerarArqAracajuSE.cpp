@@ -28,9 +28,7 @@ class TZuliConsultarLoteRPSAracajuSE : public TZuliDPConsultarLoteRPSProvedor {
   void Consultar() override {
     // Run by the generator without Executar: it reads its own parameters.
     ValidarArquivoOrigem();
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+    PrepararConsultaLote();
     if (FCertSelecionado.isEmpty()) FCertSelecionado = TnUtilNFSE::PegarCertificado(FParCodigoEscrit);
     if (!SituacaoPermiteConsulta()) return;
     std::unique_ptr<TWsdlServico> lote = PegarWsdlServicoConsultarLote();

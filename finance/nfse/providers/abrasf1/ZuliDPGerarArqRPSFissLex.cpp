@@ -146,15 +146,10 @@ class TZuliDPConsultarLoteRPSFissLex : public TZuliDPConsultarLoteRPSProvedor {
  public:
   // One step: the batch itself, no situation.
   void Consultar() override {
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+    PrepararConsultaLote();
     std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
     TRetornoWS retorno = MontarRetornoWSConsultaLote(Chamar(*servico, MontarXMLConsultaLote()));
-    const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
-    retorno.arquivo = servico->PegarNomeArqLogResponse();
-    MostrarRetornoLote(retorno, arquivoNfse);
-    MostrarArquivo(retorno.arquivo);
+    MostrarRetornoDoServico(retorno, *servico);
   }
   QString MontarXMLConsultaLote() override {
     const auto esc = [](const QString& t) { return t.toHtmlEscaped(); };
