@@ -96,7 +96,7 @@ void TZuliDPGerarArqRPSAbrasf::InicializarVariaveis() {
   FQtdeRPSGerados = 0;
   FUltimoRpsNumero = 0;
   FPref = QStringLiteral("Rps");
-  FNomeElementoId = QStringLiteral("id");
+  FNomeElementoId = NomeElementoId();
 }
 
 QString TZuliDPGerarArqRPSAbrasf::PegarInscrMunicEscrit() {

@@ -26,6 +26,9 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   // The hooks, in the order a generator's overrides come in.
   virtual std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar();
   virtual void InicializarVariaveis();
+  // The name of the Id attributes of the batch and its RPS ("id"; "Id" where
+  // the municipality's schema spells it so).
+  virtual QString NomeElementoId() const { return QStringLiteral("id"); }
   virtual QString PegarInscrMunicEscrit();
   virtual QString PegarCodigoMunicipioEscrit();
   virtual QString PegarEmailTomador();

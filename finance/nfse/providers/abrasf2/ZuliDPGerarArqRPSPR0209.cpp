@@ -21,10 +21,7 @@ const QString kLocal = kAbrasf2 + QStringLiteral(" nfse_v2.01.xsd");
 class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
     XmlNode raiz =
         FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("SincronoEnvio")), kAbrasf2);
