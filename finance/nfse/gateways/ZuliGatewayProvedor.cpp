@@ -1,6 +1,7 @@
 #include "ZuliGatewayProvedor.h"
 
 #include <platform/db.h>
+#include <platform/files.h>
 #include <platform/nfse.h>
 
 using namespace platform;
@@ -35,6 +36,23 @@ std::optional<QString> ValidarRps(const TnGeradorLoteRequest& req) {
   if (email.toString().trimmed().isEmpty())
     return QStringLiteral("É obrigatório informar o e-mail da empresa %1.").arg(req.CodigoEscrit) + sufixo;
   return std::nullopt;
+}
+
+bool RpsAceito(const TnGeradorLoteRequest& req, TnGeradorLoteResponse& resp) {
+  req.CdsRps->first();
+  const auto erro = ValidarRps(req);
+  if (erro) resp.AddErro(*erro);
+  return !erro;
+}
+
+void GravarJsonEnviado(const TnGeradorLoteRequest& req, const QString& documento, TnGeradorLoteResponse& resp) {
+  if (req.PathArquivo.isEmpty()) return;
+  const TnMapperRps& m = *req.MapperRps;
+  const QString arquivo = req.PathArquivo + QStringLiteral("JsonEnvido_Lote_%1_rps_%2_serie_%3.json")
+                                                .arg(Texto(m.NumeroLote), Texto(m.IdentificacaoRpsNumero),
+                                                     Texto(m.IdentificacaoRpsSerie).trimmed());
+  Nutilarquivo::SalvarArquivoComoUTF8(documento, arquivo);
+  resp.Arquivos << arquivo;
 }
 
 TCfgNfse CfgDoEscritorio(int codigoEscrit) {

@@ -23,6 +23,18 @@ bool Flag(const platform::Field* f);
 // one's message, or nothing.
 std::optional<QString> ValidarRps(const TnGeradorLoteRequest& req);
 
+// The request's first RPS checked (ValidarRps): false, with the message in
+// `resp`, when it may not go.
+bool RpsAceito(const TnGeradorLoteRequest& req, TnGeradorLoteResponse& resp);
+// The document as sent, kept for the office's records whatever the answer:
+// "JsonEnvido_Lote_<lote>_rps_<número>_serie_<série>.json" in the request's
+// folder, in UTF-8 byte for byte, listed in `resp`; nothing without a folder.
+void GravarJsonEnviado(const TnGeradorLoteRequest& req, const QString& documento, TnGeradorLoteResponse& resp);
+// One step of the run's progress, when it shows one.
+inline void Passo(platform::InProgresso* p) {
+  if (p) p->Passo();
+}
+
 // The office's NFS-e configuration; an error naming the office when it has none.
 platform::TCfgNfse CfgDoEscritorio(int codigoEscrit);
 

@@ -62,6 +62,11 @@ void Escrever(platform::XmlNode pai, const QString& caminho, const QString& valo
 QString Texto(const platform::Field* f);
 QString Valor(const platform::Field* f);  // two decimals after a point
 QString Flag(const platform::Field* f);   // "1" yes, "2" no or null
+// The mapper's fields by their 2.0x element names, one table per block; the
+// layouts differ only in which of them they write and in what order.
+enum class Bloco { Valores, Servico, Endereco };
+// Each named element of the block below `no`, in the order given.
+void EscreverBloco(platform::XmlNode no, const TnMapperRps& m, Bloco bloco, std::initializer_list<const char*> nomes);
 }  // namespace arvore
 
 // Signs InfPedidoCancelamento into Pedido.

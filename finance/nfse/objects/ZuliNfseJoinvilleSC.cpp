@@ -37,30 +37,13 @@ void Declaracao(XmlNode inf, const TnMapperRps& m, int n) {
   Escrever(rps, "Status", Flag(m.Status));
   Escrever(inf, "Competencia", emissao);
   XmlNode servico = inf.ChildNodes("Servico");
-  XmlNode valores = servico.ChildNodes("Valores");
-  for (const auto& [nome, f] : {std::pair{"ValorServicos", m.ServicoValorServicos},
-                                {"ValorPis", m.ServicoValorPis},
-                                {"ValorCofins", m.ServicoValorCofins},
-                                {"ValorInss", m.ServicoValorInss},
-                                {"ValorIr", m.ServicoValorIr},
-                                {"ValorCsll", m.ServicoValorCsll},
-                                {"IssRetido", nullptr},
-                                {"ValorIss", m.ServicoValorIss},
-                                {"ValorIssRetido", m.ServicoValorIssRetido},
-                                {"BaseCalculo", m.ServicoBaseCalculo},
-                                {"Aliquota", m.ServicoAliquota},
-                                {"ValorLiquidoNfse", m.ServicoValorLiquidoNfse}})
-    Escrever(valores, nome, f ? Valor(f) : Flag(m.ServicoIssRetido));
+  EscreverBloco(servico.ChildNodes("Valores"), m, Bloco::Valores,
+                {"ValorServicos", "ValorPis", "ValorCofins", "ValorInss", "ValorIr", "ValorCsll", "IssRetido",
+                 "ValorIss", "ValorIssRetido", "BaseCalculo", "Aliquota", "ValorLiquidoNfse"});
   // The flag in the form the 2.0x layouts give it here too.
-  Escrever(servico, "IssRetido", Flag(m.ServicoIssRetido));
-  for (const auto& [nome, f] : {std::pair{"ItemListaServico", m.ServicoItemListaServico},
-                                {"CodigoCnae", m.ServicoCodigoCnae},
-                                {"Discriminacao", m.ServicoDiscriminacao},
-                                {"CodigoMunicipio", m.ServicoCodigoMunicipio},
-                                {"CodigoPais", m.ServicoCodigoPais},
-                                {"ExigibilidadeISS", m.NaturezaOperacao},
-                                {"NumeroProcesso", m.NumeroProcesso}})
-    Escrever(servico, nome, Texto(f));
+  EscreverBloco(servico, m, Bloco::Servico,
+                {"IssRetido", "ItemListaServico", "CodigoCnae", "Discriminacao", "CodigoMunicipio", "CodigoPais",
+                 "ExigibilidadeISS", "NumeroProcesso"});
   Escrever(inf, "Prestador/CpfCnpj/Cnpj", Texto(m.PrestadorCnpj));
   Escrever(inf, "Prestador/InscricaoMunicipal", Texto(m.PrestadorInscricaoMunicipal));
   XmlNode tomador = inf.ChildNodes("TomadorServico");
@@ -68,15 +51,8 @@ void Declaracao(XmlNode inf, const TnMapperRps& m, int n) {
   Escrever(tomador, QStringLiteral("IdentificacaoTomador/CpfCnpj/") + (cnpj ? "Cnpj" : "Cpf"),
            Texto(m.TomadorInscrFederal));
   Escrever(tomador, "RazaoSocial", Texto(m.TomadorRazaoSocial));
-  XmlNode endereco = tomador.ChildNodes("Endereco");
-  for (const auto& [nome, f] : {std::pair{"Endereco", m.TomadorEndereco},
-                                {"Numero", m.TomadorEnderecoNumero},
-                                {"Complemento", m.TomadorEnderecoComplemento},
-                                {"Bairro", m.TomadorEnderecoBairro},
-                                {"CodigoMunicipio", m.TomadorEnderecoCodigoMunicipio},
-                                {"Uf", m.TomadorEnderecoUf},
-                                {"Cep", m.TomadorEnderecoCep}})
-    Escrever(endereco, nome, Texto(f));
+  EscreverBloco(tomador.ChildNodes("Endereco"), m, Bloco::Endereco,
+                {"Endereco", "Numero", "Complemento", "Bairro", "CodigoMunicipio", "Uf", "Cep"});
   Escrever(tomador, "Contato/Telefone", Texto(m.TomadorContatoTelefone));
   Escrever(tomador, "Contato/Email", Texto(m.TomadorEmail));
   Escrever(inf, "RegimeEspecialTributacao", Texto(m.RegimeEspecialTributacao));

@@ -2,11 +2,16 @@
 
 #include <QDate>
 
+#include "ZuliNfseAbrasf20x.h"
+
 using namespace platform;
 
 namespace zuli::nfse {
 
 namespace {
+
+using kit::arvore::Bloco;
+using kit::arvore::EscreverBloco;
 
 const TnMapperRps& Mapper(const TnGeradorLoteRequest& req) {
   return req.MapperRps ? *req.MapperRps : req.CdsRps->Map<TnMapperRps>();
@@ -22,7 +27,6 @@ std::unique_ptr<TnXMLDocument> NovoDocumento() {
 QString Texto(const Field* f) { return f->asString(); }
 QString Inteiro(const Field* f) { return QString::number(f->asInteger()); }
 QString Flag(const Field* f) { return f->asBoolean() ? QStringLiteral("1") : QStringLiteral("2"); }
-QString Valor(const Field* f) { return TnNfseUtils::IntFormatFloat(f->asDecimal(), 2); }
 QString Documento(const Field* tipo) { return tipo->asInteger() == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"); }
 
 // The child by name, created at the end the first time.
@@ -48,14 +52,8 @@ void Tomador(XmlNode inf, const TnMapperRps& m) {
   Escrever(tomador, QStringLiteral("IdentificacaoTomador/CpfCnpj/") + Documento(m.TomadorInscrFederalTipo),
            Texto(m.TomadorInscrFederal));
   Escrever(tomador, QStringLiteral("RazaoSocial"), Texto(m.TomadorRazaoSocial));
-  XmlNode endereco = tomador.ChildNodes(QStringLiteral("Endereco"));
-  Escrever(endereco, QStringLiteral("Endereco"), Texto(m.TomadorEndereco));
-  Escrever(endereco, QStringLiteral("Numero"), Texto(m.TomadorEnderecoNumero));
-  Escrever(endereco, QStringLiteral("Complemento"), Texto(m.TomadorEnderecoComplemento));
-  Escrever(endereco, QStringLiteral("Bairro"), Texto(m.TomadorEnderecoBairro));
-  Escrever(endereco, QStringLiteral("CodigoMunicipio"), Texto(m.TomadorEnderecoCodigoMunicipio));
-  Escrever(endereco, QStringLiteral("Uf"), Texto(m.TomadorEnderecoUf));
-  Escrever(endereco, QStringLiteral("Cep"), Texto(m.TomadorEnderecoCep));
+  EscreverBloco(tomador.ChildNodes(QStringLiteral("Endereco")), m, Bloco::Endereco,
+                {"Endereco", "Numero", "Complemento", "Bairro", "CodigoMunicipio", "Uf", "Cep"});
   Escrever(tomador, QStringLiteral("Contato/Telefone"), Texto(m.TomadorContatoTelefone));
   Escrever(tomador, QStringLiteral("Contato/Email"), Texto(m.TomadorEmail));
 }
@@ -71,25 +69,11 @@ void InfRps10(XmlNode inf, const TnMapperRps& m) {
   Escrever(inf, QStringLiteral("OptanteSimplesNacional"), Flag(m.OptanteSimplesNacional));
   Escrever(inf, QStringLiteral("IncentivadorCultural"), Flag(m.IncentivadorCultural));
   Escrever(inf, QStringLiteral("Status"), Flag(m.Status));
-  XmlNode valores = Filho(inf, QStringLiteral("Servico/Valores"));
-  Escrever(valores, QStringLiteral("ValorServicos"), Valor(m.ServicoValorServicos));
-  Escrever(valores, QStringLiteral("ValorPis"), Valor(m.ServicoValorPis));
-  Escrever(valores, QStringLiteral("ValorCofins"), Valor(m.ServicoValorCofins));
-  Escrever(valores, QStringLiteral("ValorInss"), Valor(m.ServicoValorInss));
-  Escrever(valores, QStringLiteral("ValorIr"), Valor(m.ServicoValorIr));
-  Escrever(valores, QStringLiteral("ValorCsll"), Valor(m.ServicoValorCsll));
-  Escrever(valores, QStringLiteral("IssRetido"), Flag(m.ServicoIssRetido));
-  Escrever(valores, QStringLiteral("ValorIss"), Valor(m.ServicoValorIss));
-  Escrever(valores, QStringLiteral("ValorIssRetido"), Valor(m.ServicoValorIssRetido));
-  Escrever(valores, QStringLiteral("BaseCalculo"), Valor(m.ServicoBaseCalculo));
-  Escrever(valores, QStringLiteral("Aliquota"), Valor(m.ServicoAliquota));
-  Escrever(valores, QStringLiteral("ValorLiquidoNfse"), Valor(m.ServicoValorLiquidoNfse));
-  XmlNode servico = inf.ChildNodes(QStringLiteral("Servico"));
-  Escrever(servico, QStringLiteral("ItemListaServico"), Texto(m.ServicoItemListaServico));
-  Escrever(servico, QStringLiteral("CodigoCnae"), Texto(m.ServicoCodigoCnae));
-  Escrever(servico, QStringLiteral("CodigoTributacaoMunicipio"), Texto(m.ServicoCodigoTributacaoMunicipio));
-  Escrever(servico, QStringLiteral("Discriminacao"), Texto(m.ServicoDiscriminacao));
-  Escrever(servico, QStringLiteral("CodigoMunicipio"), Texto(m.ServicoCodigoMunicipio));
+  EscreverBloco(Filho(inf, QStringLiteral("Servico/Valores")), m, Bloco::Valores,
+                {"ValorServicos", "ValorPis", "ValorCofins", "ValorInss", "ValorIr", "ValorCsll", "IssRetido",
+                 "ValorIss", "ValorIssRetido", "BaseCalculo", "Aliquota", "ValorLiquidoNfse"});
+  EscreverBloco(inf.ChildNodes(QStringLiteral("Servico")), m, Bloco::Servico,
+                {"ItemListaServico", "CodigoCnae", "CodigoTributacaoMunicipio", "Discriminacao", "CodigoMunicipio"});
   Escrever(inf, QStringLiteral("Prestador/Cnpj"), Texto(m.PrestadorCnpj));
   Escrever(inf, QStringLiteral("Prestador/InscricaoMunicipal"), Texto(m.PrestadorInscricaoMunicipal));
   Tomador(inf, m);
@@ -112,26 +96,12 @@ void InfDeclaracao201(XmlNode inf, const TnMapperRps& m) {
   }
   const QDate competencia = emissao.isValid() ? QDate(emissao.year(), emissao.month(), 1) : QDate();
   Escrever(inf, QStringLiteral("Competencia"), competencia.toString(QStringLiteral("yyyy-MM-dd")));
-  XmlNode valores = Filho(inf, QStringLiteral("Servico/Valores"));
-  Escrever(valores, QStringLiteral("ValorServicos"), Valor(m.ServicoValorServicos));
-  Escrever(valores, QStringLiteral("ValorPis"), Valor(m.ServicoValorPis));
-  Escrever(valores, QStringLiteral("ValorCofins"), Valor(m.ServicoValorCofins));
-  Escrever(valores, QStringLiteral("ValorInss"), Valor(m.ServicoValorInss));
-  Escrever(valores, QStringLiteral("ValorIr"), Valor(m.ServicoValorIr));
-  Escrever(valores, QStringLiteral("ValorCsll"), Valor(m.ServicoValorCsll));
-  Escrever(valores, QStringLiteral("ValorIss"), Valor(m.ServicoValorIss));
-  Escrever(valores, QStringLiteral("Aliquota"), Valor(m.ServicoAliquota));
-  XmlNode servico = inf.ChildNodes(QStringLiteral("Servico"));
-  Escrever(servico, QStringLiteral("IssRetido"), Flag(m.ServicoIssRetido));
-  Escrever(servico, QStringLiteral("ItemListaServico"), Texto(m.ServicoItemListaServico));
-  Escrever(servico, QStringLiteral("CodigoCnae"), Texto(m.ServicoCodigoCnae));
-  Escrever(servico, QStringLiteral("CodigoTributacaoMunicipio"), Texto(m.ServicoCodigoTributacaoMunicipio));
-  Escrever(servico, QStringLiteral("Discriminacao"), Texto(m.ServicoDiscriminacao));
-  Escrever(servico, QStringLiteral("CodigoMunicipio"), Texto(m.ServicoCodigoMunicipio));
-  // The nature of the operation is the exigibility these layouts ask.
-  Escrever(servico, QStringLiteral("ExigibilidadeISS"), Texto(m.NaturezaOperacao));
-  Escrever(servico, QStringLiteral("MunicipioIncidencia"), Texto(m.CodigoMunicRaisLocalTrib));
-  Escrever(servico, QStringLiteral("NumeroProcesso"), Texto(m.NumeroProcesso));
+  EscreverBloco(
+      Filho(inf, QStringLiteral("Servico/Valores")), m, Bloco::Valores,
+      {"ValorServicos", "ValorPis", "ValorCofins", "ValorInss", "ValorIr", "ValorCsll", "ValorIss", "Aliquota"});
+  EscreverBloco(inf.ChildNodes(QStringLiteral("Servico")), m, Bloco::Servico,
+                {"IssRetido", "ItemListaServico", "CodigoCnae", "CodigoTributacaoMunicipio", "Discriminacao",
+                 "CodigoMunicipio", "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
   Escrever(inf, QStringLiteral("Prestador/CpfCnpj/Cnpj"), Texto(m.PrestadorCnpj));
   Escrever(inf, QStringLiteral("Prestador/InscricaoMunicipal"), Texto(m.PrestadorInscricaoMunicipal));
   Tomador(inf, m);

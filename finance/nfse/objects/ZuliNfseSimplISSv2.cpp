@@ -83,16 +83,8 @@ void Declaracao(XmlNode inf, const TnMapperRps& m, int n) {
   Escrever(tomador, QStringLiteral("IdentificacaoTomador/CpfCnpj/") + documento, Texto(m.TomadorInscrFederal));
   Escrever(tomador, "IdentificacaoTomador/InscricaoMunicipal", Texto(m.TomadorInscricaoMunicipal));
   Escrever(tomador, "RazaoSocial", Texto(m.TomadorRazaoSocial));
-  XmlNode endereco = tomador.ChildNodes("Endereco");
-  for (const auto& [nome, f] : {std::pair{"Endereco", m.TomadorEndereco},
-                                {"Numero", m.TomadorEnderecoNumero},
-                                {"Complemento", m.TomadorEnderecoComplemento},
-                                {"Bairro", m.TomadorEnderecoBairro},
-                                {"CodigoMunicipio", m.TomadorEnderecoCodigoMunicipio},
-                                {"Uf", m.TomadorEnderecoUf},
-                                {"CodigoPais", m.TomadorEnderecoPais},
-                                {"Cep", m.TomadorEnderecoCep}})
-    Escrever(endereco, nome, Texto(f));
+  EscreverBloco(tomador.ChildNodes("Endereco"), m, Bloco::Endereco,
+                {"Endereco", "Numero", "Complemento", "Bairro", "CodigoMunicipio", "Uf", "CodigoPais", "Cep"});
   Escrever(tomador, "Contato/Telefone", OuZero(m.TomadorContatoTelefone, "000000000"));
   Escrever(tomador, "Contato/Email", Texto(m.TomadorEmail));
   Escrever(inf, "OrgaoGerador/CodigoMunicipio", Texto(m.ServicoCodigoMunicipio));

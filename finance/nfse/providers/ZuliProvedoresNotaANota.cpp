@@ -12,36 +12,22 @@ using namespace platform;
 namespace zuli::nfse::provedores {
 
 void TZuliDPGerarArqRPSNotaANota::Executar() {
-  TZuliGerarArqRPS::Executar();
-  ValidarCarregarParametros();
-  InicializarVariaveis();
-  // Run by its own name, it serves the office's own system.
-  if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
-  CarregarDadosRps();
-  const auto liberar = [this] {
-    FCtx.FCdsExcecaoIss.reset();
-    FCtx.curSERVICONOTAITEM.reset();
-    FCtx.curSERVICONOTACOMPLEM.reset();
-    FCtx.curCFGESCRITORIO.reset();
-  };
-  if (FCtx.curCFGESCRITORIO->isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-    liberar();
-    return;
+  IniciarGeracao();
+  {
+    const rps::FontesCarregadas fontes(FCtx);
+    if (FCtx.curCFGESCRITORIO->isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+      return;
+    }
+    try {
+      CarregarCfgEscritorio();
+      CarregarDadosComplemento();
+      if (UsaCertificado()) FCertificado = PegarCertificadoAbrasf();
+      PodeIncluirRpsNoLote();
+    } catch (const Parada&) {
+      return;
+    }
   }
-  try {
-    CarregarCfgEscritorio();
-    CarregarDadosComplemento();
-    if (UsaCertificado()) FCertificado = PegarCertificadoAbrasf();
-    PodeIncluirRpsNoLote();
-  } catch (const Parada&) {
-    liberar();
-    return;
-  } catch (...) {
-    liberar();
-    throw;
-  }
-  liberar();
   if (FQtdeRPSGerados == 0) {
     MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
     FCtx.FOcorreramErros = true;

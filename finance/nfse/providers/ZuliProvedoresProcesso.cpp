@@ -301,14 +301,6 @@ ClassInfo Gerador(const char* nome, DataModuleFactory criar) {
                       "TZuliDPGerarArqRPSBase");
 }
 
-ClassInfo Consulta(const char* nome, DataModuleFactory criar) {
-  return ClasseOculta(QString::fromLatin1(nome), "DP", std::move(criar),
-                      {.category = "00 Arquivos",
-                       .caption = "Consultar Lote de RPS",
-                       .criarMenu = false,
-                       .controlaDireito = false,
-                       .modules = {Modulo::Zuli}},
-                      "TZuliDPConsultarLoteRPSBase");
-}
+ClassInfo Consulta(const char* nome, DataModuleFactory criar) { return ConsultaOculta(nome, std::move(criar)); }
 
 }  // namespace zuli::nfse::provedores

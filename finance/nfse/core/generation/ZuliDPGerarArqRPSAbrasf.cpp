@@ -36,34 +36,26 @@ QString TZuliDPGerarArqRPSAbrasf::Valor(int indice, const char* cache) {
   return rps::IntFormatFloat(rps::Campo(itens, indice, cache).asDecimal(), 2);
 }
 
-void TZuliDPGerarArqRPSAbrasf::Executar() {
+void TZuliDPGerarArqRPSAbrasf::IniciarGeracao() {
   TZuliGerarArqRPS::Executar();
   ValidarCarregarParametros();
   InicializarVariaveis();
   // Run by its own name, it serves the office's own system.
   if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
   CarregarDadosRps();
+}
+
+void TZuliDPGerarArqRPSAbrasf::Executar() {
+  IniciarGeracao();
   {
-    const auto liberar = [this] {
-      FCtx.FCdsExcecaoIss.reset();
-      FCtx.curSERVICONOTAITEM.reset();
-      FCtx.curSERVICONOTACOMPLEM.reset();
-      FCtx.curCFGESCRITORIO.reset();
-    };
+    const rps::FontesCarregadas fontes(FCtx);
     if (FCtx.curCFGESCRITORIO->isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      liberar();
       return;
     }
-    try {
-      CarregarCfgEscritorio();
-      CarregarDadosComplemento();
-      GerarLote();
-    } catch (...) {
-      liberar();
-      throw;
-    }
-    liberar();
+    CarregarCfgEscritorio();
+    CarregarDadosComplemento();
+    GerarLote();
   }
   if (FQtdeRPSGerados == 0) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));
@@ -104,7 +96,7 @@ void TZuliDPGerarArqRPSAbrasf::InicializarVariaveis() {
   FQtdeRPSGerados = 0;
   FUltimoRpsNumero = 0;
   FPref = QStringLiteral("Rps");
-  FNomeElementoId = QStringLiteral("id");
+  FNomeElementoId = NomeElementoId();
 }
 
 QString TZuliDPGerarArqRPSAbrasf::PegarInscrMunicEscrit() {
@@ -190,11 +182,7 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsServico() {
   XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
   XmlNode valores = servico.AddChild(QStringLiteral("Valores"));
   valores.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
-  valores.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
-  valores.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
-  valores.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
-  valores.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
-  valores.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+  CriarTagsRetencoesFederais(valores);
   valores.AddChild(QStringLiteral("IssRetido"), retido ? QStringLiteral("1") : QStringLiteral("2"));
   valores.AddChild(QStringLiteral("ValorIss"), PegarValorIssStr());
   if (retido) valores.AddChild(QStringLiteral("ValorIssRetido"), Valor(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO"));
@@ -205,6 +193,38 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsServico() {
                     dec(FCtx.ixVALORCSLL, "ixVALORCSLL");
   if (retido) liquido -= dec(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO");
   valores.AddChild(QStringLiteral("ValorLiquidoNfse"), rps::IntFormatFloat(liquido, 2));
+  CriarTagsServicoPrestado(servico);
+}
+
+const Field& TZuliDPGerarArqRPSAbrasf::Campo(int indice, const char* cache) const {
+  return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
+}
+
+QString TZuliDPGerarArqRPSAbrasf::Complem(int indice, const char* cache) const {
+  return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
+}
+
+void TZuliDPGerarArqRPSAbrasf::CriarTagsIdentificacaoDeclaracao(XmlNode& rpsNo, const QString& nome,
+                                                                const QString& emissao) {
+  XmlNode id = rpsNo.AddChild(nome);
+  id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
+  id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
+  id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
+  rpsNo.AddChild(QStringLiteral("DataEmissao"), emissao);
+  rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
+                                               ? QStringLiteral("1")
+                                               : QStringLiteral("2"));
+}
+
+void TZuliDPGerarArqRPSAbrasf::CriarTagsRetencoesFederais(XmlNode& valores) {
+  valores.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
+  valores.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
+  valores.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
+  valores.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
+  valores.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+}
+
+void TZuliDPGerarArqRPSAbrasf::CriarTagsServicoPrestado(XmlNode& servico) {
   servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar());
   const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
   servico.AddChild(QStringLiteral("CodigoCnae"),
@@ -361,9 +381,7 @@ void TZuliDPGerarArqRPSAbrasf::PodeIncluirRpsNoLote() {
   Dataset& notas = *FCtx.curCFGESCRITORIO;
   Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
   for (notas.first(); !notas.eof(); notas.next()) {
-    const QString serie = notas.field(FCtx.ixSERIENS).asString();
-    const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-    CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+    const auto [serie, numero] = CarregarNotaAtual();
     // Cancelling an invoice takes its items.
     if (FCtx.curSERVICONOTAITEM->isEmpty()) {
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfCancelado"), false);

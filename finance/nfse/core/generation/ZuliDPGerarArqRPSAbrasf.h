@@ -26,6 +26,9 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   // The hooks, in the order a generator's overrides come in.
   virtual std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar();
   virtual void InicializarVariaveis();
+  // The name of the Id attributes of the batch and its RPS ("id"; "Id" where
+  // the municipality's schema spells it so).
+  virtual QString NomeElementoId() const { return QStringLiteral("id"); }
   virtual QString PegarInscrMunicEscrit();
   virtual QString PegarCodigoMunicipioEscrit();
   virtual QString PegarEmailTomador();
@@ -73,6 +76,20 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   // The ABRASF 2.0x taker block of the current declaration, by its row
   // (ZuliAbrasfDeclaracao.h).
   void CriarTomadorDeclaracao(const zuli::rps::TomadorDeclaracao& linha);
+  // A run's first steps: the parameters read, the run's variables reset, the
+  // office's system when none was handed over, the range's invoices loaded.
+  void IniciarGeracao();
+  // The current invoice's field, and its complement's as text.
+  const platform::Field& Campo(int indice, const char* cache) const;
+  QString Complem(int indice, const char* cache) const;
+  // A 2.0x declaration's identification `nome` below `rps` (the invoice's
+  // number, the run's series, kind 1), then the RPS's DataEmissao `emissao`
+  // and Status: "1" in force, "2" cancelled.
+  void CriarTagsIdentificacaoDeclaracao(platform::XmlNode& rps, const QString& nome, const QString& emissao);
+  // ValorPis to ValorCsll of a Valores block: the invoice's federal withholdings.
+  void CriarTagsRetencoesFederais(platform::XmlNode& valores);
+  // ItemListaServico to CodigoMunicipio of the Servico block.
+  void CriarTagsServicoPrestado(platform::XmlNode& servico);
   // The batch text against the published schema, where the installation keeps
   // them; a refusal is the batch's problem and leaves no file name.
   bool ValidarNoSchema(const QString& texto);

@@ -262,12 +262,7 @@ TRetornoWS TZuliDPGerarArqRPSAbrasfWSGenerico::MontarRetorno(const QString& resp
   retorno.arquivo = FCtx.FParPath + QStringLiteral("EnviarLoteRPS_") + QString::number(FCtx.FParLote) +
                     QStringLiteral("_response.xml");
   TnXMLDocument doc;
-  try {
-    doc.LoadFromXML(resposta);
-  } catch (const Error&) {
-    retorno.mensagens << Vdconsts::text("ZuliSNfseRespostaIlegivel");
-    return retorno;
-  }
+  if (!rps::LerRespostaXml(doc, resposta, retorno)) return retorno;
   ExtrairDadosRetornoEnvio(retorno, doc);
   return retorno;
 }

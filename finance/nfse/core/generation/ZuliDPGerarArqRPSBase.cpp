@@ -14,8 +14,10 @@
 
 #include "ZuliEnvioEmCurso.h"
 #include "ZuliGerarArqRPS.h"
+#include "ZuliNfseParametros.h"
 
 using namespace platform;
+namespace par = zuli::nfse::parametros;
 namespace nfse = zuli::nfse;
 namespace rps = zuli::rps;
 
@@ -57,59 +59,19 @@ void TZuliDPGerarArqRPSBase::DataModuleCreate() {
 void TZuliDPGerarArqRPSBase::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pSerieNF",
-                   .caption = "Série NF",
-                   .kind = K::ntpTexto,
-                   .position = 5,
-                   .required = true,
-                   .maxLength = 4});
-  params.AddParam({.alias = "pNumNotaInicio",
-                   .caption = "Número NF-RPS Inicial",
-                   .kind = K::ntpInteiro,
-                   .position = 10,
-                   .required = true,
-                   .rangeMin = 0,
-                   .rangeMax = 999999999});
-  params.AddParam({.alias = "pNumNotaFinal",
-                   .caption = "Número NF-RPS Final",
-                   .kind = K::ntpInteiro,
-                   .position = 15,
-                   .required = true,
-                   .rangeMin = 0,
-                   .rangeMax = 999999999});
-  params.AddParam({.alias = "pTipo",
-                   .caption = "Tipo",
-                   .kind = K::ntpCombo,
-                   .position = 20,
-                   .list = "Recibo Provisório=1;Nota Fiscal Conjugada Mista=2",
-                   .defaultValue = "1",
-                   .visible = false});
-  params.AddParam({.alias = "pLote",
-                   .caption = "Lote",
-                   .kind = K::ntpInteiro,
-                   .position = 25,
-                   .required = true,
-                   .rangeMin = 0,
-                   .rangeMax = 999999999});
+  params.AddParam(par::Escritorio(0));
+  params.AddParam(par::SerieNF(5));
+  params.AddParam(par::NotaInicial(10));
+  params.AddParam(par::NotaFinal(15));
+  params.AddParam(par::TipoRps(20, false));
+  params.AddParam(par::Lote(25));
   params.AddParam({.alias = "pIdUnicoNfse",
                    .caption = "Número Sequencial RPS Enviada",
                    .kind = K::ntpInteiro,
                    .position = 27,
                    .enabled = false});
-  params.AddParam({.alias = "pPath",
-                   .caption = "Pasta Destino",
-                   .kind = K::ntpTexto,
-                   .position = 30,
-                   .dictionary = "DICDIRETORIO",
-                   .required = true,
-                   .hint = "Caminho da pasta onde será gerado o arquivo"});
-  params.AddParam({.alias = "pObservacao", .caption = "Observações", .kind = K::ntpTexto, .position = 35});
+  params.AddParam(par::PastaRps(30));
+  params.AddParam(par::Observacao(35));
   // Empty until shown or given: an explicit 0 means generate only.
   params.AddParam({.alias = "pEnviarLoteWebService",
                    .caption = "Enviar Lote Automaticamente",

@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include "ZuliGerarArqRPSProprio.h"
 #include "ZuliWsdlGinfes.h"
 
 using namespace platform;
@@ -40,6 +41,20 @@ bool NoGinfes::Vazio() const {
   for (const NoGinfes& f : filhos)
     if (!f.Vazio()) return false;
   return true;
+}
+
+void AdicionarValoresRetidos(NoGinfes& valores, const QString& prefixo, const ValoresNota& v) {
+  const auto dec2 = [&](const char* nome, const Decimal& valor) {
+    valores.Adicionar(prefixo + QString::fromLatin1(nome), IntFormatFloat(valor, 2));
+  };
+  dec2("ValorServicos", v.servicos);
+  dec2("ValorPis", v.pis);
+  dec2("ValorCofins", v.cofins);
+  dec2("ValorInss", v.inss);
+  dec2("ValorIr", v.ir);
+  dec2("ValorCsll", v.csll);
+  valores.Adicionar(prefixo + QStringLiteral("IssRetido"),
+                    v.retido > Decimal() ? QStringLiteral("1") : QStringLiteral("2"));
 }
 
 QString ItemListaServicoGinfes(const QString& codigo) {
@@ -148,18 +163,12 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
   FPathArquivoAssinado.clear();
   FQtdeRps = 0;
   if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
-  const auto liberar = [this] {
-    FCtx.FCdsExcecaoIss.reset();
-    FCtx.curSERVICONOTAITEM.reset();
-    FCtx.curSERVICONOTACOMPLEM.reset();
-    FCtx.curCFGESCRITORIO.reset();
-  };
   bool gerado = false;
-  try {
+  {
+    const rps::FontesCarregadas fontes(FCtx);
     CarregarDadosRps();
     if (FCtx.curCFGESCRITORIO->isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      liberar();
       return;
     }
     CarregarCfgEscritorio();
@@ -176,7 +185,6 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
     if (im.isNull() || im.asString().trimmed().isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
       MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
-      liberar();
       return;
     }
     FInscrMunicPrestador = QString::number(Nutil::LimparStrToInteger(im.asString()));
@@ -190,9 +198,7 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
     rps::NoGinfes& lista = lote.Adicionar(Ns1 + QStringLiteral("ListaRps"));
     Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
     for (notas.first(); !notas.eof(); notas.next()) {
-      const QString serie = notas.field(FCtx.ixSERIENS).asString();
-      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+      const auto [serie, numero] = CarregarNotaAtual();
       // Cancelling an invoice takes its items: it has no place in the batch.
       if (FCtx.curSERVICONOTAITEM->isEmpty()) continue;
       GerarRps(lista, complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0));
@@ -226,11 +232,7 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
     // The office's last lot, also when the checks kept the batch from being
     // written; a batch built keeps it once its files are written.
     if (!gerado) rps::GravaLoteBanco(FCtx);
-  } catch (...) {
-    liberar();
-    throw;
   }
-  liberar();
   if (!gerado) return;
   if (FCtx.FParCancelamento != 0)
     GravarLote(nullptr, false);
@@ -241,27 +243,8 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
 }
 
 QString TZuliDPGerarArqRPSGinfesGissOnline::ProcurarItemListaServico(QString& servicoSemCodigo) {
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
-  const int ixCodigo = rps::Campo(&itens, FCtx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
-  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
-  for (itens.first(); !itens.eof(); itens.next()) {
-    const QString c = itens.field(ixCodigo).asString().trimmed();
-    if (!c.isEmpty()) return c;
-  }
-  QString codigo;
   Decimal aliquota;
-  rps::PegarCamposExcecaoIss(
-      FCtx, FCtx.FParCodigoEscrit,
-      static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
-      codigo, aliquota);
-  if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
-  for (itens.first(); !itens.eof(); itens.next()) {
-    servicoSemCodigo = itens.field(ixServico).asString();
-    const QVariant v = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
-                                                       {itens.field(ixServico).asInteger()});
-    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
-  }
-  return {};
+  return rps::ProcurarCodigoMunicipal(FCtx, servicoSemCodigo, aliquota);
 }
 
 void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool temComplemento) {
@@ -287,18 +270,11 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
   if (bairro.trimmed().isEmpty()) ProblemaNota(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
 
-  // The note's values, alike on every item row.
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
   QString servicoSemCodigo;
   const QString codigoLista = ProcurarItemListaServico(servicoSemCodigo);
-  itens.first();
-  const auto valor = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
-  const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-  itens.first();
-  const Decimal pis = valor(FCtx.ixVALORPIS, "ixVALORPIS"), cofins = valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"),
-                inss = valor(FCtx.ixVALORINSS, "ixVALORINSS"), ir = valor(FCtx.ixVALORIRRF, "ixVALORIRRF"),
-                csll = valor(FCtx.ixVALORCSLL, "ixVALORCSLL"), iss = valor(FCtx.ixVALORISS, "ixVALORISS"),
-                retido = valor(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO");
+  // The note's values, alike on every item row.
+  const rps::ValoresNota valoresNota = rps::LerValoresNota(FCtx);
+  const auto& [servicos, pis, cofins, inss, ir, csll, iss, retido] = valoresNota;
   // Each note takes its own client's exception rate, never an earlier one's.
   const Decimal aliquota = rps::PegarAliquota(FCtx).divide(Decimal(100), 4, Rounding::HalfAwayFromZero);
   const Decimal liquido = servicos - pis - cofins - inss - ir - csll - retido;
@@ -347,13 +323,7 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   const auto dec2 = [&](const char* nome, const Decimal& v) {
     valores.Adicionar(Ns1 + QString::fromLatin1(nome), rps::IntFormatFloat(v, 2));
   };
-  dec2("ValorServicos", servicos);
-  dec2("ValorPis", pis);
-  dec2("ValorCofins", cofins);
-  dec2("ValorInss", inss);
-  dec2("ValorIr", ir);
-  dec2("ValorCsll", csll);
-  valores.Adicionar(Ns1 + QStringLiteral("IssRetido"), retido > Decimal() ? QStringLiteral("1") : QStringLiteral("2"));
+  rps::AdicionarValoresRetidos(valores, Ns1, valoresNota);
   dec2("ValorIss", iss + retido);
   dec2("ValorIssRetido", retido);
   dec2("BaseCalculo", servicos);
@@ -507,12 +477,7 @@ TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::CriarRetornoEnviarLoteRPS(const Q
   retorno.numeroLote = static_cast<int>(FCtx.FParLote);
   retorno.arquivo = rps::SalvarArquivoXML(FCtx, resposta, PrefixoResposta, true);
   TnXMLDocument doc;
-  try {
-    doc.LoadFromXML(resposta);
-  } catch (const Error&) {
-    retorno.mensagens << Vdconsts::text("ZuliSNfseRespostaIlegivel");
-    return retorno;
-  }
+  if (!rps::LerRespostaXml(doc, resposta, retorno)) return retorno;
   const XmlNode raiz = doc.DocumentElement();
   for (const XmlNode& filho : raiz.ChildElements())
     if (filho.NodeName().contains(QStringLiteral("ListaMensagemRetorno"))) {

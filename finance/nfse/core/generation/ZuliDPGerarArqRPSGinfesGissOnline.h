@@ -36,6 +36,9 @@ QString ItemListaServicoGinfes(const QString& codigo);
 QString NumeroEnderecoGinfes(const QString& numero);
 // Area code and number, left-padded with zeros to 8 characters when not blank.
 QString TelefoneGinfes(const QString& ddd, const QString& numero);
+// "ValorServicos" to "IssRetido" of an ABRASF 1.00 Valores block, in the
+// schema's order, each name after `prefixo`.
+void AdicionarValoresRetidos(NoGinfes& valores, const QString& prefixo, const ValoresNota& v);
 
 }  // namespace zuli::rps
 

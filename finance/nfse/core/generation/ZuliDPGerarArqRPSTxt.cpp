@@ -190,13 +190,8 @@ void TZuliDPGerarArqRPSTxt::Executar() {
   TZuliGerarArqRPS::Executar();
   ValidarCarregarParametros();
   InicializarVariaveis();
-  const auto liberar = [this] {
-    FCtx.FCdsExcecaoIss.reset();
-    FCtx.curSERVICONOTAITEM.reset();
-    FCtx.curSERVICONOTACOMPLEM.reset();
-    FCtx.curCFGESCRITORIO.reset();
-  };
-  try {
+  {
+    const rps::FontesCarregadas fontes(FCtx);
     CarregarDadosRps();
     FExistemRPS = !FCtx.curCFGESCRITORIO->isEmpty();
     if (FExistemRPS) {
@@ -204,11 +199,7 @@ void TZuliDPGerarArqRPSTxt::Executar() {
       CarregarDadosComplemento();
       GerarConteudoLote();
     }
-  } catch (...) {
-    liberar();
-    throw;
   }
-  liberar();
   FinalizarGeracaoLote();
 }
 
@@ -237,9 +228,7 @@ void TZuliDPGerarArqRPSTxt::GerarConteudoLote() {
   GerarCabecalho();
   for (notas.first(); !notas.eof(); notas.next()) {
     if (!EhLayoutVigente()) continue;
-    const QString serie = notas.field(FCtx.ixSERIENS).asString();
-    const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-    CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+    const auto [serie, numero] = CarregarNotaAtual();
     if (FCtx.curSERVICONOTAITEM->isEmpty()) {
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfCancelado"), false);
       continue;

@@ -5,7 +5,10 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 
+#include "ZuliNfseParametros.h"
+
 using namespace platform;
+namespace par = zuli::nfse::parametros;
 namespace rps = zuli::rps;
 
 namespace {
@@ -33,57 +36,16 @@ void TZuliGerarArqRPS::DataModuleCreate() {
 void TZuliGerarArqRPS::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pSerieNF",
-                   .caption = "Série NF",
-                   .kind = K::ntpTexto,
-                   .position = 1,
-                   .required = true,
-                   .maxLength = 4});
-  params.AddParam({.alias = "pNumNotaInicio",
-                   .caption = "Número NF-RPS Inicial",
-                   .kind = K::ntpInteiro,
-                   .position = 2,
-                   .required = true,
-                   .rangeMin = 0,
-                   .rangeMax = 999999999});
-  params.AddParam({.alias = "pNumNotaFinal",
-                   .caption = "Número NF-RPS Final",
-                   .kind = K::ntpInteiro,
-                   .position = 3,
-                   .required = true,
-                   .rangeMin = 0,
-                   .rangeMax = 999999999});
-  params.AddParam({.alias = "pTipo",
-                   .caption = "Tipo",
-                   .kind = K::ntpCombo,
-                   .position = 4,
-                   .list = "Recibo Provisório=1;Nota Fiscal Conjugada Mista=2",
-                   .required = true,
-                   .defaultValue = "1",
-                   .visible = false});
-  params.AddParam({.alias = "pLote",
-                   .caption = "Lote",
-                   .kind = K::ntpInteiro,
-                   .position = 5,
-                   .required = true,
-                   .rangeMin = 0,
-                   .rangeMax = 999999999});
+  params.AddParam(par::Escritorio(0));
+  params.AddParam(par::SerieNF(1));
+  params.AddParam(par::NotaInicial(2));
+  params.AddParam(par::NotaFinal(3));
+  params.AddParam(par::TipoRps(4, true));
+  params.AddParam(par::Lote(5));
   params.AddParam(
       {.alias = "pIdUnicoNfse", .caption = "Número Sequêncial RPS Enviada", .kind = K::ntpInteiro, .position = 6});
-  params.AddParam({.alias = "pPath",
-                   .caption = "Pasta Destino",
-                   .kind = K::ntpTexto,
-                   .position = 7,
-                   .dictionary = "DICDIRETORIO",
-                   .required = true,
-                   .hint = "Caminho da pasta onde será gerado o arquivo"});
-  params.AddParam({.alias = "pObservacao", .caption = "Observações", .kind = K::ntpTexto, .position = 8});
+  params.AddParam(par::PastaRps(7));
+  params.AddParam(par::Observacao(8));
   params.AddParam({.alias = "pCancelamento",
                    .kind = K::ntpInteiro,
                    .position = 9,
@@ -154,6 +116,13 @@ void TZuliGerarArqRPS::CarregarVencimentos(int codigoEscrit, const QString& seri
 
 void TZuliGerarArqRPS::CarregarItensNota(int codigoEscrit, const QString& serie, qint64 numero) {
   rps::CarregarItensNota(FCtx, codigoEscrit, serie, numero);
+}
+
+TZuliGerarArqRPS::NotaAtual TZuliGerarArqRPS::CarregarNotaAtual() {
+  const Dataset& notas = *FCtx.curCFGESCRITORIO;
+  NotaAtual nota{notas.field(FCtx.ixSERIENS).asString(), notas.field(FCtx.ixNUMERONS).asInteger()};
+  CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), nota.serie, nota.numero);
+  return nota;
 }
 
 void TZuliGerarArqRPS::CarregarCfgEscritorio() { rps::CarregarCfgEscritorio(FCtx); }

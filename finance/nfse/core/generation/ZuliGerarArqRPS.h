@@ -39,6 +39,12 @@ class TZuliGerarArqRPS : public platform::TnDMPowerParam {
   void CarregarDadosComplemento();
   void CarregarVencimentos(int codigoEscrit, const QString& serie, qint64 inicio, qint64 fim);
   void CarregarItensNota(int codigoEscrit, const QString& serie, qint64 numero);
+  // The series and number of the range's current invoice, its items loaded.
+  struct NotaAtual {
+    QString serie;
+    qint64 numero;
+  };
+  NotaAtual CarregarNotaAtual();
   void CarregarCfgEscritorio();
   void CarregarAliquotaISSPadrao();
   void PegarDatasInicialFinalNF(QDate& inicial, QDate& final_);

@@ -8,6 +8,7 @@
 #include <platform/msgtree.h>
 #include <platform/nfse.h>
 #include <platform/params.h>
+#include <platform/xml.h>
 
 #include <QDate>
 #include <QHash>
@@ -156,6 +157,19 @@ void CarregarAliquotaISSPadrao(ContextoRps& ctx, int codigoEscrit);
 void PegarDatasInicialFinalNF(ContextoRps& ctx, QDate& inicial, QDate& final_);
 // Fills the caches of a dataset from its column names (-1 where absent).
 void PreencherCaches(ContextoRps& ctx, const QList<CacheColuna>& caches, const platform::Dataset& dados);
+// The range's sources (notes, items, complements, ISS exceptions) let go.
+void LiberarFontes(ContextoRps& ctx);
+// The range's sources let go when the scope that loaded them ends, however it ends.
+class FontesCarregadas {
+ public:
+  explicit FontesCarregadas(ContextoRps& ctx) : FCtx(ctx) {}
+  ~FontesCarregadas() { LiberarFontes(FCtx); }
+  FontesCarregadas(const FontesCarregadas&) = delete;
+  FontesCarregadas& operator=(const FontesCarregadas&) = delete;
+
+ private:
+  ContextoRps& FCtx;
+};
 
 // ---- Provider and client fields --------------------------------------------
 
@@ -234,6 +248,13 @@ bool ServicoEntraNaDiscriminacao(const ContextoRps& ctx);
 platform::Decimal CalcularTotalDeducoesNota(ContextoRps& ctx);
 platform::Decimal CalcularTotalServicosPorTipo(ContextoRps& ctx, int tipoServico);
 platform::Decimal CalcularValorTotalNota(ContextoRps& ctx);
+// The note's values, alike on every item row: the services' total, the
+// federal withholdings, the ISS and the ISS withheld.
+struct ValoresNota {
+  platform::Decimal servicos, pis, cofins, inss, ir, csll, iss, retido;
+};
+// Read with the items at their first row, where they are left.
+ValoresNota LerValoresNota(ContextoRps& ctx);
 QString VerificaGeraValor(const QString& descricao, const platform::Field& campo, const QString& quebra);
 QString VerificarGerarValor(const QString& descricao, const platform::Decimal& valor);
 // The value with that many decimals and a point, whatever the locale.
@@ -261,6 +282,9 @@ using GravadorProtocolo = std::function<void(const QString& protocolo, qint64 nu
 // that cannot be kept is reported with its text.
 bool TratarRetornoEnvio(ContextoRps& ctx, const platform::TRetornoWS& retorno, const GravadorProtocolo& gravar,
                         int esperaMs = 1000);
+// The service's answer read into `doc`; false, with "ZuliSNfseRespostaIlegivel"
+// among the answer's messages, when it is no XML.
+bool LerRespostaXml(platform::TnXMLDocument& doc, const QString& resposta, platform::TRetornoWS& retorno);
 // Runs the batch query front end once, when this installation has it.
 void ChamarConsultaLote(ContextoRps& ctx, const QString& certificado, QObject* processoUser);
 QString ArrumarBarraPathArquivo(const QString& pasta);

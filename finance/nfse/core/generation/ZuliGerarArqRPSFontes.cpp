@@ -250,6 +250,13 @@ void CarregarItensNota(ContextoRps& ctx, int codigoEscrit, const QString& serie,
   ctx.curSERVICONOTAITEM->first();
 }
 
+void LiberarFontes(ContextoRps& ctx) {
+  ctx.FCdsExcecaoIss.reset();
+  ctx.curSERVICONOTAITEM.reset();
+  ctx.curSERVICONOTACOMPLEM.reset();
+  ctx.curCFGESCRITORIO.reset();
+}
+
 void CarregarCfgEscritorio(ContextoRps& ctx) {
   const Dataset* rps = ctx.curCFGESCRITORIO.get();
   const auto sim = [](const Field& f) { return Vdsfuncoes_u::VarToIntDef(f.asString().trimmed(), 0) == 1; };

@@ -2,6 +2,7 @@
 // reply, the follow-up batch query and the names of batch and log files.
 #include <platform/clock.h>
 #include <platform/db.h>
+#include <platform/error.h>
 #include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/nfse_sistema.h>
@@ -73,6 +74,16 @@ void GravarLoteRPSProtocolo(const ContextoRps& ctx, const QString& protocolo, qi
       "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, SERIERPSORIGINAL,"
       " STATUS, NUMERONSINICIO, NUMERONSFIM) VALUES (?, ?, ?, CURRENT_TIMESTAMP, ?, ?, ?, ?)",
       {ctx.FParCodigoEscrit, numeroLote, protocolo, ctx.FParSerieNF, QStringLiteral("2"), inicio, fim});
+}
+
+bool LerRespostaXml(TnXMLDocument& doc, const QString& resposta, TRetornoWS& retorno) {
+  try {
+    doc.LoadFromXML(resposta);
+  } catch (const Error&) {
+    retorno.mensagens << Vdconsts::text("ZuliSNfseRespostaIlegivel");
+    return false;
+  }
+  return true;
 }
 
 bool TratarRetornoEnvio(ContextoRps& ctx, const TRetornoWS& retorno, const GravadorProtocolo& gravar, int esperaMs) {

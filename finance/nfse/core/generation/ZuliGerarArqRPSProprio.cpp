@@ -23,6 +23,29 @@ Decimal AliquotaDaNota(ContextoRps& ctx, const Decimal& aliquotaExcecao) {
   return aliquota;
 }
 
+QString ProcurarCodigoMunicipal(ContextoRps& ctx, QString& servicoSemCodigo, Decimal& aliquotaExcecao) {
+  Dataset& itens = *ctx.curSERVICONOTAITEM;
+  const int ixCodigo = Campo(&itens, ctx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
+  const int ixServico = Campo(&itens, ctx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    const QString c = itens.field(ixCodigo).asString().trimmed();
+    if (!c.isEmpty()) return c;
+  }
+  QString codigo;
+  PegarCamposExcecaoIss(
+      ctx, ctx.FParCodigoEscrit,
+      static_cast<int>(Campo(ctx.curCFGESCRITORIO.get(), ctx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()), codigo,
+      aliquotaExcecao);
+  if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
+  for (itens.first(); !itens.eof(); itens.next()) {
+    servicoSemCodigo = itens.field(ixServico).asString();
+    const QVariant v = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
+                                                       {itens.field(ixServico).asInteger()});
+    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
+  }
+  return {};
+}
+
 }  // namespace zuli::rps
 
 void TZuliGerarArqRPSProprio::IniciarExecucao() {
@@ -32,11 +55,13 @@ void TZuliGerarArqRPSProprio::IniciarExecucao() {
   if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
 }
 
-void TZuliGerarArqRPSProprio::LiberarFontes() {
-  FCtx.FCdsExcecaoIss.reset();
-  FCtx.curSERVICONOTAITEM.reset();
-  FCtx.curSERVICONOTACOMPLEM.reset();
-  FCtx.curCFGESCRITORIO.reset();
+bool TZuliGerarArqRPSProprio::CarregarNotasEConfiguracao() {
+  CarregarDadosRps();
+  CarregarCfgEscritorio();
+  if (!FCtx.curCFGESCRITORIO->isEmpty()) return true;
+  MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+  LiberarFontes();
+  return false;
 }
 
 void TZuliGerarArqRPSProprio::PercorrerNotas(TnFraProgresso& progresso, const PassoNota& semItens,
@@ -75,29 +100,6 @@ void TZuliGerarArqRPSProprio::ChecarTomador() {
   if (numero.isNull()) problema(Vdconsts::text("ZuliSRpsNcNumero", cliente, numero.asString()));
   const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
   if (bairro.trimmed().isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesBairro", cliente, bairro));
-}
-
-QString TZuliGerarArqRPSProprio::ProcurarCodigoMunicipal(QString& servicoSemCodigo, Decimal& aliquotaExcecao) {
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
-  const int ixCodigo = rps::Campo(&itens, FCtx.ixCODIGOMUNICIPAL, "ixCODIGOMUNICIPAL").index();
-  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
-  for (itens.first(); !itens.eof(); itens.next()) {
-    const QString c = itens.field(ixCodigo).asString().trimmed();
-    if (!c.isEmpty()) return c;
-  }
-  QString codigo;
-  rps::PegarCamposExcecaoIss(
-      FCtx, FCtx.FParCodigoEscrit,
-      static_cast<int>(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asInteger()),
-      codigo, aliquotaExcecao);
-  if (!codigo.trimmed().isEmpty()) return codigo.trimmed();
-  for (itens.first(); !itens.eof(); itens.next()) {
-    servicoSemCodigo = itens.field(ixServico).asString();
-    const QVariant v = nDMSQLDataSet().PegarValorCampo("SERVICOESCRIT", "CODIGOMUNICIPAL", "CODIGOSERVICOESCRIT = ?",
-                                                       {itens.field(ixServico).asInteger()});
-    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
-  }
-  return {};
 }
 
 TZuliGerarArqRPSProprio::SomasItens TZuliGerarArqRPSProprio::SomarItens(bool deduzirRessarcimentos,

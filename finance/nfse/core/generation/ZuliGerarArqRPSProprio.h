@@ -17,6 +17,10 @@ namespace zuli::rps {
 // The invoice's ISS rate: the items', the withheld one's, the client's
 // exception's, the office's; the first above zero.
 platform::Decimal AliquotaDaNota(ContextoRps& ctx, const platform::Decimal& aliquotaExcecao);
+// The municipal code of the current invoice: its items', the client's
+// exception's (which gives its rate too), its services'; `servicoSemCodigo`
+// names the last service asked.
+QString ProcurarCodigoMunicipal(ContextoRps& ctx, QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao);
 
 }  // namespace zuli::rps
 
@@ -25,8 +29,11 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
  protected:
   // The run's first steps: the parameters read, the batch number, the office's system.
   void IniciarExecucao();
+  // The range's invoices and the office's settings loaded; false, with the
+  // warning said and the sources let go, when the range has none.
+  bool CarregarNotasEConfiguracao();
   // The sources of the range let go, whatever the run ended in.
-  void LiberarFontes();
+  void LiberarFontes() { zuli::rps::LiberarFontes(FCtx); }
 
   // Each invoice of the range with its items loaded and its complement row
   // looked up (`complemento`); one without items goes to `semItens` and the
@@ -37,10 +44,9 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // The taker's checks of the current invoice, all of them, each its own
   // problem; the RPS is built all the same.
   void ChecarTomador();
-  // The municipal code of the current invoice: its items', the client's
-  // exception's (which gives its rate too), its services'; `servicoSemCodigo`
-  // names the last service asked.
-  QString ProcurarCodigoMunicipal(QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao);
+  QString ProcurarCodigoMunicipal(QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao) {
+    return zuli::rps::ProcurarCodigoMunicipal(FCtx, servicoSemCodigo, aliquotaExcecao);
+  }
   platform::Decimal AliquotaDaNota(const platform::Decimal& aliquotaExcecao) {
     return zuli::rps::AliquotaDaNota(FCtx, aliquotaExcecao);
   }

@@ -213,6 +213,23 @@ Decimal CalcularValorTotalNota(ContextoRps& ctx) {
   return total;
 }
 
+ValoresNota LerValoresNota(ContextoRps& ctx) {
+  Dataset* itens = ctx.curSERVICONOTAITEM.get();
+  itens->first();
+  const auto valor = [&](int ix, const char* cache) { return Campo(itens, ix, cache).asDecimal(); };
+  ValoresNota v;
+  v.servicos = CalcularValorTotalNota(ctx);
+  itens->first();
+  v.pis = valor(ctx.ixVALORPIS, "ixVALORPIS");
+  v.cofins = valor(ctx.ixVALORCOFINS, "ixVALORCOFINS");
+  v.inss = valor(ctx.ixVALORINSS, "ixVALORINSS");
+  v.ir = valor(ctx.ixVALORIRRF, "ixVALORIRRF");
+  v.csll = valor(ctx.ixVALORCSLL, "ixVALORCSLL");
+  v.iss = valor(ctx.ixVALORISS, "ixVALORISS");
+  v.retido = valor(ctx.ixVALORISSRETIDO, "ixVALORISSRETIDO");
+  return v;
+}
+
 QString VerificaGeraValor(const QString& descricao, const Field& campo, const QString& quebra) {
   if (campo.isNull() || campo.asDecimal() <= Decimal()) return {};
   return descricao + FormatarDecimal(campo.asDecimal(), QStringLiteral("#,##0.00")) + quebra;

@@ -14,8 +14,10 @@
 
 #include "ZuliConsultaCapacidades.h"
 #include "ZuliNfseClasses.h"
+#include "ZuliNfseParametros.h"
 
 using namespace platform;
+namespace par = zuli::nfse::parametros;
 
 TZuliDPConsultarLoteRPS::TZuliDPConsultarLoteRPS() {
   // Each batch's write is a transaction of its own: a failing batch keeps
@@ -32,26 +34,9 @@ void TZuliDPConsultarLoteRPS::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
   // Captioned, so that the form does not show the alias.
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .hint = "Código do Escritório."});
-  params.AddParam({.alias = "pNumeroLoteRPS",
-                   .caption = "Número Lote RPS",
-                   .kind = K::ntpInteiro,
-                   .position = 1,
-                   .required = true,
-                   .hint = "Número do Lote RPS Emitido."});
-  params.AddParam({.alias = "pPastaDestino",
-                   .caption = "Pasta Destino",
-                   .kind = K::ntpTexto,
-                   .position = 2,
-                   .dictionary = "DICDIRETORIO",
-                   .required = true,
-                   .hint = "A Pasta Onde o Arquivo XML da Consulta Será Salvo."});
+  params.AddParam(par::Escritorio(0, true));
+  params.AddParam(par::NumeroLoteRps(1, K::ntpInteiro));
+  params.AddParam(par::PastaConsulta(2));
   // Handed over by the front end for the systems that answer with a file.
   params.AddParam({.alias = "pNomeArquivoOrigem",
                    .caption = "Arquivo",
@@ -281,11 +266,25 @@ TnDMPowerParam* TZuliDPConsultarLoteRPS::ProcessoUser() {
   return FProcessoUser;
 }
 
-// Never opened from a menu of its own: the front end runs it per batch.
-static const ClassRegistrar registro(ClasseOculta("TZuliDPConsultarLoteRPS", "DP", fabrica<TZuliDPConsultarLoteRPS>,
-                                                  {.category = "00 Arquivos",
-                                                   .caption = "Consultar Lote de RPS",
-                                                   .criarMenu = false,
-                                                   .controlaDireito = false,
-                                                   .modules = {Modulo::Zuli}},
-                                                  "TZuliDPConsultarLoteRPSBase"));
+XmlNode TZuliDPConsultarLoteRPS::ElementoDaResposta(TnXMLDocument& doc, const QString& xml, const QString& nome,
+                                                    bool limparVazios) {
+  try {
+    doc.LoadFromXML(xml);
+    if (limparVazios) Nutilxml::LimparNoVazio(doc.DocumentElement());
+    return TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), nome);
+  } catch (const std::exception&) {
+    return XmlNode();
+  }
+}
+
+ClassInfo ConsultaOculta(const char* nome, DataModuleFactory criar) {
+  return ClasseOculta(QString::fromLatin1(nome), "DP", std::move(criar),
+                      {.category = "00 Arquivos",
+                       .caption = "Consultar Lote de RPS",
+                       .criarMenu = false,
+                       .controlaDireito = false,
+                       .modules = {Modulo::Zuli}},
+                      "TZuliDPConsultarLoteRPSBase");
+}
+
+static const ClassRegistrar registro(ConsultaOculta("TZuliDPConsultarLoteRPS", fabrica<TZuliDPConsultarLoteRPS>));

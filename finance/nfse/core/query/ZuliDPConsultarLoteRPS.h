@@ -6,6 +6,8 @@
 #include <platform/error.h>
 #include <platform/nfse.h>
 #include <platform/process.h>
+#include <platform/registry.h>
+#include <platform/xml.h>
 
 #include <QDateTime>
 #include <optional>
@@ -14,6 +16,10 @@
 
 // A refusal of the query of one batch; the front end shows it and goes on.
 using zuli::nfse::EConsultarLote;
+
+// The registration of a system's batch query: never opened from a menu of its
+// own, the front end "Consultar Lote de RPS" runs it per batch and lends it its right.
+platform::ClassInfo ConsultaOculta(const char* nome, platform::DataModuleFactory criar);
 
 class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   Q_OBJECT
@@ -69,6 +75,10 @@ class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   QObject* FForm = nullptr;
 
  protected:
+  // The answer's element `nome`, at any depth (with `limparVazios`, emptied
+  // elements removed first); null when the answer is no XML or lacks it.
+  static platform::XmlNode ElementoDaResposta(platform::TnXMLDocument& doc, const QString& xml, const QString& nome,
+                                              bool limparVazios = true);
   // The paths of the older systems, run through Consultar.
   void ConsultarLoteRPSIPM();
   void ConsultarLoteRPSDSF();

@@ -52,6 +52,19 @@ void TZuliDPConsultarLoteRPSAbrasf::Consultar() {
   MostrarArquivo(retorno.arquivo);
 }
 
+void TZuliDPConsultarLoteRPSAbrasf::PrepararConsultaLote() {
+  FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
+  PegarDadosConsulta();
+  FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+}
+
+void TZuliDPConsultarLoteRPSAbrasf::MostrarRetornoDoServico(TRetornoWS retorno, const TWsdlServico& servico) {
+  const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
+  retorno.arquivo = servico.PegarNomeArqLogResponse();
+  MostrarRetornoLote(retorno, arquivoNfse);
+  MostrarArquivo(retorno.arquivo);
+}
+
 void TZuliDPConsultarLoteRPSAbrasf::MostrarRetornoLote(const TRetornoWS& retorno, const QString& arquivoNfse) {
   if (!retorno.sucesso) {
     MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
@@ -151,10 +164,7 @@ void TZuliDPConsultarLoteRPSPB0096::Consultar() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
   TRetornoWS retorno;
   MontarRetornoWSConsultaLotePB0096(retorno, Chamar(*servico, MontarXMLConsultaLote()));
-  const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
-  retorno.arquivo = servico->PegarNomeArqLogResponse();
-  MostrarRetornoLote(retorno, arquivoNfse);
-  MostrarArquivo(retorno.arquivo);
+  MostrarRetornoDoServico(retorno, *servico);
 }
 
 QString TZuliDPConsultarLoteRPSPB0096::MontarXMLConsultaLote() {
@@ -178,14 +188,7 @@ void TZuliDPConsultarLoteRPSPB0096::MontarRetornoWSConsultaLotePB0096(TRetornoWS
   retorno.numeroLote = FParNumeroLoteRPS;
   const QString problemas = Vdconsts::text("ZuliSConsultaLoteProblemas");
   TnXMLDocument doc;
-  XmlNode r;
-  try {
-    doc.LoadFromXML(xml);
-    Nutilxml::LimparNoVazio(doc.DocumentElement());
-    r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarLoteRpsResposta"));
-  } catch (const std::exception&) {
-    r = XmlNode();
-  }
+  XmlNode r = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarLoteRpsResposta"));
   if (r.isNull()) {
     retorno.mensagem = problemas;
     retorno.mensagens << Vdconsts::text("ZuliSConsultaRespostaIlegivel");
@@ -271,27 +274,16 @@ bool TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarSituacao() {
 void TZuliDPConsultarLoteRpsAbrasfGenerico::ConsultarLote() {
   std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
   TRetornoWS retorno = MontarRetornoWSConsultaLote(Chamar(*servico, SemDeclaracao(MontarXMLConsultaLote())));
-  const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
-  retorno.arquivo = servico->PegarNomeArqLogResponse();
-  MostrarRetornoLote(retorno, arquivoNfse);
-  MostrarArquivo(retorno.arquivo);
+  MostrarRetornoDoServico(retorno, *servico);
 }
 
 namespace {
 
-ClassInfo Oculta(const char* nome, DataModuleFactory criar) {
-  return ClasseOculta(QString::fromLatin1(nome), "DP", std::move(criar),
-                      {.category = "00 Arquivos",
-                       .caption = "Consultar Lote de RPS",
-                       .criarMenu = false,
-                       .controlaDireito = false,
-                       .modules = {Modulo::Zuli}},
-                      "TZuliDPConsultarLoteRPSBase");
-}
-
-const ClassRegistrar registroAbrasf(Oculta("TZuliDPConsultarLoteRPSAbrasf", fabrica<TZuliDPConsultarLoteRPSAbrasf>));
-const ClassRegistrar registroPB0096(Oculta("TZuliDPConsultarLoteRPSPB0096", fabrica<TZuliDPConsultarLoteRPSPB0096>));
-const ClassRegistrar registroGenerico(Oculta("TZuliDPConsultarLoteRpsAbrasfGenerico",
-                                             fabrica<TZuliDPConsultarLoteRpsAbrasfGenerico>));
+const ClassRegistrar registroAbrasf(ConsultaOculta("TZuliDPConsultarLoteRPSAbrasf",
+                                                   fabrica<TZuliDPConsultarLoteRPSAbrasf>));
+const ClassRegistrar registroPB0096(ConsultaOculta("TZuliDPConsultarLoteRPSPB0096",
+                                                   fabrica<TZuliDPConsultarLoteRPSPB0096>));
+const ClassRegistrar registroGenerico(ConsultaOculta("TZuliDPConsultarLoteRpsAbrasfGenerico",
+                                                     fabrica<TZuliDPConsultarLoteRpsAbrasfGenerico>));
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "ZuliConsultaCapacidades.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPkMenus.h"
+#include "ZuliNfseParametros.h"
 
 using namespace platform;
+namespace par = zuli::nfse::parametros;
 
 namespace {
 
@@ -65,27 +67,10 @@ void TZuliDPConsultarLoteRPSBase::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
   // Captioned, so that the form does not show the alias.
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .hint = "Código do Escritório."});
+  params.AddParam(par::Escritorio(0, true));
   // An interval of batches: "7", "7-9", "1;3;5-7".
-  params.AddParam({.alias = "pNumeroLoteRPS",
-                   .caption = "Número Lote RPS",
-                   .kind = K::ntpTexto,
-                   .position = 5,
-                   .required = true,
-                   .hint = "Número do Lote RPS Emitido."});
-  params.AddParam({.alias = "pPastaDestino",
-                   .caption = "Pasta Destino",
-                   .kind = K::ntpTexto,
-                   .position = 10,
-                   .dictionary = "DICDIRETORIO",
-                   .required = true,
-                   .hint = "A Pasta Onde o Arquivo XML da Consulta Será Salvo."});
+  params.AddParam(par::NumeroLoteRps(5, K::ntpTexto));
+  params.AddParam(par::PastaConsulta(10));
   params.AddParam({.alias = "pNomeArquivoOrigem",
                    .caption = "Arquivo",
                    .kind = K::ntpTexto,

@@ -44,6 +44,15 @@ XmlNode FilhoExigido(const XmlNode& no, int n, const QString& arquivo) {
 
 QString Carimbo() { return Clock::current().now().toString(QStringLiteral("yyMMddHHmmsszzz")); }
 
+// The reply kept in `arquivo`, read into `doc`; one that is no XML refuses the batch naming the file.
+void CarregarResposta(TnXMLDocument& doc, const QString& resposta, const QString& arquivo) {
+  try {
+    doc.LoadFromXML(resposta);
+  } catch (const std::exception& e) {
+    throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegIlegivel", QString::fromUtf8(e.what()), arquivo));
+  }
+}
+
 }  // namespace
 
 QString TZuliDPConsultarLoteRPS::ChaveCfg(const QString& chave) const {
@@ -178,11 +187,7 @@ void TZuliDPConsultarLoteRPS::ConsultarLoteRPSDSF() {
   TnUtilNFSE::SalvarArquivoComoUTF8(resposta, arquivo);
 
   TnXMLDocument doc;
-  try {
-    doc.LoadFromXML(resposta);
-  } catch (const std::exception& e) {
-    throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegIlegivel", QString::fromUtf8(e.what()), arquivo));
-  }
+  CarregarResposta(doc, resposta, arquivo);
   const XmlNode raiz = doc.DocumentElement();
   const XmlNode cabecalho = FilhoExigido(raiz, 1, arquivo);
   const XmlNode alertas = Filho(raiz, 2), erros = Filho(raiz, 3), lista = Filho(raiz, 4);
@@ -385,11 +390,7 @@ void TZuliDPConsultarLoteRPS::ExecutarNotaControl() {
     RespostaNotaControl r;
     r.arquivo = arquivo;
     TnXMLDocument doc;
-    try {
-      doc.LoadFromXML(resposta);
-    } catch (const std::exception& e) {
-      throw EConsultarLote(Vdconsts::text("ZuliSConsultaLegIlegivel", QString::fromUtf8(e.what()), arquivo));
-    }
+    CarregarResposta(doc, resposta, arquivo);
     const XmlNode raiz = doc.DocumentElement();
     const XmlNode primeiro = Filho(raiz, 1);
     const QString nome = primeiro.LocalName();

@@ -74,11 +74,4 @@ QString TZuliDPConsultarLoteRpsObj::NomeArquivoResposta(const TnConsultadorNfseR
                                                            .arg(primeira.SerieNS));
 }
 
-static const ClassRegistrar registro(ClasseOculta("TZuliDPConsultarLoteRpsObj", "DP",
-                                                  fabrica<TZuliDPConsultarLoteRpsObj>,
-                                                  {.category = "00 Arquivos",
-                                                   .caption = "Consultar Lote de RPS",
-                                                   .criarMenu = false,
-                                                   .controlaDireito = false,
-                                                   .modules = {Modulo::Zuli}},
-                                                  "TZuliDPConsultarLoteRPSBase"));
+static const ClassRegistrar registro(ConsultaOculta("TZuliDPConsultarLoteRpsObj", fabrica<TZuliDPConsultarLoteRpsObj>));

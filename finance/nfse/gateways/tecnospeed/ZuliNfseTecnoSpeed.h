@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <string>
 #include <QStringList>
 
 #include "../ZuliGatewayBase.h"
@@ -13,7 +14,12 @@
 
 namespace zuli::nfse::tecnospeed {
 
+// A text as the JSON documents keep it.
+inline std::string S(const QString& t) { return t.toStdString(); }
+
 inline constexpr const char* kChaveUrl = "TecnoSpeed/UrlBase";
+
+// ---- transport (ZuliTecnoSpeedTransporte.cpp) ----
 
 const gateway::TnDescricaoGateway& Gateway();
 
@@ -30,6 +36,15 @@ struct TnResponseComum {
 
 // The gateway's "fields" list of an answer, quotes removed; empty when none.
 QString ListaFields(const QString& resposta);
+// The header that carries the office's key.
+gateway::TnHeaders Chave(const QString& chave);
+// A refused answer: its status and its message at `caminho` (or what came
+// back when it has none).
+void Recusa(TnResponseComum& r, const gateway::TnResponseJson& http, const platform::Json& j, const QString& caminho);
+// A date of the gateway's "yyyy-mm-dd…" texts; null when it does not read.
+QDateTime DataDoTexto(const QString& texto);
+
+// ---- the company and its certificate (ZuliTecnoSpeedEmpresa.cpp) ----
 
 struct TnWSReqComDadosBanco {
   int CodigoEscrit = 0;
@@ -55,6 +70,9 @@ struct TnSincronizadorEmpresa {
 // The street type's name for the gateway; any other code is "Rua".
 QString TipoLogradouro(int codigo);
 
+// ---- the issue document (ZuliTecnoSpeedDocumento.cpp) and the batch generator
+// with its issue request (ZuliTecnoSpeedEmissao.cpp) ----
+
 class TnGeradorLoteTecnoSpeed : public TnGeradorLote {
  public:
   TnGeradorLoteResponse Exec(const TnGeradorLoteRequest& req) override;
@@ -66,6 +84,8 @@ class TnGeradorLoteTecnoSpeed : public TnGeradorLote {
   bool FSincronizou = false;
   TnDadosEmpresaResponse FRespSinc;
 };
+
+// ---- query, cancellation and the note's XML (ZuliTecnoSpeedConsulta.cpp) ----
 
 class TnConsultadorNfseTecnoSpeed : public TnConsultadorNfse {
  public:

@@ -5,11 +5,15 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <string>
 
 #include "../ZuliGatewayBase.h"
 #include "ZuliNfseClasses.h"
 
 namespace zuli::nfse::vhsys {
+
+// A text as the JSON documents keep it.
+inline std::string S(const QString& t) { return t.toStdString(); }
 
 using gateway::TnHeaders;
 
@@ -21,13 +25,21 @@ inline constexpr const char* kChaveSecretKey = "VHSys/SecretKey";
 
 const gateway::TnDescricaoGateway& Gateway();
 
+// ---- transport (ZuliVHSysTransporte.cpp) ----
+
 // One answer of the gateway: "success" == "true" is a success.
 struct TnRespostaVHSys {
   bool Sucesso = false;
   platform::Json Json;
   QString Texto;
 };
-TnRespostaVHSys Chamar(const QString& metodo, const QString& caminho, const QString& corpo, const TnHeaders& headers);
+// "GET", "PUT", anything else a POST; `status`, when given, gets the HTTP status.
+TnRespostaVHSys Chamar(const QString& metodo, const QString& caminho, const QString& corpo, const TnHeaders& headers,
+                       int* status = nullptr);
+// The gateway's message, or a line saying what came back when it gave none.
+QString MensagemDaResposta(const TnRespostaVHSys& r, int status);
+
+// ---- the office's company at the gateway (ZuliVHSysEmpresa.cpp) ----
 
 struct TnWSLoginResponse {
   bool Sucesso = false;
@@ -97,11 +109,18 @@ struct TnWSConfig {
 struct TnSincronizadorEmpresa {
   TnDadosEmpresaResponse ExecComDadosBanco(int codigoEscrit);
 };
+// The synchronisation an object runs once (`sincronizou`), and again after a
+// failure; false when it failed, its reason in `dados.Erro`.
+bool SincronizarUmaVez(int codigoEscrit, bool& sincronizou, TnDadosEmpresaResponse& dados);
+// The consumer-id and Authorization headers of the company kept in step.
+TnHeaders HeadersDaEmpresa(const TnDadosEmpresaResponse& dados);
 
 struct TnVhSysRepository {
   static QString GetIdCliente(int codigoCliente, int codigoEscritorio);
   static QString GetIdEscrit(int codigoEscrit);
 };
+
+// ---- invoice issue (ZuliVHSysEmissao.cpp) ----
 
 class TnGeradorLoteVHSys : public TnGeradorLote {
  public:
@@ -115,6 +134,8 @@ class TnGeradorLoteVHSys : public TnGeradorLote {
   bool FSincronizou = false;
   TnDadosEmpresaResponse FRespSinc;
 };
+
+// ---- query and cancellation (ZuliVHSysConsulta.cpp) ----
 
 class TnConsultadorNfseVHSys : public TnConsultadorNfse {
  public:

@@ -65,14 +65,7 @@ class TZuliDPConsultarLoteRPSMG0066 : public TZuliDPConsultarLoteRPSAbrasf {
     retorno.numeroLote = FParNumeroLoteRPS;
     const QString problemas = Vdconsts::text("ZuliSConsultaLoteProblemas");
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      r = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarLoteRpsResposta"));
-    } catch (const Error&) {
-      r = XmlNode();
-    }
+    XmlNode r = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarLoteRpsResposta"));
     retorno.mensagem = problemas;
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSConsultaRespostaIlegivel");

@@ -28,9 +28,7 @@ class TZuliConsultarLoteRPSAracajuSE : public TZuliDPConsultarLoteRPSProvedor {
   void Consultar() override {
     // Run by the generator without Executar: it reads its own parameters.
     ValidarArquivoOrigem();
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+    PrepararConsultaLote();
     if (FCertSelecionado.isEmpty()) FCertSelecionado = TnUtilNFSE::PegarCertificado(FParCodigoEscrit);
     if (!SituacaoPermiteConsulta()) return;
     std::unique_ptr<TWsdlServico> lote = PegarWsdlServicoConsultarLote();
@@ -102,10 +100,7 @@ class TZuliConsultarLoteRPSAracajuSE : public TZuliDPConsultarLoteRPSProvedor {
 class TZuliDPGerarArqAracajuSE : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
     XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
     FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));

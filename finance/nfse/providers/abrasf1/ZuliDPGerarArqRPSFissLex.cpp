@@ -86,10 +86,7 @@ class TWsdlServicoConsultarLoteFissLex : public TWsdlServico {
 class TZuliDPGerarArqRPSFissLex : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
     XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
     FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
@@ -146,15 +143,10 @@ class TZuliDPConsultarLoteRPSFissLex : public TZuliDPConsultarLoteRPSProvedor {
  public:
   // One step: the batch itself, no situation.
   void Consultar() override {
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+    PrepararConsultaLote();
     std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
     TRetornoWS retorno = MontarRetornoWSConsultaLote(Chamar(*servico, MontarXMLConsultaLote()));
-    const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
-    retorno.arquivo = servico->PegarNomeArqLogResponse();
-    MostrarRetornoLote(retorno, arquivoNfse);
-    MostrarArquivo(retorno.arquivo);
+    MostrarRetornoDoServico(retorno, *servico);
   }
   QString MontarXMLConsultaLote() override {
     const auto esc = [](const QString& t) { return t.toHtmlEscaped(); };

@@ -20,10 +20,7 @@ using BaseMG0066 = TZuliEnvioPorNome<TZuliDPGerarArqRPSAbrasfWSLimiteRps>;
 class TZuliDPGerarArqRPSMG0066 : public BaseMG0066 {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    BaseMG0066::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   QString PegarEmailTomador() override {
     return rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE")
         .asString()

@@ -16,10 +16,7 @@ namespace {
 class TZuliDPGerarArqRPSMG0420 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
     XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
     FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));

@@ -31,10 +31,7 @@ QString Schema(int codigoEscrit, const char* arquivo) {
 class TZuliDPGerarArqRPSPR0350 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagsServico() override {
     TZuliDPGerarArqRPSProvedor::CriarTagsServico();
     const Field& campo = rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemCODIGOTRIBMUNICSERVICO,

@@ -15,10 +15,7 @@ namespace {
 class TZuliDPGerarArqRPSRN0089 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   QString PegarEmailTomador() override {
     return PrimeiroEmail(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString());
   }

@@ -59,19 +59,10 @@ void TZuliDPGerarArqRPSSC0126::Executar() {
   {
     // One snapshot of the range, and the lot with it.
     TransactionGuard transacao;
-    const auto liberar = [this] {
-      FCtx.FCdsExcecaoIss.reset();
-      FCtx.curSERVICONOTAITEM.reset();
-      FCtx.curSERVICONOTACOMPLEM.reset();
-      FCtx.curCFGESCRITORIO.reset();
-    };
-    try {
+    {
+      const rps::FontesCarregadas fontes(FCtx);
       gerado = GerarArquivo();
-    } catch (...) {
-      liberar();
-      throw;
     }
-    liberar();
     transacao.commit();
   }
   if (!gerado) return;
@@ -118,9 +109,7 @@ bool TZuliDPGerarArqRPSSC0126::GerarArquivo() {
     progresso.Iniciar(QStringLiteral("Gerando XML"), static_cast<int>(notas.recordCount()));
     for (notas.first(); !notas.eof(); notas.next()) {
       progresso.Passo();
-      const QString serie = notas.field(FCtx.ixSERIENS).asString();
-      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+      const auto [serie, numero] = CarregarNotaAtual();
       const bool temComplemento = complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
       if (FCtx.curSERVICONOTAITEM->isEmpty()) {
         MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSSC0126Cancelado", QString::number(numero), serie));

@@ -104,15 +104,7 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
     v.AddChild(QStringLiteral("ValorLiquidoNfse"), dinheiro(liquido));
     v.AddChild(QStringLiteral("DescontoIncondicionado"), QStringLiteral("0.00"));
     v.AddChild(QStringLiteral("DescontoCondicionado"), QStringLiteral("0.00"));
-    servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar());
-    const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
-    servico.AddChild(QStringLiteral("CodigoCnae"),
-                     rps::Campo(complem, FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString());
-    servico.AddChild(
-        QStringLiteral("CodigoTributacaoMunicipio"),
-        rps::Campo(complem, FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
-    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx));
+    CriarTagsServicoPrestado(servico);
     const QString numero = rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed();
     for (itens->first(); !itens->eof(); itens->next()) {
       QString descricao = rps::Campo(itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString();
@@ -202,9 +194,7 @@ class TZuliDPConsultarLoteRPSRSSimplISS : public TZuliDPConsultarLoteRPSProvedor
   Q_OBJECT
  public:
   void Consultar() override {
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+    PrepararConsultaLote();
     std::unique_ptr<soap::TWsdlServicoSimplISS> c =
         Cliente(kConsulta, FUrlConsulta, QStringLiteral("Consulta_Lote_%1").arg(FParNumeroLoteRPS), FParPastaDestino,
                 FParCodigoEscrit);

@@ -60,12 +60,7 @@ class TZuliConsultarLoteRPSPronimVersao2 : public TZuliDPConsultarLoteRPS {
     retorno.sucesso = false;
     retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarLoteRpsResposta"));
-    } catch (const Error&) {
-    }
+    XmlNode r = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarLoteRpsResposta"), false);
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
       return;

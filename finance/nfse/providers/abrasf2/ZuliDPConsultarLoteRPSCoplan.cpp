@@ -62,12 +62,7 @@ class TZuliDPConsultarLoteRPSCoplan : public TZuliDPConsultarLoteRPS {
   void Ler(TRetornoWS& retorno, const QString& xml, int numero) {
     retorno.sucesso = false;
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarNfseRpsResposta"));
-    } catch (const Error&) {
-    }
+    XmlNode r = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarNfseRpsResposta"), false);
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
       return;

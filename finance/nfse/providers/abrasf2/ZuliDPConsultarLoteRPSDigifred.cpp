@@ -28,10 +28,7 @@ class TZuliDPConsultarLoteRPSDigifred : public TZuliDPConsultarLoteRPSAbrasf {
     std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
     TRetornoWS retorno;
     MontarRetornoWSConsultaLoteDigifred(retorno, Chamar(*servico, MontarXMLConsultaLote()));
-    const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
-    retorno.arquivo = servico->PegarNomeArqLogResponse();
-    MostrarRetornoLote(retorno, arquivoNfse);
-    MostrarArquivo(retorno.arquivo);
+    MostrarRetornoDoServico(retorno, *servico);
   }
   QString MontarXMLConsultaLote() override {
     // The blank runs are the municipality's.

@@ -21,9 +21,7 @@ class TZuliDPConsultarLoteRPSGO0095 : public TZuliDPConsultarLoteRPSAbrasf {
   Q_OBJECT
  public:
   void Consultar() override {
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+    PrepararConsultaLote();
     FNamespaceSchema = NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceSchema"));
     FTeste = AmbienteTeste(FParCodigoEscrit);
     std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
@@ -65,13 +63,7 @@ class TZuliDPConsultarLoteRPSGO0095 : public TZuliDPConsultarLoteRPSAbrasf {
     retorno.numeroLote = FParNumeroLoteRPS;
     retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarNfseRpsResposta"));
-    } catch (const Error&) {
-    }
+    XmlNode r = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarNfseRpsResposta"));
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSConsultaRespostaIlegivel");
       return;

@@ -51,13 +51,7 @@ class TZuliDPConsultarLoteRPSPR0209 : public TZuliDPConsultarLoteRPS {
     retorno.mensagens.clear();
     retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarLoteRpsResposta"));
-    } catch (const Error&) {
-    }
+    XmlNode r = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarLoteRpsResposta"));
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
       return;

@@ -21,10 +21,7 @@ class TZuliDPConsultarLoteRPSRO0017 : public TZuliDPConsultarLoteRPSAbrasf {
     FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
     std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
     TRetornoWS retorno = MontarRetornoWSConsultaLote(Chamar(*servico, MontarXMLConsultaLote()));
-    const QString arquivoNfse = retorno.sucesso ? retorno.arquivo : QString();
-    retorno.arquivo = servico->PegarNomeArqLogResponse();
-    MostrarRetornoLote(retorno, arquivoNfse);
-    MostrarArquivo(retorno.arquivo);
+    MostrarRetornoDoServico(retorno, *servico);
   }
   QString MontarXMLConsultaLote() override {
     // The blank runs are the municipality's.
@@ -49,13 +46,7 @@ class TZuliDPConsultarLoteRPSRO0017 : public TZuliDPConsultarLoteRPSAbrasf {
     retorno.numeroLote = FParNumeroLoteRPS;
     retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarLoteRpsResposta"));
-    } catch (const Error&) {
-    }
+    XmlNode r = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarLoteRpsResposta"));
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
       return retorno;

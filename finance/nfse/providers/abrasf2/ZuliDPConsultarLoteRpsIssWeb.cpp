@@ -40,13 +40,7 @@ class TZuliDPConsultarLoteRpsIssWeb : public TZuliDPConsultarLoteRpsAbrasfGeneri
     retorno.numeroLote = FParNumeroLoteRPS;
     retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
     TnXMLDocument doc;
-    XmlNode resposta;
-    try {
-      doc.LoadFromXML(xml);
-      Nutilxml::LimparNoVazio(doc.DocumentElement());
-      resposta = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ConsultarNfseRpsResposta"));
-    } catch (const Error&) {
-    }
+    XmlNode resposta = ElementoDaResposta(doc, xml, QStringLiteral("ConsultarNfseRpsResposta"));
     if (resposta.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSConsultaRespostaIlegivel");
       return retorno;

@@ -46,15 +46,8 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
                       .AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
     FNodeInfRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps") + QString::number(FQtdeRPSGerados + 1));
     XmlNode rpsNo = FNodeInfRps.AddChild(QStringLiteral("Rps"));
-    XmlNode id = rpsNo.AddChild(QStringLiteral("IdentificacaoRps"));
-    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
-    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
-    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
     const QDate emissao = Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate();
-    rpsNo.AddChild(QStringLiteral("DataEmissao"), DataAbrasf(emissao));
-    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
-                                                 ? QStringLiteral("1")
-                                                 : QStringLiteral("2"));
+    CriarTagsIdentificacaoDeclaracao(rpsNo, QStringLiteral("IdentificacaoRps"), DataAbrasf(emissao));
     if (Complem(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO").trimmed() == u"1") {
       XmlNode sub = rpsNo.AddChild(QStringLiteral("RpsSubstituido"));
       sub.AddChild(QStringLiteral("Numero"),
@@ -75,11 +68,7 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
     XmlNode v = servico.AddChild(QStringLiteral("Valores"));
     v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
     v.AddChild(QStringLiteral("ValorDeducoes"), zero);
-    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
-    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
-    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
-    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
-    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    CriarTagsRetencoesFederais(v);
     v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
     if (retido || Optante()) v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
     v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
@@ -138,12 +127,6 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
   }
 
  private:
-  const Field& Campo(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
-  }
-  QString Complem(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
-  }
   bool Optante() const {
     return Complem(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL").trimmed() == u"1";
   }

@@ -19,10 +19,7 @@ using BaseDigifred = TZuliEnvioPorNome<TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSA
 class TZuliDPGerarArqRPSDigifred : public BaseDigifred {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    BaseDigifred::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
     XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
     FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));

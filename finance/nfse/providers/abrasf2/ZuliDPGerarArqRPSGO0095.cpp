@@ -24,12 +24,12 @@ class TZuliDPGerarArqRPSGO0095 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   using Base = TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
 
  public:
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void InicializarVariaveis() override {
     Base::InicializarVariaveis();
     FEhSincrono = true;
     // A note that is not sent never counts as accepted.
     FGerouNFSe = false;
-    FNomeElementoId = QStringLiteral("Id");
   }
   int PegarNroRPSLoteLimite() override { return 1; }
   bool DeveIncrementarNumeroLote() override { return FGerouNFSe; }

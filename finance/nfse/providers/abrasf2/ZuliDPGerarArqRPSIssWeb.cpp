@@ -23,9 +23,9 @@ class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   using Base = TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
 
  public:
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void InicializarVariaveis() override {
     Base::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
     FEhSincrono = true;
   }
   QString PegarEnderTomador(int tamanho) override {

@@ -23,10 +23,7 @@ QString NomeDoc(qint64 tipo) { return tipo == 2 ? QStringLiteral("Cnpj") : QStri
 class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
     FXmlDocument->Encoding = QStringLiteral("UTF-8");
     XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")));
@@ -47,14 +44,8 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
     XmlNode entrada = FNodeLoteRps.ChildNodes(Nome(QStringLiteral("Lista"))).AddChild(FPref);
     FNodeInfRps = entrada.AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
     XmlNode rpsNo = FNodeInfRps.AddChild(FPref);
-    XmlNode id = rpsNo.AddChild(Nome(QStringLiteral("Identificacao")));
-    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
-    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
-    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
-    rpsNo.AddChild(QStringLiteral("DataEmissao"), Data(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS")));
-    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
-                                                 ? QStringLiteral("1")
-                                                 : QStringLiteral("2"));
+    CriarTagsIdentificacaoDeclaracao(rpsNo, Nome(QStringLiteral("Identificacao")),
+                                     Data(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS")));
     FNodeInfRps.AddChild(QStringLiteral("Competencia"), Data(Campo(FCtx.ixDATABASENS, "ixDATABASENS")));
   }
   void CriarTagsServico() override {
@@ -65,11 +56,7 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
     XmlNode v = servico.AddChild(QStringLiteral("Valores"));
     v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
     v.AddChild(QStringLiteral("ValorDeducoes"), zero);
-    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
-    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
-    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
-    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
-    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    CriarTagsRetencoesFederais(v);
     v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
     v.AddChild(QStringLiteral("ValorIss"), PegarValorIssStr());
     v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
@@ -141,12 +128,6 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
   std::optional<Codificacao> DeclaracaoEnvio() const override { return Codificacao::Utf8; }
 
  private:
-  const Field& Campo(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
-  }
-  QString Complem(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
-  }
   void CriarTagsFimRps() {
     const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
     if (Complem(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO").trimmed() == u"1") {

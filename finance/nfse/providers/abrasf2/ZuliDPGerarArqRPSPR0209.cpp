@@ -21,10 +21,7 @@ const QString kLocal = kAbrasf2 + QStringLiteral(" nfse_v2.01.xsd");
 class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  void InicializarVariaveis() override {
-    TZuliDPGerarArqRPSProvedor::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
-  }
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
     XmlNode raiz =
         FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("SincronoEnvio")), kAbrasf2);
@@ -63,11 +60,7 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
     XmlNode v = servico.AddChild(QStringLiteral("Valores"));
     v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
-    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
-    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
-    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
-    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
-    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    CriarTagsRetencoesFederais(v);
     const Decimal iss = rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
                         rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal();
     v.AddChild(QStringLiteral("ValorIss"), rps::IntFormatFloat(iss, 2));
@@ -165,12 +158,6 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
   }
 
  private:
-  const Field& Campo(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
-  }
-  QString Complem(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
-  }
 };
 
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPR0209", fabrica<TZuliDPGerarArqRPSPR0209>));

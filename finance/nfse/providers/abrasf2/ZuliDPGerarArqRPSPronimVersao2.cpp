@@ -63,15 +63,8 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
                       .AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
     FNodeInfRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps") + QString::number(FQtdeRPSGerados + 1));
     XmlNode rpsNo = FNodeInfRps.AddChild(QStringLiteral("Rps"));
-    XmlNode id = rpsNo.AddChild(QStringLiteral("IdentificacaoRps"));
-    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
-    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
-    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
     const QString emissao = DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate());
-    rpsNo.AddChild(QStringLiteral("DataEmissao"), emissao);
-    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
-                                                 ? QStringLiteral("1")
-                                                 : QStringLiteral("2"));
+    CriarTagsIdentificacaoDeclaracao(rpsNo, QStringLiteral("IdentificacaoRps"), emissao);
     FNodeInfRps.AddChild(
         QStringLiteral("Competencia"),
         V().competenciaEmissao ? emissao : DataAbrasf(Campo(FCtx.ixDATABASENS, "ixDATABASENS").asDate()));
@@ -92,11 +85,7 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
     v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
     if (V().aliquota) v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
     v.AddChild(QStringLiteral("ValorDeducoes"), zero);
-    v.AddChild(QStringLiteral("ValorPis"), Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
-    v.AddChild(QStringLiteral("ValorCofins"), Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
-    v.AddChild(QStringLiteral("ValorInss"), Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
-    v.AddChild(QStringLiteral("ValorIr"), Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
-    v.AddChild(QStringLiteral("ValorCsll"), Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
+    CriarTagsRetencoesFederais(v);
     v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
     v.AddChild(QStringLiteral("ValorIss"), PegarValorIssStr());
     v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
@@ -160,9 +149,6 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
  private:
   const VersaoPronim& V() const { return Versao(static_cast<int>(FCtx.FSistemaNFSe)); }
   qint64 Tipo() const { return Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger(); }
-  const Field& Campo(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
-  }
 };
 
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPronimVersao2", fabrica<TZuliDPGerarArqRPSPronimVersao2>));

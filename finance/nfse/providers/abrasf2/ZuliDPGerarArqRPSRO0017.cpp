@@ -51,14 +51,8 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
                       .AddChild(QStringLiteral("InfDeclaracaoPrestacaoServico"));
     FNodeInfRps.SetAttribute(FNomeElementoId, QStringLiteral("rps") + QString::number(FQtdeRPSGerados + 1));
     XmlNode rpsNo = FNodeInfRps.AddChild(FPref);
-    XmlNode id = rpsNo.AddChild(Nome(QStringLiteral("Identificacao")));
-    id.AddChild(QStringLiteral("Numero"), Campo(FCtx.ixNUMERONS, "ixNUMERONS").asString().trimmed());
-    id.AddChild(QStringLiteral("Serie"), FCtx.FParSerieNF);
-    id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
-    rpsNo.AddChild(QStringLiteral("DataEmissao"), DataAbrasf(Clock::current().now().date()));
-    rpsNo.AddChild(QStringLiteral("Status"), Campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == u"0"
-                                                 ? QStringLiteral("1")
-                                                 : QStringLiteral("2"));
+    CriarTagsIdentificacaoDeclaracao(rpsNo, Nome(QStringLiteral("Identificacao")),
+                                     DataAbrasf(Clock::current().now().date()));
     FNodeInfRps.AddChild(QStringLiteral("Competencia"),
                          DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
   }
@@ -173,12 +167,6 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
   }
 
  private:
-  const Field& Campo(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
-  }
-  QString Complem(int indice, const char* cache) const {
-    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
-  }
 };
 
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSRO0017", fabrica<TZuliDPGerarArqRPSRO0017>));

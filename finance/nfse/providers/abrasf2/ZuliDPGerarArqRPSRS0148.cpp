@@ -25,11 +25,11 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   using Base = TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWS>;
 
  public:
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void InicializarVariaveis() override {
     Base::InicializarVariaveis();
     // The batch number moves only once the municipality issued the NFS-e.
     FIncrementarLoteAposEnvio = false;
-    FNomeElementoId = QStringLiteral("Id");
   }
   void GerarLote() override {
     bool ok = false;

@@ -18,9 +18,9 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
   using Base = TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
 
  public:
+  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void InicializarVariaveis() override {
     Base::InicializarVariaveis();
-    FNomeElementoId = QStringLiteral("Id");
     FEhSincrono = true;
   }
   void CriarTagRaiz() override {

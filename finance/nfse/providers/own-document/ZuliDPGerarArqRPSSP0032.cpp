@@ -157,9 +157,7 @@ void TZuliDPGerarArqRPSSP0032::Gerar() {
   FNodeLoteRps = raiz.AddChild(QStringLiteral("NOTAS"));
   Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
   for (notas.first(); !notas.eof(); notas.next()) {
-    const QString serie = notas.field(FCtx.ixSERIENS).asString();
-    const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-    CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+    const auto [serie, numero] = CarregarNotaAtual();
     if (FCtx.curSERVICONOTAITEM->isEmpty()) {
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSSP0032Cancelado"), false);
       continue;

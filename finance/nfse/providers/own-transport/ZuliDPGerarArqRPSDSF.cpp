@@ -357,14 +357,8 @@ void TZuliDPGerarArqRPSDSF::Executar() {
   bool gerado = false;
   TnFraProgresso& progresso = ProgressoDoForm();
   try {
-    CarregarDadosRps();
-    CarregarCfgEscritorio();
+    if (!CarregarNotasEConfiguracao()) return;
     Dataset& notas = *FCtx.curCFGESCRITORIO;
-    if (notas.isEmpty()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      LiberarFontes();
-      return;
-    }
     progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando XML"));
     progresso.MostrarSimples(FForm);
     notas.first();

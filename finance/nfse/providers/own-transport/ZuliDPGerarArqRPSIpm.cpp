@@ -264,14 +264,8 @@ void TZuliDPGerarArqRPSIpm::Executar() {
   QList<ipm::TIpmRPS> escritos;
   TnFraProgresso& progresso = ProgressoDoForm();
   try {
-    CarregarDadosRps();
-    CarregarCfgEscritorio();
+    if (!CarregarNotasEConfiguracao()) return;
     Dataset& notas = *FCtx.curCFGESCRITORIO;
-    if (notas.isEmpty()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      LiberarFontes();
-      return;
-    }
     notas.first();
     const qint64 municipio = rps::Campo(&notas, FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger();
     FEhRioDoSulSC = municipio == kRioDoSul;

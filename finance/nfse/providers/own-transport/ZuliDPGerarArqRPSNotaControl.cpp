@@ -216,20 +216,13 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   const Field& numEnder = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
   const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
 
-  // The note's values, alike on every item row.
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
   QString servicoSemCodigo;
   Decimal aliquotaExcecao;
   const QString codigoMunicipal = ProcurarCodigoMunicipal(servicoSemCodigo, aliquotaExcecao);
   if (codigoMunicipal.isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", servicoSemCodigo));
-  itens.first();
-  const auto valor = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
-  const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-  itens.first();
-  const Decimal pis = valor(FCtx.ixVALORPIS, "ixVALORPIS"), cofins = valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"),
-                inss = valor(FCtx.ixVALORINSS, "ixVALORINSS"), ir = valor(FCtx.ixVALORIRRF, "ixVALORIRRF"),
-                csll = valor(FCtx.ixVALORCSLL, "ixVALORCSLL"), iss = valor(FCtx.ixVALORISS, "ixVALORISS"),
-                retido = valor(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO");
+  // The note's values, alike on every item row.
+  const rps::ValoresNota valoresNota = rps::LerValoresNota(FCtx);
+  const auto& [servicos, pis, cofins, inss, ir, csll, iss, retido] = valoresNota;
   // The note's own rates, then its client's exception, then the office's.
   const Decimal aliquota = AliquotaDaNota(aliquotaExcecao);
   const Decimal liquido = servicos - pis - cofins - inss - ir - csll - retido;
@@ -277,13 +270,7 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   const auto dec2 = [&](const char* nome, const Decimal& v) {
     valores.Adicionar(Tc + QString::fromLatin1(nome), rps::IntFormatFloat(v, 2));
   };
-  dec2("ValorServicos", servicos);
-  dec2("ValorPis", pis);
-  dec2("ValorCofins", cofins);
-  dec2("ValorInss", inss);
-  dec2("ValorIr", ir);
-  dec2("ValorCsll", csll);
-  valores.Adicionar(Tc + QStringLiteral("IssRetido"), retido > Decimal() ? QStringLiteral("1") : QStringLiteral("2"));
+  rps::AdicionarValoresRetidos(valores, Tc, valoresNota);
   valores.Adicionar(Tc + QStringLiteral("ValorIss"), ValorOuZero(iss + retido));
   dec2("ValorIssRetido", retido);
   dec2("BaseCalculo", servicos);

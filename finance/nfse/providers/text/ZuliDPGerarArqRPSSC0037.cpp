@@ -62,16 +62,7 @@ void TZuliDPGerarArqRPSSC0037::Executar() {
   ValidarCarregarParametros();
   FCtx.FNumeroLote = QString::number(FCtx.FParLote);
   FCtx.FOcorreramErros = false;
-  // The run's datasets go with it, whatever it ends with.
-  struct Liberar {
-    rps::ContextoRps& c;
-    ~Liberar() {
-      c.FCdsExcecaoIss.reset();
-      c.curSERVICONOTAITEM.reset();
-      c.curSERVICONOTACOMPLEM.reset();
-      c.curCFGESCRITORIO.reset();
-    }
-  } liberar{FCtx};
+  const rps::FontesCarregadas fontes(FCtx);
   GerarArquivo();
 }
 
@@ -101,9 +92,7 @@ void TZuliDPGerarArqRPSSC0037::GerarArquivo() {
     progresso.Iniciar(QStringLiteral("Gerando TXT"), static_cast<int>(notas.recordCount()));
     for (notas.first(); !notas.eof(); notas.next()) {
       progresso.Passo();
-      const QString serie = notas.field(FCtx.ixSERIENS).asString();
-      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+      const auto [serie, numero] = CarregarNotaAtual();
       if (FCtx.curSERVICONOTAITEM->isEmpty()) {
         MsgTree(TnTipoMensagem::ntMsgAviso,
                 Vdconsts::text("ZuliSSC0037Cancelado", QString::number(numero), serie.trimmed()));

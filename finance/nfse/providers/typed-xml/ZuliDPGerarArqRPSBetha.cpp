@@ -104,24 +104,14 @@ void TZuliDPGerarArqRPSBetha::Executar() {
   TnXMLDocument documento;
   TXMLEnviarLoteRpsEnvioType raiz = NewEnviarLoteRpsEnvio(documento, FXmlNs);
   TXMLLoteRpsType lote = raiz.LoteRps();
-  TnFraProgresso& progresso = ProgressoDoForm();
-  progresso.ConfigurarProgressoTotal(0, notas.recordCount(), QStringLiteral("Gerando XML"));
 
-  bool incluiu = false;
-  PercorrerNotas(
-      progresso,
-      [&](const QString& serie, qint64 numero, bool) {
-        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
-      },
-      [&](const QString&, qint64 numero, bool achou) {
-        zuli::nfse::proprios::ChecarTomador(FCtx);
-        const ServicoNota s = ConferirServico(numero, TnTipoMensagem::ntMsgAviso);
-        Decimal valor = RPSF(ixVALORBRUTO).asDecimal();
-        if (FCtx.FDeduzirRessarcimentos) valor -= rps::CalcularTotalServicosPorTipo(FCtx, 2);
-        if (FCtx.FSomarDescontos) valor += rps::CalcularTotalServicosPorTipo(FCtx, -2);
-        MontarRps(lote, s.servico, s.aliquota, valor, MontarDiscriminacaoItens(), achou);
-        incluiu = true;
-      });
+  const bool incluiu = PercorrerLote(TnTipoMensagem::ntMsgAviso, [&](const QString&, qint64 numero, bool achou) {
+    const ServicoNota s = ConferirServico(numero, TnTipoMensagem::ntMsgAviso);
+    Decimal valor = RPSF(ixVALORBRUTO).asDecimal();
+    if (FCtx.FDeduzirRessarcimentos) valor -= rps::CalcularTotalServicosPorTipo(FCtx, 2);
+    if (FCtx.FSomarDescontos) valor += rps::CalcularTotalServicosPorTipo(FCtx, -2);
+    MontarRps(lote, s.servico, s.aliquota, valor, MontarDiscriminacaoItens(), achou);
+  });
   QString arquivo;
   if (LoteSemProblemas(incluiu, TnTipoMensagem::ntMsgAviso)) {
     Nutilxml::LimparNoVazio(raiz.No());

@@ -72,35 +72,25 @@ void TZuliDPGerarArqRPSRS0080::Executar() {
   TnXMLDocument documento;
   TXMLEnviarLoteRpsEnvioType raiz = NewEnviarLoteRpsEnvio(documento, kNamespace);
   TXMLLoteRpsType lote = raiz.LoteRps();
-  TnFraProgresso& progresso = ProgressoDoForm();
-  progresso.ConfigurarProgressoTotal(0, notas.recordCount(), QStringLiteral("Gerando XML"));
 
-  bool incluiu = false;
-  PercorrerNotas(
-      progresso,
-      [&](const QString& serie, qint64 numero, bool) {
-        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
-      },
-      [&](const QString&, qint64 numero, bool achou) {
-        zuli::nfse::proprios::ChecarTomador(FCtx);
-        Decimal descontos, ressarcimentos;
-        const QString discriminacao = MontarDiscriminacao(descontos, ressarcimentos);
-        const ServicoNota s = ConferirServico(numero, TnTipoMensagem::ntMsgAviso);
-        zuli::nfse::proprios::ValoresRps v;
-        v.idLote = QStringLiteral("1");
-        v.idRps = QStringLiteral("%1");
-        v.inscrPrestador = Digitos(RPSF(ixINSCRMUNICESTAB).asString());
-        v.inscrTomador = RPSF(ixINSCRMUNIC).asString();
-        v.itemListaServico = FormatarCodigoServico(s.servico);
-        if (s.aliquota > Decimal()) v.aliquota = zuli::nfse::provedores::AliquotaFracao(s.aliquota, 4);
-        v.discriminacao = discriminacao;
-        v.telefone = RPSF(ixNUMEROFONECLIENTE).asString();
-        v.email = RPSF(ixEMAILCLIENTE).asString();
-        v.valorServico = RPSF(ixVALORBRUTO).asDecimal() + descontos - ressarcimentos;
-        v.complemento = achou;
-        zuli::nfse::proprios::AdicionarRps(FCtx, lote, v);
-        incluiu = true;
-      });
+  const bool incluiu = PercorrerLote(TnTipoMensagem::ntMsgAviso, [&](const QString&, qint64 numero, bool achou) {
+    Decimal descontos, ressarcimentos;
+    const QString discriminacao = MontarDiscriminacao(descontos, ressarcimentos);
+    const ServicoNota s = ConferirServico(numero, TnTipoMensagem::ntMsgAviso);
+    zuli::nfse::proprios::ValoresRps v;
+    v.idLote = QStringLiteral("1");
+    v.idRps = QStringLiteral("%1");
+    v.inscrPrestador = Digitos(RPSF(ixINSCRMUNICESTAB).asString());
+    v.inscrTomador = RPSF(ixINSCRMUNIC).asString();
+    v.itemListaServico = FormatarCodigoServico(s.servico);
+    if (s.aliquota > Decimal()) v.aliquota = zuli::nfse::provedores::AliquotaFracao(s.aliquota, 4);
+    v.discriminacao = discriminacao;
+    v.telefone = RPSF(ixNUMEROFONECLIENTE).asString();
+    v.email = RPSF(ixEMAILCLIENTE).asString();
+    v.valorServico = RPSF(ixVALORBRUTO).asDecimal() + descontos - ressarcimentos;
+    v.complemento = achou;
+    zuli::nfse::proprios::AdicionarRps(FCtx, lote, v);
+  });
   // The number is kept only for a lot that was written, so that the next
   // one proposed was never left unused.
   if (!LoteSemProblemas(incluiu, TnTipoMensagem::ntMsgAviso)) return;

@@ -48,27 +48,17 @@ class TZuliDPGerarArqRPSSC0088 : public TZuliGerarArqRPS {
     if (FCtx.FSistemaNFSe == SistemaNFSe::Nenhum) FCtx.FSistemaNFSe = PegarSistemaNFSeEscritorio(FCtx.FParCodigoEscrit);
     FNamespace = NamespaceDaInstalacao(FCtx.FParCodigoEscrit, QStringLiteral("NamespaceSchema"));
     CarregarDadosRps();
-    const auto liberar = [this] {
-      FCtx.FCdsExcecaoIss.reset();
-      FCtx.curSERVICONOTAITEM.reset();
-      FCtx.curSERVICONOTACOMPLEM.reset();
-      FCtx.curCFGESCRITORIO.reset();
-    };
-    if (FCtx.curCFGESCRITORIO->isEmpty()) {
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-      liberar();
-      return;
-    }
     bool algumComplemento = false;
-    try {
+    {
+      const rps::FontesCarregadas fontes(FCtx);
+      if (FCtx.curCFGESCRITORIO->isEmpty()) {
+        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+        return;
+      }
       CarregarCfgEscritorio();
       CarregarDadosComplemento();
       algumComplemento = GerarRequisicoes();
-    } catch (...) {
-      liberar();
-      throw;
     }
-    liberar();
     if (FQtdeRequisicoesGeradas == 0) {
       // Say why: every invoice cancelled, or none with its complement.
       MsgTree(TnTipoMensagem::ntMsgAviso,
@@ -130,9 +120,7 @@ class TZuliDPGerarArqRPSSC0088 : public TZuliGerarArqRPS {
     bool algumComplemento = false;
     Dataset& notas = *FCtx.curCFGESCRITORIO;
     for (notas.first(); !notas.eof(); notas.next()) {
-      const QString serie = notas.field(FCtx.ixSERIENS).asString();
-      const qint64 numero = notas.field(FCtx.ixNUMERONS).asInteger();
-      CarregarItensNota(static_cast<int>(notas.field(FCtx.ixCODIGOESCRIT).asInteger()), serie, numero);
+      const auto [serie, numero] = CarregarNotaAtual();
       const bool temComplemento =
           FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
       algumComplemento = algumComplemento || temComplemento;

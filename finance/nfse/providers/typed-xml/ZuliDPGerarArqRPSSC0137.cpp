@@ -124,23 +124,13 @@ void TZuliDPGerarArqRPSSC0137::Executar() {
   TnXMLDocument documento;
   documento.Encoding = QStringLiteral("UTF-16");
   TXMLLoteType lote = NewLote(documento);
-  TnFraProgresso& progresso = ProgressoDoForm();
-  progresso.ConfigurarProgressoTotal(0, notas.recordCount(), QStringLiteral("Gerando XML"));
 
-  bool incluiu = false;
-  PercorrerNotas(
-      progresso,
-      [&](const QString& serie, qint64 numero, bool) {
-        MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
-      },
-      [&](const QString& serie, qint64 numero, bool achou) {
-        zuli::nfse::proprios::ChecarTomador(FCtx, TnTipoMensagem::ntMsgErro);
-        Decimal ressarcimentos;
-        const QString descricao = MontarDescricao(ressarcimentos);
-        const auto [servico, aliquota] = ConferirServico(numero, TnTipoMensagem::ntMsgErro);
-        IncluirRps(lote, serie, numero, achou, descricao, ressarcimentos, servico, aliquota);
-        incluiu = true;
-      });
+  const bool incluiu = PercorrerLote(TnTipoMensagem::ntMsgErro, [&](const QString& serie, qint64 numero, bool achou) {
+    Decimal ressarcimentos;
+    const QString descricao = MontarDescricao(ressarcimentos);
+    const auto [servico, aliquota] = ConferirServico(numero, TnTipoMensagem::ntMsgErro);
+    IncluirRps(lote, serie, numero, achou, descricao, ressarcimentos, servico, aliquota);
+  });
   QString arquivo;
   if (LoteSemProblemas(incluiu, TnTipoMensagem::ntMsgErro)) {
     Nutilxml::LimparNoVazio(lote.No());

@@ -2,6 +2,7 @@
 
 #include <platform/db.h>
 #include <platform/messages.h>
+#include <platform/progress.h>
 #include <platform/text.h>
 
 #include "ZuliProvedoresProcesso.h"
@@ -237,6 +238,23 @@ QString TZuliGerarArqLoteProprio::DescricaoDoLote(const std::function<bool(qint6
   const Field& padrao = RPSF(ixDescrPadraoServicos);
   if (!padrao.isNull() && !padrao.asString().trimmed().isEmpty()) d = padrao.asString();
   return rps::IntercalarStringsComSeparador({d, RPSF(ixOBSERVNOTA).asString(), ctx.FParObservacao}, crlf);
+}
+
+bool TZuliGerarArqLoteProprio::PercorrerLote(TnTipoMensagem tipo, const PassoNota& incluir) {
+  TnFraProgresso& progresso = ProgressoDoForm();
+  progresso.ConfigurarProgressoTotal(0, FCtx.curCFGESCRITORIO->recordCount(), QStringLiteral("Gerando XML"));
+  bool incluiu = false;
+  PercorrerNotas(
+      progresso,
+      [&](const QString& serie, qint64 numero, bool) {
+        MsgTree(tipo, Vdconsts::text("ZuliSBetha1RpsSemItens", numero, serie.trimmed()));
+      },
+      [&](const QString& serie, qint64 numero, bool achou) {
+        zuli::nfse::proprios::ChecarTomador(FCtx, tipo);
+        incluir(serie, numero, achou);
+        incluiu = true;
+      });
+  return incluiu;
 }
 
 bool TZuliGerarArqLoteProprio::LoteSemProblemas(bool incluiu, TnTipoMensagem tipo) {

@@ -61,6 +61,10 @@ class TZuliGerarArqLoteProprio : public TZuliGerarArqRPSProprio {
   // a value not above zero and a missing code are lines of `tipo`, each
   // failing the lot.
   ServicoNota ConferirServico(qint64 numero, platform::TnTipoMensagem tipo);
+  // Each invoice of the range, the progress shown as "Gerando XML": one
+  // already cancelled (no items) is a line of `tipo`; one with items has its
+  // taker checked (lines of `tipo`) and goes to `incluir`. True when any went in.
+  bool PercorrerLote(platform::TnTipoMensagem tipo, const PassoNota& incluir);
   // Whether the lot is written: not when no invoice went in or any problem
   // was found, each said as a line of `tipo`.
   bool LoteSemProblemas(bool incluiu, platform::TnTipoMensagem tipo);
