@@ -163,11 +163,13 @@ thread_local ConfiguracaoDaValidacao* gValidacao = nullptr;
 bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
   ConfiguracaoDaValidacao* v = gValidacao && gValidacao->transacao == this ? gValidacao : nullptr;
   if (v && v->escrit != CodigoEscrit) v->linha.reset();
-  // Read several times in a save: in a transaction it is prepared once.
+  // Read several times in a save (in a transaction it is prepared once), and
+  // once for a batch's saves.
   const auto q =
       v && v->linha
           ? *v->linha
-          : FConexao.PrimeiraLinha(
+          : LeiturasDoLote::PrimeiraLinha(
+                FConexao,
                 QStringLiteral(
                     "select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
                     " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, "

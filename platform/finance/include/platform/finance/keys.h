@@ -48,8 +48,8 @@ class LeituraUnica {
 };
 
 // While one lives on this thread, the account rows the saves read (a plan
-// account's kind, currency and classification; whether the office splits by
-// cost centre on a day) are read once: a process that saves thousands of
+// account's kind, currency and classification; the office's financial
+// settings) are read once: a process that saves thousands of
 // transactions over the same few accounts, in a database transaction that
 // writes none of those rows, opens one around them.
 class LeiturasDoLote {
