@@ -271,6 +271,11 @@ void TZuliDMRemessa::InserirCtRecebida() {
       porEscritorio[escrit] << documento;
     }
     LerContas(porEscritorio, lidas);
+    // The register reads each of them once as well: handed over in a few statements.
+    if (protocolo && rec.metaObject()->indexOfMethod("LerContasReceber(int,QStringList)") >= 0)
+      for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it)
+        QMetaObject::invokeMethod(&rec, "LerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
+                                  Q_ARG(QStringList, it.value()));
   }
 
   // The run writes no account nor the office's financial settings: each
