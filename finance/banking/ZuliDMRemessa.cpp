@@ -4,6 +4,7 @@
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/error.h>
+#include <platform/finance/keys.h>
 #include <platform/messages.h>
 #include <platform/register.h>
 #include <platform/registry.h>
@@ -12,7 +13,11 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QScopeGuard>
+#include <QMap>
 #include <QSet>
+#include <QSqlQuery>
+
+#include <optional>
 
 using namespace platform;
 
@@ -34,6 +39,82 @@ Decimal Dec(const Field& f) { return f.isNull() ? Decimal() : f.asDecimal(); }
 
 void Definir(Dataset& ds, const char* campo, const QVariant& v) {
   if (Field* f = ds.findField(QLatin1String(campo))) f->setValue(v);
+}
+
+// The table compares documents without their trailing blanks.
+QString ChaveDocumento(int escrit, const QString& documento) {
+  QString d = documento;
+  while (d.endsWith(QLatin1Char(' '))) d.chop(1);
+  return QString::number(escrit) + QChar(0x1F) + d;
+}
+
+// A receivable as a row reads it before its receipt: its status, invoice and
+// plan, and its stored receipts.
+struct ContaDaLinha {
+  QVariantList conta;  // STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO
+  struct Recebida {
+    qint64 seq = 0;
+    QDate data;
+    std::optional<Decimal> valor;
+    Decimal multa, juro;
+  };
+  QList<Recebida> recebidas;
+
+  // As the one-document statement answers: the next sequence, and 1 when a
+  // stored receipt has this date and this value (alone or with its fine and
+  // interest), else 0; null without receipts.
+  std::optional<QVariantList> Recebidas(const QDate& data, const Decimal& valor, const Decimal& pago) const {
+    qint64 maior = 0;
+    bool achou = false;
+    for (const Recebida& b : recebidas) {
+      maior = std::max(maior, b.seq);
+      if (b.valor && data.isValid() && b.data == data && (*b.valor == valor || *b.valor + b.multa + b.juro == pago))
+        achou = true;
+    }
+    return QVariantList{maior + 1, recebidas.isEmpty() ? QVariant() : QVariant(achou ? 1 : 0)};
+  }
+};
+
+// Fixed-size statements: the last part repeats its last document.
+void LerContas(const QMap<int, QStringList>& porEscritorio, QHash<QString, ContaDaLinha>& lidas) {
+  constexpr int PorLeitura = 50;
+  QString marcas;
+  for (int i = 0; i < PorLeitura; ++i) marcas += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  TnDMConexao& con = nDMConexao();
+  const QString contas = QStringLiteral(
+                             "select CODIGOESCRIT, NUMERODCTOCR, STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO from"
+                             " CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR in (%1)")
+                             .arg(marcas);
+  const QString recebidas = QStringLiteral(
+                                "select CODIGOESCRIT, NUMERODCTOCR, SEQCR, DATARCTOCR, cast(VALORRCTOCR as"
+                                " varchar(40)), cast(MULTARCTOCR as varchar(40)), cast(JURORCTOCR as varchar(40))"
+                                " from CONTARECEBIDA where CODIGOESCRIT = ? and NUMERODCTOCR in (%1)")
+                                .arg(marcas);
+  for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it)
+    for (qsizetype inicio = 0; inicio < it.value().size(); inicio += PorLeitura) {
+      QVariantList binds{it.key()};
+      for (qsizetype i = inicio; i < inicio + PorLeitura; ++i)
+        binds << it.value().at(std::min(i, it.value().size() - 1));
+      con.LerSelecao(contas, binds, [&](QSqlQuery& q) {
+        while (q.next()) {
+          ContaDaLinha& c = lidas[ChaveDocumento(q.value(0).toInt(), q.value(1).toString())];
+          c.conta = {q.value(2), q.value(3), q.value(4), q.value(5)};
+        }
+      });
+      con.LerSelecao(recebidas, binds, [&](QSqlQuery& q) {
+        while (q.next()) {
+          const auto c = lidas.find(ChaveDocumento(q.value(0).toInt(), q.value(1).toString()));
+          if (c == lidas.end()) continue;
+          ContaDaLinha::Recebida b;
+          b.seq = q.value(2).toLongLong();
+          b.data = q.value(3).toDate();
+          if (!q.value(4).isNull()) b.valor = Decimal::fromString(q.value(4).toString().trimmed());
+          b.multa = q.value(5).isNull() ? Decimal() : Decimal::fromString(q.value(5).toString().trimmed());
+          b.juro = q.value(6).isNull() ? Decimal() : Decimal::fromString(q.value(6).toString().trimmed());
+          c->recebidas << b;
+        }
+      });
+    }
 }
 
 }  // namespace
@@ -172,8 +253,37 @@ void TZuliDMRemessa::InserirCtRecebida() {
     return *configuracoes.insert(escrit, c);
   };
 
+  // The receivables the rows name and their receipts, read a few dozen
+  // documents at a time before anything is written. A row reads them so only
+  // for the first time its document comes: a later row of the same document
+  // reads them afresh, after what the earlier one wrote.
+  QHash<QString, ContaDaLinha> lidas;
+  {
+    QMap<int, QStringList> porEscritorio;
+    QSet<QString> vistas;
+    for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
+      if (nClientDataSet[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
+      const int escrit = static_cast<int>(nClientDataSet[QStringLiteral("CodigoEscrit")].asInteger());
+      const QString documento = nClientDataSet[QStringLiteral("NumeroDctoCR")].asString();
+      const QString chave = ChaveDocumento(escrit, documento);
+      if (documento.isEmpty() || vistas.contains(chave)) continue;
+      vistas.insert(chave);
+      porEscritorio[escrit] << documento;
+    }
+    LerContas(porEscritorio, lidas);
+    // The register reads each of them once as well: handed over in a few statements.
+    if (protocolo && rec.metaObject()->indexOfMethod("LerContasReceber(int,QStringList)") >= 0)
+      for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it)
+        QMetaObject::invokeMethod(&rec, "LerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
+                                  Q_ARG(QStringList, it.value()));
+  }
+
+  // The run writes no account nor the office's financial settings: each
+  // receipt's cash transaction reads them as the first one did.
+  const kux::LeiturasDoLote contasDoLote;
   FMotivos.clear();
   int indice = -1;
+  QSet<QString> documentosVistos;
   for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
     ++indice;
     Dataset& r = nClientDataSet;
@@ -182,11 +292,19 @@ void TZuliDMRemessa::InserirCtRecebida() {
     if (r[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
 
     const QString documento = r[QStringLiteral("NumeroDctoCR")].asString();
+    const QString chaveDocumento = ChaveDocumento(escrit, documento);
+    const ContaDaLinha* lida = nullptr;
+    if (!documentosVistos.contains(chaveDocumento)) {
+      documentosVistos.insert(chaveDocumento);
+      const auto it = lidas.constFind(chaveDocumento);
+      if (it != lidas.constEnd()) lida = &*it;
+    }
     const QVariantList conta =
-        sql.PegarValorCampo(QStringLiteral("CONTARECEBER"),
-                            QStringLiteral("STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO"),
-                            QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
-            .toList();
+        lida ? lida->conta
+             : sql.PegarValorCampo(QStringLiteral("CONTARECEBER"),
+                                   QStringLiteral("STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO"),
+                                   QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
+                   .toList();
     QVariant planoConta;
     int planoMulta = 0, planoJuro = 0, planoDcto = 0, planoTarifa = 0, servicoTroco = 0;
     if (integrar) {
@@ -217,11 +335,14 @@ void TZuliDMRemessa::InserirCtRecebida() {
     // closed) and the next sequence. Its value, or the money paid whole: read
     // again once the title is partly received, the same payment splits otherwise.
     const Decimal pago = valor + Dec(r[QStringLiteral("TaxaMultaConta")]) + Dec(r[QStringLiteral("TaxaJuroConta")]);
-    const auto recebidas = con.PrimeiraLinha(
-        QStringLiteral("select cast(coalesce(max(SEQCR), 0) + 1 as bigint), max(case when DATARCTOCR = ? and"
-                       " (VALORRCTOCR = ? or VALORRCTOCR + coalesce(MULTARCTOCR, 0) + coalesce(JURORCTOCR, 0) = ?)"
-                       " then 1 else 0 end) from CONTARECEBIDA where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-        {data, valor.toVariant(), pago.toVariant(), escrit, documento});
+    const auto recebidas =
+        lida ? lida->Recebidas(data, valor, pago)
+             : con.PrimeiraLinha(
+                   QStringLiteral("select cast(coalesce(max(SEQCR), 0) + 1 as bigint), max(case when DATARCTOCR = ? and"
+                                  " (VALORRCTOCR = ? or VALORRCTOCR + coalesce(MULTARCTOCR, 0) + coalesce(JURORCTOCR,"
+                                  " 0) = ?) then 1 else 0 end) from CONTARECEBIDA where CODIGOESCRIT = ? and"
+                                  " NUMERODCTOCR = ?"),
+                   {data, valor.toVariant(), pago.toVariant(), escrit, documento});
     if (recebidas && recebidas->value(1).toInt() == 1) {
       GravarStatus(JaRecebido);
       continue;

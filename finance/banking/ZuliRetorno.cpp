@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSqlQuery>
 #include <algorithm>
 #include <QStringDecoder>
 
@@ -202,15 +205,9 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
   ResultadoRetorno& resultado = ResultadoRetorno::Garantir(dm);
   TnDMConexao& con = nDMConexao();
 
-  QString contas;
-  QVariantList bindsContas;
-  for (int c : cfg.caixasConta) {
-    contas += contas.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-    bindsContas << c;
-  }
   // The title is found by its number's index alone: the office and the cash
   // accounts, which most receivables share, are compared as expressions so
-  // that the server does not also walk their indexes for every line. A
+  // that the server does not also walk their indexes for every number. A
   // number mostly finds one receivable; the rare several are named in the
   // key's order below.
   const QString filtroEscrit = Nutilinclusao::FilterInterval(QStringLiteral("(cr.CODIGOESCRIT + 0)"), cfg.codigoEscrit,
@@ -219,19 +216,61 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
   // split against that. Open (1) and settled (3) titles keep their value, so
   // that a file read again finds its receipts as they were posted.
   const QLatin1String colunas(
-      "select cr.CODIGOESCRIT, cr.NUMERODCTOCR, case when cr.STATUSCR = 2 then cr.VALORCR - coalesce((select "
-      "sum(b.VALORRCTOCR + coalesce(b.DESCONTORCTOCR, 0)) from CONTARECEBIDA b where b.CODIGOESCRIT = "
-      "cr.CODIGOESCRIT and b.NUMERODCTOCR = cr.NUMERODCTOCR), 0) else cr.VALORCR end, cr.CODIGOCAIXACONTA, "
-      "cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on c.CODIGOCLIENTE = "
-      "cr.CODIGOCLIENTE ");
-  const QString sql =
-      QStringLiteral("%1where cr.NOSSONUMERO = ?%2%3")
-          .arg(colunas,
-               contas.isEmpty() ? QString() : QStringLiteral(" and cr.CODIGOCAIXACONTA + 0 in (%1)").arg(contas),
-               filtroEscrit);
-  // A layout that names each title's account looks there alone.
-  const QString sqlDaConta =
-      QStringLiteral("%1where cr.NOSSONUMERO = ? and cr.CODIGOCAIXACONTA + 0 = ?%2").arg(colunas, filtroEscrit);
+      "select cr.NOSSONUMERO, cr.CODIGOESCRIT, cr.NUMERODCTOCR, case when cr.STATUSCR = 2 then cr.VALORCR - "
+      "coalesce((select sum(b.VALORRCTOCR + coalesce(b.DESCONTORCTOCR, 0)) from CONTARECEBIDA b where "
+      "b.CODIGOESCRIT = cr.CODIGOESCRIT and b.NUMERODCTOCR = cr.NUMERODCTOCR), 0) else cr.VALORCR end, "
+      "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on "
+      "c.CODIGOCLIENTE = cr.CODIGOCLIENTE ");
+  // The file's numbers are read a few dozen at a time, by one statement of a
+  // fixed size (the last part repeats its last number): a file of thousands
+  // of titles costs a few hundred reads, not one per title. A layout that
+  // names each title's account looks there alone; the others among the
+  // file's accounts, or over the office where the file names none.
+  constexpr int PorLeitura = 50;
+  QString marcas;
+  for (int i = 0; i < PorLeitura; ++i) marcas += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  QMap<int, QList<qint64>> numerosPorConta;  // 0: the file's accounts
+  for (const TituloRetorno& t : titulos) {
+    bool numeroValido = false;
+    const qint64 nn = t.nossoNumero.toLongLong(&numeroValido);
+    if (t.liquidacao && numeroValido && nn > 0) numerosPorConta[std::max(t.caixaConta, 0)] << nn;
+  }
+  QHash<QPair<int, qint64>, QList<Receber>> achadosPorNumero;
+  for (auto it = numerosPorConta.begin(); it != numerosPorConta.end(); ++it) {
+    QList<qint64>& numeros = it.value();
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    QString contas;
+    QVariantList bindsContas;
+    if (it.key() > 0) {
+      contas = QStringLiteral(" and cr.CODIGOCAIXACONTA + 0 = ?");
+      bindsContas << it.key();
+    } else if (!cfg.caixasConta.isEmpty()) {
+      for (int c : cfg.caixasConta) {
+        contas += bindsContas.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        bindsContas << c;
+      }
+      contas = QStringLiteral(" and cr.CODIGOCAIXACONTA + 0 in (%1)").arg(contas);
+    }
+    const QString sql = QStringLiteral("%1where cr.NOSSONUMERO in (%2)%3%4").arg(colunas, marcas, contas, filtroEscrit);
+    for (qsizetype inicio = 0; inicio < numeros.size(); inicio += PorLeitura) {
+      QVariantList binds;
+      for (qsizetype i = inicio; i < inicio + PorLeitura; ++i) binds << numeros.at(std::min(i, numeros.size() - 1));
+      binds << bindsContas;
+      con.LerSelecao(sql, binds, [&](QSqlQuery& q) {
+        while (q.next()) {
+          Receber r;
+          r.escrit = q.value(1).toInt();
+          r.documento = q.value(2).toString();
+          r.valor = Decimal::fromVariant(q.value(3));
+          r.caixaConta = q.value(4).toInt();
+          r.cliente = q.value(5).toInt();
+          r.cliente_nome = q.value(6).toString();
+          achadosPorNumero[qMakePair(it.key(), q.value(0).toLongLong())] << r;
+        }
+      });
+    }
+  }
 
   // Reasons of the rows that are not posted, by row, in the order appended.
   QStringList motivos;
@@ -244,23 +283,10 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     bool numeroValido = false;
     const qint64 nn = t.nossoNumero.toLongLong(&numeroValido);
     if (t.liquidacao && numeroValido && nn > 0) {
-      QVariantList binds{nn};
-      if (t.caixaConta > 0)
-        binds << t.caixaConta;
-      else
-        binds << bindsContas;
-      con.LerSelecao(t.caixaConta > 0 ? sqlDaConta : sql, binds, [&](QSqlQuery& q) {
-        while (q.next()) {
-          ++achados;
-          r.escrit = q.value(0).toInt();
-          r.documento = q.value(1).toString();
-          r.valor = Decimal::fromVariant(q.value(2));
-          r.caixaConta = q.value(3).toInt();
-          r.cliente = q.value(4).toInt();
-          r.cliente_nome = q.value(5).toString();
-          documentos << qMakePair(r.escrit, r.documento);
-        }
-      });
+      const QList<Receber> lidos = achadosPorNumero.value(qMakePair(std::max(t.caixaConta, 0), nn));
+      achados = static_cast<int>(lidos.size());
+      for (const Receber& l : lidos) documentos << qMakePair(l.escrit, l.documento);
+      if (!lidos.isEmpty()) r = lidos.constLast();
     }
     QString motivo;
     if (!t.liquidacao)

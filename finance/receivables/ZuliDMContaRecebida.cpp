@@ -962,6 +962,41 @@ void TZuliDMContaRecebidaTransacao::IniciarRecebimentos() {
   SetRecebimentosEmLote(true);
 }
 
+void TZuliDMContaRecebida::LerContasReceber(int codigoEscrit, const QStringList& documentos) {
+  if (!FEmLote) return;
+  // Each document as the rows will name it, by the table's comparison (trailing blanks aside).
+  QHash<QString, QStringList> comoNomeado;
+  QStringList distintos;
+  for (const QString& d : documentos) {
+    if (d.isEmpty()) continue;
+    const QString chave = ChaveConta(codigoEscrit, d);
+    QStringList& nomes = comoNomeado[chave];
+    if (nomes.isEmpty()) distintos << d;
+    if (!nomes.contains(d)) nomes << d;
+  }
+  // A statement of a fixed size, prepared once: the last part repeats its last document.
+  constexpr int PorComando = 50;
+  QString marcas;
+  for (int i = 0; i < PorComando; ++i) marcas += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  const QString sql = QStringLiteral(
+                          "select CR.NUMERODCTOCR, %1 from CONTARECEBER CR where CR.CODIGOESCRIT = ? and"
+                          " CR.NUMERODCTOCR in (%2)")
+                          .arg(QLatin1String(ColunasContaReceber), marcas);
+  for (qsizetype inicio = 0; inicio < distintos.size(); inicio += PorComando) {
+    QVariantList binds{codigoEscrit};
+    for (qsizetype i = inicio; i < inicio + PorComando; ++i) binds << distintos.at(std::min(i, distintos.size() - 1));
+    nDMConexao().LerSelecao(sql, binds, [&](QSqlQuery& q) {
+      while (q.next()) {
+        QVariantList v;
+        for (int i = 0; i < 10; ++i) v << q.value(i);
+        const auto conta = std::make_shared<const ContaReceber>(LerConta(v, 1));
+        for (const QString& d : comoNomeado.value(ChaveConta(codigoEscrit, v.value(0).toString())))
+          FContasLote.insert(QString::number(codigoEscrit) + QChar(0x1F) + d, conta);
+      }
+    });
+  }
+}
+
 int TZuliDMContaRecebidaTransacao::InserirRecebimento(const QVariantMap& r) {
   const auto v = [&r](const char* nome) {
     for (auto it = r.constBegin(); it != r.constEnd(); ++it)

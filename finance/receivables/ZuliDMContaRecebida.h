@@ -47,6 +47,10 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   // full is no longer offered) and the status, as one receipt saved after
   // another would find them.
   void LerContasDoLote(const QList<QPair<int, QString>>& documentos);
+  // In a batch whose rows are saved one by one: the receivables of one office
+  // its coming rows name, read a few dozen at a time instead of one by one as
+  // each row comes. A receivable a saved receipt changed is read afresh for its next row.
+  Q_INVOKABLE void LerContasReceber(int codigoEscrit, const QStringList& documentos);
   bool ProcessoRetorno() const { return FProcessoRetorno; }
   void SetProcessoRetorno(bool v) { FProcessoRetorno = v; }
   bool InserirLctoCaixa() const { return FInserirLctoCaixa; }

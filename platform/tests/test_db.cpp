@@ -301,6 +301,40 @@ TEST_F(Banco, DatesBlobsAndNullBind) {
   EXPECT_TRUE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "DATA = ? and NOME is null", {dia}));
 }
 
+// Writes repeated in a transaction: each answers the rows its own statement
+// changed (not those its table's trigger wrote), a refused one tells the
+// server's words and undoes only itself, and the transaction goes on.
+TEST_F(Banco, WritesInATransactionCountTheirOwnRowsAndARefusalUndoesOnlyItself) {
+  if (!TabelaExiste(*FConexao, "CONTAGEM")) {
+    FConexao->ExecuteDirect("create table CONTAGEM (CODIGO integer not null primary key, NOME varchar(20))");
+    FConexao->ExecuteDirect("create table CONTAGEMLOG (CODIGO integer)");
+    FConexao->ExecuteDefinition(
+        "create trigger CONTAGEM_LOG for CONTAGEM after insert or update as begin"
+        " insert into CONTAGEMLOG (CODIGO) values (new.CODIGO); end");
+  }
+  FConexao->ExecuteDirect("delete from CONTAGEM");
+  FConexao->ExecuteDirect("delete from CONTAGEMLOG");
+  TransactionGuard t(*FConexao);
+  const QString inserir = "insert into CONTAGEM (CODIGO, NOME) values (?, ?)";
+  for (int codigo = 1; codigo <= 3; ++codigo) EXPECT_EQ(FConexao->ExecuteDirect(inserir, {codigo, "a"}), 1);
+  const QString mudar = "update CONTAGEM set NOME = ? where CODIGO <= ?";
+  EXPECT_EQ(FConexao->ExecuteDirect(mudar, {"b", 2}), 2);
+  EXPECT_EQ(FConexao->ExecuteDirect(mudar, {"c", 0}), 0);
+  try {
+    FConexao->ExecuteDirect(inserir, {2, "repetido"});
+    FAIL() << "a repeated key was written";
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.mensagem().contains("CONTAGEM")) << e.mensagem().toStdString();
+  }
+  EXPECT_EQ(FConexao->ExecuteDirect(inserir, {4, "d"}), 1);
+  EXPECT_EQ(FConexao->ExecuteDirect("delete from CONTAGEM where CODIGO = ?", {4}), 1);
+  t.commit();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEM", "*", "NOME = 'b'"), 2);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEM", "*", ""), 3);
+  // Three inserts, two rows updated and the fourth insert; the refused one wrote nothing.
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEMLOG", "*", ""), 6);
+}
+
 TEST_F(Banco, DatabaseErrorsCarryTheServersText) {
   try {
     FConexao->ExecuteDirect("select NAOEXISTE from LCTO");

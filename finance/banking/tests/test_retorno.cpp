@@ -367,6 +367,33 @@ TEST_F(Retorno, LaterReturnSettlesTheRestOfAPartlyReceivedTitle) {
   }
 }
 
+// One file paying a title in two lines, another title between them: the
+// second line finds the first one's receipt (its sequence, what is left) and
+// closes the title.
+TEST_F(Retorno, TwoLinesOfOneTitleInOneFileSettleInTurn) {
+  FConexao->ExecuteDirect("delete from CONTARECEBIDA");
+  FConexao->ExecuteDirect("delete from CONTARECEBER");
+  Receber("A", 1, 501, 1);
+  Receber("C", 1, 502, 1);
+  const QString arquivo = Gravar(ArquivoItau({{.nn = "501", .data = "120224", .pago = "60.00"},
+                                              {.nn = "502"},
+                                              {.nn = "501", .data = "130224", .pago = "40.50"}}),
+                                 "duas.ret");
+  const RunResult r = Ler(arquivo);
+  ASSERT_TRUE(r.semErros) << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  const QVariantList primeira = Recebida("A", 1), segunda = Recebida("A", 2);
+  ASSERT_EQ(primeira.size(), 5);
+  ASSERT_EQ(segunda.size(), 5);
+  EXPECT_EQ(D(primeira.value(0).toString().toLatin1()), D("60.00"));
+  EXPECT_EQ(primeira.value(4).toDate(), QDate(2024, 2, 12));
+  EXPECT_EQ(D(segunda.value(0).toString().toLatin1()), D("40.50"));
+  EXPECT_EQ(segunda.value(4).toDate(), QDate(2024, 2, 13));
+  EXPECT_EQ(StatusConta("A"), 3);
+  EXPECT_EQ(EmAberto("A"), D("0"));
+  EXPECT_EQ(StatusConta("C"), 3);
+  EXPECT_EQ(Recebidas(), 3);
+}
+
 // --- Bradesco and Sicredi return files ------------------------------------
 
 struct TituloTeste {

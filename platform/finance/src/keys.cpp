@@ -51,6 +51,26 @@ LeituraUnica::~LeituraUnica() {
   }
 }
 
+namespace {
+thread_local LeiturasDoLote* gLeiturasDoLote = nullptr;
+}
+
+LeiturasDoLote::LeiturasDoLote() : FAnterior(gLeiturasDoLote) { gLeiturasDoLote = this; }
+LeiturasDoLote::~LeiturasDoLote() { gLeiturasDoLote = FAnterior; }
+
+std::optional<QVariantList> LeiturasDoLote::PrimeiraLinha(TnDMConexao& conexao, const QString& sql,
+                                                          const QVariantList& binds) {
+  LeiturasDoLote* lote = gLeiturasDoLote;
+  if (!lote) return conexao.PrimeiraLinha(sql, binds);
+  QString chave = sql;
+  for (const QVariant& b : binds) chave += QChar(0x1F) + (b.isNull() ? QStringLiteral("\\0") : b.toString());
+  const auto it = lote->FLidas.constFind(chave);
+  if (it != lote->FLidas.constEnd()) return *it;
+  std::optional<QVariantList> linha = conexao.PrimeiraLinha(sql, binds);
+  if (lote->FLidas.size() < 4096) lote->FLidas.insert(chave, linha);
+  return linha;
+}
+
 bool EhConflitoConcorrencia(const std::exception& erro) {
   const auto* banco = dynamic_cast<const EBancoDados*>(&erro);
   if (!banco) return false;

@@ -21,7 +21,8 @@ int nextHashCode() {
 bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
   CodigoConta = codigo;
   // Called by the user's code between transactions: one-row reads start none.
-  const auto conta = conexao.PrimeiraLinha(
+  const auto conta = LeiturasDoLote::PrimeiraLinha(
+      conexao,
       QStringLiteral(
           "select DESCRCONTA, TIPOCONTA, MODALIDADECONTA, coalesce(CODIGOMOEDA, 0), CLASSIFCONTA from KUXCONTA"
           " where CODIGOCONTA = ?"),
@@ -39,12 +40,12 @@ bool TConta::SetCodigoConta(int codigo, TnDMConexao& conexao) {
 
   FTemRateio = false;
   const bool usaCentros =
-      TipoConta == 2 &&
-      conexao
-          .PrimeiraLinha(QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = ? and UTILCENTROCUSTO ="
-                                        " '1' and (INICIOUTILCENTROCUSTO is null or INICIOUTILCENTROCUSTO <= ?)"),
-                         {CodigoEscrit, DataCaixa.isValid() ? DataCaixa : QDate::currentDate()})
-          .has_value();
+      TipoConta == 2 && LeiturasDoLote::PrimeiraLinha(
+                            conexao,
+                            QStringLiteral("select 1 from KUXCFGFINANCEIRO where CODIGOESCRIT = ? and UTILCENTROCUSTO ="
+                                           " '1' and (INICIOUTILCENTROCUSTO is null or INICIOUTILCENTROCUSTO <= ?)"),
+                            {CodigoEscrit, DataCaixa.isValid() ? DataCaixa : QDate::currentDate()})
+                            .has_value();
   // The split's reads see one state of the accounts and their centres.
   std::optional<LeituraUnica> leitura;
   if (usaCentros) {

@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace kux {
 
@@ -147,29 +149,52 @@ bool TTransacao::Bloqueado() const {
          TipoAcerto == TTipoAcerto::taIntegracaoIncorporacao;
 }
 
+namespace {
+// The settings as one save's checks read them: they ask three times (the
+// totals, the checks, the histories) and the answer does not change between.
+struct ConfiguracaoDaValidacao {
+  const void* transacao = nullptr;
+  int escrit = 0;
+  std::optional<std::optional<QVariantList>> linha;
+};
+thread_local ConfiguracaoDaValidacao* gValidacao = nullptr;
+}  // namespace
+
 bool TTransacao::lerConfiguracao(Configuracao& cfg) const {
-  // Read several times in a save: in a transaction it is prepared once.
-  const auto q = FConexao.PrimeiraLinha(
-      QStringLiteral(
-          "select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
-          " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, CONTADESCONTODEB,"
-          " CODIGOHISTCRED, CODIGOHISTCONTCRED, CODIGOHISTDEB, CODIGOHISTCONTDEB, CODIGOHISTMOVIMENTACAO,"
-          " CODIGOHISTMVTOCONTRP, COMPLHISTCRED, COMPLHISTCONTCRED, COMPLHISTDEB, COMPLHISTCONTDEB"
-          " from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
-      {CodigoEscrit});
+  ConfiguracaoDaValidacao* v = gValidacao && gValidacao->transacao == this ? gValidacao : nullptr;
+  if (v && v->escrit != CodigoEscrit) v->linha.reset();
+  // Read several times in a save (in a transaction it is prepared once), and
+  // once for a batch's saves.
+  const auto q =
+      v && v->linha
+          ? *v->linha
+          : LeiturasDoLote::PrimeiraLinha(
+                FConexao,
+                QStringLiteral(
+                    "select DATAINICIOUTILKUX, UTILCENTROCUSTO, INICIOUTILCENTROCUSTO, CONTAJUROSCRED, CONTAMULTACRED,"
+                    " CONTATARIFACRED, CONTADESCONTOCRED, CONTAJUROSDEB, CONTAMULTADEB, CONTATARIFADEB, "
+                    "CONTADESCONTODEB,"
+                    " CODIGOHISTCRED, CODIGOHISTCONTCRED, CODIGOHISTDEB, CODIGOHISTCONTDEB, CODIGOHISTMOVIMENTACAO,"
+                    " CODIGOHISTMVTOCONTRP, COMPLHISTCRED, COMPLHISTCONTCRED, COMPLHISTDEB, COMPLHISTCONTDEB"
+                    " from KUXCFGFINANCEIRO where CODIGOESCRIT = ?"),
+                {CodigoEscrit});
+  if (v) {
+    v->escrit = CodigoEscrit;
+    v->linha = q;
+  }
   if (!q) return false;
-  const QVariantList& v = *q;
-  cfg.dataInicio = v.at(0).toDate();
-  cfg.usaCentroCusto = v.at(1).toString().trimmed() == QLatin1String("1");
-  cfg.inicioCentroCusto = v.at(2).toDate();
+  const QVariantList& linha = *q;
+  cfg.dataInicio = linha.at(0).toDate();
+  cfg.usaCentroCusto = linha.at(1).toString().trimmed() == QLatin1String("1");
+  cfg.inicioCentroCusto = linha.at(2).toDate();
   int* contas[] = {&cfg.jurosCred, &cfg.multaCred,   &cfg.tarifaCred,  &cfg.descontoCred, &cfg.jurosDeb,
                    &cfg.multaDeb,  &cfg.tarifaDeb,   &cfg.descontoDeb, &cfg.histCred,     &cfg.histContCred,
                    &cfg.histDeb,   &cfg.histContDeb, &cfg.histMov,     &cfg.histContMov};
-  for (int i = 0; i < 14; ++i) *contas[i] = v.at(3 + i).toInt();
-  cfg.complCred = v.at(17).toString();
-  cfg.complContCred = v.at(18).toString();
-  cfg.complDeb = v.at(19).toString();
-  cfg.complContDeb = v.at(20).toString();
+  for (int i = 0; i < 14; ++i) *contas[i] = linha.at(3 + i).toInt();
+  cfg.complCred = linha.at(17).toString();
+  cfg.complContCred = linha.at(18).toString();
+  cfg.complDeb = linha.at(19).toString();
+  cfg.complContDeb = linha.at(20).toString();
   return true;
 }
 
@@ -244,7 +269,8 @@ void TTransacao::RecalcularTotais() {
 }
 
 void TTransacao::validarLinha(const TConta& c) {
-  const auto q = FConexao.PrimeiraLinha(
+  const auto q = LeiturasDoLote::PrimeiraLinha(
+      FConexao,
       QStringLiteral(
           "select TIPOCONTA, coalesce(EHPLANOESPEC, '0'), CODIGOESCRITORIO from KUXCONTA where CODIGOCONTA = ?"),
       {c.CodigoConta});
@@ -1034,6 +1060,9 @@ bool TTransacao::Salvar() {
           // conflict writes what the first attempt checked.
           if (!validada) {
             try {
+              ConfiguracaoDaValidacao leitura{.transacao = this};
+              ConfiguracaoDaValidacao* anterior = std::exchange(gValidacao, &leitura);
+              const auto restaurar = qScopeGuard([anterior] { gValidacao = anterior; });
               ValidarTransacao();
               if (FMensagens.isEmpty()) AplicarHistoricosPadrao();
             } catch (...) {

@@ -15,6 +15,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlDriver>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlResult>
 #include <ibase.h>
@@ -407,13 +408,6 @@ void TnDMConexao::checarAberto() const {
 
 static QString nomeSavepoint(int nivel) { return QStringLiteral("ZULI_SP_%1").arg(nivel); }
 
-void TnDMConexao::esquecerPreparados() {
-  FNiveis.clear();
-  FPreparados.clear();
-  FLeituras.clear();
-  ++FGeracaoLeituras;
-}
-
 // Through the driver a savepoint costs several times what the server does for
 // it, and a batch opens one for every row.
 void TnDMConexao::executarNivel(const QString& sql) {
@@ -516,9 +510,16 @@ static QSqlQuery executarPreparado(const QSqlDatabase& db, const QString& texto,
   return q;
 }
 
+// The statement's first word, lower case, past blanks and opening brackets:
+// asked of every statement, so read without a pattern.
 static QString primeiraPalavra(const QString& sql) {
-  static const QRegularExpression palavra(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
-  return palavra.match(sql).captured(1).toLower();
+  qsizetype i = 0;
+  while (i < sql.size() && sql.at(i).isSpace()) ++i;
+  while (i < sql.size() && sql.at(i) == u'(') ++i;
+  while (i < sql.size() && sql.at(i).isSpace()) ++i;
+  const qsizetype inicio = i;
+  while (i < sql.size() && ((sql.at(i) >= u'a' && sql.at(i) <= u'z') || (sql.at(i) >= u'A' && sql.at(i) <= u'Z'))) ++i;
+  return sql.mid(inicio, i - inicio).toLower();
 }
 
 // The driver reads a scaled NUMERIC through a double as well ("1e-06",
@@ -747,15 +748,6 @@ void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds, cons
   ler(q);
 }
 
-std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const QVariantList& binds) {
-  std::optional<QVariantList> r;
-  if (FDepth == 0 && lerDireto(sql, binds, r)) return r;
-  LerSelecao(sql, binds, [&r](QSqlQuery& q) {
-    if (q.next()) r = valoresDaLinha(q);
-  });
-  return r;
-}
-
 void TnDMConexao::ExecuteDefinition(const QString& ddl) {
   // a definition may change what a kept selection reads
   soltarLeiturasDiretas();
@@ -763,37 +755,6 @@ void TnDMConexao::ExecuteDefinition(const QString& ddl) {
   ++FGeracaoLeituras;
   QSqlQuery q(database());
   if (!q.exec(ddl)) lancarErro(q.lastError(), ddl);
-}
-
-int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
-  static const QStringList dml{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
-                               QStringLiteral("merge"), QStringLiteral("update_or_insert")};
-  static const QStringList reusaveis{QStringLiteral("insert"),  QStringLiteral("update"),
-                                     QStringLiteral("delete"),  QStringLiteral("savepoint"),
-                                     QStringLiteral("release"), QStringLiteral("rollback")};
-  const QString palavra = primeiraPalavra(sql);
-  if (FDepth > 0 && reusaveis.contains(palavra)) {
-    QString texto = sql;
-    QVariantList valores = binds;
-    prepararComando(texto, valores);
-    auto it = FPreparados.find(texto);
-    if (it == FPreparados.end()) {
-      if (FPreparados.size() >= 256) FPreparados.clear();
-      QSqlQuery q(database());
-      q.setForwardOnly(true);
-      q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-      if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
-      it = FPreparados.insert(texto, q);
-    }
-    QSqlQuery& q = it.value();
-    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
-    if (q.exec()) return dml.contains(palavra) ? q.numRowsAffected() : 0;
-    // A failed statement runs once more as a new one, so that the error is
-    // the server's own (a lost connection, a refused row), not the kept handle's.
-    FPreparados.erase(it);
-  }
-  QSqlQuery q = ExecuteQuery(sql, binds);
-  return dml.contains(palavra) ? q.numRowsAffected() : 0;
 }
 
 static void fecharConexaoPrograma();
@@ -1400,6 +1361,164 @@ int TnComandoEmMassa::linhasAfetadas() {
   return F->afetadas;
 }
 
+namespace {
+struct ComandoApi {
+  isc_stmt_handle handle = 0;
+  ~ComandoApi() {
+    ISC_STATUS_ARRAY status{};
+    if (handle) isc_dsql_free_statement(status, &handle, DSQL_drop);
+  }
+};
+}  // namespace
+
+// ---- transaction 1's statements through the client API ------------------------
+
+namespace {
+
+// A statement of transaction 1 prepared once through the client API. Through
+// the driver every run of a kept statement first closes a cursor it may never
+// have opened, and the server's refusal of that is looked up in its message
+// file: a row of a long run paid more for the driver than the server did for
+// the row.
+struct ComandoGuardado {
+  isc_stmt_handle handle = 0;
+  ParametrosApi entrada;
+  ColunasApi saida;   // a selection's columns
+  char contagem = 0;  // a write's count: of inserts, updates or deletes, as the driver answers
+};
+
+struct ComandosDaTransacao {
+  isc_tr_handle transacao = 0;  // the driver's, found once per transaction (0: not shown)
+  bool procurada = false;
+  bool procurando = false;  // finding it reads through the driver
+  QHash<QString, std::shared_ptr<ComandoGuardado>> comandos;
+  QSet<QString> indiretos;  // texts left to the driver (blobs, floating point, procedures)
+
+  void soltarComandos(bool aberta) {
+    ISC_STATUS_ARRAY status{};
+    if (aberta)
+      for (const auto& c : std::as_const(comandos))
+        if (c->handle) isc_dsql_free_statement(status, &c->handle, DSQL_drop);
+    comandos.clear();
+  }
+  // At the end of the transaction.
+  void liberar(bool aberta) {
+    soltarComandos(aberta);
+    indiretos.clear();
+    transacao = 0;
+    procurada = false;
+  }
+};
+
+// The statement kept for the text in the open transaction, prepared on its
+// first run; null leaves the text to the driver, which tells what the server says.
+std::shared_ptr<ComandoGuardado> comandoGuardado(TnDMConexao& conexao, ComandosDaTransacao& ct, isc_db_handle banco,
+                                                 const QString& texto, bool selecao) {
+  if (ct.procurando || ct.indiretos.contains(texto)) return nullptr;
+  if (!ct.procurada) {
+    ct.procurando = true;
+    const auto fim = qScopeGuard([&ct] { ct.procurando = false; });
+    ct.transacao = transacaoDoDriver(conexao);
+    ct.procurada = true;
+  }
+  if (!ct.transacao) return nullptr;
+  if (const auto it = ct.comandos.constFind(texto); it != ct.comandos.constEnd()) return *it;
+  if (ct.comandos.size() >= 256) ct.soltarComandos(true);
+  const auto recusar = [&]() -> std::shared_ptr<ComandoGuardado> {
+    if (ct.indiretos.size() >= 256) ct.indiretos.clear();
+    ct.indiretos.insert(texto);
+    return nullptr;
+  };
+  auto c = std::make_shared<ComandoGuardado>();
+  ComandoApi h;
+  ISC_STATUS_ARRAY status{};
+  if (isc_dsql_allocate_statement(status, &banco, &h.handle)) return nullptr;
+  const QByteArray utf8 = texto.toUtf8();
+  if (isc_dsql_prepare(status, &ct.transacao, &h.handle, 0, utf8.constData(), SQL_DIALECT_V6, nullptr)) return nullptr;
+  const char item[] = {isc_info_sql_stmt_type};
+  char buf[16]{};
+  if (isc_dsql_sql_info(status, &h.handle, sizeof item, item, sizeof buf, buf) || buf[0] != isc_info_sql_stmt_type)
+    return recusar();
+  const ISC_LONG tipo = isc_vax_integer(buf + 3, static_cast<short>(isc_vax_integer(buf + 1, 2)));
+  c->entrada.sql = texto;
+  if (!c->entrada.descrever(status, &h.handle)) return recusar();
+  if (selecao) {
+    if (tipo != isc_info_sql_stmt_select || !c->saida.descrever(status, &h.handle) || !c->saida.legiveis())
+      return recusar();
+  } else if (tipo == isc_info_sql_stmt_insert) {
+    c->contagem = isc_info_req_insert_count;
+  } else if (tipo == isc_info_sql_stmt_update) {
+    c->contagem = isc_info_req_update_count;
+  } else if (tipo == isc_info_sql_stmt_delete) {
+    c->contagem = isc_info_req_delete_count;
+  } else {
+    return recusar();
+  }
+  c->handle = h.handle;
+  h.handle = 0;
+  ct.comandos.insert(texto, c);
+  return c;
+}
+
+bool escreverParametros(ComandoGuardado& c, const QVariantList& binds) {
+  // A binary value (a blob) goes the driver's way.
+  if (binds.size() != c.entrada.quantos() || std::any_of(binds.cbegin(), binds.cend(), [](const QVariant& v) {
+        return v.metaType() == QMetaType::fromType<QByteArray>();
+      }))
+    return false;
+  try {
+    for (int i = 0; i < binds.size(); ++i) c.entrada.escrever(i, binds.at(i));
+  } catch (const Error&) {
+    return false;
+  }
+  return true;
+}
+
+// The rows a write changed, or nothing when the driver is to run it (a
+// refusal among them: the driver's run tells the server's own words).
+std::optional<int> escreverNaTransacao(ComandosDaTransacao& ct, ComandoGuardado& c, const QVariantList& binds) {
+  if (!escreverParametros(c, binds)) return std::nullopt;
+  ISC_STATUS_ARRAY status{};
+  if (isc_dsql_execute(status, &ct.transacao, &c.handle, SQL_DIALECT_V6,
+                       c.entrada.quantos() ? c.entrada.da() : nullptr))
+    return std::nullopt;
+  const char item[] = {isc_info_sql_records};
+  char buf[64]{};
+  if (isc_dsql_sql_info(status, &c.handle, sizeof item, item, sizeof buf, buf) || buf[0] != isc_info_sql_records)
+    return 0;
+  for (const char* p = buf + 3; *p != isc_info_end && p < buf + sizeof buf - 3;) {
+    const short n = static_cast<short>(isc_vax_integer(p + 1, 2));
+    if (*p == c.contagem) return static_cast<int>(isc_vax_integer(p + 3, n));
+    p += 3 + n;
+  }
+  return 0;
+}
+
+// The first row of a selection; false leaves it to the driver.
+bool lerNaTransacao(ComandosDaTransacao& ct, ComandoGuardado& c, const QVariantList& binds,
+                    std::optional<QVariantList>& linha) {
+  if (!escreverParametros(c, binds)) return false;
+  ISC_STATUS_ARRAY status{};
+  if (isc_dsql_execute(status, &ct.transacao, &c.handle, SQL_DIALECT_V6,
+                       c.entrada.quantos() ? c.entrada.da() : nullptr))
+    return false;
+  const ISC_STATUS lida = isc_dsql_fetch(status, &c.handle, SQL_DIALECT_V6, c.saida.da());
+  std::optional<QVariantList> r;
+  if (lida == 0) {
+    QVariantList valores;
+    valores.reserve(c.saida.da()->sqld);
+    for (int i = 0; i < c.saida.da()->sqld; ++i) valores << c.saida.valor(i);
+    r = std::move(valores);
+  }
+  ISC_STATUS_ARRAY fechar{};
+  isc_dsql_free_statement(fechar, &c.handle, DSQL_close);
+  if (lida != 0 && lida != 100) return false;
+  linha = std::move(r);
+  return true;
+}
+
+}  // namespace
+
 // ---- reads outside a transaction ----------------------------------------------
 
 // One read-only, read-committed transaction of the connection's own, started
@@ -1413,8 +1532,11 @@ struct TnDMConexao::LeiturasDiretas {
   isc_tr_handle transacao = 0;
   // Selections this path does not read (blobs, floating point, not a selection).
   QSet<QString> indiretas;
+  // And transaction 1's own statements, kept while it lasts.
+  ComandosDaTransacao naTransacao;
 
   void liberar() {
+    naTransacao.liberar(true);
     ISC_STATUS_ARRAY status{};
     if (transacao && isc_commit_transaction(status, &transacao)) isc_rollback_transaction(status, &transacao);
     transacao = 0;
@@ -1428,16 +1550,6 @@ void TnDMConexao::soltarLeiturasDiretas() {
   if (isOpen()) FDiretas->liberar();
   FDiretas.reset();
 }
-
-namespace {
-struct ComandoApi {
-  isc_stmt_handle handle = 0;
-  ~ComandoApi() {
-    ISC_STATUS_ARRAY status{};
-    if (handle) isc_dsql_free_statement(status, &handle, DSQL_drop);
-  }
-};
-}  // namespace
 
 bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::optional<QVariantList>& linha) {
   if (!isOpen()) return false;
@@ -1513,6 +1625,88 @@ bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::
     linha = std::move(valores);
   }
   return true;
+}
+
+void TnDMConexao::esquecerPreparados() {
+  FNiveis.clear();
+  FPreparados.clear();
+  FLeituras.clear();
+  if (FDiretas) FDiretas->naTransacao.liberar(isOpen());
+  ++FGeracaoLeituras;
+}
+
+// The attachment's handle, or 0 when the driver does not show it.
+static isc_db_handle bancoDoDriver(const QSqlDatabase& db) {
+  QSqlDriver* driver = db.driver();
+  const QVariant h = driver ? driver->handle() : QVariant();
+  if (!h.isValid() || h.metaType().sizeOf() != sizeof(isc_db_handle) || !h.constData()) return 0;
+  return *static_cast<const isc_db_handle*>(h.constData());
+}
+
+std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const QVariantList& binds) {
+  std::optional<QVariantList> r;
+  if (FDepth == 0 && lerDireto(sql, binds, r)) return r;
+  if (FDepth > 0 && isOpen()) {
+    const isc_db_handle banco = bancoDoDriver(database());
+    if (banco && (!FDiretas || FDiretas->banco == banco)) {
+      if (!FDiretas) {
+        FDiretas = std::make_unique<LeiturasDiretas>();
+        FDiretas->banco = banco;
+      }
+      const QString texto = sql.contains(u'{') ? Nutildb::ResolverEscapes(sql) : sql;
+      ComandosDaTransacao& ct = FDiretas->naTransacao;
+      if (const auto c = comandoGuardado(*this, ct, banco, texto, true); c && lerNaTransacao(ct, *c, binds, r))
+        return r;
+    }
+  }
+  LerSelecao(sql, binds, [&r](QSqlQuery& q) {
+    if (q.next()) r = valoresDaLinha(q);
+  });
+  return r;
+}
+
+int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
+  static const QStringList dml{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+                               QStringLiteral("merge"), QStringLiteral("update_or_insert")};
+  static const QStringList reusaveis{QStringLiteral("insert"),  QStringLiteral("update"),
+                                     QStringLiteral("delete"),  QStringLiteral("savepoint"),
+                                     QStringLiteral("release"), QStringLiteral("rollback")};
+  const QString palavra = primeiraPalavra(sql);
+  if (FDepth > 0 && (palavra == dml.at(0) || palavra == dml.at(1) || palavra == dml.at(2)) && isOpen()) {
+    const isc_db_handle banco = bancoDoDriver(database());
+    if (banco && (!FDiretas || FDiretas->banco == banco)) {
+      if (!FDiretas) {
+        FDiretas = std::make_unique<LeiturasDiretas>();
+        FDiretas->banco = banco;
+      }
+      const QString texto = sql.contains(u'{') ? Nutildb::ResolverEscapes(sql) : sql;
+      ComandosDaTransacao& ct = FDiretas->naTransacao;
+      if (const auto c = comandoGuardado(*this, ct, banco, texto, false))
+        if (const std::optional<int> n = escreverNaTransacao(ct, *c, binds)) return *n;
+    }
+  }
+  if (FDepth > 0 && reusaveis.contains(palavra)) {
+    QString texto = sql;
+    QVariantList valores = binds;
+    prepararComando(texto, valores);
+    auto it = FPreparados.find(texto);
+    if (it == FPreparados.end()) {
+      if (FPreparados.size() >= 256) FPreparados.clear();
+      QSqlQuery q(database());
+      q.setForwardOnly(true);
+      q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+      if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+      it = FPreparados.insert(texto, q);
+    }
+    QSqlQuery& q = it.value();
+    for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores.at(i));
+    if (q.exec()) return dml.contains(palavra) ? q.numRowsAffected() : 0;
+    // A failed statement runs once more as a new one, so that the error is
+    // the server's own (a lost connection, a refused row), not the kept handle's.
+    FPreparados.erase(it);
+  }
+  QSqlQuery q = ExecuteQuery(sql, binds);
+  return dml.contains(palavra) ? q.numRowsAffected() : 0;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace kux {
 
@@ -44,6 +45,27 @@ class LeituraUnica {
  private:
   platform::TnDMConexao& FConexao;
   bool FPropria;
+};
+
+// While one lives on this thread, the account rows the saves read (a plan
+// account's kind, currency and classification; the office's financial
+// settings) are read once: a process that saves thousands of
+// transactions over the same few accounts, in a database transaction that
+// writes none of those rows, opens one around them.
+class LeiturasDoLote {
+ public:
+  LeiturasDoLote();
+  ~LeiturasDoLote();
+  LeiturasDoLote(const LeiturasDoLote&) = delete;
+  LeiturasDoLote& operator=(const LeiturasDoLote&) = delete;
+
+  // The statement's first row as the scope first read it; without a scope, read now.
+  static std::optional<QVariantList> PrimeiraLinha(platform::TnDMConexao& conexao, const QString& sql,
+                                                   const QVariantList& binds);
+
+ private:
+  QHash<QString, std::optional<QVariantList>> FLidas;
+  LeiturasDoLote* FAnterior;
 };
 
 // A unique-key violation or an update conflict: another writer got there first.
