@@ -279,14 +279,10 @@ int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
   // What the program loads for module Zuli, from the folder it is built in.
   LibraryLoader bibliotecas;
-  const QStringList carregadas = bibliotecas.loadFor(QStringLiteral("Zuli"));
-  if (!FindClassInfo(QStringLiteral("TZuliDPGerarNotaFiscal")) ||
-      !FindClassInfo(QStringLiteral("TZuliDPGerarContabilizacao"))) {
-    std::printf("billing: left out, the program's libraries for module Zuli were not found beside %s (%s)\n",
-                QFile::encodeName(QCoreApplication::applicationDirPath()).constData(),
-                carregadas.join(QStringLiteral(", ")).toUtf8().constData());
+  if (!bench::CarregarPrograma(
+          bibliotecas, "billing",
+          {QStringLiteral("TZuliDPGerarNotaFiscal"), QStringLiteral("TZuliDPGerarContabilizacao")}))
     return 0;
-  }
   TnDMConexao& con = ambiente.abrirBancoComSchema();
   DemoRegistry::executar();
   // Accounting integration on, as the demo leaves it.
