@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <envguard.h>
@@ -11,6 +12,10 @@
 #include <qtprint.h>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -59,6 +64,35 @@ TEST_F(CryptoTest, KeyFileIsOwnerOnlyAndMadeOnce) {
   FieldCipher(arquivo).encipher("y");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), chave);
+}
+
+// Programs starting together on a fresh installation all make or read one
+// key: none reads a half-written key, none replaces the key another used.
+TEST_F(CryptoTest, KeyMadeByManyAtOnceIsOneWholeKey) {
+  for (int rodada = 0; rodada < 40; ++rodada) {
+    const QString arquivo = caminho(QString("juntos/%1/zuli.key").arg(rodada));
+    constexpr int N = 8;
+    std::vector<QString> cifrados(N), erros(N);
+    std::atomic<int> prontos{0};
+    std::vector<std::thread> linhas;
+    for (int i = 0; i < N; ++i)
+      linhas.emplace_back([&, i] {
+        ++prontos;
+        while (prontos < N) {
+        }
+        try {
+          cifrados[i] = FieldCipher(arquivo).encipher(QString("valor %1").arg(i));
+        } catch (const Error& e) {
+          erros[i] = e.mensagem();
+        }
+      });
+    for (auto& t : linhas) t.join();
+    for (int i = 0; i < N; ++i) {
+      ASSERT_EQ(erros[i], "") << "rodada " << rodada;
+      EXPECT_EQ(FieldCipher(arquivo).decipher(cifrados[i]), QString("valor %1").arg(i)) << "rodada " << rodada;
+    }
+    EXPECT_EQ(QDir(QFileInfo(arquivo).absolutePath()).entryList(QDir::Files), QStringList{"zuli.key"});
+  }
 }
 
 TEST_F(CryptoTest, TamperedOrForeignValuesAreRefused) {

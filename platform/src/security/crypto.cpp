@@ -117,27 +117,37 @@ static QByteArray lerChave(const QString& arquivo) {
   return chave;
 }
 
-// Made once, owner-only from the start; a concurrent maker wins and is read.
+// Made once, owner-only from the start. The key is written whole under a
+// name of its own and only then linked to the key file's name, so a process
+// starting at the same moment never reads a half-written key; when two make
+// one at once, the first link wins and the other reads it.
 static QByteArray criarChave(const QString& arquivo) {
   const QString pasta = QFileInfo(arquivo).absolutePath();
   if (!QDir().mkpath(pasta))
     throw Error(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta)));
   const QByteArray nome = QFile::encodeName(arquivo);
-  const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) {
-    if (errno == EEXIST) return lerChave(arquivo);
+  const auto falhaGravar = [&arquivo]() {
+    return Error(
+        QStringLiteral("Não foi possível gravar o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+  };
+  QByteArray provisorio = nome + ".XXXXXX";
+  const int fd = ::mkstemp(provisorio.data());  // owner-only
+  if (fd < 0)
     throw Error(
         QStringLiteral("Não foi possível criar o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
-  }
   const QByteArray chave = Nutil::BytesAleatorios(TamanhoChave);
   const bool ok = ::write(fd, chave.constData(), size_t(chave.size())) == TamanhoChave && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok) {
-    ::unlink(nome.constData());
-    throw Error(
-        QStringLiteral("Não foi possível gravar o arquivo de chave \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
+    ::unlink(provisorio.constData());
+    throw falhaGravar();
   }
-  return chave;
+  const int ligou = ::link(provisorio.constData(), nome.constData());
+  const int erro = errno;
+  ::unlink(provisorio.constData());
+  if (ligou == 0) return chave;
+  if (erro == EEXIST) return lerChave(arquivo);
+  throw falhaGravar();
 }
 
 const QByteArray& FieldCipher::chave() const {
