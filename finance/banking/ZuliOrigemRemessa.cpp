@@ -17,8 +17,6 @@ using namespace platform::Vdsfuncoes_u;
 
 namespace {
 
-QString Zeros(const QString& t, int n) { return PreencherEsquerda(t, n, u'0'); }
-
 QString Texto(const Dataset& ds, const char* campo) { return ds.field(QLatin1String(campo)).asString(); }
 
 // An incomplete postal code: anything but eight digits.
@@ -233,35 +231,36 @@ QString TnOrigemRemessa::BaseDoTitulo(const Dataset& ds, qint64 contador) {
   const QString agencia = Texto(conta, "NUMEROAGENCIA");
   switch (FCodigoBanco) {
     case 4:
-      FConvenio = Zeros(QString::number(contador), 7);
+      FConvenio = ZerosEsquerda(QString::number(contador), 7);
       return FConvenio.toString();
     case 85:
       return Texto(conta, "NUMEROCONTA") + Texto(conta, "DIGITOCONTA").trimmed();
     case 237:
       if (Param(p, "pCodigoBancoCorrespondente").toInt() == 237)
-        return Zeros(QString::number(FCarteira), 2) +
+        return ZerosEsquerda(QString::number(FCarteira), 2) +
                ds.field(QStringLiteral("DATAEMISSAOCR")).asDate().toString("yy") +
-               Zeros(Param(p, "pPrefixoNossoNumero"), 3);
+               ZerosEsquerda(Param(p, "pPrefixoNossoNumero"), 3);
       // The carteira, as new numbers take it: a recomputed title keeps its digit.
       return QString::number(FCarteira);
     case 341:
-      return Zeros(agencia, 4) + Zeros(Texto(conta, "NUMEROCONTA"), 5) +
+      return ZerosEsquerda(agencia, 4) + ZerosEsquerda(Texto(conta, "NUMEROCONTA"), 5) +
              QStringLiteral("%1").arg(FCarteira, 3, 10, QLatin1Char('0'));
     case 389:
-      FConvenio = Zeros(agencia, 4) + Zeros(QString::number(contador), 10);
+      FConvenio = ZerosEsquerda(agencia, 4) + ZerosEsquerda(QString::number(contador), 10);
       return FConvenio.toString();
     case 748: {
       const QString postoConta = Texto(conta, "POSTOBENEFICIARIO").trimmed();
       const QString posto = !postoConta.isEmpty() && Texto(conta, "BANCOPOSTOBENEF").trimmed() == QLatin1String("1")
                                 ? postoConta
                                 : Texto(conta, "DIGITOAGENCIA").trimmed();
-      FConvenio = Zeros(agencia, 4) + Zeros(posto, 2) + Zeros(Texto(conta, "CODIGOCEDENTE").left(5), 5) +
-                  Zeros(QString::number(Clock::current().today().year() % 100), 2) + QLatin1Char('2') +
-                  Zeros(QString::number(contador), 5);
+      FConvenio = ZerosEsquerda(agencia, 4) + ZerosEsquerda(posto, 2) +
+                  ZerosEsquerda(Texto(conta, "CODIGOCEDENTE").left(5), 5) +
+                  ZerosEsquerda(QString::number(Clock::current().today().year() % 100), 2) + QLatin1Char('2') +
+                  ZerosEsquerda(QString::number(contador), 5);
       return FConvenio.toString();
     }
     case 756:
-      return agencia + Zeros(QString::number(LimparStrToInteger(Texto(conta, "CODIGOCEDENTE"))), 10);
+      return agencia + ZerosEsquerda(QString::number(LimparStrToInteger(Texto(conta, "CODIGOCEDENTE"))), 10);
     default:
       return FConvenio.toString();
   }
@@ -332,7 +331,7 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
   NumeroAtribuido(documento);
 
   const QString numero = QString::number(FContador);
-  QString bancoTexto = Zeros(QString::number(FCodigoBanco), 3);
+  QString bancoTexto = ZerosEsquerda(QString::number(FCodigoBanco), 3);
   QString baseUsada = FConvenio.toString();
   int carteira = FCarteira;
   QDate data;

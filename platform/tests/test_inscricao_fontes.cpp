@@ -50,9 +50,9 @@ struct Achado {
 
 std::vector<Achado> InscricoesReduzidasADigitos() {
   // Calls of the digits helpers; the argument is what must not be an id.
-  static const QRegularExpression chamada(
-      QStringLiteral("\\b(Digitos|SoDigitos|SomenteDigitos|somenteDigitos|InscricaoDigitos|LimparStrToInteger|"
-                     "TirarMascaraCEP|SoNumeros|ApenasDigitos)\\s*\\("));
+  static const QRegularExpression chamada(QStringLiteral(
+      "\\b(Digitos|SoDigitos|SoDigitosOuZero|SomenteDigitos|somenteDigitos|InscricaoDigitos|LimparStrToInteger|"
+      "TirarMascaraCEP|SoNumeros|ApenasDigitos)\\s*\\("));
   // A removal of the non-digits: its line names what it is kept in.
   static const QRegularExpression remocao(
       QStringLiteral("\\.remove\\(QRegularExpression\\(QStringLiteral\\(\"(\\\\\\\\D|\\[\\^0-9\\])"));

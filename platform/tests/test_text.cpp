@@ -45,6 +45,30 @@ TEST(Text, Padding) {
   }
 }
 
+// The digits 0 to 9 alone; a numeric field of a bank file takes "0" for none,
+// zero-filled on the left and cut to its rightmost places.
+TEST(Text, DigitsAndNumberFields) {
+  struct Row {
+    const char* in;
+    const char* digits;
+    const char* orZero;
+  } rows[] = {
+      {"12.345.678/0001-95", "12345678000195", "12345678000195"},
+      {" 0042 ", "0042", "0042"},
+      {"", "", "0"},
+      {"SN", "", "0"},
+      {"1A2b3", "123", "123"},
+      {"１２", "", "0"},  // full-width digits are no digits of a file's field
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(Nutil::SoDigitos(U(r.in)), U(r.digits)) << r.in;
+    EXPECT_EQ(Nutil::SoDigitosOuZero(U(r.in)), U(r.orZero)) << r.in;
+  }
+  EXPECT_EQ(Nutil::ZerosEsquerda(U("42"), 5), U("00042"));
+  EXPECT_EQ(Nutil::ZerosEsquerda(U("123456789"), 4), U("6789"));
+  EXPECT_EQ(Nutil::ZerosEsquerda(U("0815"), 4), U("0815"));
+}
+
 TEST(Text, StripAccents) {
   struct Row {
     const char* in;

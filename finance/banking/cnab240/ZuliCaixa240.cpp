@@ -8,21 +8,12 @@ using zuli::remessa::ValoresGravar;
 
 namespace zuli::cnab240::caixa {
 
-QString SoDigitos(const QString& t) {
-  QString d;
-  for (const QChar c : t)
-    if (c.isDigit()) d += c;
-  return d;
-}
-
 QString Cedente(const Execucao& e) { return e.Texto("CodigoCedente").trimmed(); }
 
-QString Agencia4(const Execucao& e) {
-  return QString::number(e.Inteiro("NumeroAgencia")).right(4).rightJustified(4, u'0');
-}
+QString Agencia4(const Execucao& e) { return Nutil::ZerosEsquerda(QString::number(e.Inteiro("NumeroAgencia")), 4); }
 
 QString Codigo(const Execucao& e, int n) {
-  QString d = SoDigitos(Cedente(e));
+  QString d = Nutil::SoDigitos(Cedente(e));
   if (d.isEmpty()) d = QStringLiteral("0");
   return d.mid(3, 8).rightJustified(n, u'0');
 }
@@ -31,7 +22,7 @@ QString Dv1(const Execucao& e) { return zuli::banco::M11NossoNumeroCEF(Codigo(e,
 QString Dv2(const Execucao& e) { return zuli::banco::M11NossoNumeroCEF(Agencia4(e) + Codigo(e, 8)); }
 QString Dv3(const Execucao& e) { return zuli::banco::M11NossoNumeroCEF(Agencia4(e) + Codigo(e, 12)); }
 
-QString Convenio(const Execucao& e) { return Agencia4(e) + SoDigitos(Cedente(e)).right(12).rightJustified(12, u'0'); }
+QString Convenio(const Execucao& e) { return Agencia4(e) + Nutil::ZerosEsquerda(Nutil::SoDigitos(Cedente(e)), 12); }
 
 bool Sete(const Execucao& e) { return zuli::banco::EhCodigoBeneficiario7DigitosCEF(Cedente(e)); }
 

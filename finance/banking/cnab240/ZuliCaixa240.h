@@ -22,7 +22,6 @@ const FormaCaixa240& FormaSigcb();
 
 namespace caixa {
 
-QString SoDigitos(const QString& t);
 QString Cedente(const Execucao& e);
 // The agency's last four digits.
 QString Agencia4(const Execucao& e);

@@ -42,7 +42,7 @@ class TnCaixaSicob240 final : public FormaCaixa240 {
 
   QStringList Segmentos(Execucao& e) const override {
     const ValoresGravar& v = *e.v;
-    const QString nosso = SoDigitos(e.Texto("NossoNumero"));
+    const QString nosso = Nutil::SoDigitos(e.Texto("NossoNumero"));
     // Ten digits and the check digit; a shorter number would move every later field.
     if (nosso.size() < 11)
       throw Error(

@@ -48,7 +48,7 @@ class TnCaixaSigcb240 final : public FormaCaixa240 {
              Campos{
                  {40, 1, A, "0"},
                  {41, 2, A, Registrada(v) ? "14" : "24"},
-                 {43, 15, N, Sequencia(SoDigitos(e.Texto("NossoNumero"))), "Nosso Número"},
+                 {43, 15, N, Sequencia(Nutil::SoDigitos(e.Texto("NossoNumero"))), "Nosso Número"},
              });
     p.Trocar({{62, 1, A, v._APostagemTitulo}});
 

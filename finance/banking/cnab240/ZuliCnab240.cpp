@@ -32,13 +32,6 @@ Registro& Registro::Trocar(const Campos& linhas) {
   return *this;
 }
 
-QString DigitosOuZero(const QString& texto) {
-  QString d;
-  for (const QChar c : texto)
-    if (c.isDigit()) d += c;
-  return d.isEmpty() ? QStringLiteral("0") : d;
-}
-
 Decimal Taxa(const Decimal& v) { return v * Decimal(1000); }
 
 QString Limpar(const QString& texto) { return Nutil::LimparAcentuacao(texto).toUpper(); }
@@ -108,7 +101,7 @@ Campos PagadorSegmentoQ(const Execucao& e, const FormaPagador& f) {
   const QString cep = Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente"));
   Campos q{
       {18, 1, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-      {19, 15, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
+      {19, 15, N, Nutil::SoDigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
       {34, 40, A, texto(e.Texto("RazaoSocialCliente"), 40)},
       {74, 40, A, texto(endereco, f.larguraEndereco)},  // the rest of the 40 blank
       {114, 15, A, texto(e.Texto("BairroEnderCliente"), 15)},

@@ -11,6 +11,7 @@
 
 #include <platform/decimal.h>
 #include <platform/registrofixo.h>
+#include <platform/text.h>
 
 #include <QDate>
 #include <QString>
@@ -59,8 +60,6 @@ class Registro {
   Campos FCampos;
 };
 
-// The digits of a text (a CPF or CNPJ), "0" when it has none.
-QString DigitosOuZero(const QString& texto);
 // A rate as the value whose cents are its hundred-thousandths.
 platform::Decimal Taxa(const platform::Decimal& v);
 // Accents removed and upper case.

@@ -17,7 +17,7 @@ Registro CabecalhoArquivoPadrao(const Execucao& e, const char* versao) {
                       {8, 1, A, "0"},     // 8: record type
                       {9, 9, A, ""},
                       {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-                      {19, 14, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+                      {19, 14, N, Nutil::SoDigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
                       {33, 20, A, ""},  // 33-52: the bank's agreement
                       {53, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
                       {58, 1, AD, e.Texto("DigitoAgencia").trimmed()},
@@ -51,7 +51,7 @@ Registro CabecalhoLotePadrao(const Execucao& e, const char* versao) {
                       {14, 3, X, versao},
                       {17, 1, A, ""},
                       {18, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-                      {19, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+                      {19, 15, N, Nutil::SoDigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
                       {34, 20, A, ""},  // 34-53: the bank's agreement
                       {54, 5, N, e.Inteiro("NumeroAgencia"), "Agência"},
                       {59, 1, AD, e.Texto("DigitoAgencia").trimmed()},

@@ -16,8 +16,6 @@ using zuli::remessa::ValoresGravar;
 
 namespace {
 
-using zuli::cnab240::caixa::SoDigitos;
-
 class TZuliRemDestCEF240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
   // SIGCB or SICOB by the header (65-72: zeros in SIGCB); each title is
@@ -46,7 +44,7 @@ class TZuliRemDestCEF240 final : public zuli::retorno::ComRetorno<TnDestinoCnab2
         {r.banco});
     for (ds->first(); !ds->eof(); ds->next())
       caixas << Caixa{static_cast<int>(ds->field(0).asInteger()), static_cast<int>(ds->field(1).asInteger()),
-                      ds->field(2).asInteger(), SoDigitos(ds->field(3).asString())};
+                      ds->field(2).asInteger(), Nutil::SoDigitos(ds->field(3).asString())};
 
     Leitura leitura;
     QList<int> confirmadas;

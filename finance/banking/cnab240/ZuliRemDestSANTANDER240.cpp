@@ -94,7 +94,7 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
     r.Trocar({
         {9, 8, A, ""},
         {17, 1, N, e.Texto("TipoInscr"), "Tipo de Inscrição do Escritório"},
-        {18, 15, N, DigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
+        {18, 15, N, Nutil::SoDigitosOuZero(e.Texto("InscrFederal")), "Inscrição do Escritório"},
         {33, 15, A, CodigoTransmissao(e)},
         {48, 25, A, ""},
         {103, 30, A, "BANCO SANTANDER"},

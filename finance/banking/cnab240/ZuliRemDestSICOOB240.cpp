@@ -114,7 +114,7 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
     q.Trocar(PagadorSegmentoQ(e, {.palavras = true}));
     q.Trocar({
         {18, 2, N, e.Texto("TipoInscrCli"), "Tipo de Inscrição do Pagador"},
-        {20, 14, N, DigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
+        {20, 14, N, Nutil::SoDigitosOuZero(e.Texto("InscrFederalCli")), "Inscrição do Pagador"},
         {129, 8, N, Vdsfuncoes_u::TirarMascaraCEP(e.Texto("CEPEnderCliente")), "CEP do Pagador"},
         {152, 2, A, e.Texto("SiglaEstado")},
         {154, 2, A, "00"},

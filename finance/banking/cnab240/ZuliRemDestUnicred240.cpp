@@ -46,7 +46,7 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   static Campos Cedente(int de, const Execucao& e) {
     return {
         {de, 1, A, e.Texto("DigitoAgencia").trimmed()},
-        {de + 1, 14, N, DigitosOuZero(e.Texto("CodigoCedente")), "Código do Cedente"},
+        {de + 1, 14, N, Nutil::SoDigitosOuZero(e.Texto("CodigoCedente")), "Código do Cedente"},
     };
   }
   static Campo Inscricao(int de, const Execucao& e, const char* tipo, const char* numero, const char* nome) {

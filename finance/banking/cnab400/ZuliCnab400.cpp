@@ -14,13 +14,6 @@ using namespace zuli::retorno;
 
 namespace zuli::cnab400 {
 
-QString Digitos(const QString& t) {
-  QString d;
-  for (const QChar c : t)
-    if (c.isDigit()) d += c;
-  return d.isEmpty() ? QStringLiteral("0") : d;
-}
-
 Registro& Registro::TextoLimpo(int de, int ate, const QString& t) {
   return Texto(de, ate, Nutil::LimparAcentuacao(t).toUpper());
 }
@@ -74,7 +67,7 @@ qint64 TZuliRemDestCNAB400::Inteiro(const Dataset& ds, const char* nome) {
 }
 QString TZuliRemDestCNAB400::Limpo(const QString& t) { return Nutil::LimparAcentuacao(t).toUpper(); }
 QString TZuliRemDestCNAB400::Cep(const Dataset& ds) {
-  return Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente")).leftJustified(8, u'0').left(8);
+  return Nutil::PreencherDireita(Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente")), 8, u'0');
 }
 QString TZuliRemDestCNAB400::EnderecoComNumero(const Dataset& ds) {
   const Field& numero = ds[QStringLiteral("NumEnderCliente")];
@@ -85,7 +78,7 @@ QString TZuliRemDestCNAB400::EnderecoComNumero(const Dataset& ds) {
 Campos TZuliRemDestCNAB400::Pagador(const Dataset& ds, const QString& endereco) {
   return {
       {219, 2, N, Inteiro(ds, "TipoInscrCli")},
-      {221, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+      {221, 14, N, Nutil::SoDigitosOuZero(Texto(ds, "InscrFederalCli"))},
       {235, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
       {275, 40, A, Limpo(endereco)},
   };

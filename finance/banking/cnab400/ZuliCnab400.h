@@ -9,6 +9,7 @@
 #include <platform/dataset.h>
 #include <platform/decimal.h>
 #include <platform/registrofixo.h>
+#include <platform/text.h>
 
 #include <QDate>
 #include <QIODevice>
@@ -50,9 +51,6 @@ class Registro {
   Registro& Por(int de, int ate, platform::registro::Ajuste ajuste, const ValorCampo& valor);
   QString FTexto;
 };
-
-// Only the digits of a text ("0" when there are none).
-QString Digitos(const QString& t);
 
 // Writes records in order, each numbered at 395-400 from 1.
 class Escritor {

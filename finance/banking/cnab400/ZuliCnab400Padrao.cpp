@@ -42,7 +42,7 @@ Campos TZuliRemDestCNAB400::DetalhePadrao(const Dataset& ds, const ValoresGravar
   Campos r{
       {1, 1, A, "1"},
       {2, 2, A, Inteiro(ds, "TipoInscr") == 1 ? "01" : "02"},
-      {4, 14, N, Digitos(Texto(ds, "InscrFederal"))},
+      {4, 14, N, Nutil::SoDigitosOuZero(Texto(ds, "InscrFederal"))},
       {18, 20, A, ""},    // 18-37: the company at the bank
       {38, 25, A, ""},    // 38-62: the company's control of the title
       {63, 45, A, ""},    // 63-107: the bank's title number and its own fields

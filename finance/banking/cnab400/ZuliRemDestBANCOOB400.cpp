@@ -17,7 +17,7 @@ namespace {
 
 QString PrimeiroOuZero(const QString& t) { return t.trimmed().isEmpty() ? QStringLiteral("0") : t.trimmed().left(1); }
 // A rate as its digits in "00.0000".
-QString Taxa(const Decimal& t) { return Digitos(FormatarDecimal(t, QStringLiteral("00.0000"))); }
+QString Taxa(const Decimal& t) { return Nutil::SoDigitosOuZero(FormatarDecimal(t, QStringLiteral("00.0000"))); }
 
 }  // namespace
 
@@ -28,18 +28,18 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
     const QString cedente = Texto(ds, "CodigoCedente").trimmed();
     const int traco = cedente.indexOf(u'-');
-    w.Escrever(
-        Trocar(HeaderPadrao(ds, "BANCOOBCED"), {
-                                                   {1, 19, A, "01REMESSA01COBRANÇA"},
-                                                   {20, 7, A, ""},
-                                                   {27, 4, N, Texto(ds, "NumeroAgencia")},
-                                                   {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
-                                                   {32, 8, N, Digitos(traco < 0 ? cedente : cedente.left(traco))},
-                                                   {40, 1, N, traco < 0 ? "0" : Digitos(cedente.mid(traco + 1, 1))},
-                                                   {41, 6, A, ""},
-                                                   {101, 7, A, "0000001"},
-                                                   {108, 287, A, ""},
-                                               }));
+    w.Escrever(Trocar(HeaderPadrao(ds, "BANCOOBCED"),
+                      {
+                          {1, 19, A, "01REMESSA01COBRANÇA"},
+                          {20, 7, A, ""},
+                          {27, 4, N, Texto(ds, "NumeroAgencia")},
+                          {31, 1, A, PrimeiroOuZero(Texto(ds, "DigitoAgencia"))},
+                          {32, 8, N, Nutil::SoDigitosOuZero(traco < 0 ? cedente : cedente.left(traco))},
+                          {40, 1, N, traco < 0 ? "0" : Nutil::SoDigitosOuZero(cedente.mid(traco + 1, 1))},
+                          {41, 6, A, ""},
+                          {101, 7, A, "0000001"},
+                          {108, 287, A, ""},
+                      }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {

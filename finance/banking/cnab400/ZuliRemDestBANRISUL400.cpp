@@ -25,7 +25,7 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
     w.Escrever(Trocar(HeaderPadrao(ds, "BANRISUL"), {
                                                         {10, 17, A, ""},
                                                         {27, 4, N, Texto(ds, "NumeroAgencia")},
-                                                        {31, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
+                                                        {31, 9, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
                                                         {40, 7, A, ""},
                                                     }));
   }
@@ -43,7 +43,7 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
         {
             {2, 16, A, ""},
             {18, 4, N, Texto(ds, "NumeroAgencia")},
-            {22, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
+            {22, 9, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
             {31, 7, A, ""},
             {38, 25, A, Texto(ds, "NumeroDctoCR")},
             {63, 10, numero ? N : A, numero ? Texto(ds, "NossoNumero").trimmed() : QString()},
@@ -165,12 +165,12 @@ class TZuliRemDestBANRISULSacado final : public TZuliRemDestBANRISUL400 {
     if (Decimal() < d.retido)
       linhas << QStringLiteral("Impostos Retidos(-) R$ ") + FormatarDecimal(d.retido, QStringLiteral("##0.00"));
     if (linhas.isEmpty()) return;
-    const QString inscricao = Digitos(PegarInscricaoEstab(escrit));
+    const QString inscricao = Nutil::SoDigitosOuZero(PegarInscricaoEstab(escrit));
     for (int i = 0; i < linhas.size(); i += 3) {
       w.Escrever({
           {1, 3, A, "102"},
           {4, 14, N, inscricao},
-          {18, 13, N, Digitos(Texto(ds, "CodigoCedente"))},
+          {18, 13, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
           {31, 7, A, ""},
           {38, 25, A, documento.toUpper()},
           {63, 10, N, Texto(ds, "NossoNumero").trimmed()},

@@ -29,14 +29,15 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
               .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("DESCRCAIXACONTA"),
                                QStringLiteral("CODIGOCAIXACONTA = ?"), {ds[QStringLiteral("CodigoCaixaConta")].value()})
               .toString();
-    w.Escrever(Trocar(HeaderPadrao(ds, "BRADESCO"), {
-                                                        {27, 20, N, Digitos(Texto(ds, "NumeroConvenio"))},
-                                                        {47, 30, A, Limpo(nome)},
-                                                        {101, 8, A, ""},
-                                                        {109, 2, A, "MX"},
-                                                        {111, 7, N, numeroArquivo},
-                                                        {118, 277, A, ""},
-                                                    }));
+    w.Escrever(
+        Trocar(HeaderPadrao(ds, "BRADESCO"), {
+                                                 {27, 20, N, Nutil::SoDigitosOuZero(Texto(ds, "NumeroConvenio"))},
+                                                 {47, 30, A, Limpo(nome)},
+                                                 {101, 8, A, ""},
+                                                 {109, 2, A, "MX"},
+                                                 {111, 7, N, numeroArquivo},
+                                                 {118, 277, A, ""},
+                                             }));
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
@@ -63,13 +64,13 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
     // 335-394: layout 16 names the payer again, 35 the office as the drawer; 15 leaves them blank.
     std::pair<QString, QString> sacador;
     if (Layout == 16) {
-      sacador = {Digitos(Texto(ds, "InscrFederalCli")), Texto(ds, "RazaoSocialCliente")};
+      sacador = {Nutil::SoDigitosOuZero(Texto(ds, "InscrFederalCli")), Texto(ds, "RazaoSocialCliente")};
     } else if (Layout == 35) {
       const QString inscr = nDMSQLDataSet()
                                 .PegarValorCampo(QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("INSCFEDERAL"),
                                                  QStringLiteral("CODIGOPESSOAFIN = ?"), {v._ACodigoEscrit.toInt()})
                                 .toString();
-      sacador = {Digitos(inscr), Texto(ds, "NomeEscrit")};
+      sacador = {Nutil::SoDigitosOuZero(inscr), Texto(ds, "NomeEscrit")};
     }
     const bool l35 = Layout == 35;
     w.Escrever(Trocar(DetalhePadrao(ds, v),

@@ -25,7 +25,8 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
     if (!FData.isValid()) throw Error(Vdconsts::text("ZuliSCnab400Data", v._AData));
     if (Convenio(ds).isEmpty()) throw Error(Vdconsts::text("ZuliSRemessaConvenioRemessa"));
     // A longer wallet would be cut to another one.
-    if (Digitos(v._ACarteira).size() > 2 || v._ACarteira.trimmed() != Digitos(v._ACarteira))
+    if (Nutil::SoDigitosOuZero(v._ACarteira).size() > 2 ||
+        v._ACarteira.trimmed() != Nutil::SoDigitosOuZero(v._ACarteira))
       throw Error(Vdconsts::text("ZuliSCnab400Carteira", v._ACarteira.trimmed(), QStringLiteral("2")));
     w.Escrever(Trocar(HeaderPadrao(ds, "C ECON FEDERAL"), {
                                                               {27, 16, A, Convenio(ds)},
@@ -38,7 +39,7 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
 
   // "9", the nine digits of the number the source stored and Caixa's check digit.
   static QString NumeroCaixa(const Dataset& ds) {
-    QString d = Digitos(Texto(ds, "NossoNumero"));
+    QString d = Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero"));
     // The source's SIGCB form: portfolio, issuer, fifteen digits and the check digit.
     if (d.size() == 18) d = d.mid(2, 15);
     d = QString::number(d.toLongLong());
@@ -79,7 +80,7 @@ class TZuliRemDestCEF400 : public TZuliRemDestCNAB400 {
             {358, 10, V, multa ? ValorDe(ds, "TaxaMultaConta") : Decimal()},
             {368, 22, A, ""},
             {390, 1, A, "0"},
-            {391, 2, N, Digitos(dias)},
+            {391, 2, N, Nutil::SoDigitosOuZero(dias)},
             {393, 2, A, "09"},
         }));
   }

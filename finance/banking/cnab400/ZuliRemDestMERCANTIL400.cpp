@@ -23,7 +23,7 @@ class TZuliRemDestMERCANTIL400 final : public TZuliRemDestCNAB400 {
     w.Escrever(Trocar(HeaderPadrao(ds, "BANCANTIL"), {
                                                          {10, 2, N, v._ATipoCobranca.trimmed()},
                                                          {27, 4, N, Agencia(ds)},
-                                                         {31, 15, N, Digitos(Texto(ds, "InscrFederal"))},
+                                                         {31, 15, N, Nutil::SoDigitosOuZero(Texto(ds, "InscrFederal"))},
                                                          {46, 1, A, ""},
                                                          {101, 281, A, ""},
                                                          {382, 5, A, "01600"},
@@ -34,7 +34,7 @@ class TZuliRemDestMERCANTIL400 final : public TZuliRemDestCNAB400 {
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     // Ten digits and the check digit; a shorter number is completed on the left.
-    const QString nn = Digitos(Texto(ds, "NossoNumero").trimmed()).rightJustified(11, u'0').right(11);
+    const QString nn = Nutil::ZerosEsquerda(Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero")), 11);
     const bool semMulta = SemMulta(v);
     w.Escrever(Trocar(DetalhePadrao(ds, v),
                       {
@@ -43,12 +43,12 @@ class TZuliRemDestMERCANTIL400 final : public TZuliRemDestCNAB400 {
                           {5, 13, V, semMulta ? Decimal() : ValorDe(ds, "TaxaMultaConta")},
                           {18, 6, D, DataDe(ds, "DataVctoCR")},
                           {24, 5, A, ""},
-                          {29, 9, N, Digitos(Texto(ds, "CodigoCedente"))},
+                          {29, 9, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
                           {63, 4, N, Agencia(ds)},
                           {67, 10, N, nn.left(10)},
                           {77, 1, A, nn.right(1)},
                           {78, 5, A, ""},
-                          {83, 15, N, Digitos(Texto(ds, "InscrFederal"))},
+                          {83, 15, N, Nutil::SoDigitosOuZero(Texto(ds, "InscrFederal"))},
                           {98, 10, N, 0},
                           {108, 1, N, v._ATipoCobranca.trimmed()},
                           {111, 10, N, nn.left(10)},

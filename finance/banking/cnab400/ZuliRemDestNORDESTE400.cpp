@@ -31,7 +31,7 @@ class TZuliRemDestNORDESTE400 final : public TZuliRemDestCNAB400 {
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const QString nn = Digitos(Texto(ds, "NossoNumero").trimmed()).rightJustified(8, u'0').right(8);
+    const QString nn = Nutil::ZerosEsquerda(Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero")), 8);
     const Decimal multa = SemMulta(v) ? Decimal() : Nutil::RoundValor(ValorDe(ds, "TaxaMultaConta"), 0);
     bool ok = false;
     const int dias = v._AProtestoDias.trimmed().toInt(&ok);

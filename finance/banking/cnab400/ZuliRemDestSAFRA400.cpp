@@ -29,7 +29,7 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const QString inscricao = Digitos(Texto(ds, "InscrFederal"));
+    const QString inscricao = Nutil::SoDigitosOuZero(Texto(ds, "InscrFederal"));
     Contar(ds);
     w.Escrever(Trocar(
         DetalhePadrao(ds, v),
@@ -39,11 +39,11 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
             {23, 8, N, Texto(ds, "NumeroConta")},
             {31, 1, N, Digito(ds)},
             {32, 31, A, ""},
-            {63, 9, N, Digitos(Texto(ds, "NossoNumero"))},
+            {63, 9, N, Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero"))},
             {72, 30, A, ""},
             {102, 3, A, "000"},
             {105, 1, A, ""},
-            {106, 2, N, Digitos(v._AProtestoDias)},
+            {106, 2, N, Nutil::SoDigitosOuZero(v._AProtestoDias)},
             {108, 1, A, v._ATipoCobranca.trimmed() == QLatin1String("2") ? "1" : "2"},
             {143, 5, N, Texto(ds, "NumeroAgencia")},
             {148, 2, N, Exato(v._AEspecieTitulo, 2, "Espécie do Título")},

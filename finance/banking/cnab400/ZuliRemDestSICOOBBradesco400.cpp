@@ -26,7 +26,7 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
     w.Escrever(Trocar(HeaderPadrao(ds, "BANCOOB"), {
                                                        {12, 15, A, "       COBRANCA"},
                                                        {27, 13, N, Texto(ds, "NumeroAgencia").left(13)},
-                                                       {40, 7, N, Digitos(Texto(ds, "CodigoCedente"))},
+                                                       {40, 7, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
                                                        {101, 8, A, ""},
                                                        {109, 2, A, "SX"},
                                                        {111, 7, N, numeroArquivo + 1},
@@ -38,7 +38,7 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
   // last, apart): a shorter number is completed on the left, so its return
   // (76-81) still names it.
   static QString NumeroBanco(const Dataset& ds, const ValoresGravar& v) {
-    const QString d = Digitos(Texto(ds, "NossoNumero"));
+    const QString d = Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero"));
     // The remittance source's own form: the whole bank number and its check digit.
     if (d.size() == 12) return d.left(11);
     const QDate emissao = DataDe(ds, "DataEmissaoCR");
@@ -48,12 +48,12 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     const QString numero = NumeroBanco(ds, v);
-    const QString nosso = Digitos(Texto(ds, "NossoNumero"));
+    const QString nosso = Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero"));
     const QString endereco = EnderecoComNumero(ds) + Texto(ds, "ComplEnderCliente").trimmed();
     w.Escrever(Trocar(DetalhePadrao(ds, v), {
                                                 {2, 19, N, 0},
                                                 {21, 10, N, Texto(ds, "NumeroAgencia").left(10)},
-                                                {31, 7, N, Digitos(Texto(ds, "CodigoCedente"))},
+                                                {31, 7, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
                                                 {63, 8, N, 0},
                                                 {71, 11, A, numero},
                                                 {82, 1, A, nosso.right(1)},
@@ -70,7 +70,7 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
                                                 {275, 40, A, Limpo(endereco)},
                                                 {315, 12, A, ""},
                                                 {335, 1, A, ""},
-                                                {336, 14, N, Digitos(Texto(ds, "InscrFederalCli"))},
+                                                {336, 14, N, Nutil::SoDigitosOuZero(Texto(ds, "InscrFederalCli"))},
                                                 {350, 2, N, ds[QStringLiteral("TipoInscrCli")].asInteger()},
                                                 {352, 43, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
                                             }));

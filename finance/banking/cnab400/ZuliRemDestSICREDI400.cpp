@@ -20,8 +20,8 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
     const QString hoje = Nutil::Date().toString(QStringLiteral("yyyyMMdd"));
     w.Escrever(Trocar(HeaderPadrao(ds, "SICREDI"), {
-                                                       {27, 5, N, Digitos(Texto(ds, "CodigoCedente"))},
-                                                       {32, 14, N, Digitos(Texto(ds, "InscrFederal"))},
+                                                       {27, 5, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
+                                                       {32, 14, N, Nutil::SoDigitosOuZero(Texto(ds, "InscrFederal"))},
                                                        {46, 31, A, ""},
                                                        {95, 8, N, hoje},
                                                        {103, 8, A, ""},
@@ -101,7 +101,7 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
     todos.first();
     w.Escrever({
         {1, 5, A, "91748"},
-        {6, 5, N, Digitos(Texto(todos, "CodigoCedente"))},
+        {6, 5, N, Nutil::SoDigitosOuZero(Texto(todos, "CodigoCedente"))},
         {11, 384, A, ""},
     });
   }

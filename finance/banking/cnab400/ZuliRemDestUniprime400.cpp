@@ -46,7 +46,7 @@ class TZuliRemDestUniprime400 final : public TnDestinoCnab400Numerado {
         {63, 2, A, "84"},
         // No fine chosen ("0") writes none.
         {65, 1, A, multa.isEmpty() || multa == QLatin1String("0") ? "0" : "2"},
-        {66, 11, N, Digitos(Texto(ds, "NossoNumero"))},
+        {66, 11, N, Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero"))},
         {77, 1, A, "0"},
         {78, 10, A, ""},
         {88, 1, A, v._ATipoCobranca.trimmed() == QLatin1String("2") ? "1" : "2"},
@@ -65,7 +65,7 @@ class TZuliRemDestUniprime400 final : public TnDestinoCnab400Numerado {
         {175, 13, N, 0},
         {188, 13, A, ""},
         {201, 13, N, 0},
-        {214, 2, A, Digitos(Texto(ds, "InscrFederal")).size() == 11 ? "01" : "02"},
+        {214, 2, A, Nutil::SoDigitosOuZero(Texto(ds, "InscrFederal")).size() == 11 ? "01" : "02"},
         {216, 40, A, Limpo(Texto(ds, "RazaoSocialCliente"))},
         {256, 30, A, Limpo(EnderecoJunto(ds))},
         {286, 10, A, Limpo(Texto(ds, "ComplEnderCliente"))},

@@ -8,9 +8,7 @@ namespace zuli::banco {
 namespace {
 
 using platform::Nutil::SoDigitos;
-
-// Left-filled with zeros; a longer text keeps its rightmost characters.
-QString Zeros(const QString& texto, int n) { return platform::Nutil::PreencherEsquerda(texto, n, u'0'); }
+using platform::Nutil::ZerosEsquerda;
 
 QString Juntar(const QString& numero, const QString& dv, bool comSeparador) {
   return comSeparador ? numero + QLatin1Char('-') + dv : numero + dv;
@@ -38,10 +36,10 @@ QString Bradesco(const QString& carteira2, const QString& numero11, bool sep) {
 
 QString BancoDoBrasil(const QString& convenio, const QString& numero, bool sep) {
   // Agreements of seven digits number with ten more and no check digit.
-  if (convenio.size() >= 7) return Zeros(convenio, 7) + Zeros(numero, 10);
-  const QString corpo = convenio.size() == 6 ? convenio + Zeros(numero, 5)
-                        : convenio.isEmpty() ? Zeros(numero, 11)
-                                             : Zeros(convenio, 4) + Zeros(numero, 7);
+  if (convenio.size() >= 7) return ZerosEsquerda(convenio, 7) + ZerosEsquerda(numero, 10);
+  const QString corpo = convenio.size() == 6 ? convenio + ZerosEsquerda(numero, 5)
+                        : convenio.isEmpty() ? ZerosEsquerda(numero, 11)
+                                             : ZerosEsquerda(convenio, 4) + ZerosEsquerda(numero, 7);
   // Weights 9 down to 2 from the right; a remainder of 10 prints X.
   int soma = 0, peso = 9;
   for (int i = corpo.size() - 1; i >= 0; --i) {
@@ -99,7 +97,7 @@ bool EhCodigoBeneficiario7DigitosCEF(const QString& codigo) {
 
 QString NossoNumeroSicobCEF(const QString& numero, bool comSeparador) {
   const QString n = Sequencia(numero);
-  const QString corpo = QStringLiteral("82") + Zeros(n, 8);
+  const QString corpo = QStringLiteral("82") + ZerosEsquerda(n, 8);
   return Juntar(corpo, QString(M11NossoNumeroCEF(corpo)), comSeparador);
 }
 
@@ -117,62 +115,62 @@ QString GerarNossoNumero(const QString& banco, const QString& base, const QStrin
     case 1:
       return BancoDoBrasil(b, n, sep);
     case 4: {  // BNB: the seven-digit counter, weights 2 to 8
-      const QString corpo = Zeros(b.isEmpty() ? n : b, 7);
+      const QString corpo = ZerosEsquerda(b.isEmpty() ? n : b, 7);
       return Juntar(corpo, QString::number(Dv11(corpo, 8)), sep);
     }
     case 8:
     case 33:
     case 351:
     case 353: {  // Santander: twelve digits; a remainder of 10 prints 1
-      const QString corpo = Zeros(n, 12);
+      const QString corpo = ZerosEsquerda(n, 12);
       const int r = SomaPesos(corpo, 2, 9) % 11;
       return Juntar(corpo, QString::number(r == 10 ? 1 : r <= 1 ? 0 : 11 - r), sep);
     }
     case 41:
-      return Banrisul(Zeros(n, 8), sep);
+      return Banrisul(ZerosEsquerda(n, 8), sep);
     case 409: {  // Unibanco: ten digits and the digit, as its file and boleto carry them
-      const QString corpo = Zeros(n, 10);
+      const QString corpo = ZerosEsquerda(n, 10);
       return Juntar(corpo, QString::number(Dv11(corpo)), sep);
     }
     case 85:  // Ailos: account and digit followed by nine digits, no check digit
-      return Zeros(b, 8) + Zeros(n, 9);
+      return ZerosEsquerda(b, 8) + ZerosEsquerda(n, 9);
     case 84:
-      return Bradesco(Zeros(QString::number(carteira), 2), Zeros(n, 11), sep);
+      return Bradesco(ZerosEsquerda(QString::number(carteira), 2), ZerosEsquerda(n, 11), sep);
     case 237: {
       if (correspondente == 237) {
         // Sent through Bradesco: carteira, issue year and prefix lead the number.
-        const QString c = Zeros(b.left(2), 2);
-        return Bradesco(c, Zeros(b.mid(2) + Zeros(n, 6), 11), sep);
+        const QString c = ZerosEsquerda(b.left(2), 2);
+        return Bradesco(c, ZerosEsquerda(b.mid(2) + ZerosEsquerda(n, 6), 11), sep);
       }
-      return Bradesco(Zeros(b.isEmpty() ? QString::number(carteira) : b, 2), Zeros(n, 11), sep);
+      return Bradesco(ZerosEsquerda(b.isEmpty() ? QString::number(carteira) : b, 2), ZerosEsquerda(n, 11), sep);
     }
     case 91:
     case 136: {  // Unicred: ten digits
-      const QString corpo = Zeros(n, 10);
+      const QString corpo = ZerosEsquerda(n, 10);
       return Juntar(corpo, QString::number(Dv11(corpo)), sep);
     }
     case 104: {  // CEF SIGCB: carteira 1 (registered) or 2, emission 4 by the beneficiary, fifteen digits
-      const QString corpo = QString::number(carteira == 2 ? 2 : 1) + QLatin1Char('4') + Zeros(n, 15);
+      const QString corpo = QString::number(carteira == 2 ? 2 : 1) + QLatin1Char('4') + ZerosEsquerda(n, 15);
       return Juntar(corpo, QString(M11NossoNumeroCEF(corpo)), sep);
     }
     case 341: {  // Itaú: the DAC over agency, account, carteira and number
-      const QString corpo = Zeros(n, 8);
+      const QString corpo = ZerosEsquerda(n, 8);
       static const QList<int> soCarteira{126, 131, 146, 150, 168};
-      const QString cart = b.size() >= 12 ? b.mid(9, 3) : Zeros(QString::number(carteira), 3);
-      const QString soma = soCarteira.contains(cart.toInt()) ? cart + corpo : Zeros(b, 12) + corpo;
+      const QString cart = b.size() >= 12 ? b.mid(9, 3) : ZerosEsquerda(QString::number(carteira), 3);
+      const QString soma = soCarteira.contains(cart.toInt()) ? cart + corpo : ZerosEsquerda(b, 12) + corpo;
       return Juntar(corpo, QString::number(Modulo10(soma)), sep);
     }
     case 389: {  // Mercantil: the base is the agency and the ten-digit counter
-      const QString corpo = Zeros(b, 14);
+      const QString corpo = ZerosEsquerda(b, 14);
       return Juntar(corpo.right(10), QString::number(Dv11(corpo)), sep);
     }
     case 748: {  // Sicredi: agency, post, beneficiary, year, byte and sequence
-      const QString corpo = b.size() >= 19 ? b.right(19) : Zeros(b, 14) + Zeros(n, 5);
+      const QString corpo = b.size() >= 19 ? b.right(19) : ZerosEsquerda(b, 14) + ZerosEsquerda(n, 5);
       const int r = 11 - SomaPesos(corpo, 2, 9) % 11;
       return Juntar(corpo.right(8), QString::number(r > 9 ? 0 : r), sep);
     }
     case 756: {  // Sicoob: agency, client and number with the weights 3, 1, 9, 7 from the left
-      const QString corpo = Zeros(b, 14) + Zeros(n, 7);
+      const QString corpo = ZerosEsquerda(b, 14) + ZerosEsquerda(n, 7);
       static const int pesos[] = {3, 1, 9, 7};
       int soma = 0;
       for (int i = 0; i < corpo.size(); ++i) soma += corpo.at(i).digitValue() * pesos[i % 4];

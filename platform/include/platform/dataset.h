@@ -2,7 +2,9 @@
 // The in-memory client dataset: typed fields, a cursor with states, a change
 // log with the values as loaded, indexes, filters, ranges, save points, clone
 // cursors and events. Providers fill it from queries and write its change log
-// back; registers and processes work on it row by row.
+// back; registers and processes work on it row by row. Its interface is split
+// by role: dataset_campos.h (fields and the row's edit), dataset_navegacao.h
+// (cursor, order, search, filters), dataset_sql.h (loading, the change log).
 #include <platform/decimal.h>
 #include <platform/error.h>
 #include <platform/signal.h>
@@ -305,147 +307,18 @@ class Dataset {
   Dataset(const Dataset&) = delete;
   Dataset& operator=(const Dataset&) = delete;
 
-  // Definitions, then createDataSet() opens it empty.
-  void setFieldDefs(const QList<FieldDef>& defs);
-  const QList<FieldDef>& fieldDefs() const;
-  void createDataSet();
-  // Opens with these rows as loaded (no change log); values are converted to
-  // the fields' types.
-  void load(const QList<FieldDef>& defs, const QList<QVariantList>& rows);
-  // Adds one row as loaded to an open dataset (a provider streaming a query).
-  void appendLoaded(const QVariantList& values);
-  // Field definitions of a query's columns: NUMERIC/DECIMAL by the record's
-  // precision and scale, integer kinds by their size, CHAR as FixedString,
-  // text sizes from the byte lengths the driver reports (4 bytes a character
-  // on a UTF8 connection). Take the record of the statement as written: a
-  // column the database layer re-selects as text has lost its scale.
-  static QList<FieldDef> fieldDefsFrom(const QSqlRecord& record, int bytesPorCaractere);
-  // Appends every remaining row of an executed query as loaded; HighPrecision
-  // text of numeric columns becomes Decimal, of integer columns an integer.
-  void appendRows(QSqlQuery& query);
-
-  // open() runs BeforeOpen, the loader when one is set (a provider fetching
-  // the rows), then AfterOpen; without a loader it opens what is in memory.
-  void setLoader(std::function<void(Dataset&)> loader) { FLoader = std::move(loader); }
-  void open();
-  void close();  // the rows and the change log are dropped
-  bool active() const { return FState != DataSetState::Inactive; }
-  DataSetState state() const { return FState; }
-
-  int fieldCount() const { return static_cast<int>(FFields.size()); }
-  Field& field(int i) const { return *FFields.at(static_cast<size_t>(i)); }
-  Field& field(const QString& name) const;      // throws when absent
-  Field* findField(const QString& name) const;  // case ignored
-  Field& operator[](const QString& name) const { return field(name); }
-
-  // Navigation over the visible rows (index, range and filter applied).
-  // Moving while editing posts first.
-  void first();
-  void last();
-  void next();
-  void prior();
-  bool eof() const { return FEof; }
-  bool bof() const { return FBof; }
-  bool isEmpty() const { return recordCount() == 0; }
-  int recordCount() const;
-  int recNo() const;  // 1-based; 0 when empty or inserting
-  void setRecNo(int n);
-
-  void append();
-  void insert();
-  void edit();
-  // Edits the current row, or appends one to an empty dataset; nothing while
-  // a row is being edited or inserted.
-  void editarOuIncluir();
-  void post();
-  void cancel();
-  void remove();
-  // The current row differs from what was loaded, or is being inserted/edited.
-  bool modified() const;
-  // Kind of the current row in the change log; false when it has none.
-  bool updateStatus(UpdateKind& kind) const;
-
-  // Change log.
-  void setLogChanges(bool on) { FLogChanges = on; }
-  int changeCount() const;
-  void cancelUpdates();   // back to the values as loaded
-  void mergeChangeLog();  // accept: as loaded := current
-  void emptyDataSet();    // no rows, no log
-  // Pending rows in the order they entered the log.
-  std::vector<Delta> delta() const;
-
-  // Index over one or more fields ("A;B"); empty for the natural order.
-  void setIndexFieldNames(const QString& names);
-  // Descending fields are named in `descending`; strings compare without case when asked.
-  void setIndex(const QStringList& fields, const QStringList& descending, bool caseInsensitive);
-  QString indexFieldNames() const { return FIndexFields.join(QLatin1Char(';')); }
-  bool FindKey(const QVariantList& values);
-  void FindNearest(const QVariantList& values);
-  bool Locate(const QString& fields, const QVariantList& values, int options);
-  // Visible rows limited to index keys between start and end (a prefix of the index).
-  void SetRange(const QVariantList& start, const QVariantList& end);
-  void CancelRange();
-
-  // Filters apply while filtered() is on: the text and the predicate both.
-  // The predicate reads the candidate row through the dataset's fields.
-  void setFilter(const QString& text);  // throws platform::Error on a text it does not understand
-  const QString& filter() const { return FFilterText; }
-  void setOnFilterRecord(std::function<bool(const Dataset&)> pred);
-  void setFiltered(bool on);
-  bool filtered() const { return FFiltered; }
-
-  Bookmark bookmark() const;  // 0 when there is no current row
-  bool gotoBookmark(Bookmark b);
-  bool bookmarkValid(Bookmark b) const;
-
-  // Whole data and change log, to go back to after a trial run.
-  Instantaneo instantaneo() const;
-  void restaurar(const Instantaneo& sp);
-  // Keep and return to the current row.
-  void SetSavePoint();
-  void RestoreSavePoint();
-
-  // A second cursor over the same rows with its own position, index, filter,
-  // range, events and listeners. Changes made through either are shared.
-  std::unique_ptr<Dataset> cloneCursor();
-
-  // Sum of a numeric field over the visible rows.
-  Decimal sum(const QString& field) const;
-
   void disableControls();
   void enableControls();  // at zero, listeners get a reset
   bool controlsDisabled() const { return FControlsDisabled > 0; }
   void addListener(DatasetListener* l);
   void removeListener(DatasetListener* l);
 
-  // Reads a visible row without moving the cursor (views drawing a grid).
-  QVariant valueAt(int row, int column) const;
-
   DataSetEvents events;
 
-  // Copies the current row into the struct; one M per dataset, columns
-  // resolved once.
-  template <class M>
-  const M& Map() {
-    MapCache<M>& cache = CacheMapa<M>();
-    const auto& binds = M::MapearFields().bindings();
-    for (size_t i = 0; i < binds.size(); ++i) binds[i].copiar(cache.valor, *cache.campos[i]);
-    return cache.valor;
-  }
-  // Sets every mapped column of the row being edited or inserted from the struct.
-  template <class M>
-  void Preencher(const M& m) {
-    MapCache<M>& cache = CacheMapa<M>();
-    const auto& binds = M::MapearFields().bindings();
-    for (size_t i = 0; i < binds.size(); ++i) binds[i].gravar(m, *cache.campos[i]);
-  }
-  // Appends the struct as a new row and posts it.
-  template <class M>
-  void Acrescentar(const M& m) {
-    append();
-    Preencher(m);
-    post();
-  }
+  // The interface by role, each in its own header.
+#include <platform/dataset_campos.h>
+#include <platform/dataset_navegacao.h>
+#include <platform/dataset_sql.h>
 
  private:
   friend class Field;

@@ -3,6 +3,15 @@
 // table, key, statement, columns and menu entries once; the base opens it by
 // the selection, runs the post pipeline, keeps each field's screen state
 // headless and applies the change log through its provider.
+//
+// The hooks a register fills, by where they are declared: here Definicao,
+// PegarVerificaSelecao and the opening; register_formulario.h the screen
+// (DepoisConfigurar, ConfigurarCampo, PegarRelatorios); register_gravacao.h
+// the post and the apply (ValidarDado, ConfigurarAutoValor,
+// nClientDataSetNewRecord, nClientDataSetBeforePost,
+// nClientDataSetBeforeDelete, nClientDataSetAfterOpen,
+// nDataSetProviderBeforeUpdateRecord, nDataSetProviderAfterUpdateRecord);
+// register_ligacoes.h the links, the paired lookup and the details.
 #include <platform/datamodule.h>
 #include <platform/dataset.h>
 #include <platform/fields.h>
@@ -104,38 +113,16 @@ class TnDMClientDataSet : public DataModule {
 
   virtual const RegisterDef& Definicao() const = 0;
 
-  /// Virtual operations, in slot order; overrides call the inherited first.
+  /// Virtual operations; overrides call the inherited first.
   virtual QString PegarVerificaSelecao() const;
   virtual int PegarTipoObjeto() const { return 1; }
-  virtual void AntesConfigurar(QObject* form) {}
-  virtual void DepoisConfigurar(QObject* form) {}
-  /// With null, the whole record (after open, scroll, insert and cancel);
-  /// with a field, that field's dependants (after it changes).
-  virtual void ConfigurarCampo(Field* campo) {}
   virtual QString ChavePrimaria() const;
-  /// After the built-in checks, on every path (importing too: a register that
-  /// lifts a rule for an import tests FImportacao itself); refuses with EnField.
-  virtual void ValidarDado() {}
-  /// On the paired lookup, once per row origem's apply wrote: copy for an
-  /// inserted or changed row (origem's cursor stands on it), delete for a
-  /// deleted one; origem.SincroLinha() gives the row. A lookup that keeps the
-  /// defaults is re-read instead, after DepoisSincronizar.
-  virtual void SincroCopiarDados(TnDMClientDataSet& origem);
-  virtual void SincroDeletar(TnDMClientDataSet& origem);
-  /// Switches the form's standard actions on or off; a register overrides it
-  /// to keep actions off that its own rules forbid.
-  virtual void ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado);
-  /// The reports the form's print action offers; the declaration's by default.
-  virtual QStringList PegarRelatorios() const;
   /// Re-reads by the last condition, back on the same key; skipped while
   /// editing or with pending updates.
   void Refresh() override;
   // Opened by the selection and naming one of these parameters: open again
   // with the selection as it now stands (ReconfigurarDM).
   void ReconfigurarSelecao(const QStringList& nomes) override;
-
-  void ChecarConfigurarCampo(Field& campo) { ConfigurarCampo(&campo); }
-  void ChecarConfigurarAutoValor(Field& campo) { ConfigurarAutoValor(&campo); }
 
   // Opening. Abrir filters by the selection names of PegarVerificaSelecao,
   // or opens empty when PerfCadNaoTrazNadaManual is 1 or 2.
@@ -153,109 +140,11 @@ class TnDMClientDataSet : public DataModule {
   const QList<ColumnDef>& Colunas();
   QStringList CamposChave() const;
 
-  bool Importacao() const { return FImportacao; }
-  void SetImportacao(bool v) { FImportacao = v; }
-  // Posts one row read from a file in import mode: a key that exists edits
-  // that row, a new key inserts one; texts as the files carry them (dates
-  // dd/mm/yyyy, decimals with a comma or a point). Answers "" when written,
-  // else the refusal.
-  QString ImportarRegistro(const QList<QPair<QString, QString>>& valores);
-  // While a file imports row after row: the keys the table holds are read
-  // once (a new key opens no statement) and the keys each link finds are
-  // kept for the run. Every check still runs for every row.
-  void SetImportacaoEmLote(bool v);
-  bool ImportacaoEmLote() const { return FLote; }
-  // While a file imports row after row: whether the table may hold `valor` in
-  // the text column `coluna`, for a check that asks the table for a repeat.
-  // The column's values are read once for the run and each row the register
-  // applies adds its own, so that false is certain and true leaves the
-  // question to the table. Outside a run, always true.
-  bool PodeEstarNaTabela(const QString& coluna, const QString& valor);
-
-  // Links: a field whose column names a lookup class holds a key of that
-  // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
-  // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the
-  // post runs it for each link whose key fields changed.
-  void ValidarLigacao(Field& campo);
-  // For a batch about to post many rows: whether the link of `campo` finds
-  // each of `registros` (the values of the record's fields the link takes, by
-  // name), asked in one statement per twenty rows, with the link's filter as
-  // the current record gives it. A row with an empty value, and every row when
-  // the lookup cannot be asked so, is answered empty.
-  QList<std::optional<bool>> ExistemNaLigacao(const QString& campo, const QList<QHash<QString, QVariant>>& registros);
-  // A column of the linked row (the description beside the code); null when
-  // the field is empty or the row is not there.
-  QVariant EdFindValueDataSetLookup(Field& campo, const QString& coluna);
-  // Each link whose lookup's statement, run on the database, does not select
-  // the key and result columns the link meets: one message per link naming
-  // the register, field and columns. Empty when every link holds.
-  QStringList VerificarLigacoes();
-  // The link of a field as pairs of (this register's field, the lookup's
-  // column it meets), the office first when both have one.
-  QList<QPair<QString, QString>> ParesDaLigacao(const QString& campo);
-
-  // The row being synchronised, while the paired lookup's Sincro operations run.
-  const LinhaSincro* SincroLinha() const { return FSincroLinha; }
-
-  // Totals in a panel under the form's grid ("Total Débito"): the form reads
-  // each text again whenever the rows, the record or its state change.
-  struct TotalizadorCadastro {
-    QString caption;
-    std::function<QString()> texto;
-  };
-  void AddTotalizador(TotalizadorCadastro t) { FTotalizadores.push_back(std::move(t)); }
-  const std::vector<TotalizadorCadastro>& Totalizadores() const { return FTotalizadores; }
-
-  // Screen state, headless.
-  ActionState& AcoesForm() { return FAcoesForm; }
-  bool EdEnabledField(const Field& campo) const;
-  void EdEnabledField(Field& campo, bool v);
-  void EdRequiredField(Field& campo, bool v);
-  void EdVisibleField(Field& campo, bool v);
-  void EdReadOnlyFieldControl(Field& campo, bool v);
-  FieldScreen* EdFindFieldControl(const QString& campo);
-  bool GetFormInsercao() const { return nClientDataSet.state() == DataSetState::Insert; }
-  bool HouveAlteracoes() const { return nClientDataSet.active() && nClientDataSet.modified(); }
-  // "Lançado por <nome> em dd/mm/aaaa hh:mm", kept as the status text.
-  QString FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form = nullptr);
-  const QString& TextoStatus() const { return FTextoStatus; }
-
   // The key of a stored row may change: the declaration says.
   bool PodeAlterarChave() const { return Definicao().podeAlterarChave; }
-  // The register has a screen: set when it is configured for a form.
-  bool PodeConfigurarVisual() const { return FPodeConfigurarVisual; }
-  void SetPodeConfigurarVisual(bool v) { FPodeConfigurarVisual = v; }
   // 1 or 2: Abrir opens empty (2 also keeps the form from inserting on its own).
   int PerfCadNaoTrazNadaManual() const { return FPerfCadNaoTrazNadaManual; }
   void SetPerfCadNaoTrazNadaManual(int v) { FPerfCadNaoTrazNadaManual = v; }
-  // The paired lookup: the one set here, else the declaration's.
-  QString CadCons() const { return FCadCons.isEmpty() ? Definicao().cadCons : FCadCons; }
-  void SetCadCons(const QString& v) { FCadCons = v; }
-  bool AutoInsert() const { return FAutoInsert && FPerfCadNaoTrazNadaManual != 2; }
-  void SetAutoInsert(bool v) { FAutoInsert = v; }
-
-  // Applies the change log in transaction 1 and answers the failing rows.
-  int ApplyUpdates(int maxErrors = 0);
-
-  // Prints the rows the dataset shows, in its order, as a table under the
-  // report's name (the first of PegarRelatorios when none is named); gives
-  // the output's path, or empty when nothing was written.
-  QString Imprimir(const QString& relatorio = {});
-
-  void AddInfoDetalhe(const QString& classe, const QString& chaves, const QString& caption = {});
-  const QList<InfoDetalhe>& InfoDetalhes() const { return FDetalhes; }
-  // Creates detail `indice` and binds it to this register as its master.
-  DataModule* CriarDetalhe(int indice, QObject* form = nullptr);
-  // A detail's master, bound by CriarDetalhe; null for a register opened by itself.
-  TnDMClientDataSet* DmMaster() const { return FDmMaster; }
-  // Copies the master's current key into the row being inserted.
-  void PreencherChavesMestre();
-  // The field of this detail that holds the master's key field `chaveDoMestre`:
-  // the same name, unless the detail's table calls it otherwise.
-  virtual QString CampoDaChaveMestre(const QString& chaveDoMestre) const { return chaveDoMestre; }
-
-  // Observers: told after each post and each delete.
-  Signal<TnDMClientDataSet&> Notify;
 
   // Read hook: called for each non-null value the statement reads, after the
   // field cipher, and may rewrite it (a deciphered value is kept whole).
@@ -263,49 +152,20 @@ class TnDMClientDataSet : public DataModule {
   void SetOnLerValor(LerValor f) { FOnLerValor = std::move(f); }
 
  protected:
-  // Hooks only the base calls, in slot order; overrides call the inherited first.
+  // Hooks only the base calls; overrides call the inherited first.
   virtual void ConfigurarTabela(Field* campo) {}
-  /// With null, the record before it posts: user stamps and ORIGEMDADO.
-  virtual void ConfigurarAutoValor(Field* campo);
-  virtual void ConfigurarAutoRequerido(Field* campo) {}
-  /// After the paired lookup's Sincro operations for one apply.
-  virtual void DepoisSincronizar() {}
-  /// True when the register numbered the auto-increment field itself.
-  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
-  /// The answer a register already has for the link of `campo` on the record
-  /// being posted (a batch that asked ExistemNaLigacao for its rows): true
-  /// passes, false refuses with the link's message, empty asks the lookup.
-  virtual std::optional<bool> LigacaoConhecida(const Field& campo) { return std::nullopt; }
-  /// The fields a report prints, in order; empty: every visible one.
-  virtual QStringList PegarCamposRelatorio(const QString& relatorio) const { return {}; }
   /// Conditions on T_T a register adds to every statement it opens (rights,
   /// for instance), each joined to the rest with "and" under one "where";
   /// never values of users.
   virtual QStringList CondicoesDoRegistro() const { return {}; }
 
-  // Dataset and provider handlers; overrides call the inherited first.
-  virtual void nClientDataSetAfterOpen() { ConfigurarCampo(nullptr); }
-  virtual void nClientDataSetNewRecord();
-  virtual void nClientDataSetAfterInsert() { ConfigurarCampo(nullptr); }
-  virtual void nClientDataSetBeforeEdit() {}
-  virtual void nClientDataSetBeforePost();
-  virtual void nClientDataSetAfterPost() { Notify(*this); }
-  virtual void nClientDataSetBeforeCancel() {}
-  virtual void nClientDataSetAfterCancel() { ConfigurarCampo(nullptr); }
-  virtual void nClientDataSetBeforeDelete() {}
-  virtual void nClientDataSetAfterDelete() { Notify(*this); }
-  virtual void nClientDataSetAfterScroll() { ConfigurarCampo(nullptr); }
-  // Before an apply writes its first row.
-  virtual void nClientDataSetBeforeApplyUpdates() {}
-  // After an apply that wrote, once the paired lookups are synchronised.
-  virtual void nClientDataSetAfterApplyUpdates() {}
-  virtual void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {}
-  virtual void nDataSetProviderAfterUpdateRecord(const Delta& delta) {}
-  virtual void nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,
-                                              ReconcileAction& acao) {}
-
   // The fields exist from the first use on: opening, or this.
   void garantirCampos();
+
+  // The interface by role, each in its own header.
+#include <platform/register_formulario.h>
+#include <platform/register_gravacao.h>
+#include <platform/register_ligacoes.h>
 
  private:
   struct Ligacoes;

@@ -17,6 +17,8 @@ QString PreencherEsquerda(const QString& texto, int tamanho, QChar preenchimento
 // Left-aligned in `tamanho`, filled on the right; a longer text is cut to its
 // leftmost characters.
 QString PreencherDireita(const QString& texto, int tamanho, QChar preenchimento = u' ');
+// A number's field: PreencherEsquerda with "0".
+QString ZerosEsquerda(const QString& texto, int tamanho);
 
 // Accents dropped by Unicode decomposition ("Ação" -> "Acao"); "º" -> "o",
 // "ª" -> "a"; other characters are kept.
@@ -25,6 +27,9 @@ QString LimparAcentuacao(const QString& texto);
 // The text's digits 0 to 9 in their order, everything else dropped
 // ("12.345-67" -> "1234567"). Never on a federal id: see InscrFederalCanonica.
 QString SoDigitos(const QString& texto);
+// As SoDigitos, "0" when there is no digit: a bank file's numeric field is
+// never left empty.
+QString SoDigitosOuZero(const QString& texto);
 // Whether the text is not empty and holds the digits 0 to 9 alone.
 bool SoTemDigitos(const QString& texto);
 

@@ -154,6 +154,8 @@ QString PreencherDireita(const QString& texto, int tamanho, QChar preenchimento)
   return texto + QString(tamanho - texto.size(), preenchimento);
 }
 
+QString ZerosEsquerda(const QString& texto, int tamanho) { return PreencherEsquerda(texto, tamanho, u'0'); }
+
 QString LimparAcentuacao(const QString& texto) {
   const QString decomposto = texto.normalized(QString::NormalizationForm_D);
   QString out;
@@ -348,6 +350,11 @@ QString SoDigitos(const QString& texto) {
   for (QChar c : texto)
     if (c >= u'0' && c <= u'9') out += c;
   return out;
+}
+
+QString SoDigitosOuZero(const QString& texto) {
+  const QString d = SoDigitos(texto);
+  return d.isEmpty() ? QStringLiteral("0") : d;
 }
 
 bool SoTemDigitos(const QString& texto) {

@@ -52,9 +52,7 @@ bool SimNoEscritorio(int codigoEscrit, const char* campo) {
 }  // namespace
 
 QString TelefoneNoEsquema(const QString& ddd, const QString& numero) {
-  QString fone = ddd + numero;
-  fone.removeIf([](QChar c) { return !c.isDigit(); });
-  return fone.right(TamanhoTelefone);
+  return Nutil::SoDigitos(ddd + numero).right(TamanhoTelefone);
 }
 
 QString CepNoEsquema(const QString& texto) {

@@ -20,7 +20,6 @@ namespace {
 const QString kNsBetha = QStringLiteral("http://www.betha.com.br/e-nota-contribuinte-ws");
 
 QString NomeDoc(qint64 tipo) { return tipo == 2 ? QStringLiteral("Cnpj") : QStringLiteral("Cpf"); }
-QString Digitos(QString texto) { return texto.remove(QRegularExpression(QStringLiteral("\\D"))); }
 
 class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
@@ -77,10 +76,11 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
     if (retido) servico.AddChild(QStringLiteral("ResponsavelRetencao"), QStringLiteral("1"));
     servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar().remove(u'.'));
     servico.AddChild(QStringLiteral("CodigoCnae"), cnae);
-    servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
-                     cnae.isEmpty()
-                         ? Digitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab").asString())
-                         : cnae);
+    servico.AddChild(
+        QStringLiteral("CodigoTributacaoMunicipio"),
+        cnae.isEmpty()
+            ? Nutil::SoDigitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab").asString())
+            : cnae);
     servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
     const QString municipio = rps::PegarCodigoIbgePrestacaoServico(FCtx);
     servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
@@ -135,7 +135,7 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
     Dataset* itens = FCtx.curSERVICONOTAITEM.get();
     for (itens->first(); !itens->eof(); itens->next()) {
       const QString cnae =
-          Digitos(rps::Campo(itens, FCtx.ixCODIGOCODIGOCNAEITEMNOTA, "ixCODIGOCODIGOCNAEITEMNOTA").asString());
+          Nutil::SoDigitos(rps::Campo(itens, FCtx.ixCODIGOCODIGOCNAEITEMNOTA, "ixCODIGOCODIGOCNAEITEMNOTA").asString());
       if (!cnae.isEmpty()) return cnae;
     }
     return {};

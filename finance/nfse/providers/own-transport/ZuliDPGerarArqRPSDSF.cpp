@@ -147,13 +147,6 @@ struct TZuliDPGerarArqRPSDSF::No {
 
 namespace {
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
 QString Dec2(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
 
 }  // namespace
@@ -194,7 +187,7 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
   No& rpsNo = lote.Add(QStringLiteral("RPS"));
   rpsNo.atributos << QPair{QStringLiteral("Id"), QStringLiteral("rps:%1").arg(FQtdRps)};
   No& assinatura = rpsNo.Add(QStringLiteral("Assinatura"));
-  const QString inscricao = Digitos(texto(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB"));
+  const QString inscricao = Nutil::SoDigitos(texto(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB"));
   rpsNo.Add(QStringLiteral("InscricaoMunicipalPrestador"), inscricao);
   rpsNo.Add(QStringLiteral("RazaoSocialPrestador"), up(texto(FCtx.ixNOMEESTAB, "ixNOMEESTAB")));
   rpsNo.Add(QStringLiteral("TipoRPS"), QStringLiteral("RPS"));
@@ -217,7 +210,7 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
       uf.trimmed() == texto(FCtx.ixSIGLAESTADOESCRIT, "ixSIGLAESTADOESCRIT").trimmed() &&
       munic.trimmed() == texto(FCtx.ixServicoNotaCODIGOMUNICESCRIT, "ixServicoNotaCODIGOMUNICESCRIT").trimmed();
   rpsNo.Add(QStringLiteral("InscricaoMunicipalTomador"),
-            mesmoMunicipio ? Esquerda(Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")), 7, u'0')
+            mesmoMunicipio ? Esquerda(Nutil::SoDigitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")), 7, u'0')
                            : QStringLiteral("0000000"));
   const QString cpfCnpj = Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC"));
   rpsNo.Add(QStringLiteral("CPFCNPJTomador"), cpfCnpj);
@@ -241,8 +234,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
   rpsNo.Add(QStringLiteral("EmailTomador"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
   QString codigoAtividade;
   if (temComplemento) {
-    codigoAtividade =
-        Direita(Digitos(compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString()), 9, u'0');
+    codigoAtividade = Direita(
+        Nutil::SoDigitos(compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString()), 9, u'0');
     rpsNo.Add(QStringLiteral("CodigoAtividade"), codigoAtividade);
   }
   itens.first();

@@ -65,13 +65,6 @@ void Escrever(QXmlStreamWriter& w, const rps::NoGinfes& no, const QString& nsEnv
 
 QString Limpo(QString texto) { return Nutil::LimparString(texto); }
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
 // A zero value the layout still wants, written as the shared XML layer writes "{sub}".
 QString ValorOuZero(const Decimal& v) { return v > Decimal() ? rps::IntFormatFloat(v, 2) : QStringLiteral("0.00"); }
 
@@ -139,14 +132,14 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
     notas.first();
     FCnpjPrestador = Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx));
     const Field& im = rps::Campo(&notas, FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB");
-    if (im.isNull() || Digitos(im.asString()).isEmpty()) {
+    if (im.isNull() || Nutil::SoDigitos(im.asString()).isEmpty()) {
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemInscrMunic"));
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
       progresso.Ocultar();
       LiberarFontes();
       return;
     }
-    FInscrMunicPrestador = Digitos(im.asString());
+    FInscrMunicPrestador = Nutil::SoDigitos(im.asString());
 
     rps::NoGinfes raiz{QStringLiteral("EnviarLoteRpsEnvio"), {}, {}};
     rps::NoGinfes& lote = raiz.Adicionar(QStringLiteral("LoteRps"));

@@ -116,7 +116,7 @@ qint64 TZuliDPGerarArqRPSBauhaus::Cmc() {
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSBauhausSemCmc"), true);
     return 0;
   }
-  const QString digitos = Digitos(f.asString());
+  const QString digitos = Nutil::SoDigitos(f.asString());
   bool ok = false;
   const qint64 cmc = digitos.toLongLong(&ok);
   if (!ok) {

@@ -42,7 +42,7 @@ const QList<CampoFixo> kRps = {
 };
 // clang-format on
 
-QString Centavos(const Decimal& v) { return Digitos(rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2)); }
+QString Centavos(const Decimal& v) { return Nutil::SoDigitos(rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2)); }
 
 class TZuliDPGerarArqRPSGeisWeb : public TZuliDPGerarArqRPSTxt {
   Q_OBJECT

@@ -146,7 +146,7 @@ QString TZuliDPGerarArqRPSSC0037::CodigoMunicipal() {
         Vdconsts::text("ZuliSSC0037SemCodigo", item(FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").asString()),
         true);
   }
-  return Digitos(rps::FormatarCodigoMunicipal(codigo.trimmed()));
+  return Nutil::SoDigitos(rps::FormatarCodigoMunicipal(codigo.trimmed()));
 }
 
 void TZuliDPGerarArqRPSSC0037::GerarRPS() {
@@ -222,12 +222,12 @@ void TZuliDPGerarArqRPSSC0037::GerarRPS() {
        texto(FCtx.ixTIPOINSCR, "ixTIPOINSCR").trimmed() == QLatin1String("2") ? QStringLiteral("2")
                                                                               : QStringLiteral("1"),
        // 13-25: the client
-       documento, Digitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
-       Digitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")), texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"),
-       texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"), texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"),
-       texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"), texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"),
-       texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"), texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"),
-       texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
+       documento, Nutil::SoDigitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")),
+       Nutil::SoDigitos(texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")),
+       texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"), texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE"),
+       texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"), texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"),
+       texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"), texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE"),
+       texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC"), texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO"),
        Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")),
        texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"),
        // 26-31: the withholdings and the description

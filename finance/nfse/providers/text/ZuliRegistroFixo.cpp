@@ -15,13 +15,6 @@ QString ValorImplicito(const Decimal& valor, int casas) {
   return r;
 }
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (const QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
 QString DataAmd(const QDate& data) { return data.toString(QStringLiteral("yyyyMMdd")); }
 
 QString TextoCortado(const QString& texto, int largura) {

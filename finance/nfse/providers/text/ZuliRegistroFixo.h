@@ -16,8 +16,6 @@ using platform::registro::TamanhoRegistro;
 
 // The value rounded to `casas` decimals, in digits with the decimals implied.
 QString ValorImplicito(const platform::Decimal& valor, int casas);
-// The digits of the text alone.
-QString Digitos(const QString& texto);
 // A date as "yyyyMMdd".
 QString DataAmd(const QDate& data);
 // The first `largura` characters, line breaks as blanks, trimmed.

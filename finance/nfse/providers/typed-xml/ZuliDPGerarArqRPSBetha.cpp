@@ -131,10 +131,7 @@ QString TZuliDPGerarArqRPSBetha::FormatarInscricaoMunicipal(const QString& inscr
       if (c.isDigit() || c == u'-') r += c;
     return r;
   }
-  QString r;
-  for (QChar c : inscricao)
-    if (c.isDigit()) r += c;
-  return r;
+  return Nutil::SoDigitos(inscricao);
 }
 
 QString TZuliDPGerarArqRPSBetha::PegarPrimeiroEmailTomador() const {

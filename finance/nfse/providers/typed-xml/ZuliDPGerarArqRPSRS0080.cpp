@@ -35,13 +35,6 @@ class TZuliDPGerarArqRPSRS0080 : public TZuliGerarArqLoteProprio {
   bool FSemPontos;
 };
 
-QString Digitos(const QString& texto) {
-  QString r;
-  for (QChar c : texto)
-    if (c.isDigit()) r += c;
-  return r;
-}
-
 QString TZuliDPGerarArqRPSRS0080::MontarDiscriminacao(Decimal& descontos, Decimal& ressarcimentos) {
   descontos = ressarcimentos = Decimal();
   return DescricaoDoLote(
@@ -80,7 +73,7 @@ void TZuliDPGerarArqRPSRS0080::Executar() {
     zuli::nfse::proprios::ValoresRps v;
     v.idLote = QStringLiteral("1");
     v.idRps = QStringLiteral("%1");
-    v.inscrPrestador = Digitos(RPSF(ixINSCRMUNICESTAB).asString());
+    v.inscrPrestador = Nutil::SoDigitos(RPSF(ixINSCRMUNICESTAB).asString());
     v.inscrTomador = RPSF(ixINSCRMUNIC).asString();
     v.itemListaServico = FormatarCodigoServico(s.servico);
     if (s.aliquota > Decimal()) v.aliquota = zuli::nfse::provedores::AliquotaFracao(s.aliquota, 4);

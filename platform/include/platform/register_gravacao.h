@@ -1,0 +1,67 @@
+// TnDMClientDataSet, its writing: the checks and values a row gets before it
+// posts, the dataset's and the provider's events, the apply of the change log
+// and the import of rows from a file. Part of the class's body, included by
+// register.h inside it: not a header of its own.
+// Indented as the class body it stands in.
+// clang-format off
+ public:
+  /// After the built-in checks, on every path (importing too: a register that
+  /// lifts a rule for an import tests FImportacao itself); refuses with EnField.
+  virtual void ValidarDado() {}
+
+  void ChecarConfigurarAutoValor(Field& campo) { ConfigurarAutoValor(&campo); }
+
+  // Applies the change log in transaction 1 and answers the failing rows.
+  int ApplyUpdates(int maxErrors = 0);
+
+  // Observers: told after each post and each delete.
+  Signal<TnDMClientDataSet&> Notify;
+
+  bool Importacao() const { return FImportacao; }
+  void SetImportacao(bool v) { FImportacao = v; }
+  // Posts one row read from a file in import mode: a key that exists edits
+  // that row, a new key inserts one; texts as the files carry them (dates
+  // dd/mm/yyyy, decimals with a comma or a point). Answers "" when written,
+  // else the refusal.
+  QString ImportarRegistro(const QList<QPair<QString, QString>>& valores);
+  // While a file imports row after row: the keys the table holds are read
+  // once (a new key opens no statement) and the keys each link finds are
+  // kept for the run. Every check still runs for every row.
+  void SetImportacaoEmLote(bool v);
+  bool ImportacaoEmLote() const { return FLote; }
+  // While a file imports row after row: whether the table may hold `valor` in
+  // the text column `coluna`, for a check that asks the table for a repeat.
+  // The column's values are read once for the run and each row the register
+  // applies adds its own, so that false is certain and true leaves the
+  // question to the table. Outside a run, always true.
+  bool PodeEstarNaTabela(const QString& coluna, const QString& valor);
+
+ protected:
+  // Hooks only the base calls; overrides call the inherited first.
+  /// With null, the record before it posts: user stamps and ORIGEMDADO.
+  virtual void ConfigurarAutoValor(Field* campo);
+  virtual void ConfigurarAutoRequerido(Field* campo) {}
+  /// True when the register numbered the auto-increment field itself.
+  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
+
+  // Dataset and provider handlers; overrides call the inherited first.
+  virtual void nClientDataSetAfterOpen() { ConfigurarCampo(nullptr); }
+  virtual void nClientDataSetNewRecord();
+  virtual void nClientDataSetAfterInsert() { ConfigurarCampo(nullptr); }
+  virtual void nClientDataSetBeforeEdit() {}
+  virtual void nClientDataSetBeforePost();
+  virtual void nClientDataSetAfterPost() { Notify(*this); }
+  virtual void nClientDataSetBeforeCancel() {}
+  virtual void nClientDataSetAfterCancel() { ConfigurarCampo(nullptr); }
+  virtual void nClientDataSetBeforeDelete() {}
+  virtual void nClientDataSetAfterDelete() { Notify(*this); }
+  virtual void nClientDataSetAfterScroll() { ConfigurarCampo(nullptr); }
+  // Before an apply writes its first row.
+  virtual void nClientDataSetBeforeApplyUpdates() {}
+  // After an apply that wrote, once the paired lookups are synchronised.
+  virtual void nClientDataSetAfterApplyUpdates() {}
+  virtual void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {}
+  virtual void nDataSetProviderAfterUpdateRecord(const Delta& delta) {}
+  virtual void nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,
+                                              ReconcileAction& acao) {}
+// clang-format on
