@@ -744,6 +744,9 @@ void TZuliDMContaRecebida::nClientDataSetAfterApplyUpdates() {
 void TZuliDMContaRecebida::CriarTransacao(const Delta& delta) {
   if (!FIntegracaoKuxRecebCR) FIntegracaoKuxRecebCR = std::make_unique<kux::TZuliIntegracaoKuxRecebCR>();
   kux::TZuliIntegracaoKuxRecebCR& i = *FIntegracaoKuxRecebCR;
+  // Saved in the row's hook: whatever fails there undoes the row's level (or
+  // the apply's, or its caller's), the settlement's writes with it.
+  i.NivelDoChamador = true;
   const auto v = [&delta](const char* c) { return delta.PegarValorDelta(QLatin1String(c)); };
   i.CodigoEscrit = v("CODIGOESCRIT").toInt();
   i.NumeroDctoCR = v("NUMERODCTOCR").toString();

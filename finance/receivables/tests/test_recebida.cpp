@@ -10,6 +10,7 @@
 #include <platform/session.h>
 
 #include <QMap>
+#include <QScopeGuard>
 #include <functional>
 
 #include "ZuliDMContaRecebida.h"
@@ -743,6 +744,51 @@ TEST_F(Recebimentos, AnIntegratedReceiptChangesOnlyThroughItsTransaction) {
   dm.nClientDataSet.post();
   EXPECT_EQ(dm.ApplyUpdates(0), 0);
   EXPECT_EQ(Transacoes(doc), 1);
+}
+
+// As a bank return saves them, one after another in the run's transaction: a
+// settlement refused after its cash lines and their balances were written
+// takes back its receipt and all of them, and nothing of the receipts around it.
+TEST_F(Recebimentos, ASettlementRefusedMidwayUndoesOnlyItsOwnReceipt) {
+  const QString a = Receber("100.00"), b = Receber("100.00"), c = Receber("100.00");
+  FConexao->ExecuteDefinition("CREATE EXCEPTION EFALHALIGACAO 'falha na ligação'");
+  FConexao->ExecuteDefinition(QString("CREATE TRIGGER TFALHALIGACAO FOR KUXACERTOCXFINCR BEFORE INSERT AS BEGIN"
+                                      " IF (NEW.NUMERODCTOCR = '%1') THEN EXCEPTION EFALHALIGACAO; END")
+                                  .arg(b));
+  const auto soltar = qScopeGuard([this] {
+    while (FConexao->InTransaction()) FConexao->RollBack();
+    FConexao->ExecuteDefinition("DROP TRIGGER TFALHALIGACAO");
+    FConexao->ExecuteDefinition("DROP EXCEPTION EFALHALIGACAO");
+  });
+  const int acertos = Ler("select count(*) from KUXACERTO where CODIGOESCRIT = 1").toInt();
+  const int caixas = Ler("select count(*) from KUXCAIXA where CODIGOESCRIT = 1").toInt();
+  {
+    TransactionGuard execucao(*FConexao);
+    TZuliDMContaRecebidaTransacao dm;
+    dm.IniciarRecebimentos();
+    EXPECT_EQ(Receber(dm, a, "40.00"), 0);
+    EXPECT_EQ(Receber(dm, b, "50.00"), 1);
+    EXPECT_TRUE(dm.ErrosInserirRecebimento().join(" ").contains("falha na ligação"))
+        << dm.ErrosInserirRecebimento().join("; ").toStdString();
+    dm.nClientDataSet.cancelUpdates();  // the return drops a refused row before the next
+    EXPECT_EQ(Receber(dm, c, "60.00"), 0) << dm.ErrosInserirRecebimento().join("; ").toStdString();
+    execucao.commit();
+  }
+  for (const auto& [doc, status, recebidas] : {std::tuple{a, 2, 1}, std::tuple{b, 1, 0}, std::tuple{c, 2, 1}}) {
+    SCOPED_TRACE(doc.toStdString());
+    EXPECT_EQ(Status(doc), status);
+    EXPECT_EQ(Transacoes(doc), recebidas);
+    EXPECT_EQ(Ler("select count(*) from CONTARECEBIDA where CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {doc}).toInt(),
+              recebidas);
+  }
+  // Two transactions of two lines each; C's code is the one B drew and gave back.
+  EXPECT_EQ(Ler("select count(*) from KUXACERTO where CODIGOESCRIT = 1").toInt(), acertos + 2);
+  EXPECT_EQ(Ler("select count(*) from KUXCAIXA where CODIGOESCRIT = 1").toInt(), caixas + 4);
+  EXPECT_EQ(kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(1, c, 1),
+            kux::TZuliIntegracaoKuxUtil::CodigoAcertoRecebimento(1, a, 1) + 1);
+  EXPECT_EQ(Liquidacao(c, 1), (QMap<int, Decimal>{{10, D("-60.00")}, {3, D("60.00")}}));
+  const auto [saldo, lancamentos] = SaldoBanco();
+  EXPECT_EQ(saldo, lancamentos);
 }
 
 TEST_F(Recebimentos, BankFeeAndDiscountAloneSettleBalanced) {

@@ -98,12 +98,15 @@ int TZuliIntegracaoKuxRecebCR::SalvarTransacao() {
     c.SetValorConta(l.valor);
     c.HistoricoCaixa = historico;
   }
-  TransactionGuard nivel(FConexao);
+  const bool proprio = !NivelDoChamador || !FConexao.InTransaction();
+  std::optional<TransactionGuard> nivel;
+  if (proprio) nivel.emplace(FConexao);
+  t.NivelDoChamador = !proprio;
   if (!t.Salvar()) throw Error(juntarErros(t.Mensagens()));
   FConexao.ExecuteDirect(QStringLiteral("insert into KUXACERTOCXFINCR (CODIGOESCRIT, CODIGOACERTO, NUMERODCTOCR, SEQCR)"
                                         " values (?, ?, ?, ?)"),
                          {r.escrit, t.CodigoTransacao, r.documento, r.seq});
-  nivel.commit();
+  if (nivel) nivel->commit();
   return t.CodigoTransacao;
 }
 

@@ -1052,36 +1052,37 @@ bool TTransacao::Salvar() {
   QList<int> codigos;
   bool validada = false, divide = false;
   try {
-    RetryPolicy politica(FConexao);
-    politica.Executar(
-        [&] {
-          // The checks read in the saving transaction: one of their own would
-          // cost another flush of the database header. A repeat after a
-          // conflict writes what the first attempt checked.
-          if (!validada) {
-            try {
-              ConfiguracaoDaValidacao leitura{.transacao = this};
-              ConfiguracaoDaValidacao* anterior = std::exchange(gValidacao, &leitura);
-              const auto restaurar = qScopeGuard([anterior] { gValidacao = anterior; });
-              ValidarTransacao();
-              if (FMensagens.isEmpty()) AplicarHistoricosPadrao();
-            } catch (...) {
-              throw FalhaNaValidacao{std::current_exception()};
-            }
-            if (!FMensagens.isEmpty()) throw SalvarRecusado{};
-            validada = true;
-            divide = DividePorTitulo();
-          }
-          if (divide) {
-            gravarPorTitulo(chaves, codigos);
-            return;
-          }
-          novos.clear();
-          novosCheques.clear();
-          codigo = CodigoTransacao;
-          gravar(chaves, novos, novosCheques, codigo, carimbo);
-        },
-        [&] { chaves.Esquecer(); });
+    const std::function<void()> corpo = [&] {
+      // The checks read in the saving transaction: one of their own would
+      // cost another flush of the database header. A repeat after a
+      // conflict writes what the first attempt checked.
+      if (!validada) {
+        try {
+          ConfiguracaoDaValidacao leitura{.transacao = this};
+          ConfiguracaoDaValidacao* anterior = std::exchange(gValidacao, &leitura);
+          const auto restaurar = qScopeGuard([anterior] { gValidacao = anterior; });
+          ValidarTransacao();
+          if (FMensagens.isEmpty()) AplicarHistoricosPadrao();
+        } catch (...) {
+          throw FalhaNaValidacao{std::current_exception()};
+        }
+        if (!FMensagens.isEmpty()) throw SalvarRecusado{};
+        validada = true;
+        divide = DividePorTitulo();
+      }
+      if (divide) {
+        gravarPorTitulo(chaves, codigos);
+        return;
+      }
+      novos.clear();
+      novosCheques.clear();
+      codigo = CodigoTransacao;
+      gravar(chaves, novos, novosCheques, codigo, carimbo);
+    };
+    if (NivelDoChamador && FConexao.InTransaction())
+      corpo();
+    else
+      RetryPolicy(FConexao).Executar(corpo, [&] { chaves.Esquecer(); });
   } catch (const SalvarRecusado&) {
     return false;
   } catch (const FalhaNaValidacao& f) {

@@ -40,6 +40,9 @@ class TZuliIntegracaoKuxRecebCR {
   // transaction 1 and answers the transaction's code; raises with the
   // reason (an unbalanced or incomplete settlement, a missing account).
   int SalvarTransacao();
+  // Set by a caller whose level is undone whenever SalvarTransacao raises (a
+  // register's row): the settlement writes in that level, opening none.
+  bool NivelDoChamador = false;
 
  private:
   struct Recebimento {

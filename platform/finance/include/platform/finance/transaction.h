@@ -77,6 +77,10 @@ class TTransacao {
   // Never raise for a refusal or a database failure: false, and the reason
   // among the messages.
   bool Salvar();
+  // Set by a caller inside transaction 1 that undoes its own level whenever
+  // Salvar answers false or raises: the save then writes in that level, with
+  // no savepoint of its own.
+  bool NivelDoChamador = false;
   bool Deletar();
   const TListaMensagens& Mensagens() const { return FMensagens; }
 
