@@ -10,6 +10,8 @@
 #include <platform/msgtree.h>
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -98,6 +100,8 @@ class ContextoFaturamento {
   // Read with the office's configuration.
   int sistemaNFSe = 0, detalhaServicos = 0;
   bool retencoesFin = false;
+  // The pairs of matrizFilial by ClienteOrigem, read once with them.
+  QHash<int, QList<int>> paresMesmaEmpresa;
   QDate periodoFatInicial, periodoFatFinal;
 
   // Counters. Numbers and sequences in 64 bits: each is checked against its column before it is used.

@@ -3,6 +3,7 @@
 #include "ZuliConjuntosFaturamento.h"
 #include "ZuliContextoFaturamento.h"
 #include "ZuliGerarNotaFiscalUtil.h"
+#include "ZuliAcumularBases.h"
 
 #include <platform/db.h>
 #include <platform/error.h>
@@ -122,6 +123,7 @@ void CarregarClientes(ContextoFaturamento& ctx) {
       }
     }
   }
+  ctx.paresMesmaEmpresa = zuli::impostos::IndexarMesmaEmpresa(ctx.ds.matrizFilial);
   fontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
 }
 

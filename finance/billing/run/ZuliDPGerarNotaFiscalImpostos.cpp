@@ -97,6 +97,7 @@ void CalcularValoresImpostos(ContextoFaturamento& ctx) {
   const bool filtrar = TabelaExiste(nDMConexao(), QStringLiteral("CONTARECEBER"));
   const QSet<int> clientesComNotas =
       filtrar ? imp::ClientesComNotasGravadas(nDMConexao(), p.codigoEscrit, de, ate) : QSet<int>{};
+  imp::NotasDoLote notasDoLote(notas);
   for (notas.first(); !notas.eof(); notas.next()) {
     progresso.IncProgressoParcial();
     const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
@@ -108,6 +109,8 @@ void CalcularValoresImpostos(ContextoFaturamento& ctx) {
         nDMConexao(),  p.codigoEscrit,  p.dataEmissao,       ctx.sistemaNFSe,
         notas,         ds.baseIrrf,     ds.basePcc,          ds.baseIrrfInf,
         ds.basePccInf, ds.matrizFilial, ctx.contadorDetalhe, filtrar ? &clientesComNotas : nullptr};
+    acumulacao.notasDoLote = &notasDoLote;
+    acumulacao.mesmaEmpresa = &ctx.paresMesmaEmpresa;
     if (ctx.somaEntreLotes) {
       // The invoices of the earlier batches are the run's, written already.
       acumulacao.calculadasAntes = &ctx.calculadasLotes;
@@ -126,6 +129,7 @@ void CalcularValoresImpostos(ContextoFaturamento& ctx) {
 
     imp::DatasetsImpostos impostos{notas, ds.excecaoIrrf, ds.excecaoInss, ds.excecaoIss, ds.baseIrrf, ds.basePcc};
     imp::GravarImpostosNota(impostos, conf, ctx.ClienteEEscritorioEmSC137(), vencimento);
+    notasDoLote.Atualizar(notas);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <limits>
+#include <optional>
 
 #include <platform/error.h>
 #include <platform/nfse_sistema.h>
@@ -75,6 +76,21 @@ QList<NotaAnterior> LerNotas(QSqlQuery q) {
   while (q.next()) notas << NotaAnterior{q.value(0).toString().trimmed(), q.value(1).toInt()};
   return notas;
 }
+
+const char* const CamposCalculados[] = {"BASEIRRF",   "VALORIRRF", "BASECSLL", "BASEPIS",
+                                        "BASECOFINS", "VALORCSLL", "VALORPIS", "VALORCOFINS"};
+
+// The current row's keys and the columns a same-company sum reads.
+NotaCalculada LerCalculada(const Dataset& d) {
+  NotaCalculada n{static_cast<int>(d.field(QStringLiteral("CODIGOCLIENTE")).asInteger()),
+                  d.field(QStringLiteral("SERIENS")).asString(),
+                  static_cast<int>(d.field(QStringLiteral("NUMERONS")).asInteger()),
+                  {}};
+  for (const char* c : CamposCalculados) n.valores.insert(QString::fromLatin1(c), d.field(c).value());
+  return n;
+}
+
+bool Calculada(const Dataset& d) { return d.field(QStringLiteral("CALCULOUIMP")).asInteger() == 1; }
 
 void AdicionarDetalhe(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, const QString& serieDet, int numeroDet) {
   // The id column is a 32-bit integer: a counter past it is refused, never wrapped.
@@ -157,38 +173,27 @@ QList<NotaAnterior> NotasPccGravadas(ContextoAcumulacao& ctx, int modo, int clie
 }
 
 // The client's invoices already computed in this run: those its earlier
-// batches carried over, then the batch's own (a cursor of our own: the
-// current header stays where it is). `somar` reads a header column by name.
+// batches carried over, then the batch's own in the dataset's order (read
+// here when the run gave no index of them). `somar` reads a header column by
+// name.
 template <class Somar>
 void GatherCalculadas(ContextoAcumulacao& ctx, Dataset& inf, int tipoImposto, int cliente, Somar somar) {
+  const auto gather = [&](const NotaCalculada& n) {
+    somar([&n](const QString& campo) { return n.valores.value(campo); });
+    AdicionarDetalhe(ctx, inf, tipoImposto, n.serie, n.numero);
+  };
   if (ctx.calculadasAntes)
-    for (const NotaCalculada& n : *ctx.calculadasAntes) {
-      if (n.cliente != cliente) continue;
-      somar([&n](const QString& campo) { return n.valores.value(campo); });
-      AdicionarDetalhe(ctx, inf, tipoImposto, n.serie, n.numero);
-    }
-  auto cursor = ctx.servicoNota.cloneCursor();
-  cursor->setFiltered(false);
-  for (cursor->first(); !cursor->eof(); cursor->next()) {
-    if (cursor->field(QStringLiteral("CODIGOCLIENTE")).asInteger() != cliente) continue;
-    if (cursor->field(QStringLiteral("CALCULOUIMP")).asInteger() != 1) continue;
-    somar([&cursor](const QString& campo) { return cursor->field(campo).value(); });
-    AdicionarDetalhe(ctx, inf, tipoImposto, cursor->field(QStringLiteral("SERIENS")).asString(),
-                     static_cast<int>(cursor->field(QStringLiteral("NUMERONS")).asInteger()));
-  }
+    for (const NotaCalculada& n : *ctx.calculadasAntes)
+      if (n.cliente == cliente) gather(n);
+  std::optional<NotasDoLote> lidas;
+  const NotasDoLote& lote = ctx.notasDoLote ? *ctx.notasDoLote : lidas.emplace(ctx.servicoNota);
+  if (const std::vector<NotasDoLote::Nota>* notas = lote.DoCliente(cliente))
+    for (const NotasDoLote::Nota& n : *notas)
+      if (n.calculada) gather(n.valores);
 }
 
-const char* const CamposCalculados[] = {"BASEIRRF",   "VALORIRRF", "BASECSLL", "BASEPIS",
-                                        "BASECOFINS", "VALORCSLL", "VALORPIS", "VALORCOFINS"};
-
 QList<int> ClientesMesmaEmpresa(const ContextoAcumulacao& ctx, int cliente) {
-  QList<int> clientes;
-  auto cursor = ctx.matrizFilial.cloneCursor();
-  for (cursor->first(); !cursor->eof(); cursor->next()) {
-    const faturamento::MatrizFilial& par = cursor->Map<faturamento::MatrizFilial>();
-    if (par.clienteOrigem == cliente && par.clienteOutro != cliente) clientes << par.clienteOutro;
-  }
-  return clientes;
+  return ctx.mesmaEmpresa ? ctx.mesmaEmpresa->value(cliente) : IndexarMesmaEmpresa(ctx.matrizFilial).value(cliente);
 }
 
 bool SomaNotasDoProprioCliente(int sistemaNfse) {
@@ -269,14 +274,45 @@ void GuardarCalculadas(Dataset& servicoNota, const QSet<int>& clientes, std::vec
   cursor->setFiltered(false);
   for (cursor->first(); !cursor->eof(); cursor->next()) {
     const int cliente = static_cast<int>(cursor->field(QStringLiteral("CODIGOCLIENTE")).asInteger());
-    if (!clientes.contains(cliente) || cursor->field(QStringLiteral("CALCULOUIMP")).asInteger() != 1) continue;
-    NotaCalculada n{cliente,
-                    cursor->field(QStringLiteral("SERIENS")).asString(),
-                    static_cast<int>(cursor->field(QStringLiteral("NUMERONS")).asInteger()),
-                    {}};
-    for (const char* c : CamposCalculados) n.valores.insert(QString::fromLatin1(c), cursor->field(c).value());
-    guardadas.push_back(std::move(n));
+    if (!clientes.contains(cliente) || !Calculada(*cursor)) continue;
+    guardadas.push_back(LerCalculada(*cursor));
   }
+}
+
+NotasDoLote::NotasDoLote(Dataset& servicoNota) {
+  auto cursor = servicoNota.cloneCursor();
+  cursor->setFiltered(false);
+  for (cursor->first(); !cursor->eof(); cursor->next()) {
+    NotaCalculada n = LerCalculada(*cursor);
+    std::vector<Nota>& doCliente = FPorCliente[n.cliente];
+    FLugar.insert(cursor->bookmark(), {n.cliente, doCliente.size()});
+    doCliente.push_back({Calculada(*cursor), std::move(n)});
+  }
+}
+
+void NotasDoLote::Atualizar(const Dataset& servicoNota) {
+  const auto lugar = FLugar.constFind(servicoNota.bookmark());
+  if (lugar == FLugar.constEnd())
+    throw platform::Error(QStringLiteral("A nota %1 não estava entre as do lote.")
+                              .arg(servicoNota.field(QStringLiteral("NUMERONS")).asInteger()));
+  Nota& n = FPorCliente[lugar->first][lugar->second];
+  n.calculada = Calculada(servicoNota);
+  n.valores = LerCalculada(servicoNota);
+}
+
+const std::vector<NotasDoLote::Nota>* NotasDoLote::DoCliente(int cliente) const {
+  const auto it = FPorCliente.constFind(cliente);
+  return it == FPorCliente.constEnd() ? nullptr : &*it;
+}
+
+QHash<int, QList<int>> IndexarMesmaEmpresa(Dataset& matrizFilial) {
+  QHash<int, QList<int>> outros;
+  auto cursor = matrizFilial.cloneCursor();
+  for (cursor->first(); !cursor->eof(); cursor->next()) {
+    const faturamento::MatrizFilial& par = cursor->Map<faturamento::MatrizFilial>();
+    if (par.clienteOutro != par.clienteOrigem) outros[par.clienteOrigem] << par.clienteOutro;
+  }
+  return outros;
 }
 
 qint64 PrimeiroIdDetalhe(platform::TnDMConexao& conexao) {

@@ -25,6 +25,33 @@ struct NotaCalculada {
   QHash<QString, QVariant> valores;
 };
 
+// The batch's invoices by client in the dataset's own order, with the values
+// a same-company sum reads of those whose taxes are computed: one read of the
+// dataset in place of a scan of every row at each invoice. Rows keep their
+// place: the batch adds and removes none while its taxes are computed; the
+// one whose taxes are written is taken again with Atualizar.
+class NotasDoLote {
+ public:
+  explicit NotasDoLote(platform::Dataset& servicoNota);
+  // The current row of `servicoNota` again: its flag, keys and values.
+  void Atualizar(const platform::Dataset& servicoNota);
+
+  struct Nota {
+    bool calculada = false;  // CALCULOUIMP 1
+    NotaCalculada valores;
+  };
+  // In the dataset's order; null when the client has none.
+  const std::vector<Nota>* DoCliente(int cliente) const;
+
+ private:
+  QHash<int, std::vector<Nota>> FPorCliente;
+  QHash<platform::Bookmark, std::pair<int, size_t>> FLugar;  // client and position
+};
+
+// The clients of the same company of each client (ClienteOrigem), in the
+// order of the pairs.
+QHash<int, QList<int>> IndexarMesmaEmpresa(platform::Dataset& matrizFilial);
+
 // The run's datasets and values the accumulations read and fill. The current
 // row of `servicoNota` is the invoice being computed; it stays current.
 struct ContextoAcumulacao {
@@ -47,6 +74,10 @@ struct ContextoAcumulacao {
   const std::vector<NotaCalculada>* calculadasAntes = nullptr;
   QString serieDoRun;
   qint64 numerosDoRunDe = 0, numerosDoRunAte = -1;
+  // The batch's invoices and the pairs read once; null: servicoNota and
+  // matrizFilial are scanned at each call.
+  const NotasDoLote* notasDoLote = nullptr;
+  const QHash<int, QList<int>>* mesmaEmpresa = nullptr;
 };
 
 // Keeps the batch's computed invoices of `clientes` for the batches after it.

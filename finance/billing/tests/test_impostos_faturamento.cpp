@@ -5,6 +5,8 @@
 
 #include <platform/messages.h>
 
+#include <QScopeGuard>
+
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
 
@@ -36,6 +38,18 @@ class ImpostosFaturamento : public zuli::test::Faturamento {
   using Parametros = std::initializer_list<std::pair<const char*, const char*>>;
   QString calcular(const char* total, int sistema = 0, bool* abortou = nullptr, const char* segundo = nullptr,
                    Parametros parametros = {}, const QDate& emissao = QDate(2024, 3, 15)) {
+    QList<Item> itens{{901, total, "0101"}};
+    if (segundo) itens << Item{901, segundo, "0202"};
+    return calcular(itens, sistema, abortou, parametros, emissao);
+  }
+  // The same of each invoice of the items given, in their order.
+  struct Item {
+    int cliente;
+    const char* total;
+    const char* codigoMunicipal;
+  };
+  QString calcular(const QList<Item>& itens, int sistema, bool* abortou = nullptr, Parametros parametros = {},
+                   const QDate& emissao = QDate(2024, 3, 15)) {
     zuli::test::Execucao::Alteracoes alteracoes{{"pDesconsidDataVcto", "0"},
                                                 {"pDataEmissao", emissao.toString("dd/MM/yyyy")}};
     for (const auto& [alias, valor] : parametros) alteracoes.emplace_back(alias, valor);
@@ -51,17 +65,14 @@ class ImpostosFaturamento : public zuli::test::Faturamento {
     EXPECT_TRUE(CarregarConfiguracao(s.ctx()));
     s->sistemaNFSe = sistema;
     CriarDataSetsTemporarios(s.ctx());
-    zuli::faturamento::ItemNota item;
-    item.codigoEscrit = 1;
-    item.serie = "A";
-    item.cliente = 901;
-    item.servico = 91;
-    item.total = item.unitario = Decimal::fromString(total);
-    item.codigoMunicipal = "0101";
-    s.ds().servicoNotaItem.Acrescentar(item);
-    if (segundo) {
-      item.total = item.unitario = Decimal::fromString(segundo);
-      item.codigoMunicipal = "0202";
+    for (const Item& i : itens) {
+      zuli::faturamento::ItemNota item;
+      item.codigoEscrit = 1;
+      item.serie = "A";
+      item.cliente = i.cliente;
+      item.servico = 91;
+      item.total = item.unitario = Decimal::fromString(i.total);
+      item.codigoMunicipal = i.codigoMunicipal;
       s.ds().servicoNotaItem.Acrescentar(item);
     }
     try {
@@ -73,6 +84,7 @@ class ImpostosFaturamento : public zuli::test::Faturamento {
     }
     FComplementos = s.ds().servicoNotaComplem.recordCount();
     FDetalhesIrrf = s.ds().baseIrrfInf.recordCount();
+    FDetalhesIrrfNotas = zuli::test::Pares(&s.ds().baseIrrfInf, "NumeroNS", "NumeroNSDet");
     Dataset& n = s.ds().servicoNota;
     QStringList notas;
     for (n.first(); !n.eof(); n.next()) {
@@ -102,6 +114,7 @@ class ImpostosFaturamento : public zuli::test::Faturamento {
         {numero});
   }
   int FComplementos = -1, FDetalhesIrrf = -1;
+  QStringList FDetalhesIrrfNotas;  // "invoice/earlier invoice" of each IRRF detail row
 };
 
 TEST_F(ImpostosFaturamento, ValuesUnderTheirMinimumsAndTheNet) {
@@ -187,6 +200,30 @@ TEST_F(ImpostosFaturamento, EarlierInvoicesOfTheClientAndDateAddTheirIrrfBase) {
             "500,00/0,00/25,00/0,00/25/03/2024; 485,00/15,00/25,00/0,00/25/03/2024");
   // System 7 does not gather the run's own invoices (nor cut them).
   EXPECT_EQ(calcular("500", 7, nullptr, "500"), "985,00/15,00/50,00/0,00/25/03/2024");
+}
+
+// Two clients of one company, two invoices each (cut by municipal code): an
+// invoice sums the company's invoices computed before it in the run, with
+// what they withheld, never those still to come.
+TEST_F(ImpostosFaturamento, InvoicesOfOneCompanySumThoseComputedBeforeThem) {
+  const QVariant retencoes = nDMSQLDataSet().PegarValorCampo("OPCAOSISTEMA", "RETENCOESFIN", {});
+  FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = 2");
+  FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '99.901.000/0002-00' where CODIGOCLIENTE = 902");
+  const auto restaurar = qScopeGuard([&] {
+    FConexao->ExecuteDirect("update OPCAOSISTEMA set RETENCOESFIN = ?", {retencoes});
+    FConexao->ExecuteDirect("update CLIENTE set INSCRFEDERAL = '99.902.000/0001-00' where CODIGOCLIENTE = 902");
+  });
+  // 100 (901): 500 x 1,5 % = 7,50, below 10,00; 902's are not computed yet.
+  // 101 (901): (500 + 500) x 1,5 % = 15,00.
+  // 102 (902): (300 + 1 000) x 1,5 % - 15,00 = 4,50, withheld before: no minimum.
+  // 103 (902): (200 + 1 300) x 1,5 % - 19,50 = 3,00.
+  EXPECT_EQ(calcular({{901, "500", "0101"}, {901, "500", "0202"}, {902, "300", "0101"}, {902, "200", "0202"}}, 3)
+                .toStdString(),
+            "500,00/0,00/25,00/0,00/25/03/2024; 485,00/15,00/25,00/0,00/25/03/2024; "
+            "295,50/4,50/15,00/0,00/25/03/2024; 197,00/3,00/10,00/0,00/25/03/2024");
+  // The company's other client first, then the client's own, in the order they were made; the invoice itself last.
+  EXPECT_EQ(FDetalhesIrrfNotas.join(' ').toStdString(),
+            "100/100 101/100 101/101 102/100 102/101 102/102 103/100 103/101 103/102 103/103");
 }
 
 TEST_F(ImpostosFaturamento, EachAcceptedInvoiceGetsItsComplementUnderAnNfseSystem) {
