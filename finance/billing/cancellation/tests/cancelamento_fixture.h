@@ -4,6 +4,7 @@
 // cancellation removes or releases.
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/nfse.h>
 #include <platform/registry.h>
 #include <platform/settings.h>
 
@@ -61,6 +62,21 @@ class BaseCancelamento : public platform::test::BancoTeste {
     for (const char* t : TabelasCancelamento) FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(t));
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 0");
     ASSERT_TRUE(FPasta.isValid());
+  }
+
+  // No NFS-e configuration, and no certificate kept from an earlier test.
+  void SemCfgNfse() {
+    platform::TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+  }
+  // Office 1 on the municipality's system `codigo`, with these configuration keys.
+  void sistema(int codigo, const QString& chaves = {}) {
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo});
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
+        {chaves});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
   }
 
   void nota(int numero, const QDate& emissao = QDate(2026, 12, 10), int cliente = 7) {
