@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <optional>
 
+#include "disco_cheio.h"
 #include "ZuliDPGerarRetorno.h"
 #include <platform/finance/nosso_numero.h>
 #include "ZuliRetorno.h"
@@ -993,21 +994,13 @@ TEST_F(Retorno, DemoReturnThatCannotBeWrittenFailsItsStepAndKeepsTheEarlierFile)
     f.write("anterior");
   }
   const auto titulos = [] { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR = '341-1'"); };
-  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
-    SCOPED_TRACE(falha);
-    ArquivoSeguro::DesviarParaTeste(falha);
-    try {
-      DemoRegistry::executar();
-      ADD_FAILURE() << "sem erro";
-    } catch (const Error& e) {
-      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
-      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
-    }
-    ArquivoSeguro::RestaurarDesvio();
-    EXPECT_EQ(ler(), "anterior");
-    EXPECT_EQ(titulos(), 0);
-    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(platform::test::ConfereDiscoCheio(
+      arquivo, [&] { DemoRegistry::executar(); },
+      [&] {
+        EXPECT_EQ(ler(), "anterior");
+        EXPECT_EQ(titulos(), 0);
+        EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+      }));
   DemoRegistry::executar();
   EXPECT_EQ(titulos(), 1);
   const QList<QByteArray> linhas = ler().split('\n');
