@@ -38,7 +38,7 @@ class CaixaItens : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    test::GravarCfgConta(con, 2);
+    platform::test::GravarCfgConta(con, 2);
     for (const auto& [codigo, classif] : {std::pair{3, "1.01.001"}, std::pair{10, "3.01.001"}})
       con.ExecuteDirect(
           "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA)"

@@ -30,7 +30,7 @@ class Recebimentos : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    test::GravarCfgConta(con, 2);
+    platform::test::GravarCfgConta(con, 2);
     const char* conta =
         "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA)"
         " values (?, ?, ?, 'C', 1, 0)";

@@ -21,7 +21,7 @@ class RecebimentoColetivo : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    test::GravarCfgConta(con);
+    platform::test::GravarCfgConta(con);
     con.ExecuteDirect(
         "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA)"
         " values (10, 2, '3.01.001', 'RECEITA', 1, 0)");

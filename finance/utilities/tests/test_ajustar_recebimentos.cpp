@@ -39,7 +39,7 @@ class AjustarRecebimentos : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    test::GravarCfgConta(con);
+    platform::test::GravarCfgConta(con);
     const struct {
       int codigo, tipo;
       const char* classif;
