@@ -2,6 +2,7 @@
 
 #include "ZuliPkMenus.h"
 
+#include <platform/linhas_em_edicao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
@@ -171,11 +172,7 @@ void TZuliDPEmitirDarfCodigoBarras::Executar() {
   if (Param(QStringLiteral("pDataInicial")).GetAsDate() > Param(QStringLiteral("pDataFinal")).GetAsDate())
     throw EnParam(QStringLiteral("pDataInicial"), Vdconsts::text("ZuliSDarfPeriodo"));
   Dataset& ds = nClientDataSet;
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   ds.emptyDataSet();
   FDebitos.clear();
   const QStringList tipos = Param(QStringLiteral("pTipoImposto")).GetAsString().split(QLatin1Char(';'));
@@ -291,11 +288,7 @@ void TZuliDPEmitirDarfCodigoBarras::MarcarSelecionado() {
 void TZuliDPEmitirDarfCodigoBarras::MarcarTodos(int marca) {
   Dataset& ds = nClientDataSet;
   if (!ds.active()) return;
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   for (ds.first(); !ds.eof(); ds.next()) {
     const bool marcada = ds["Preencher"].asString() == QLatin1String("1");
     ds.edit();

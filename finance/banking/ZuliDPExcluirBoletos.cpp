@@ -2,6 +2,7 @@
 
 #include "ZuliPkMenus.h"
 
+#include <platform/linhas_em_edicao.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -340,11 +341,7 @@ void TZuliDPExcluirBoletos::ExcluirBoletosSelecionados() {
     con.RollBack(1);
     throw;
   }
-  ds.disableControls();
-  const auto reabilitar = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   for (ds.first(); !ds.eof();) {
     if (ds[Excluir].asInteger() == 1) {
       FExcluidos << ds[QStringLiteral("NUMERODCTOCR")].asString().trimmed();

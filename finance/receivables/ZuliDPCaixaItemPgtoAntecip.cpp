@@ -1,6 +1,7 @@
 #include "ZuliDPCaixaItemPgtoAntecip.h"
 #include "ZuliDMCaixaItem.h"
 
+#include <platform/linhas_em_edicao.h>
 #include <platform/actions.h>
 #include <platform/db.h>
 #include <platform/error.h>
@@ -110,11 +111,7 @@ void TZuliDPCaixaItemPgtoAntecip::Executar() {
 
 void TZuliDPCaixaItemPgtoAntecip::Listar() {
   Dataset& ds = nClientDataSet;
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   ds.emptyDataSet();
   // The client's advances of the other party's kind, neither billed nor paid.
   QSqlQuery q = nDMConexao().ExecuteQuery(

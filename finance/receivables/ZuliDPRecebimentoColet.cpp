@@ -1,5 +1,6 @@
 #include "ZuliDPRecebimentoColet.h"
 
+#include <platform/linhas_em_edicao.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -160,11 +161,7 @@ void TZuliDPRecebimentoColet::Listar() {
   }
   std::unique_ptr<Dataset> q = nDMConexao().ExecuteQueryView(sql, binds);
   Dataset& ds = nClientDataSet;
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   ds.emptyDataSet();
   for (q->first(); !q->eof(); q->next()) {
     const Decimal aberto = Decimal::fromVariant(q->field(5).value());
@@ -205,11 +202,7 @@ void TZuliDPRecebimentoColet::MarcarTodas(bool baixar) {
   Dataset& ds = nClientDataSet;
   if (!ds.active()) return;
   GetProgresso().ConfigurarProgressoTotal(ds.recordCount(), QStringLiteral("Atualizando..."));
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   for (ds.first(); !ds.eof(); ds.next()) {
     Marcar(baixar ? 1 : 0);
     GetProgresso().IncProgressoTotal();

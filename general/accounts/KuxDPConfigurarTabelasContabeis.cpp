@@ -2,6 +2,7 @@
 #include "KuxDMKuxContaTabelaCtb.h"
 #include "KuxPkPbMenus.h"
 
+#include <platform/linhas_em_edicao.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -230,11 +231,7 @@ void TnKuxDPConfigurarTabelasContabeis::actGravarExecute(QObject* sender) {
     }
     guarda.commit();
   }
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   for (ds.first(); !ds.eof(); ds.next()) {
     ds.edit();
     ds["CODIGOTABELACTBORIGINAL"].setValue(Tabela(ds["CODIGOTABELACTB"]));

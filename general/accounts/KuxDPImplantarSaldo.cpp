@@ -1,6 +1,7 @@
 #include "KuxDPImplantarSaldo.h"
 #include "KuxPkPbMenus.h"
 
+#include <platform/linhas_em_edicao.h>
 #include <platform/files.h>
 #include <platform/db.h>
 #include <platform/decimal.h>
@@ -401,11 +402,7 @@ void TnKuxDPImplantarSaldo::actGravarExecute(QObject* sender) {
   QStringList contasRecusadas, moedasRecusadas;
   kux::TnContas contas;
   QList<int> linhas;  // the grid row (1-based) of each entry in `contas`
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   for (ds.first(); !ds.eof(); ds.next()) {
     const int alter = static_cast<int>(ds["TipoAlter"].asInteger());
     if (alter <= Nenhuma || ds["Tipo"].asString().trimmed() == QLatin1String("S")) continue;

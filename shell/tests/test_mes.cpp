@@ -78,9 +78,9 @@ class Mes : public Telas {
   }
 
   // The form of a menu entry, as the menu opens it.
-  std::unique_ptr<QDialog> Entrada(const QString& classe) {
+  std::unique_ptr<QDialog> Entrada(const QString& classe, int modulo = 7) {
     MenuModel menu;
-    menu.build({7});
+    menu.build({modulo});
     Action* acao = menu.find(QStringLiteral("act") + classe);
     EXPECT_NE(acao, nullptr) << classe.toStdString();
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo(classe, acao), nullptr));
@@ -136,15 +136,17 @@ class Mes : public Telas {
   }
   static void Gravar(QWidget& janela) { Tecla(janela, Qt::Key_S, Qt::ControlModifier); }
 
-  // A process's form from its menu entry.
-  std::unique_ptr<QDialog> Processo(const QString& classe, TnDMPowerParam*& dp) {
+  // A process's form from its menu entry, at the screen's size when one is given.
+  std::unique_ptr<QDialog> Processo(const QString& classe, TnDMPowerParam*& dp, int modulo = 7,
+                                    const QSize& tamanho = {}) {
     MenuModel menu;
-    menu.build({7});
+    menu.build({modulo});
     Action* acao = menu.find(QStringLiteral("act") + classe);
     EXPECT_NE(acao, nullptr) << classe.toStdString();
     DMPtr<> dm = CriarDMNovo(classe, acao);
     dp = dynamic_cast<TnDMPowerParam*>(dm.get());
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
+    if (tamanho.isValid()) form->resize(tamanho);
     form->show();
     Ativar(*form);
     return form;
@@ -315,16 +317,9 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
                                .value(0)
                                .toInt();
   {
-    MenuModel menu;
-    menu.build({7});
-    Action* acao = menu.find(QStringLiteral("actTZuliDPGerarNotaFiscal"));
-    ASSERT_NE(acao, nullptr);
-    DMPtr<> dm = CriarDMNovo(acao->className(), acao);
-    auto* dp = dynamic_cast<TnDMPowerParam*>(dm.get());
+    TnDMPowerParam* dp = nullptr;
+    std::unique_ptr<QDialog> form = Processo(QStringLiteral("TZuliDPGerarNotaFiscal"), dp);
     ASSERT_NE(dp, nullptr);
-    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
-    form->show();
-    Ativar(*form);
     const auto digitar = [&form](const char* alias, const QString& texto) {
       auto* frm = qobject_cast<TnFrmPowerParam*>(form.get());
       TnParamControle* c = frm ? frm->EdFindFieldControl(QString::fromLatin1(alias)) : nullptr;
@@ -526,14 +521,7 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
   ASSERT_FALSE(fornecedor.isEmpty());
   const QString hojeBr = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   {
-    MenuModel menu;
-    menu.build({51});
-    Action* acao = menu.find(QStringLiteral("actTnKuxDMKUXContaPagarCab"));
-    ASSERT_NE(acao, nullptr);
-    std::unique_ptr<QDialog> janela(TnDesktopUi::CriarFormDono(CriarDMNovo(acao->className(), acao), nullptr));
-    janela->resize(1366, 768);
-    janela->show();
-    Ativar(*janela);
+    std::unique_ptr<QDialog> janela = Entrada(QStringLiteral("TnKuxDMKUXContaPagarCab"), 51);
     auto* f = qobject_cast<TnFrmCadastro*>(janela.get());
     ASSERT_NE(f, nullptr);
     Incluir(*f);
@@ -575,14 +563,7 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
   // "Contas a Pagar" picker (Ctrl+Shift+T, Enter on its row), the bank
   // account typed as the destination with the balancing value.
   {
-    MenuModel menu;
-    menu.build({51});
-    Action* acao = menu.find(QStringLiteral("actTnKuxDPAreaTrabalho"));
-    ASSERT_NE(acao, nullptr);
-    std::unique_ptr<QDialog> mesa(TnDesktopUi::CriarFormDono(CriarDMNovo(acao->className(), acao), nullptr));
-    mesa->resize(1366, 768);
-    mesa->show();
-    Ativar(*mesa);
+    std::unique_ptr<QDialog> mesa = Entrada(QStringLiteral("TnKuxDPAreaTrabalho"), 51);
     auto* pagamentos = mesa->findChild<QAbstractButton*>(QStringLiteral("btnExPagamento"));
     ASSERT_NE(pagamentos, nullptr);
     QTest::keyClick(mesa.get(), Qt::Key_P, Qt::AltModifier);
@@ -668,17 +649,9 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
 
   // 10. The bank account's ledger of the month shows the payment.
   {
-    MenuModel menu;
-    menu.build({51});
-    Action* acao = menu.find(QStringLiteral("actTnKuxDPConsultaConta"));
-    ASSERT_NE(acao, nullptr);
-    DMPtr<> dm = CriarDMNovo(acao->className(), acao);
-    auto* dp = dynamic_cast<TnDMPowerParam*>(dm.get());
+    TnDMPowerParam* dp = nullptr;
+    std::unique_ptr<QDialog> form = Processo(QStringLiteral("TnKuxDPConsultaConta"), dp, 51, QSize(1366, 768));
     ASSERT_NE(dp, nullptr);
-    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
-    form->resize(1366, 768);
-    form->show();
-    Ativar(*form);
     Parametro(*form, *dp, "pDataInicial", FInicio.toString(QStringLiteral("dd/MM/yyyy")));
     Parametro(*form, *dp, "pDataFinal", FInicio.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     Parametro(*form, *dp, "pCodigoEscrit", QStringLiteral("1"));
@@ -711,17 +684,10 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
   // module's own menu: each one's debits and credits are the day's entries.
   const QDate hojeData = QDate::currentDate();
   {
-    MenuModel menu;
-    menu.build({51});
-    Action* acao = menu.find(QStringLiteral("actTnKuxDPGerarSaldoContaIndividual"));
-    ASSERT_NE(acao, nullptr);
-    DMPtr<> dm = CriarDMNovo(acao->className(), acao);
-    auto* dp = dynamic_cast<TnDMPowerParam*>(dm.get());
+    TnDMPowerParam* dp = nullptr;
+    std::unique_ptr<QDialog> form =
+        Processo(QStringLiteral("TnKuxDPGerarSaldoContaIndividual"), dp, 51, QSize(1366, 768));
     ASSERT_NE(dp, nullptr);
-    std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(std::move(dm), nullptr));
-    form->resize(1366, 768);
-    form->show();
-    Ativar(*form);
     Parametro(*form, *dp, "pQuebra", QStringLiteral("2"));
     Parametro(*form, *dp, "pCODIGOESCRIT", QStringLiteral("1"));
     Parametro(*form, *dp, "pDataInicial", hojeBr);
@@ -794,14 +760,7 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
         "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n");
   }
   {
-    MenuModel menu;
-    menu.build({51});
-    Action* acao = menu.find(QStringLiteral("actTnKuxDPAreaTrabalho"));
-    ASSERT_NE(acao, nullptr);
-    std::unique_ptr<QDialog> mesa(TnDesktopUi::CriarFormDono(CriarDMNovo(acao->className(), acao), nullptr));
-    mesa->resize(1366, 768);
-    mesa->show();
-    Ativar(*mesa);
+    std::unique_ptr<QDialog> mesa = Entrada(QStringLiteral("TnKuxDPAreaTrabalho"), 51);
     auto* botao = mesa->findChild<QAbstractButton*>(QStringLiteral("btnExConcBanc"));
     ASSERT_NE(botao, nullptr);
     botao->click();

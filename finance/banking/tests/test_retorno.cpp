@@ -12,12 +12,13 @@
 #include <QScopeGuard>
 #include <optional>
 
+#include "disco_cheio.h"
 #include "ZuliDPGerarRetorno.h"
 #include <platform/finance/nosso_numero.h>
 #include "ZuliRetorno.h"
 #include "cnab400/ZuliCnab400.h"
 #include "mutacao.h"
-#include "remessa_fixture.h"
+#include "retorno_fixture.h"
 #include "testclock.h"
 
 using namespace remessa_teste;
@@ -154,10 +155,10 @@ QByteArray ArquivoItau(const QList<LinhaItau>& linhas, const char* fim = "\r\n",
   return b;
 }
 
-class Retorno : public Remessa {
+class Retorno : public RetornoTeste {
  protected:
   static void SetUpTestSuite() {
-    Remessa::SetUpTestSuite();
+    RetornoTeste::SetUpTestSuite();
     // The real layouts, over the fixture's recorders of the same names.
     static std::optional<zuli::remessa::RegistroDestino> itau;
     static std::optional<zuli::remessa::RegistroDestino> bradesco, sicredi, mercantil, nordeste, unibanco, banrisul,
@@ -180,61 +181,21 @@ class Retorno : public Remessa {
       sicoobBradesco.emplace(QStringLiteral("TZuliRemDestSICOOBBradesco400"), zuli::cnab400::CriarSicoobBradesco400);
   }
   void SetUp() override {
-    Remessa::SetUp();
+    RetornoTeste::SetUp();
     // Safra's name is also taken by a stand-in of one test: each test takes the real one again.
     static std::optional<zuli::remessa::RegistroDestino> safra;
     safra.reset();
     safra.emplace(QStringLiteral("TZuliRemDestSAFRA400"), zuli::cnab400::CriarSafra400);
-    FConexao->ExecuteDirect("delete from CONTARECEBIDA");
-    FConexao->ExecuteDirect("delete from CFGESCRITORIO");
-  }
-
-  QString Gravar(const QByteArray& bytes, const QString& nome = QStringLiteral("retorno.ret")) {
-    QFile f(Arquivo(nome));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return f.fileName();
   }
 
   RunResult Ler(const QString& arquivo, QList<QPair<QString, QString>> extras = {}, const char* resposta = "Não",
                 int layout = 19) {
-    FProcesso = CriarDMNovoAs<TZuliDPGerarRetorno>("TZuliDPGerarRetorno");
-    FProcesso->Param("pCodigoEscrit").SetAsString("1");
-    FProcesso->Param("pCaminhoArquivo").SetAsString(arquivo);
-    FProcesso->Param("pLayout").SetAsString(QString::number(layout));
-    for (const auto& [a, v] : extras) FProcesso->Param(a).SetAsString(v);
-    auto d = std::make_unique<ScriptedDialogs>();
-    if (resposta) d->expect("relatório do arquivo de retorno", resposta);
-    DialogsGuard g(std::move(d));
-    return ProcessRunner().run(*FProcesso);
+    return LerRetorno(arquivo, layout, extras, resposta);
   }
   Dataset& Resultado() {
     if (!FProcesso->DadosUltimoRetorno()) throw Error("o processo não leu o arquivo");
     return zuli::retorno::ResultadoRetorno::De(*FProcesso->DadosUltimoRetorno())->Linhas;
   }
-  QVariantList Recebida(const char* documento, int seq = 1) {
-    return nDMSQLDataSet()
-        .PegarValorCampo("CONTARECEBIDA", "VALORRCTOCR, JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, DATARCTOCR",
-                         "CODIGOESCRIT = 1 and NUMERODCTOCR = ? and SEQCR = ?", {documento, seq})
-        .toList();
-  }
-  int StatusConta(const char* documento) {
-    return nDMSQLDataSet()
-        .PegarValorCampo("CONTARECEBER", "STATUSCR", "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
-        .toInt();
-  }
-  qint64 Recebidas() { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "1 = 1"); }
-  // What the receivable still waits for: its value less what was received and discounted.
-  Decimal EmAberto(const char* documento) {
-    const QVariant v = nDMSQLDataSet().PegarValorCampo(
-        "CONTARECEBER cr",
-        "cast(cr.VALORCR - coalesce((select sum(r.VALORRCTOCR + r.DESCONTORCTOCR) from CONTARECEBIDA r where"
-        " r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0) as varchar(40))",
-        "cr.CODIGOESCRIT = 1 and cr.NUMERODCTOCR = ?", {documento});
-    return Decimal::fromString(v.toString());
-  }
-
-  DMPtr<TZuliDPGerarRetorno> FProcesso;
 };
 
 struct Liquida {
@@ -266,13 +227,7 @@ TEST_P(LiquidacaoItau, SettlesEachTitleExactly) {
     EXPECT_EQ(FProcesso->TextoMensagens().contains("Concluído!"), !liquidacao);
     return;
   }
-  const QVariantList rec = Recebida("A");
-  ASSERT_EQ(rec.size(), 5);
-  EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(c.valor));
-  EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(c.juro));
-  EXPECT_EQ(D(rec.value(2).toString().toLatin1()), D(c.desconto));
-  EXPECT_EQ(D(rec.value(3).toString().toLatin1()), D(c.tarifa));
-  EXPECT_EQ(rec.value(4).toDate(), c.data);
+  ASSERT_NO_FATAL_FAILURE(ConfereRecebida("A", c.valor, c.juro, c.desconto, c.tarifa, c.data));
   EXPECT_EQ(StatusConta("A"), c.statusConta);
   EXPECT_TRUE(FProcesso->TextoMensagens().contains("Concluído!"));
 
@@ -532,6 +487,11 @@ struct LiquidaBanco {
 };
 void PrintTo(const LiquidaBanco& l, std::ostream* os) { *os << l.nome; }
 
+// 90.00 paid with 5.00 of discount on the 100.50 title: both recorded, the rest left open.
+LiquidaBanco AbaixoComDesconto(const char* nome, int layout, int conta) {
+  return {nome, layout, conta, {.nn = "501", .pago = "90.00", .desconto = "5.00"}, {}, "90.00", "0", "5.00", "0", 2};
+}
+
 class LiquidacaoBanco : public Retorno, public ::testing::WithParamInterface<LiquidaBanco> {};
 
 TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
@@ -549,13 +509,7 @@ TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
     EXPECT_EQ(Recebidas(), 0);
     return;
   }
-  const QVariantList rec = Recebida("A");
-  ASSERT_EQ(rec.size(), 5);
-  EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(c.valor));
-  EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(c.juro));
-  EXPECT_EQ(D(rec.value(2).toString().toLatin1()), D(c.desconto));
-  EXPECT_EQ(D(rec.value(3).toString().toLatin1()), D(c.tarifa));
-  EXPECT_EQ(rec.value(4).toDate(), QDate(2024, 2, 5));
+  ASSERT_NO_FATAL_FAILURE(ConfereRecebida("A", c.valor, c.juro, c.desconto, c.tarifa, QDate(2024, 2, 5)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -565,32 +519,14 @@ INSTANTIATE_TEST_SUITE_P(
         LiquidaBanco{"BradescoAcima", 15, 4, {.nn = "501", .pago = "104.00"}, {}, "100.50", "3.50", "0", "0", 3},
         // Short of the title with no discount: the rest stays open, no discount made up.
         LiquidaBanco{"BradescoAbaixo", 15, 4, {.nn = "501", .pago = "50.00"}, {}, "50.00", "0", "0", "0", 2},
-        LiquidaBanco{"BradescoAbaixoComDesconto",
-                     15,
-                     4,
-                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
-                     {},
-                     "90.00",
-                     "0",
-                     "5.00",
-                     "0",
-                     2},
+        AbaixoComDesconto("BradescoAbaixoComDesconto", 15, 4),
         LiquidaBanco{
             "BradescoPagoZero", 15, 4, {.nn = "501", .ocorrencia = "02", .pago = "0"}, {}, nullptr, "", "", "", 1},
         LiquidaBanco{"BradescoSemData", 15, 4, {.nn = "501", .data = "000000"}, {}, nullptr, "", "", "", 1},
         LiquidaBanco{"SicrediExato", 7, 2, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
         LiquidaBanco{"SicrediAcima", 7, 2, {.nn = "501", .pago = "101.00"}, {}, "100.50", "0.50", "0", "0", 3},
         // The discount is not taken a second time from what was paid.
-        LiquidaBanco{"SicrediAbaixoComDesconto",
-                     7,
-                     2,
-                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
-                     {},
-                     "90.00",
-                     "0",
-                     "5.00",
-                     "0",
-                     2},
+        AbaixoComDesconto("SicrediAbaixoComDesconto", 7, 2),
         LiquidaBanco{"SicrediTarifaImportada",
                      7,
                      2,
@@ -741,29 +677,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "0",
                      "1.10",
                      3},
-        LiquidaBanco{"SicoobBradescoAbaixoComDesconto",
-                     39,
-                     4,
-                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
-                     {},
-                     "90.00",
-                     "0",
-                     "5.00",
-                     "0",
-                     2},
+        AbaixoComDesconto("SicoobBradescoAbaixoComDesconto", 39, 4),
         LiquidaBanco{"SicoobBradescoOutraConta", 39, 1, {.nn = "501"}, {}, nullptr, "", "", "", 1},
         // Unicred's accounts under bank 136 read files of either variant.
         LiquidaBanco{"UnicredBraExato", 16, 6, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
-        LiquidaBanco{"UnicredBraAbaixoComDesconto",
-                     16,
-                     6,
-                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
-                     {},
-                     "90.00",
-                     "0",
-                     "5.00",
-                     "0",
-                     2},
+        AbaixoComDesconto("UnicredBraAbaixoComDesconto", 16, 6),
         LiquidaBanco{"UnicredBraEntrada", 16, 6, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
         LiquidaBanco{
             "UnicredAcima", 41, 6, {.nn = "501", .pago = "102.50", .juros = "2.00"}, {}, "100.50", "2.00", "0", "0", 3},
@@ -791,16 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
             "BancoobAlternativaAcima", 13, 7, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3, 1},
         LiquidaBanco{"CefExato", 25, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
         LiquidaBanco{"CefAcima", 25, 5, {.nn = "501", .pago = "101.50"}, {}, "100.50", "1.00", "0", "0", 3},
-        LiquidaBanco{"CefAbaixoComDesconto",
-                     25,
-                     5,
-                     {.nn = "501", .pago = "90.00", .desconto = "5.00"},
-                     {},
-                     "90.00",
-                     "0",
-                     "5.00",
-                     "0",
-                     2},
+        AbaixoComDesconto("CefAbaixoComDesconto", 25, 5),
         LiquidaBanco{"CefEntrada", 25, 5, {.nn = "501", .ocorrencia = "02"}, {}, nullptr, "", "", "", 1},
         LiquidaBanco{"CefSigcbExato", 24, 5, {.nn = "501"}, {}, "100.50", "0", "0", "0", 3},
         LiquidaBanco{"SafraExato", 42, 12, {.nn = "5019"}, {}, "100.50", "0", "0", "0", 3},
@@ -1085,21 +994,13 @@ TEST_F(Retorno, DemoReturnThatCannotBeWrittenFailsItsStepAndKeepsTheEarlierFile)
     f.write("anterior");
   }
   const auto titulos = [] { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBER", "*", "NUMERODCTOCR = '341-1'"); };
-  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
-    SCOPED_TRACE(falha);
-    ArquivoSeguro::DesviarParaTeste(falha);
-    try {
-      DemoRegistry::executar();
-      ADD_FAILURE() << "sem erro";
-    } catch (const Error& e) {
-      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
-      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
-    }
-    ArquivoSeguro::RestaurarDesvio();
-    EXPECT_EQ(ler(), "anterior");
-    EXPECT_EQ(titulos(), 0);
-    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(platform::test::ConfereDiscoCheio(
+      arquivo, [&] { DemoRegistry::executar(); },
+      [&] {
+        EXPECT_EQ(ler(), "anterior");
+        EXPECT_EQ(titulos(), 0);
+        EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+      }));
   DemoRegistry::executar();
   EXPECT_EQ(titulos(), 1);
   const QList<QByteArray> linhas = ler().split('\n');

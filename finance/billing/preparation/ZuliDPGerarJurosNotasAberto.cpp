@@ -1,5 +1,6 @@
 #include "ZuliDPGerarJurosNotasAberto.h"
 
+#include <platform/linhas_em_edicao.h>
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
@@ -232,11 +233,7 @@ void TZuliDPGerarJurosNotasAberto::MarcarLinha(int gerar) {
 void TZuliDPGerarJurosNotasAberto::Marcar(int gerar) {
   Dataset& ds = nClientDataSet;
   if (!ds.active()) return;
-  ds.disableControls();
-  const auto fim = qScopeGuard([&ds] {
-    ds.first();
-    ds.enableControls();
-  });
+  const TnLinhasEmEdicao edicao(ds);
   for (ds.first(); !ds.eof(); ds.next()) MarcarLinha(gerar);
   SetTemAlteracao(true);
 }

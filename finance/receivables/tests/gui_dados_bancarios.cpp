@@ -23,6 +23,7 @@
 #include "ZuliFrmAssociarContaCaixa.h"
 #include "ZuliFrmDadosBancarios.h"
 #include "screenshot.h"
+#include "plano_teste.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -212,13 +213,7 @@ TEST_F(DadosBancarios, FormsSaveOnCloseAndTheOneOfficeDialogClosesByItself) {
 TEST_F(DadosBancarios, AssociationFormPicksAccountsAndSavesOnClose) {
   {
     TransactionGuard g(*FConexao);
-    QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
-    for (int n = 1; n <= 9; ++n) {
-      cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'"
-           << "1" << (n == 1 ? "1" : "3");
-    }
-    FConexao->ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
+    platform::test::GravarCfgConta(*FConexao);
     const char* conta =
         "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
         " MODALIDADECONTA) values (?, 2, ?, ?, 1, ?)";

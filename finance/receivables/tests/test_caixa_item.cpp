@@ -22,6 +22,7 @@
 #include "ZuliDMCaixaItem.h"
 #include "ZuliDPCaixaItemPgtoAntecip.h"
 #include "qtprint.h"
+#include "plano_teste.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -37,16 +38,7 @@ class CaixaItens : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
-    for (int n = 1; n <= 9; ++n) {
-      cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'"
-           << "1"
-           << QString::number(n == 1   ? 1
-                              : n == 2 ? 2
-                                       : 3);
-    }
-    con.ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
+    platform::test::GravarCfgConta(con, 2);
     for (const auto& [codigo, classif] : {std::pair{3, "1.01.001"}, std::pair{10, "3.01.001"}})
       con.ExecuteDirect(
           "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA)"

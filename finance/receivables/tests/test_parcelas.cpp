@@ -25,6 +25,18 @@ Decimal D(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
 class Parcelas : public test::BancoTeste {
  protected:
   static void SetUpTestSuite() { test::AbrirBancoTeste(true); }
+  // The file written whole and imported as receivable splits: the result and the run's report.
+  static std::pair<ResultadoImportacao, QString> Importar(const QString& arquivo, const QByteArray& texto) {
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    QString saida;
+    QTextStream err(&saida);
+    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
+    err.flush();
+    return {r, saida};
+  }
   void SetUp() override {
     test::BancoTeste::SetUp();
     for (const char* t : {"CONTARECEBER", "SERVICONOTAITEM", "SERVICONOTA", "SERVICOCONTRATO", "CFGESCRITORIO",
@@ -253,16 +265,7 @@ TEST_F(Parcelas, ImportedRowsOfOneReceivableAreOneSplit) {
   receber("40", 7);
   receber("50", 7);
   const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas.csv";
-  auto importar = [&](const char* texto) {
-    QFile f(arquivo);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    f.close();
-    QString saida;
-    QTextStream err(&saida);
-    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
-    return std::pair{r, saida};
-  };
+  auto importar = [&](const char* texto) { return Importar(arquivo, texto); };
   const QStringList antes = linhas();
   // 50's rows pass 1000 together: that split goes whole, 40's is written.
   auto [r, saida] = importar(
@@ -286,17 +289,7 @@ TEST_F(Parcelas, ARerunOfAnAppliedFileIsDoneAndEachRowIsNamedOnce) {
   receber("40", 7);
   receber("50", 7);
   const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas_rerun.csv";
-  auto importar = [&](const QByteArray& texto) {
-    QFile f(arquivo);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    f.close();
-    QString saida;
-    QTextStream err(&saida);
-    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
-    err.flush();
-    return std::pair{r, saida};
-  };
+  auto importar = [&](const QByteArray& texto) { return Importar(arquivo, texto); };
   const QByteArray cabecalho = "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n";
   const QByteArray aplicado =
       cabecalho + "1;40;10/03/2024;300,00\r\n1;40;10/04/2024;200,00\r\n1;50;10/03/2024;100,00\r\n";
@@ -375,16 +368,7 @@ TEST_F(Parcelas, ImportedSplitIsOneTransactionAndRefusesExtraDecimals) {
   receber("40", 7, 1, "850.00");
   receber("50", 7);
   const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/parcelas_transacao.csv";
-  auto importar = [&](const char* texto) {
-    QFile f(arquivo);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto);
-    f.close();
-    QString saida;
-    QTextStream err(&saida);
-    const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
-    return std::pair{r, saida};
-  };
+  auto importar = [&](const char* texto) { return Importar(arquivo, texto); };
   const QStringList antes = linhas();
 
   auto [r, saida] = importar(

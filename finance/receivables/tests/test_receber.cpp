@@ -8,6 +8,7 @@
 #include "ZuliDMCaixaConta.h"
 #include "ZuliDMContaReceber.h"
 #include "gravar_registro.h"
+#include "plano_teste.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -22,16 +23,7 @@ class Receber : public test::BancoTeste {
     if (feito) return;
     feito = true;
     TransactionGuard g(con);
-    QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
-    for (int n = 1; n <= 9; ++n) {
-      cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'"
-           << "1"
-           << (n == 1   ? "1"
-               : n == 2 ? "2"
-                        : "3");
-    }
-    con.ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
+    platform::test::GravarCfgConta(con, 2);
     const char* conta =
         "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO,"
         " MODALIDADECONTA) values (?, ?, ?, 'C', 1, ?)";

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "disco_cheio.h"
 #include "ZuliDMPESSOAFINCLIENTECUSTO.h"
 #include "ZuliDMSERVICOCONTRATOCUSTO.h"
 #include "ZuliDMServicoContratoDoc.h"
@@ -231,22 +232,14 @@ TEST_F(RegistroFaturamento, AContractDocumentSavedOnAFailingDiskKeepsTheEarlierC
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("anterior");
   }
-  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
-    SCOPED_TRACE(falha);
-    ArquivoSeguro::DesviarParaTeste(falha);
-    try {
-      dm.SalvarArquivo(copia);
-      ADD_FAILURE() << "sem erro";
-    } catch (const Error& e) {
-      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(copia))) << e.mensagem().toStdString();
-      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
-    }
-    ArquivoSeguro::RestaurarDesvio();
-    QFile f(copia);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "anterior");
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-  }
+  ASSERT_NO_FATAL_FAILURE(platform::test::ConfereDiscoCheio(
+      copia, [&] { dm.SalvarArquivo(copia); },
+      [&] {
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "anterior");
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+      }));
   dm.SalvarArquivo(copia);
   QFile f(copia);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

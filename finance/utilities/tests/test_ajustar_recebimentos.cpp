@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "ZuliDPAjustarDadosContaReceber.h"
+#include "plano_teste.h"
 #include "test_database.h"
 
 using namespace platform;
@@ -38,13 +39,7 @@ class AjustarRecebimentos : public test::BancoTeste {
   static void SetUpTestSuite() {
     TnDMConexao& con = test::AbrirBancoTeste(true);
     TransactionGuard g(con);
-    QStringList cols{"CODIGOCFGCONTA"}, vals{"'1'"};
-    for (int n = 1; n <= 9; ++n) {
-      cols << QString("MASCGRUPO%1").arg(n) << QString("NATURGRUPO%1").arg(n) << QString("TIPOGRUPO%1").arg(n);
-      vals << "'9.99.999'"
-           << "1" << (n == 1 ? "1" : "3");
-    }
-    con.ExecuteDirect(QString("insert into KUXCFGCONTA (%1) values (%2)").arg(cols.join(","), vals.join(",")));
+    platform::test::GravarCfgConta(con);
     const struct {
       int codigo, tipo;
       const char* classif;

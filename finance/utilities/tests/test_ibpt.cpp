@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include "disco_cheio.h"
 #include "ZuliDPAtualizarIndiceIBPTLeiTransp.h"
 #include "mutacao.h"
 #include "test_database.h"
@@ -241,20 +242,12 @@ TEST_F(Ibpt, DemoTableThatCannotBeWrittenFailsItsStepAndStoresNothing) {
     if (n != passo) DemoRegistry::remove(n);
   ASSERT_EQ(DemoRegistry::nomes(), QStringList{passo});
   const QString arquivo = QDir(Nutil::PegarDirTemp()).filePath("ibpt-demo/TabelaIBPTaxSC24.1.A.csv");
-  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
-    SCOPED_TRACE(falha);
-    ArquivoSeguro::DesviarParaTeste(falha);
-    try {
-      DemoRegistry::executar();
-      ADD_FAILURE() << "sem erro";
-    } catch (const Error& e) {
-      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
-      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
-    }
-    ArquivoSeguro::RestaurarDesvio();
-    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
-    EXPECT_EQ(Contar("LEITRANSPSERVICOALIQUOTA"), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(platform::test::ConfereDiscoCheio(
+      arquivo, [&] { DemoRegistry::executar(); },
+      [&] {
+        EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        EXPECT_EQ(Contar("LEITRANSPSERVICOALIQUOTA"), 0);
+      }));
 }
 
 TEST_F(Ibpt, MangledFilesAreReadOrRefusedNeverCrash) {

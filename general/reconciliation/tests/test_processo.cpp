@@ -1,6 +1,7 @@
 // The reconciliation page without pixels: the load with its automatic links,
 // the parameter checks, manual links with partial amounts and new entries,
 // unlinking back to the state as loaded, and the save with its messages.
+#include "disco_cheio.h"
 #include "../KuxDPConciliacaoBancaria.h"
 #include "fixture_conciliacao.h"
 
@@ -287,20 +288,12 @@ TEST_F(ConciliacaoTeste, DemoStatementThatCannotBeWrittenFailsItsStepAndKeepsThe
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("anterior");
   }
-  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
-    SCOPED_TRACE(falha);
-    ArquivoSeguro::DesviarParaTeste(falha);
-    try {
-      DemoRegistry::executar();
-      ADD_FAILURE() << "sem erro";
-    } catch (const Error& e) {
-      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(arquivo))) << e.mensagem().toStdString();
-      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
-    }
-    ArquivoSeguro::RestaurarDesvio();
-    EXPECT_EQ(ler(), "anterior");
-    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(platform::test::ConfereDiscoCheio(
+      arquivo, [&] { DemoRegistry::executar(); },
+      [&] {
+        EXPECT_EQ(ler(), "anterior");
+        EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+      }));
   DemoRegistry::executar();
   EXPECT_TRUE(ler().startsWith("OFXHEADER:100\n"));
   EXPECT_TRUE(ler().endsWith("</OFX>\n"));

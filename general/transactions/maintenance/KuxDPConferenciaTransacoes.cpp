@@ -1,6 +1,7 @@
 #include "KuxDPConferenciaTransacoes.h"
 #include "../../accounts/KuxPkPbMenus.h"
 #include <platform/finance/area_trabalho.h>
+#include <platform/finance/texts.h>
 
 #include <platform/error.h>
 #include <platform/modules.h>
@@ -24,15 +25,8 @@ Decimal valorDe(TnpqParamItem& p) {
 }
 
 QString nomeOperacao(kux::TFinalidadeAcerto f) {
-  switch (static_cast<int>(f)) {
-    case 1:
-      return QStringLiteral("Recebimento");
-    case 2:
-      return QStringLiteral("Pagamento");
-    case 3:
-      return QStringLiteral("Movimentação");
-  }
-  return QString::number(static_cast<int>(f));
+  const QString nome = kux::TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(static_cast<int>(f));
+  return nome.isEmpty() ? QString::number(static_cast<int>(f)) : nome;
 }
 
 }  // namespace

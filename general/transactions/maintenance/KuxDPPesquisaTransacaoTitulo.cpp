@@ -3,6 +3,7 @@
 #include "../KuxDPAreaTrabalho.h"
 
 #include <platform/finance/functions.h>
+#include <platform/finance/texts.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -26,18 +27,9 @@ QString situacaoReceber(int status) {
   return status == 1 ? QStringLiteral("Aberto") : status == 2 ? QStringLiteral("Parcial") : QStringLiteral("Total");
 }
 
+// Any other state of a payable reads as open.
 QString situacaoPagar(int situacao) {
-  switch (situacao) {
-    case 2:
-      return QStringLiteral("Parcial");
-    case 3:
-      return QStringLiteral("Quitado");
-    case 4:
-      return QStringLiteral("Negociado");
-    case 5:
-      return QStringLiteral("Cancelado");
-  }
-  return QStringLiteral("Aberto");
+  return situacao >= 2 && situacao <= 5 ? kux::TKuxListDescricao::PegarSituacaoDoc(situacao) : QStringLiteral("Aberto");
 }
 
 const char* const kOperacoes = "Recebimento=1;Pagamento=2;Movimentação=3";

@@ -13,7 +13,7 @@
 #include "ZuliCnab240.h"
 #include "ZuliDPGerarRetorno.h"
 #include "ZuliRetorno.h"
-#include "remessa_fixture.h"
+#include "retorno_fixture.h"
 
 using namespace remessa_teste;
 
@@ -160,10 +160,20 @@ int Conta(Banco b) {
   }
 }
 
-class Retorno240 : public Remessa {
+// The title's value, dates and client, the same on every remittance line these tests write.
+void Sacado(zuli::remessa::TnDestinoRem& d) {
+  d.Set("ValorCR", D("100.50").toVariant());
+  d.Set("DataVctoCR", QDate(2024, 2, 10));
+  d.Set("DataEmissaoCR", QDate(2024, 1, 10));
+  d.Set("TipoInscrCli", 2);
+  d.Set("InscrFederalCli", "11222333000181");
+  d.Set("RazaoSocialCliente", "CLIENTE");
+}
+
+class Retorno240 : public RetornoTeste {
  protected:
   static void SetUpTestSuite() {
-    Remessa::SetUpTestSuite();
+    RetornoTeste::SetUpTestSuite();
     // The real layouts, over the fixture's recorders of the same names.
     static std::vector<std::unique_ptr<zuli::remessa::RegistroDestino>> reais;
     if (!reais.empty()) return;
@@ -184,38 +194,10 @@ class Retorno240 : public Remessa {
     reais.push_back(
         std::make_unique<zuli::remessa::RegistroDestino>("TZuliRemDestREAL240", zuli::cnab240::CriarREAL240));
   }
-  void SetUp() override {
-    Remessa::SetUp();
-    FConexao->ExecuteDirect("delete from CONTARECEBIDA");
-    FConexao->ExecuteDirect("delete from CFGESCRITORIO");
-  }
-  QString Gravar(const QByteArray& bytes) {
-    QFile f(Arquivo(QStringLiteral("retorno.ret")));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return f.fileName();
-  }
   RunResult Ler(const QString& arquivo, int layout, const QList<QPair<QString, QString>>& extras = {},
                 bool pergunta = true) {
-    FProcesso = CriarDMNovoAs<TZuliDPGerarRetorno>("TZuliDPGerarRetorno");
-    FProcesso->Param("pCodigoEscrit").SetAsString("1");
-    FProcesso->Param("pCaminhoArquivo").SetAsString(arquivo);
-    FProcesso->Param("pLayout").SetAsString(QString::number(layout));
-    for (const auto& [a, v] : extras) FProcesso->Param(a).SetAsString(v);
-    auto d = std::make_unique<ScriptedDialogs>();
-    if (pergunta) d->expect("relatório do arquivo de retorno", "Não");
-    DialogsGuard g(std::move(d));
-    return ProcessRunner().run(*FProcesso);
+    return LerRetorno(arquivo, layout, extras, pergunta ? "Não" : nullptr);
   }
-  QVariantList Recebida(const char* documento) {
-    return nDMSQLDataSet()
-        .PegarValorCampo("CONTARECEBIDA", "VALORRCTOCR, JURORCTOCR, DESCONTORCTOCR, VALORTARIFA, DATARCTOCR",
-                         "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
-        .toList();
-  }
-  qint64 Recebidas() { return nDMSQLDataSet().PegarQtdRegistro("CONTARECEBIDA", "*", "1 = 1"); }
-
-  DMPtr<TZuliDPGerarRetorno> FProcesso;
 };
 
 struct Caso {
@@ -255,13 +237,7 @@ TEST_P(Liquidacao240, SettlesEachTitleExactly) {
     EXPECT_EQ(Recebidas(), 0) << FProcesso->TextoMensagens().toStdString();
     return;
   }
-  const QVariantList rec = Recebida("A");
-  ASSERT_EQ(rec.size(), 5) << FProcesso->TextoMensagens().toStdString();
-  EXPECT_EQ(D(rec.value(0).toString().toLatin1()), D(c.valor));
-  EXPECT_EQ(D(rec.value(1).toString().toLatin1()), D(c.juro));
-  EXPECT_EQ(D(rec.value(2).toString().toLatin1()), D(c.desconto));
-  EXPECT_EQ(D(rec.value(3).toString().toLatin1()), D(c.tarifa));
-  EXPECT_EQ(rec.value(4).toDate(), c.data);
+  ASSERT_NO_FATAL_FAILURE(ConfereRecebida("A", c.valor, c.juro, c.desconto, c.tarifa, c.data));
   EXPECT_EQ(Recebidas(), 1);
   // The same file again settles nothing, and names its title as received before.
   EXPECT_FALSE(Ler(FProcesso->Param("pCaminhoArquivo").GetAsString(), Layout(c.banco), c.extras).semErros);
@@ -379,12 +355,7 @@ TEST_F(Retorno240, Bb250TitlesAreSettledByTheBb240Return) {
     d->Set("NomeEscrit", "ESCRITORIO");
     d->Set("NossoNumero", QByteArray(doc) == "A" ? "12345670000000011" : "12345670000000029");
     d->Set("NumeroDctoCR", doc);
-    d->Set("ValorCR", D("100.50").toVariant());
-    d->Set("DataVctoCR", QDate(2024, 2, 10));
-    d->Set("DataEmissaoCR", QDate(2024, 1, 10));
-    d->Set("TipoInscrCli", 2);
-    d->Set("InscrFederalCli", "11222333000181");
-    d->Set("RazaoSocialCliente", "CLIENTE");
+    Sacado(*d);
     d->Adicionar(false);
   }
   ValoresGravar v;
@@ -473,22 +444,7 @@ struct IdaVolta {
 };
 void PrintTo(const IdaVolta& i, std::ostream* os) { *os << i.nome; }
 
-class IdaEVolta240 : public Retorno240, public ::testing::WithParamInterface<IdaVolta> {
- protected:
-  Decimal EmAberto(const char* documento) {
-    const QVariant v = nDMSQLDataSet().PegarValorCampo(
-        "CONTARECEBER cr",
-        "cast(cr.VALORCR - coalesce((select sum(r.VALORRCTOCR + r.DESCONTORCTOCR) from CONTARECEBIDA r where"
-        " r.CODIGOESCRIT = cr.CODIGOESCRIT and r.NUMERODCTOCR = cr.NUMERODCTOCR), 0) as varchar(40))",
-        "cr.CODIGOESCRIT = 1 and cr.NUMERODCTOCR = ?", {documento});
-    return Decimal::fromString(v.toString());
-  }
-  int StatusConta(const char* documento) {
-    return nDMSQLDataSet()
-        .PegarValorCampo("CONTARECEBER", "STATUSCR", "CODIGOESCRIT = 1 and NUMERODCTOCR = ?", {documento})
-        .toInt();
-  }
-};
+class IdaEVolta240 : public Retorno240, public ::testing::WithParamInterface<IdaVolta> {};
 
 TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
   const IdaVolta& c = GetParam();
@@ -527,12 +483,7 @@ TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
     d->Set("NomeBanco", "BANCO");
     d->Set("NossoNumero", c.nossos.at(i));
     d->Set("NumeroDctoCR", documentos[i]);
-    d->Set("ValorCR", D("100.50").toVariant());
-    d->Set("DataVctoCR", QDate(2024, 2, 10));
-    d->Set("DataEmissaoCR", QDate(2024, 1, 10));
-    d->Set("TipoInscrCli", 2);
-    d->Set("InscrFederalCli", "11222333000181");
-    d->Set("RazaoSocialCliente", "CLIENTE");
+    Sacado(*d);
     d->Set("LogradCliente", "RUA");
     d->Set("EnderecoCliente", "DAS FLORES");
     d->Set("NumEnderCliente", 10);

@@ -4,12 +4,14 @@
 // cancellation removes or releases.
 #include <platform/db.h>
 #include <platform/dialogs.h>
+#include <platform/nfse.h>
 #include <platform/registry.h>
 #include <platform/settings.h>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "escritorio_sc.h"
 #include "ZuliDPCancelarExcluirNotaFiscal.h"
 #include "test_database.h"
 
@@ -37,22 +39,16 @@ inline const char* const TabelasCancelamento[] = {"SERVICONOTA",
 class BaseCancelamento : public platform::test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
-    platform::TnDMConexao& con = platform::test::AbrirBancoTeste(true);
-    if (platform::nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1")) return;
-    for (const char* sql : {
-             "INSERT INTO PAIS (CODIGOPAIS, NOMEPAIS) VALUES (1058, 'Brasil')",
-             "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL, CODIGOIBGE)"
-             " VALUES ('SC', 'SANTA CATARINA', 1058, 1, 42)",
-             "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS,"
-             " CODIGOESTAD) VALUES ('SC', 8105, 4205407, 'FLORIANOPOLIS', 42054071, 4205407, 42)",
-             "INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'ESCRITORIO')",
-             "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,"
-             " SIGLAESTADO, CODIGOMUNIC) VALUES (1, 1, 'CONTABIL ILHA LTDA', 2, '11.222.333/0001-81', '123.45', 'SC',"
-             " 8105)",
-             "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
-             " VALUES (1, 'ESCRITORIO ILHA', 1, 1)",
-         })
-      con.ExecuteDirect(QString::fromUtf8(sql));
+    platform::test::EscritorioUmaVez({
+        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS,"
+        " CODIGOESTAD) VALUES ('SC', 8105, 4205407, 'FLORIANOPOLIS', 42054071, 4205407, 42)",
+        "INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'ESCRITORIO')",
+        "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,"
+        " SIGLAESTADO, CODIGOMUNIC) VALUES (1, 1, 'CONTABIL ILHA LTDA', 2, '11.222.333/0001-81', '123.45', 'SC',"
+        " 8105)",
+        "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
+        " VALUES (1, 'ESCRITORIO ILHA', 1, 1)",
+    });
   }
   void SetUp() override {
     BancoTeste::SetUp();
@@ -61,6 +57,21 @@ class BaseCancelamento : public platform::test::BancoTeste {
     for (const char* t : TabelasCancelamento) FConexao->ExecuteDirect(QStringLiteral("DELETE FROM %1").arg(t));
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 0");
     ASSERT_TRUE(FPasta.isValid());
+  }
+
+  // No NFS-e configuration, and no certificate kept from an earlier test.
+  void SemCfgNfse() {
+    platform::TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+  }
+  // Office 1 on the municipality's system `codigo`, with these configuration keys.
+  void sistema(int codigo, const QString& chaves = {}) {
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo});
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
+        {chaves});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
   }
 
   void nota(int numero, const QDate& emissao = QDate(2026, 12, 10), int cliente = 7) {

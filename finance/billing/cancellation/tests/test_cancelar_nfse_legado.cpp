@@ -18,7 +18,7 @@
 #include "ZuliCancelamentoLegado.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
 #include "ZuliWsdlServicoGenerico.h"
-#include "cancelamento_fixture.h"
+#include "cancelamento_nfse_fixture.h"
 #include "golden.h"
 #include "nfse_fake.h"
 #include "nfse_pki.h"
@@ -60,22 +60,8 @@ TnNFSe Entrada() {
   return e;
 }
 
-class CancelarLegado : public zuli::test::BaseCancelamento {
+class CancelarLegado : public zuli::test::BaseCancelamentoNfse {
  protected:
-  static void SetUpTestSuite() {
-    BaseCancelamento::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-  }
-  void SetUp() override {
-    BaseCancelamento::SetUp();
-    TnUtilNFSE::EsquecerCertificado();
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-  }
   void sistema(int codigo, const QStringList& chaves, const char* ambiente = "2") {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo});
     FConexao->ExecuteDirect(
@@ -896,11 +882,7 @@ TEST_F(CancelarLegado, AMissingCallObjectGivesTheNotAvailableLinePerInvoice) {
     SetUp();
     sistema(codigo, {"URLAmbiente=https://127.0.0.1:1/x"});
     notas(2);
-    auto p = processo(3);
-    p->Executar();
-    EXPECT_EQ(p->TextoMensagens().count(QStringLiteral("não está disponível nesta instalação (%1)").arg(nome)), 2)
-        << p->TextoMensagens().toStdString();
-    EXPECT_EQ(contar("SERVICONOTA", "CANCELADANS = '1'"), 2);
+    ConfereSemObjeto(nome);
   }
 }
 

@@ -8,8 +8,9 @@
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
 #include "ZuliWsdlServicoGenerico.h"
-#include "cancelamento_fixture.h"
+#include "cancelamento_nfse_fixture.h"
 #include "golden.h"
+#include "nfse_pki.h"
 #include "loopback_peer.h"
 
 using namespace platform;
@@ -62,29 +63,8 @@ const std::string Cancelada =
     "<CancelarNfseResposta><Cancelamento><Confirmacao><Pedido/><DataHoraCancelamento>2026-12-22T08:00:00"
     "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
 
-class CancelarPR0094Assessor : public zuli::test::BaseCancelamento {
+class CancelarPR0094Assessor : public zuli::test::BaseCancelamentoNfse {
  protected:
-  static void SetUpTestSuite() {
-    BaseCancelamento::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-  }
-  void SetUp() override {
-    BaseCancelamento::SetUp();
-    TnUtilNFSE::EsquecerCertificado();
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-  }
-  void sistema(int codigo, const QString& chaves) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo});
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {chaves});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
-  }
   // Invoices 1..n; `semNumero` has no NFS-e, the others NFS-e 100 + invoice.
   void notas(int n, int semNumero = 0) {
     for (int i = 1; i <= n; ++i) {
@@ -205,11 +185,7 @@ TEST_F(CancelarPR0094Assessor, AMissingCallObjectGivesTheNotAvailableLinePerInvo
     SetUp();
     sistema(codigo, {});
     notas(2);
-    auto p = processo(3);
-    p->Executar();
-    EXPECT_EQ(p->TextoMensagens().count(QStringLiteral("não está disponível nesta instalação (%1)").arg(nome)), 2)
-        << p->TextoMensagens().toStdString();
-    EXPECT_EQ(contar("SERVICONOTA", "CANCELADANS = '1'"), 2);
+    ConfereSemObjeto(nome);
   }
 }
 

@@ -15,7 +15,7 @@
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
 #include "ZuliWsdlServicoGenerico.h"
-#include "cancelamento_fixture.h"
+#include "cancelamento_nfse_fixture.h"
 #include "golden.h"
 #include "loopback_peer.h"
 #include "nfse_pki.h"
@@ -42,29 +42,8 @@ class CanceladorStub : public TnCanceladorNfse {
   }
 };
 
-class CancelarNotaNfse : public zuli::test::BaseCancelamento {
+class CancelarNotaNfse : public zuli::test::BaseCancelamentoNfse {
  protected:
-  static void SetUpTestSuite() {
-    BaseCancelamento::SetUpTestSuite();
-    const auto& p = nfse_teste::pki();
-    Settings::current().setValue("HttpCAArquivo", p.caPem());
-    Settings::current().setValue("NfseCertificadosPasta", p.pasta);
-    Settings::current().setValue("NfseSenhaCertificado_cliente.p12", nfse_teste::kSenhaPfx);
-    Settings::current().sync();
-  }
-  void SetUp() override {
-    BaseCancelamento::SetUp();
-    TnUtilNFSE::EsquecerCertificado();
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
-  }
-  void sistema(int codigo, const QString& chaves = {}) {
-    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo});
-    FConexao->ExecuteDirect(
-        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
-        {chaves});
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
-  }
   static TNFSeGerada nfse(const QString& numero = QStringLiteral("202600000000055")) {
     TNFSeGerada n;
     n.codigoEscrit = "1";

@@ -71,6 +71,23 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
  protected:
   // An element name of the family's prefix ("ListaRps" from "Lista").
   QString Nome(const QString& antes, const QString& depois = QString()) const { return antes + FPref + depois; }
+  // The document's root EnviarLote…Envio in `ns`, and its Lote… as FNodeLoteRps.
+  platform::XmlNode CriarLoteEnvio(const QString& ns = QString()) {
+    platform::XmlNode raiz =
+        FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), ns);
+    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    return raiz;
+  }
+  // The withheld ISS moved to the end of the service's values, where some
+  // municipalities' schemas want it.
+  void MoverIssRetidoAoFim() {
+    platform::XmlNode valores = FNodeInfRps.FindChild(QStringLiteral("Servico")).FindChild(QStringLiteral("Valores"));
+    platform::XmlNode retido = valores.FindChild(QStringLiteral("ValorIssRetido"));
+    if (retido.isNull()) return;
+    const QString valor = retido.Text();
+    retido.Remove();
+    valores.AddChild(QStringLiteral("ValorIssRetido"), valor);
+  }
   // The line of a batch problem: a warning that marks the batch.
   void Problema(const QString& texto);
   // The ABRASF 2.0x taker block of the current declaration, by its row

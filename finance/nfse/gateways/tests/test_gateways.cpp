@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "disco_cheio.h"
 #include "../ZuliGatewayBase.h"
 #include "../ZuliGatewayProvedor.h"
 #include "../tecnospeed/ZuliNfseTecnoSpeed.h"
@@ -277,20 +278,12 @@ TEST_F(Gateways, LogQueNaoSeGravaParaOPedidoENomeiaOArquivo) {
   ASSERT_TRUE(antes.endsWith("linha anterior\r\n"));
   FFake->Limpar();
   FFake->Responder("GET /ts/log", "{}");
-  for (const int falha : {1, int(ArquivoSeguro::FalharNoFechamento)}) {
-    SCOPED_TRACE(falha);
-    ArquivoSeguro::DesviarParaTeste(falha);
-    try {
-      gateway::TnHttpPoint(tecnospeed::Gateway()).Get("log", {});
-      ADD_FAILURE() << "sem erro";
-    } catch (const Error& e) {
-      EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(log))) << e.mensagem().toStdString();
-      EXPECT_TRUE(e.mensagem().contains("Não há espaço livre no dispositivo")) << e.mensagem().toStdString();
-    }
-    ArquivoSeguro::RestaurarDesvio();
-    EXPECT_EQ(ler(), antes);
-    EXPECT_EQ(Contar("GET /ts/log"), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(platform::test::ConfereDiscoCheio(
+      log, [&] { gateway::TnHttpPoint(tecnospeed::Gateway()).Get("log", {}); },
+      [&] {
+        EXPECT_EQ(ler(), antes);
+        EXPECT_EQ(Contar("GET /ts/log"), 0);
+      }));
   EXPECT_EQ(gateway::TnHttpPoint(tecnospeed::Gateway()).Get("log", {}).CodeResponse, 200);
   const QByteArray depois = ler();
   EXPECT_TRUE(depois.startsWith(antes));

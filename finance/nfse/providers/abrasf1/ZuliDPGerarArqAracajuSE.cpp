@@ -102,8 +102,7 @@ class TZuliDPGerarArqAracajuSE : public TZuliDPGerarArqRPSProvedor {
  public:
   QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
-    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    CriarLoteEnvio(kAbrasf2);
     FNodeLoteRps.SetAttribute(FNomeElementoId,
                               QStringLiteral("lote") + Param(QStringLiteral("pLote")).GetAsString().trimmed());
   }

@@ -13,8 +13,7 @@ class TZuliDPGerarArqRPSDueto : public TZuliDPGerarArqRPSAbrasf {
   Q_OBJECT
  public:
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")));
-    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    CriarLoteEnvio();
     FNodeLoteRps.SetAttribute(FNomeElementoId, QStringLiteral("lote1"));
   }
   QString PegarEmailTomador() override {
@@ -25,12 +24,7 @@ class TZuliDPGerarArqRPSDueto : public TZuliDPGerarArqRPSAbrasf {
   // after the net value: the municipality refuses it anywhere else.
   void CriarTagsServico() override {
     TZuliDPGerarArqRPSAbrasf::CriarTagsServico();
-    XmlNode valores = FNodeInfRps.FindChild(QStringLiteral("Servico")).FindChild(QStringLiteral("Valores"));
-    XmlNode retido = valores.FindChild(QStringLiteral("ValorIssRetido"));
-    if (retido.isNull()) return;
-    const QString valor = retido.Text();
-    retido.Remove();
-    valores.AddChild(QStringLiteral("ValorIssRetido"), valor);
+    MoverIssRetidoAoFim();
   }
   // The national schema's namespace is not Dueto's: the file is checked by
   // the system's own schema in the tests.

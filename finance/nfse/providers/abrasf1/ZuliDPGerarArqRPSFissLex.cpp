@@ -88,8 +88,7 @@ class TZuliDPGerarArqRPSFissLex : public TZuliDPGerarArqRPSProvedor {
  public:
   QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
-    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    CriarLoteEnvio(kAbrasf2);
     FNodeLoteRps.SetAttribute(QStringLiteral("Id"),
                               QStringLiteral("lote%1%2")
                                   .arg(FCtx.FParLote)

@@ -18,8 +18,7 @@ class TZuliDPGerarArqRPSMG0420 : public TZuliDPGerarArqRPSProvedor {
  public:
   QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
-    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    CriarLoteEnvio(kAbrasf2);
     FNodeLoteRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote"));
     FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("1.00"));
   }

@@ -17,8 +17,7 @@ class TZuliDPGerarArqRPSPronim : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")));
-    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    CriarLoteEnvio();
     FNodeLoteRps.SetAttribute(FNomeElementoId, QStringLiteral("lote1"));
   }
   void CriarTagsServico() override {
@@ -27,12 +26,7 @@ class TZuliDPGerarArqRPSPronim : public TZuliDPGerarArqRPSProvedor {
         rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asString().trimmed();
     if (rais != kRaisValorRetidoAoFim) return;
     // That municipality reads the withheld ISS after the net value.
-    XmlNode valores = FNodeInfRps.FindChild(QStringLiteral("Servico")).FindChild(QStringLiteral("Valores"));
-    XmlNode retido = valores.FindChild(QStringLiteral("ValorIssRetido"));
-    if (retido.isNull()) return;
-    const QString valor = retido.Text();
-    retido.Remove();
-    valores.AddChild(QStringLiteral("ValorIssRetido"), valor);
+    MoverIssRetidoAoFim();
   }
   QString PegarEmailTomador() override {
     return PrimeiroEmail(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString());

@@ -21,8 +21,7 @@ class TZuliDPGerarArqRPSDigifred : public BaseDigifred {
  public:
   QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
-    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    CriarLoteEnvio(kAbrasf2);
     FNodeLoteRps.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote1"));
   }
   void CriarTagsLoteRps() override {

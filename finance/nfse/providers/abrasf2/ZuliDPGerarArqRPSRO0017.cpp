@@ -29,8 +29,7 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
   void CriarTagRaiz() override {
-    XmlNode raiz = FXmlDocument->CriarDocumento(Nome(QStringLiteral("EnviarLote"), QStringLiteral("Envio")), kAbrasf2);
-    FNodeLoteRps = raiz.AddChild(Nome(QStringLiteral("Lote")));
+    CriarLoteEnvio(kAbrasf2);
     FNodeLoteRps.SetAttribute(FNomeElementoId, QStringLiteral("lote1"));
   }
   void CriarTagsInicio() override {

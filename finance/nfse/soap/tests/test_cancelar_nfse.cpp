@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 
+#include "escritorio_sc.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
 #include "ZuliCancelarNfseVariantes.h"
 #include "ZuliDPCancelarNfseObj.h"
@@ -33,25 +34,20 @@ namespace {
 class Cancelamento : public platform::test::BancoTeste {
  protected:
   static void SetUpTestSuite() {
-    TnDMConexao& con = platform::test::AbrirBancoTeste(true);
+    platform::test::AbrirBancoTeste(true);
     nfse_teste::UsarCertificados();
     Settings::current().setValue("NfseSchemasPasta", QStringLiteral(ZULI_XSD_DIR));
     Settings::current().sync();
-    if (nDMSQLDataSet().PegarTemRegistro("ESCRITORIO", "CODIGOESCRIT", "CODIGOESCRIT = 1")) return;
-    for (const char* sql : {
-             "INSERT INTO PAIS (CODIGOPAIS, NOMEPAIS) VALUES (1058, 'Brasil')",
-             "INSERT INTO ESTADO (SIGLAESTADO, NOMEESTADO, CODIGOPAIS, ESTADOBRASIL, CODIGOIBGE)"
-             " VALUES ('SC', 'SANTA CATARINA', 1058, 1, 42)",
-             "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS,"
-             " CODIGOESTAD) VALUES ('SC', 8105, 4205407, 'FLORIANOPOLIS', 42054071, 4205407, 42)",
-             "INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'ESCRITORIO')",
-             "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,"
-             " SIGLAESTADO, CODIGOMUNIC) VALUES (1, 1, 'CONTABIL ILHA LTDA', 2, '11.222.333/0001-81', '12345', 'SC',"
-             " 8105)",
-             "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
-             " VALUES (1, 'ESCRITORIO ILHA', 1, 1)",
-         })
-      con.ExecuteDirect(QString::fromUtf8(sql));
+    platform::test::EscritorioUmaVez({
+        "INSERT INTO MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC, CODIGOFEDERAL, CODIGORAIS,"
+        " CODIGOESTAD) VALUES ('SC', 8105, 4205407, 'FLORIANOPOLIS', 42054071, 4205407, 42)",
+        "INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'ESCRITORIO')",
+        "INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, TIPOINSCR, INSCRFEDERAL, INSCRMUNIC,"
+        " SIGLAESTADO, CODIGOMUNIC) VALUES (1, 1, 'CONTABIL ILHA LTDA', 2, '11.222.333/0001-81', '12345', 'SC',"
+        " 8105)",
+        "INSERT INTO ESCRITORIO (CODIGOESCRIT, NOMEESCRIT, CODIGOEMPRESA, CODIGOESTAB)"
+        " VALUES (1, 'ESCRITORIO ILHA', 1, 1)",
+    });
   }
   void SetUp() override {
     BancoTeste::SetUp();

@@ -173,9 +173,7 @@ class CaminhosCancelamento : public zuli::test::BaseCancelamento, public ::testi
   void SetUp() override {
     BaseCancelamento::SetUp();
     Fake().Limpar();
-    TnUtilNFSE::EsquecerCertificado();
-    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
-    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    SemCfgNfse();
   }
   void sistema(int codigo, const QString& chaves) {
     FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ?", {codigo});
