@@ -37,6 +37,13 @@ QString FormatoSaldo(int natureza) {
   return QStringLiteral("#,##0.00");
 }
 
+// A text kept for every line of the year holds only its characters: built by
+// appending, it would carry about as much room again.
+QString Justo(QString texto) {
+  texto.squeeze();
+  return texto;
+}
+
 }  // namespace
 
 TnKuxDPConsultaConta::TnKuxDPConsultaConta(QObject* parent) : TnDMPowerParamGrid(parent) {
@@ -211,7 +218,7 @@ void TnKuxDPConsultaConta::Executar() {
         chaveAtual = chave;
       }
       atual->append({q.value(3).toDate(), q.value(4).toInt(), Decimal::fromVariant(q.value(5)),
-                     kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString()),
+                     Justo(kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString())),
                      kux::PegarSiglaOrigemLctoCaixa(q.value(7).toInt()), escrit, q.value(1).toInt()});
     }
     // Each account's entries put in order here, not by the database: its
@@ -273,8 +280,8 @@ void TnKuxDPConsultaConta::Executar() {
       const auto acerto = acertos.constFind({l.escrit, l.caixa});
       const bool temAcerto = acerto != acertos.constEnd();
       linha(l.data, temAcerto ? acerto->first : QVariant(), l.historico,
-            FormatarDecimal(valor) + (l.tipo == -1 ? credito : debito), FormatarDecimal(saldo, formato), l.origem,
-            conta, 0, temAcerto ? acerto->second : QVariant(), l.escrit);
+            Justo(FormatarDecimal(valor) + (l.tipo == -1 ? credito : debito)), Justo(FormatarDecimal(saldo, formato)),
+            l.origem, conta, 0, temAcerto ? acerto->second : QVariant(), l.escrit);
     }
   }
   nClientDataSet.first();

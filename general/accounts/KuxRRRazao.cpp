@@ -34,8 +34,7 @@ namespace {
 // Texts the font cannot show whole are left to the painter's layout.
 class Glifos {
  public:
-  Glifos(const QFont& fonte, const QPaintDevice& device)
-      : FFonte(QRawFont::fromFont(QFont(fonte, &device))), FAvancos(256 * 257, std::nan("")) {}
+  Glifos(const QFont& fonte, const QPaintDevice& device) : FFonte(QRawFont::fromFont(QFont(fonte, &device))) {}
 
   std::optional<double> Largura(QStringView texto) {
     if (!FFonte.isValid()) return std::nullopt;
@@ -81,7 +80,13 @@ class Glifos {
   }
   double avanco(char16_t c, char16_t seguinte) {
     if (seguinte > 0xFF || seguinte < 0x20 || glifo(seguinte) == 0) seguinte = Nenhum;
-    double& a = FAvancos[c * 257 + seguinte];
+    // A row of pairs only for a character the texts hold.
+    std::unique_ptr<std::array<double, 257>>& linha = FAvancos[c];
+    if (!linha) {
+      linha = std::make_unique<std::array<double, 257>>();
+      linha->fill(std::nan(""));
+    }
+    double& a = (*linha)[seguinte];
     if (std::isnan(a)) {
       QList<quint32> par{glifo(c)};
       if (seguinte != Nenhum) par << glifo(seguinte);
@@ -93,7 +98,7 @@ class Glifos {
   QRawFont FFonte;
   std::array<quint32, 256> FIndices{};
   std::array<bool, 256> FLidos{};
-  std::vector<double> FAvancos;
+  std::array<std::unique_ptr<std::array<double, 257>>, 256> FAvancos;
   QList<quint32> FGlifosPagina;
   QList<QPointF> FPosicoesPagina;
 };

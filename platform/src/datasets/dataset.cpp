@@ -693,7 +693,7 @@ void Dataset::cancelUpdates() {
     if (r->status != RowStatus::Unchanged) r->atual = r->carregado;
     r->status = RowStatus::Unchanged;
     r->seqLog = 0;
-    r->erro.clear();
+    r->erro.reset();
   }
   mudouDados(FAtualId, FPos);
   notificarReset();
@@ -706,7 +706,7 @@ void Dataset::mergeChangeLog() {
     r->carregado = r->atual;
     r->status = RowStatus::Unchanged;
     r->seqLog = 0;
-    r->erro.clear();
+    r->erro.reset();
   }
   mudouDados(FAtualId, FPos);
   notificarReset();
@@ -856,7 +856,10 @@ QVariant Delta::PegarValorDelta(int c) const {
   return FRow->carregado.isEmpty() ? QVariant() : FRow->carregado[c];
 }
 
-const QString& Delta::error() const { return FRow->erro; }
+const QString& Delta::error() const {
+  static const QString nenhum;
+  return FRow->erro ? *FRow->erro : nenhum;
+}
 
 void Delta::markApplied() const {
   if (FRow->status == RowStatus::Unchanged) return;
@@ -864,6 +867,6 @@ void Delta::markApplied() const {
   for (Dataset* c : FStore->cursores) c->FSujo = true;
 }
 
-void Delta::markError(const QString& text) const { FRow->erro = text; }
+void Delta::markError(const QString& text) const { FRow->erro = std::make_shared<const QString>(text); }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // Rows shared by a dataset and its clone cursors. Private to the dataset's sources.
 #include <platform/dataset.h>
 
+#include <memory>
+
 namespace platform::detail {
 
 enum class RowStatus { Unchanged, Inserted, Modified, Deleted };
@@ -12,7 +14,9 @@ struct DatasetRow {
   QVariantList carregado;  // as loaded; empty for an inserted row
   RowStatus status = RowStatus::Unchanged;
   quint64 seqLog = 0;  // order of entry into the change log
-  QString erro;
+  // Only a row the provider refused has one: a year of loaded rows keeps a
+  // pointer each, not an empty text (a copy of the row shares it).
+  std::shared_ptr<const QString> erro;
 };
 
 struct DatasetStore {
@@ -37,7 +41,7 @@ struct DatasetStore {
       r.carregado = r.atual;
       r.status = RowStatus::Unchanged;
     }
-    r.erro.clear();
+    r.erro.reset();
     r.seqLog = 0;
     ++versao;
   }
