@@ -1732,12 +1732,15 @@ static isc_tr_handle* vagaDaTransacao(QSqlDatabase& db, isc_db_handle banco) {
       std::memcpy(&t, bytes + d + sizeof b, sizeof t);
       if (b == banco && t != 0 && t != banco && idTransacao(t) == id) {
         desvio = static_cast<long>(d + sizeof b);
-        desvioDaTransacaoDoDriver = desvio;
         break;
       }
     }
     db.rollback();
-    if (desvio < 0) return nullptr;
+    // The driver's place empties with its transaction's end; another that held the same number does not.
+    isc_tr_handle depois = 1;
+    if (desvio >= 0) std::memcpy(&depois, bytes + desvio, sizeof depois);
+    if (depois != 0) return nullptr;
+    desvioDaTransacaoDoDriver = desvio;
   }
   isc_db_handle b = 0;
   std::memcpy(&b, bytes + desvio - static_cast<long>(sizeof b), sizeof b);
