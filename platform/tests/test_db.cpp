@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlError>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -586,6 +588,112 @@ TEST_F(Banco, ReadsOutsideATransactionAfterAnErrorAndAReconnection) {
   EXPECT_FALSE(outra->isOpen());
   outra->open(FConexao->settings());
   EXPECT_EQ(outra->PrimeiraLinha("select NOME from LCTO where CODIGO = ?", {1}), QVariantList({"um"}));
+}
+
+// Selections outside a transaction, whichever way they are read, run in the
+// transaction the connection keeps for its one-row reads: none starts one of
+// its own (a commit that forces a write), and each still sees every commit
+// made before it, here or by another connection, and nothing left pending.
+TEST_F(Banco, SelectionsOutsideATransactionStartNoneAndSeeEveryCommit) {
+  const QString atual = QStringLiteral("select current_transaction from rdb$database");
+  const QString nome = QStringLiteral("select NOME from LCTO where CODIGO = ?");
+  struct Via {
+    const char* nome;
+    std::function<QVariant(const QString&, const QVariantList&)> ler;
+  };
+  const Via vias[] = {
+      {"PrimeiraLinha",
+       [&](const QString& sql, const QVariantList& b) {
+         const auto l = FConexao->PrimeiraLinha(sql, b);
+         return l ? l->at(0) : QVariant();
+       }},
+      {"ExecuteQuery",
+       [&](const QString& sql, const QVariantList& b) {
+         QSqlQuery q = FConexao->ExecuteQuery(sql, b);
+         return q.next() ? q.value(0) : QVariant();
+       }},
+      {"LerSelecao",
+       [&](const QString& sql, const QVariantList& b) {
+         QVariant v;
+         FConexao->LerSelecao(sql, b, [&](QSqlQuery& q) {
+           if (q.next()) v = q.value(0);
+         });
+         return v;
+       }},
+      {"ExecuteQueryView",
+       [&](const QString& sql, const QVariantList& b) {
+         const auto d = FConexao->ExecuteQueryView(sql, b);
+         return d->isEmpty() ? QVariant() : d->field(0).value();
+       }},
+  };
+  const qint64 mantida = FConexao->PrimeiraLinha(atual)->at(0).toLongLong();
+  auto outra = outraConexao();
+  int codigo = 0;
+  for (const Via& via : vias) {
+    SCOPED_TRACE(via.nome);
+    EXPECT_EQ(via.ler(atual, {}).toLongLong(), mantida);
+    inserir(++codigo, "aqui");
+    EXPECT_EQ(via.ler(nome, {codigo}).toString(), "aqui");
+    outra->ExecuteDirect("update LCTO set NOME = 'lá' where CODIGO = ?", {codigo});
+    EXPECT_EQ(via.ler(nome, {codigo}).toString(), "lá");
+    outra->StartTransaction();
+    outra->ExecuteDirect("update LCTO set NOME = 'pendente' where CODIGO = ?", {codigo});
+    EXPECT_EQ(via.ler(nome, {codigo}).toString(), "lá");
+    outra->Commit();
+    EXPECT_EQ(via.ler(nome, {codigo}).toString(), "pendente");
+    EXPECT_EQ(via.ler(atual, {}).toLongLong(), mantida);
+    // In the program's own transaction a read sees its snapshot and its own writes.
+    FConexao->StartTransaction();
+    FConexao->ExecuteDirect("update LCTO set NOME = 'meu' where CODIGO = ?", {codigo});
+    EXPECT_NE(via.ler(atual, {}).toLongLong(), mantida);
+    EXPECT_EQ(via.ler(nome, {codigo}).toString(), "meu");
+    FConexao->RollBack();
+    EXPECT_EQ(via.ler(nome, {codigo}).toString(), "pendente");
+  }
+  // A blob reads through the kept transaction as through the driver's own.
+  const QByteArray bytes("\x00\x01zuli\xff", 7);
+  FConexao->ExecuteDirect("update LCTO set ARQUIVO = ? where CODIGO = 1", {bytes});
+  QSqlQuery q = FConexao->ExecuteQuery("select ARQUIVO, current_transaction from LCTO where CODIGO = 1");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toByteArray(), bytes);
+  EXPECT_EQ(q.value(1).toLongLong(), mantida);
+}
+
+// A selection opened outside a transaction reads on to its end across the
+// program's transactions and a one-row read that failed; a definition then
+// drops its table, and the kept transaction gives way to it.
+TEST_F(Banco, ASelectionOpenOutsideATransactionReadsOnAndGivesWayToADefinition) {
+  if (TabelaExiste(*FConexao, "LIDA")) FConexao->ExecuteDefinition("drop table LIDA");
+  FConexao->ExecuteDefinition("create table LIDA (A integer)");
+  for (int i = 1; i <= 3; ++i) FConexao->ExecuteDirect("insert into LIDA values (?)", {i});
+  {
+    QSqlQuery q = FConexao->ExecuteQuery("select A from LIDA order by A");
+    QList<int> lidos;
+    while (q.next()) {
+      lidos << q.value(0).toInt();
+      FConexao->StartTransaction();
+      inserir(lidos.size());
+      FConexao->Commit();
+      try {  // fails as it runs, after its preparation
+        FConexao->PrimeiraLinha("select 1 / cast(? as integer) from rdb$database", {0});
+      } catch (const EBancoDados&) {
+      }
+    }
+    EXPECT_FALSE(q.lastError().isValid()) << q.lastError().text().toStdString();
+    EXPECT_EQ(lidos, QList<int>({1, 2, 3}));
+  }
+  EXPECT_EQ(linhas(), 3);
+  QSqlQuery(FConexao->ExecuteQuery("select count(*) from LIDA")).next();
+  FConexao->ExecuteDirect("drop table LIDA");
+  FConexao->ExecuteDirect("create table LIDA (A integer, B varchar(5))");
+  FConexao->ExecuteDirect("insert into LIDA values (4, 'b')");
+  {
+    QSqlQuery q = FConexao->ExecuteQuery("select * from LIDA");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.record().count(), 2);
+  }
+  FConexao->ExecuteDefinition("drop table LIDA");
+  EXPECT_FALSE(TabelaExiste(*FConexao, "LIDA"));
 }
 
 TEST(ConnectionSettings, ParsesTheDatabaseText) {

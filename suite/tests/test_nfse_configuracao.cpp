@@ -10,6 +10,9 @@
 #include <platform/nfse.h>
 #include <platform/settings.h>
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 using namespace platform;
 using nfse_teste::pki;
 
@@ -152,4 +155,75 @@ TEST_F(ConfiguracaoNFSe, WithoutAScreenTheOnlyCertificateOrTheOneASettingNames) 
   Settings::current().setValue("NfseCertificado", "cliente.p12");
   EXPECT_EQ(TnUtilNFSE::PegarCertificado(21), pki().clientePfx());
   EXPECT_EQ(TnUtilNFSE::PegarCertificado(22), pki().clientePfx());  // the folder serves every office
+}
+
+// Asked for again, a configuration reads as it was while its row stands, and
+// anew once it changed: committed by another connection, written twice by the
+// program's own open transaction (under one version), undone, or another row
+// named by the office.
+TEST_F(ConfiguracaoNFSe, AConfigurationIsReadAgainOnceItsRowChanged) {
+  const QString original = TnUtilNFSE::PegarCfgNfsePorEscrit(22)->configuracoes;
+  auto outra = nSQLConnectionNew(ConnectionSettings::fromText(test::CaminhoBancoTeste()));
+  const auto restaurar = qScopeGuard([&] {
+    outra->ExecuteDirect("update CFGNFSE set CONFIGURACOES = ? where CODIGOCFGNFSE = 2", {original});
+    outra->ExecuteDirect("update ESCRITORIO set CODIGOCFGNFSE = 2 where CODIGOESCRIT = 22");
+  });
+  const auto url = [] { return TnUtilNFSE::VarNfse("Url", 22); };
+  const auto gravar = [](TnDMConexao& con, const QString& valor) {
+    con.ExecuteDirect("update CFGNFSE set CONFIGURACOES = ? where CODIGOCFGNFSE = 2", {"Url=" + valor});
+  };
+  EXPECT_EQ(url(), "https://producao.exemplo/ws");
+  EXPECT_EQ(url(), "https://producao.exemplo/ws");
+  gravar(*outra, "https://outra.exemplo/ws");
+  EXPECT_EQ(url(), "https://outra.exemplo/ws");
+  FConexao->StartTransaction();
+  for (const char* valor : {"https://a.exemplo/ws", "https://b.exemplo/ws"}) {
+    gravar(*FConexao, valor);
+    EXPECT_EQ(url(), valor);
+  }
+  FConexao->RollBack();
+  EXPECT_EQ(url(), "https://outra.exemplo/ws");
+  outra->ExecuteDirect("update ESCRITORIO set CODIGOCFGNFSE = 1 where CODIGOESCRIT = 22");
+  EXPECT_EQ(TnUtilNFSE::PegarCfgNfsePorEscrit(22)->codigo, 1);
+  EXPECT_EQ(url(), "");
+}
+
+// A certificate loaded again after its row or its file changed is the new
+// one; while they stand it is the same.
+TEST_F(ConfiguracaoNFSe, ACertificateIsLoadedAgainOnceItsRowOrFileChanged) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  // A second certificate: the loopback server's key and certificate.
+  for (const char* f : {"servidor.key", "servidor.pem"}) QFile::copy(pki().arquivo(f), pasta.filePath(f));
+  nfse_teste::openssl(pasta.path(), {"pkcs12", "-export", "-inkey", "servidor.key", "-in", "servidor.pem", "-out",
+                                     "outro.p12", "-passout", "pass:" + nfse_teste::kSenhaPfx});
+  QFile lido(pasta.filePath("outro.p12"));
+  ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+  const QByteArray outro = lido.readAll();
+  const QString escritorio = QStringLiteral("ESCRITORIO TESTE LTDA:12345678000195");
+
+  const FieldCipher& cifra = FieldCipher::current();
+  const auto conteudo = [&](const QByteArray& pfx) {
+    FConexao->ExecuteDirect("update CFGNFSE set CERTCONTEUDO = ? where CODIGOCFGNFSE = 1",
+                            {cifra.encipher(Nutil::CodificarBase64(pfx))});
+  };
+  const auto restaurar = qScopeGuard([&] { conteudo(pki().pfx()); });
+  EXPECT_EQ(TnUtilNFSE::CarregarCertificado("CFGNFSE:1").nome, escritorio);
+  EXPECT_EQ(TnUtilNFSE::CarregarCertificado("CFGNFSE:1").nome, escritorio);
+  conteudo(outro);
+  EXPECT_EQ(TnUtilNFSE::CarregarCertificado("CFGNFSE:1").nome, "127.0.0.1");
+
+  const QString arquivo = pasta.filePath("escritorio.p12");
+  Settings::current().setValue("NfseSenhaCertificado_escritorio.p12", nfse_teste::kSenhaPfx);
+  const auto escrever = [&](const QByteArray& pfx) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(pfx);
+  };
+  escrever(pki().pfx());
+  EXPECT_EQ(TnUtilNFSE::CarregarCertificado(arquivo).nome, escritorio);
+  escrever(outro);
+  EXPECT_EQ(TnUtilNFSE::CarregarCertificado(arquivo).nome, "127.0.0.1");
+  QFile::remove(arquivo);
+  EXPECT_THROW(TnUtilNFSE::CarregarCertificado(arquivo), Error);
 }

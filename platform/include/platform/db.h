@@ -110,7 +110,12 @@ class TnDMConexao {
   int ExecuteDirect(const QString& sql, const QVariantList& binds = {});
   // Runs a selection and answers the active, forward-only query.
   // `declarados`, when given, receives the columns as the statement declares
-  // them (scales included), before any exact re-selection.
+  // them (scales included), before any exact re-selection. Outside a
+  // transaction a plain selection (no lock) runs in the read-committed
+  // transaction the connection keeps, as PrimeiraLinha's do: it sees every
+  // commit made before it and starts and commits none of its own. A
+  // definition ends that transaction, and a selection opened before it
+  // cannot be read on after it.
   QSqlQuery ExecuteQuery(const QString& sql, const QVariantList& binds = {}, QSqlRecord* declarados = nullptr);
   // The first row of a selection, or nothing when it has none. In an open
   // transaction its statement stays prepared for the next call with the same
@@ -148,6 +153,14 @@ class TnDMConexao {
   // API; false leaves it to the statement path.
   bool lerDireto(const QString& sql, const QVariantList& binds, std::optional<QVariantList>& linha);
   void soltarLeiturasDiretas();
+  // A plain selection outside transaction 1 gets the kept read transaction
+  // for the driver's own while it is prepared and run; false leaves it to
+  // the driver's transaction of its own.
+  bool emprestarLeitura();
+  void devolverLeitura();
+  // Commits the read transactions set aside while the driver's selections
+  // might still read through them: at a definition and at the close.
+  void encerrarLeiturasEmprestadas();
   // SAVEPOINT, ROLLBACK TO and RELEASE of a level.
   void executarNivel(const QString& sql);
 
@@ -171,6 +184,8 @@ class TnDMConexao {
   // kept until the connection closes or runs a definition.
   struct LeiturasDiretas;
   std::unique_ptr<LeiturasDiretas> FDiretas;
+  struct LeiturasDoDriver;
+  std::unique_ptr<LeiturasDoDriver> FDoDriver;
   // Moves on whenever the kept statements are dropped: a selection read across
   // a commit is not kept for the next transaction.
   quint64 FGeracaoLeituras = 0;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -376,7 +377,10 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
 void TnDMConexao::close() {
   esquecerPreparados();
   // before the attachment goes: a transaction left open would refuse the detach
+  devolverLeitura();
   soltarLeiturasDiretas();
+  encerrarLeiturasEmprestadas();
+  FDoDriver.reset();
   if (!QSqlDatabase::contains(FNomeConexao)) return;
   {
     QSqlDatabase db = QSqlDatabase::database(FNomeConexao, false);
@@ -643,31 +647,28 @@ static std::optional<QSqlRecord> colunasDescritas(const QSqlQuery& q, const QSql
   return r;
 }
 
-QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds, QSqlRecord* declarados) {
-  if (FDiretas) {
-    // A definition may change what the reads outside a transaction read.
-    static const QStringList definicoes{
-        QStringLiteral("create"),   QStringLiteral("alter"),   QStringLiteral("drop"),
-        QStringLiteral("recreate"), QStringLiteral("comment"), QStringLiteral("grant"),
-        QStringLiteral("revoke"),   QStringLiteral("set"),     QStringLiteral("declare")};
-    if (definicoes.contains(primeiraPalavra(sql))) soltarLeiturasDiretas();
-  }
-  QString texto = sql;
-  QVariantList valores = binds;
-  prepararComando(texto, valores);
-  const QSqlDatabase db = database();
+static bool ehSelecao(const QString& palavra) {
+  return palavra == QStringLiteral("select") || palavra == QStringLiteral("with");
+}
+
+static bool bloqueia(const QString& sql) {
+  static const QRegularExpression bloqueio(QStringLiteral("\\b(with\\s+lock|for\\s+update)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  return bloqueio.match(sql).hasMatch();
+}
+
+// The statement through the driver, a selection read exactly.
+static QSqlQuery executarNoDriver(const QSqlDatabase& db, const QString& texto, const QVariantList& valores,
+                                  QSqlRecord* declarados) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
   if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
   for (const QVariant& v : valores) q.addBindValue(v);
-  const QString palavra = primeiraPalavra(texto);
-  if (q.isSelect() && (palavra == QStringLiteral("select") || palavra == QStringLiteral("with"))) {
-    static const QRegularExpression bloqueio(QStringLiteral("\\b(with\\s+lock|for\\s+update)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
+  if (q.isSelect() && ehSelecao(primeiraPalavra(texto))) {
     bool executada = false;
     std::optional<QSqlRecord> colunas;
-    if (!bloqueio.match(texto).hasMatch()) {
+    if (!bloqueia(texto)) {
       colunas = colunasDescritas(q, db);
       if (!colunas) {
         // Not described: learn the columns from the plain run.
@@ -697,6 +698,36 @@ QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& bind
   if (!q.exec()) lancarErro(q.lastError(), texto);
   if (declarados) *declarados = q.record();
   return q;
+}
+
+QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds, QSqlRecord* declarados) {
+  if (FDiretas || FDoDriver) {
+    // A definition may change what the reads outside a transaction read.
+    static const QStringList definicoes{
+        QStringLiteral("create"),   QStringLiteral("alter"),   QStringLiteral("drop"),
+        QStringLiteral("recreate"), QStringLiteral("comment"), QStringLiteral("grant"),
+        QStringLiteral("revoke"),   QStringLiteral("set"),     QStringLiteral("declare")};
+    if (definicoes.contains(primeiraPalavra(sql))) {
+      soltarLeiturasDiretas();
+      encerrarLeiturasEmprestadas();
+    }
+  }
+  QString texto = sql;
+  QVariantList valores = binds;
+  prepararComando(texto, valores);
+  const QSqlDatabase db = database();
+  if (FDepth == 0 && ehSelecao(primeiraPalavra(texto)) && !bloqueia(texto) && emprestarLeitura()) {
+    const auto devolver = qScopeGuard([this] { devolverLeitura(); });
+    try {
+      return executarNoDriver(db, texto, valores, declarados);
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados& e) {
+      // A selection that writes (a procedure's) runs in a transaction of its own, as it always has.
+      if (!e.ErroBanco().contains(QLatin1String("read-only transaction"), Qt::CaseInsensitive)) throw;
+    }
+  }
+  return executarNoDriver(db, texto, valores, declarados);
 }
 
 static QVariantList valoresDaLinha(const QSqlQuery& q) {
@@ -751,6 +782,7 @@ void TnDMConexao::LerSelecao(const QString& sql, const QVariantList& binds, cons
 void TnDMConexao::ExecuteDefinition(const QString& ddl) {
   // a definition may change what a kept selection reads
   soltarLeiturasDiretas();
+  encerrarLeiturasEmprestadas();
   FLeituras.clear();
   ++FGeracaoLeituras;
   QSqlQuery q(database());
@@ -959,6 +991,11 @@ qint64 idTransacao(isc_tr_handle t) {
   return isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buf + 3), n);
 }
 
+// Where the driver keeps its transaction's handle, in bytes from the start of
+// its private part, once a transaction the server named the driver's was
+// found there; -1 until then. One driver, one layout.
+std::atomic<long> desvioDaTransacaoDoDriver{-1};
+
 }  // namespace
 
 // The client API's handle of the driver's open transaction; 0 when none is
@@ -986,6 +1023,7 @@ isc_tr_handle transacaoDoDriver(TnDMConexao& conexao) {
     std::memcpy(&t, bytes + desvio + sizeof b, sizeof t);
     if (t != 0 && t != banco && idTransacao(t) == id) {
       qCDebug(lcDb) << "transação do driver a" << desvio << "bytes do início";
+      desvioDaTransacaoDoDriver = static_cast<long>(desvio + sizeof b);
       return t;
     }
   }
@@ -1534,6 +1572,20 @@ struct TnDMConexao::LeiturasDiretas {
   QSet<QString> indiretas;
   // And transaction 1's own statements, kept while it lasts.
   ComandosDaTransacao naTransacao;
+  // The driver ran selections in it (emprestarLeitura).
+  bool emprestada = false;
+
+  bool iniciar() {
+    if (transacao) return true;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    ISC_STATUS_ARRAY status{};
+    if (isc_start_transaction(status, &transacao, 1, &banco, static_cast<unsigned short>(sizeof tpb), tpb)) {
+      transacao = 0;
+      return false;
+    }
+    return true;
+  }
 
   void liberar() {
     naTransacao.liberar(true);
@@ -1544,10 +1596,29 @@ struct TnDMConexao::LeiturasDiretas {
   }
 };
 
+// The selections outside transaction 1 that the driver prepares and runs in
+// the kept read transaction (emprestarLeitura), and the read transactions set
+// aside while such a selection might still be read.
+struct TnDMConexao::LeiturasDoDriver {
+  QPointer<QSqlDriver> driver;
+  isc_tr_handle* vaga = nullptr;  // the driver's place for its transaction, while lent
+  isc_tr_handle emprestada = 0;
+  std::vector<isc_tr_handle> aposentadas;
+};
+
 void TnDMConexao::soltarLeiturasDiretas() {
   if (!FDiretas) return;
   // A closed attachment took its transaction along.
-  if (isOpen()) FDiretas->liberar();
+  if (isOpen()) {
+    if (FDiretas->emprestada && FDiretas->transacao) {
+      // A selection the driver ran in it may still be read: it ends at the
+      // next definition or at the close.
+      if (!FDoDriver) FDoDriver = std::make_unique<LeiturasDoDriver>();
+      FDoDriver->aposentadas.push_back(FDiretas->transacao);
+      FDiretas->transacao = 0;
+    }
+    FDiretas->liberar();
+  }
   FDiretas.reset();
 }
 
@@ -1571,14 +1642,7 @@ bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::
   const QString texto = sql.contains(u'{') ? Nutildb::ResolverEscapes(sql) : sql;
   if (d.indiretas.contains(texto)) return false;
   ISC_STATUS_ARRAY status{};
-  if (!d.transacao) {
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                               isc_tpb_nowait};
-    if (isc_start_transaction(status, &d.transacao, 1, &d.banco, static_cast<unsigned short>(sizeof tpb), tpb)) {
-      d.transacao = 0;
-      return false;
-    }
-  }
+  if (!d.iniciar()) return false;
   ComandoApi c;
   if (isc_dsql_allocate_statement(status, &d.banco, &c.handle)) return false;
   const QByteArray utf8 = texto.toUtf8();
@@ -1641,6 +1705,92 @@ static isc_db_handle bancoDoDriver(const QSqlDatabase& db) {
   const QVariant h = driver ? driver->handle() : QVariant();
   if (!h.isValid() || h.metaType().sizeOf() != sizeof(isc_db_handle) || !h.constData()) return 0;
   return *static_cast<const isc_db_handle*>(h.constData());
+}
+
+// The driver's place for its transaction's handle, beside the attachment's.
+// The first time, a transaction of the driver's own shows it, at the cost the
+// selection would have had through the driver; null when it does not show.
+static isc_tr_handle* vagaDaTransacao(QSqlDatabase& db, isc_db_handle banco) {
+  QSqlDriver* driver = db.driver();
+  if (!driver) return nullptr;
+  auto* bytes = reinterpret_cast<unsigned char*>(AcessoObjeto::dados(driver));
+  long desvio = desvioDaTransacaoDoDriver;
+  if (desvio < 0) {
+    static std::atomic<bool> procurada{false};
+    if (procurada.exchange(true) || !db.transaction()) return nullptr;
+    qint64 id = -1;
+    {
+      QSqlQuery q(db);
+      q.setForwardOnly(true);
+      if (q.exec(QStringLiteral("select current_transaction from rdb$database")) && q.next())
+        id = q.value(0).toLongLong();
+    }
+    for (size_t d = 0; id >= 0 && d + 2 * sizeof(isc_db_handle) <= 320; d += alignof(isc_db_handle)) {
+      isc_db_handle b = 0;
+      isc_tr_handle t = 0;
+      std::memcpy(&b, bytes + d, sizeof b);
+      std::memcpy(&t, bytes + d + sizeof b, sizeof t);
+      if (b == banco && t != 0 && t != banco && idTransacao(t) == id) {
+        desvio = static_cast<long>(d + sizeof b);
+        break;
+      }
+    }
+    db.rollback();
+    // The driver's place empties with its transaction's end; another that held the same number does not.
+    isc_tr_handle depois = 1;
+    if (desvio >= 0) std::memcpy(&depois, bytes + desvio, sizeof depois);
+    if (depois != 0) return nullptr;
+    desvioDaTransacaoDoDriver = desvio;
+  }
+  isc_db_handle b = 0;
+  std::memcpy(&b, bytes + desvio - static_cast<long>(sizeof b), sizeof b);
+  if (b != banco) return nullptr;
+  return reinterpret_cast<isc_tr_handle*>(bytes + desvio);
+}
+
+// The driver takes a transaction it finds open for its own and leaves its end
+// to whoever opened it: a selection prepared and run while the kept read
+// transaction is there starts none, and its commit forces no write.
+bool TnDMConexao::emprestarLeitura() {
+  if (FDoDriver && FDoDriver->vaga) return false;  // lent already: a selection inside reads there too
+  if (!isOpen()) return false;
+  QSqlDatabase db = database();
+  const isc_db_handle banco = bancoDoDriver(db);
+  if (!banco) return false;
+  if (FDiretas && FDiretas->banco != banco) soltarLeiturasDiretas();
+  if (!FDiretas) {
+    FDiretas = std::make_unique<LeiturasDiretas>();
+    FDiretas->banco = banco;
+  }
+  // Started first: the driver's transaction that shows its place then never
+  // takes the number the attachment's handle has.
+  if (!FDiretas->iniciar()) return false;
+  isc_tr_handle* vaga = vagaDaTransacao(db, banco);
+  if (!vaga || *vaga != 0) return false;
+  FDiretas->emprestada = true;
+  if (!FDoDriver) FDoDriver = std::make_unique<LeiturasDoDriver>();
+  FDoDriver->driver = db.driver();
+  FDoDriver->vaga = vaga;
+  FDoDriver->emprestada = FDiretas->transacao;
+  *vaga = FDiretas->transacao;
+  return true;
+}
+
+void TnDMConexao::devolverLeitura() {
+  if (!FDoDriver || !FDoDriver->vaga) return;
+  if (FDoDriver->driver && *FDoDriver->vaga == FDoDriver->emprestada) *FDoDriver->vaga = 0;
+  FDoDriver->vaga = nullptr;
+  FDoDriver->emprestada = 0;
+}
+
+void TnDMConexao::encerrarLeiturasEmprestadas() {
+  if (!FDoDriver) return;
+  devolverLeitura();
+  ISC_STATUS_ARRAY status{};
+  if (isOpen())
+    for (isc_tr_handle& t : FDoDriver->aposentadas)
+      if (isc_commit_transaction(status, &t)) isc_rollback_transaction(status, &t);
+  FDoDriver->aposentadas.clear();
 }
 
 std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const QVariantList& binds) {

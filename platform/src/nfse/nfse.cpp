@@ -159,19 +159,23 @@ TnSistemaNFSe TnUtilNFSE::PegarSistemaNFSeEscritorio(int codigoEscrit) {
   return TnSistemaNFSe(platform::PegarSistemaNFSeEscritorio(codigoEscrit));
 }
 
-std::optional<TCfgNfse> TnUtilNFSE::PegarCfgNfsePorEscrit(int codigoEscrit) {
-  QVariant codigo = nDMSQLDataSet().PegarValorCampo("ESCRITORIO", "CODIGOCFGNFSE", "CODIGOESCRIT = ?", {codigoEscrit});
-  QString condicao = QStringLiteral("CODIGOCFGNFSE = ?");
-  QVariantList binds{codigo};
-  if (codigo.isNull()) {
-    // A configuration may also name its office itself.
-    if (!tabelaTemColuna("CFGNFSE", "CODIGOESCRIT")) return std::nullopt;
-    condicao = QStringLiteral("CODIGOESCRIT = ? ORDER BY CODIGOCFGNFSE");
-    binds = {codigoEscrit};
-  }
-  QSqlQuery q = nDMConexao().ExecuteQuery("SELECT * FROM CFGNFSE WHERE " + condicao, binds);
-  if (!q.next()) return std::nullopt;
-  const QSqlRecord valores = q.record();  // positioned on the row: values included
+// The configuration rows read whole, each under the version the server gave
+// it (the transaction that wrote it): a run that asks for its office's row
+// again and again reads it once, and a row changed since (by the user between
+// two runs, by the run itself) is read again.
+namespace {
+struct CfgLida {
+  qint64 versao = 0;
+  TCfgNfse cfg;
+};
+QMutex gMutexCfg;
+QHash<int, CfgLida>& cfgsLidas() {
+  static QHash<int, CfgLida> h;
+  return h;
+}
+}  // namespace
+
+static TCfgNfse cfgDaLinha(const QSqlRecord& valores) {
   TCfgNfse cfg;
   cfg.codigo = textoDe(valores, "CODIGOCFGNFSE").toInt();
   cfg.descricao = textoDe(valores, "DESCRICAO");
@@ -181,6 +185,52 @@ std::optional<TCfgNfse> TnUtilNFSE::PegarCfgNfsePorEscrit(int codigoEscrit) {
   lerCertificado(valores, cfg);
   cfg.FCertSenhaCifrada = textoDe(valores, "CERTSENHA");
   return cfg;
+}
+
+// A version written by the reading transaction itself may be written again
+// under the same number: such a row is read whole every time.
+static bool versaoFirme(const QVariant& versao, const QVariant& transacao) {
+  return !versao.isNull() && versao.toLongLong() != transacao.toLongLong();
+}
+
+// The row of the configuration `codigo`, read whole only when its version is
+// not the one read last; `versao` and `transacao` as a one-row read found them.
+static std::optional<TCfgNfse> cfgPorCodigo(int codigo, const QVariant& versao, const QVariant& transacao) {
+  const bool firme = versaoFirme(versao, transacao);
+  if (firme) {
+    QMutexLocker trava(&gMutexCfg);
+    const auto it = cfgsLidas().constFind(codigo);
+    if (it != cfgsLidas().constEnd() && it->versao == versao.toLongLong()) return it->cfg;
+  }
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("SELECT C.*, C.RDB$RECORD_VERSION AS ZULI_VERSAO, CURRENT_TRANSACTION AS ZULI_TRANSACAO"
+                     " FROM CFGNFSE C WHERE C.CODIGOCFGNFSE = ?"),
+      {codigo});
+  if (!q.next()) return std::nullopt;
+  const QSqlRecord valores = q.record();  // positioned on the row: values included
+  const TCfgNfse cfg = cfgDaLinha(valores);
+  const QVariant lida = valores.value(QStringLiteral("ZULI_VERSAO"));
+  QMutexLocker trava(&gMutexCfg);
+  if (versaoFirme(lida, valores.value(QStringLiteral("ZULI_TRANSACAO"))))
+    cfgsLidas().insert(codigo, CfgLida{lida.toLongLong(), cfg});
+  else
+    cfgsLidas().remove(codigo);
+  return cfg;
+}
+
+std::optional<TCfgNfse> TnUtilNFSE::PegarCfgNfsePorEscrit(int codigoEscrit) {
+  const std::optional<QVariantList> escritorio = nDMConexao().PrimeiraLinha(
+      QStringLiteral("SELECT E.CODIGOCFGNFSE, C.RDB$RECORD_VERSION, CURRENT_TRANSACTION FROM ESCRITORIO E"
+                     " LEFT JOIN CFGNFSE C ON C.CODIGOCFGNFSE = E.CODIGOCFGNFSE WHERE E.CODIGOESCRIT = ?"),
+      {codigoEscrit});
+  if (escritorio && !escritorio->value(0).isNull())
+    return cfgPorCodigo(escritorio->value(0).toInt(), escritorio->value(1), escritorio->value(2));
+  // A configuration may also name its office itself.
+  if (!tabelaTemColuna("CFGNFSE", "CODIGOESCRIT")) return std::nullopt;
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      QStringLiteral("SELECT * FROM CFGNFSE WHERE CODIGOESCRIT = ? ORDER BY CODIGOCFGNFSE"), {codigoEscrit});
+  if (!q.next()) return std::nullopt;
+  return cfgDaLinha(q.record());
 }
 
 QString TnUtilNFSE::ExtrairURLDaCfgNfse(const TCfgNfse& cfg, const QString& chave, bool obrigatoria) {
@@ -251,28 +301,55 @@ QList<CertificateStore::Info> CertificateStore::disponiveis(int codigoEscrit) co
   return r;
 }
 
+// A certificate opened once for the same bytes and password: opening a
+// PKCS#12 costs its key derivation, and a run asks for its certificate to
+// list it, to choose it, to sign and to connect.
+namespace {
+struct CertificadoAberto {
+  QByteArray pkcs12;
+  QString senha;
+  LoadedCertificate certificado;
+};
+QHash<QString, CertificadoAberto>& abertos() {
+  static QHash<QString, CertificadoAberto> h;
+  return h;
+}
+}  // namespace
+
+static QMutex gMutexAbertos;
+
+static LoadedCertificate abrir(const QByteArray& pfx, const QString& senha, const QString& id) {
+  {
+    QMutexLocker trava(&gMutexAbertos);
+    const auto it = abertos().constFind(id);
+    if (it != abertos().constEnd() && it->pkcs12 == pfx && it->senha == senha) return it->certificado;
+  }
+  LoadedCertificate c = LoadedCertificate::dePkcs12(pfx, senha, id);
+  QMutexLocker trava(&gMutexAbertos);
+  abertos().insert(id, CertificadoAberto{pfx, senha, c});
+  return c;
+}
+
 LoadedCertificate CertificateStore::carregar(const QString& id) const {
   if (id.startsWith(kPrefixoCfg)) {
     const int codigo = id.mid(kPrefixoCfg.size()).toInt();
-    QSqlQuery q = nDMConexao().ExecuteQuery("SELECT * FROM CFGNFSE WHERE CODIGOCFGNFSE = ?", {codigo});
-    if (!q.next())
-      throw Error(QStringLiteral("A configuração de NFS-e %1 do certificado não existe mais.").arg(codigo));
-    const QSqlRecord r = q.record();
-    TCfgNfse cfg;
-    cfg.codigo = codigo;
-    lerCertificado(r, cfg);
-    cfg.FCertSenhaCifrada = textoDe(r, "CERTSENHA");
-    const QByteArray pfx = cfg.certificado();
+    const std::optional<QVariantList> versao = nDMConexao().PrimeiraLinha(
+        QStringLiteral("SELECT RDB$RECORD_VERSION, CURRENT_TRANSACTION FROM CFGNFSE WHERE CODIGOCFGNFSE = ?"),
+        {codigo});
+    const std::optional<TCfgNfse> cfg =
+        versao ? cfgPorCodigo(codigo, versao->value(0), versao->value(1)) : std::nullopt;
+    if (!cfg) throw Error(QStringLiteral("A configuração de NFS-e %1 do certificado não existe mais.").arg(codigo));
+    const QByteArray pfx = cfg->certificado();
     if (pfx.isEmpty())
       throw Error(QStringLiteral("A configuração de NFS-e %1 não tem certificado digital.").arg(codigo));
-    const QString senha = cfg.senhaCertificado();
-    return LoadedCertificate::dePkcs12(pfx, senha, id);
+    const QString senha = cfg->senhaCertificado();
+    return abrir(pfx, senha, id);
   }
   QFile f(id);
   if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("O certificado digital %1 não foi encontrado.").arg(id));
   const QString senha = senhaDoArquivo(id);
   ExchangeLog::RegistrarSegredo(senha);
-  return LoadedCertificate::dePkcs12(f.readAll(), senha, id);
+  return abrir(f.readAll(), senha, id);
 }
 
 void TTratador::OnNeedClientCertificate(HttpRequest& pedido) const {
@@ -285,10 +362,6 @@ void TTratador::OnNeedClientCertificate(HttpRequest& pedido) const {
 static QMutex gMutexCertificado;
 static QHash<int, QString>& escolhidos() {
   static QHash<int, QString> h;
-  return h;
-}
-static QHash<QString, LoadedCertificate>& carregados() {
-  static QHash<QString, LoadedCertificate> h;
   return h;
 }
 
@@ -337,22 +410,25 @@ QString TnUtilNFSE::PegarCertificado(int codigoEscrit) {
   return id;
 }
 
+// Read again every time: a file or a configuration changed since is opened
+// anew, the same bytes are not.
 LoadedCertificate TnUtilNFSE::CarregarCertificado(const QString& id) {
-  {
-    QMutexLocker trava(&gMutexCertificado);
-    if (carregados().contains(id)) return carregados().value(id);
-  }
   const LoadedCertificate c = CertificateStore().carregar(id);
   ExchangeLog::RegistrarSegredo(c.senha);
-  QMutexLocker trava(&gMutexCertificado);
-  carregados().insert(id, c);
   return c;
 }
 
 void TnUtilNFSE::EsquecerCertificado() {
-  QMutexLocker trava(&gMutexCertificado);
-  escolhidos().clear();
-  carregados().clear();
+  {
+    QMutexLocker trava(&gMutexCertificado);
+    escolhidos().clear();
+  }
+  {
+    QMutexLocker trava(&gMutexAbertos);
+    abertos().clear();
+  }
+  QMutexLocker trava(&gMutexCfg);
+  cfgsLidas().clear();
 }
 
 // ---- signing ---------------------------------------------------------------
