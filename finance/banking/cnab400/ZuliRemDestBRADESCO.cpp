@@ -6,6 +6,7 @@
 
 #include <platform/clock.h>
 #include <platform/db.h>
+#include <platform/inscricao.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
@@ -70,6 +71,10 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
                                 .PegarValorCampo(QStringLiteral("PESSOAFINANCEIRO"), QStringLiteral("INSCFEDERAL"),
                                                  QStringLiteral("CODIGOPESSOAFIN = ?"), {v._ACodigoEscrit.toInt()})
                                 .toString();
+      // Not the establishment the remittance checked: its letters would be dropped here.
+      if (Nutil::InscrFederalComLetras(inscr))
+        throw Error(QStringLiteral("Remessa não gerada: o CNPJ do escritório %1 tem letras e %2.")
+                        .arg(inscr.trimmed(), Nutil::MotivoCnpjAlfanumerico()));
       sacador = {Nutil::SoDigitosOuZero(inscr), Texto(ds, "NomeEscrit")};
     }
     const bool l35 = Layout == 35;

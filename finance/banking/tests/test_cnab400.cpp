@@ -567,6 +567,30 @@ TEST_F(Recusa400, StopsBeforeAnyFile) {
   }
 }
 
+// Layout 35 names the office as the drawer from its financial person, which the
+// remittance's check of the establishment does not read: letters there stop the
+// file as they do in the establishment's CNPJ.
+TEST_F(Recusa400, BradescoDrawerWithLetteredCnpjStopsTheFile) {
+  TransactionGuard t;
+  FConexao->ExecuteDirect("update PESSOAFINANCEIRO set INSCFEDERAL = '12.ABC.345/01DE-35'");
+  const QVariant antes = NumeroArqRem(1);
+  auto d = zuli::cnab400::CriarBradesco400();
+  d->Layout = 35;
+  Titulos(*d, 237, 2020, 98765);
+  ValoresGravar v = Valores(Arquivo("recusa.rem"));
+  v._AJuro = "3";
+  try {
+    d->Gravar(v);
+    ADD_FAILURE() << "written";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(),
+              "Remessa não gerada: o CNPJ do escritório 12.ABC.345/01DE-35 tem letras e o leiaute não "
+              "aceita CNPJ alfanumérico.");
+  }
+  EXPECT_FALSE(QFile::exists(Arquivo("recusa.rem")));
+  EXPECT_EQ(NumeroArqRem(1), antes);
+}
+
 }  // namespace
 
 namespace {
