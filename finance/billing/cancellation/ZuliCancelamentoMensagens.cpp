@@ -1,4 +1,4 @@
-// Texts of the invoice cancellation and deletion.
+// Texts of the invoice cancellation and deletion, and of its NFS-e loop.
 #include <platform/messages.h>
 
 namespace {
@@ -29,7 +29,6 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCancNotaSemComplemento",
      "A nota %s série %s não possui complemento, favor acessar o menu Arquivos \\ Consulta lote RPS e realize a "
      "consulta da NFS-e para carregamento dos dados."},
-    {"ZuliSCancNotaRespostaIlegivel", "A resposta da prefeitura não pôde ser lida: %s"},
     {"ZuliSCancNotaNfseCanceladas", "%d NFSe cancelada(s) com sucesso."},
     {"ZuliSCancNotaAtencaoFiscal",
      "ATENÇÃO: O cancelamento definitivo dessa NFS-e requer aprovação do fiscal da prefeitura. Acesse o site da "
@@ -40,35 +39,6 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCancNotaConsulteArquivo", "Para mais informações, consulte o arquivo %s"},
     {"ZuliSCancNotaRpsSemNfse", "RPS não possui Número de NFSe. Por favor, confira o complemento do RPS."},
     {"ZuliSCancNotaNfseNaoPuderam", "%d NFSe não puderam ser canceladas."},
-    {"ZuliSCancNotaSemCfgNfse", "O escritório não possui configuração de NFSe."},
-    {"ZuliSCancNotaAcesseSite", "Você precisará acessar o site da prefeitura para cancelar as seguintes NFSe: "},
-    {"ZuliSCancNotaSemConexao", "Não foi possível conectar ao sistema da prefeitura."},
-    {"ZuliSCancNotaDsfNaoEnviado", "O pedido de cancelamento não foi enviado à prefeitura:"},
-    {"ZuliSCancNotaSemConexaoTente",
-     "Não foi possível conectar ao sistema da prefeitura. Verifique sua conexão ou tente novamente mais tarde."},
-    {"ZuliSCancNotaNaoEfetuado", "Não foi possível efetuar o cancelamento da NFSe nº ."},
-    {"ZuliSCancNotaSemMotivo", "a prefeitura não informou o motivo."},
-    {"ZuliSCancNotaSemNumeroNfse", "%d nota(s) não está(ão) vinculada(s) a um número de NFSe."},
-    {"ZuliSCancNotaConsulteLote",
-     "Por favor, efetue a consulta do lote RPS que contém estas notas ou informe os números de NFSe nos seus "
-     "respectivos complementos de nota."},
-    {"ZuliSCancNotaDsfErroDesconhecido",
-     "Ocorreu um erro desconhecido na tentativa de cancelar a NFSe relativo ao RPS %s %s. Por favor tente novamente"},
-    {"ZuliSCancNotaRetornoNaoGravado", "A resposta da prefeitura não pôde ser guardada em %s. %s"},
-    {"ZuliSCancNotaArquivoNaoGravado", "Não foi possível gravar o arquivo %s: %s"},
-    {"ZuliSCancNotaParentOk", "NFSe cancelada(s) com sucesso"},
-    {"ZuliSCancNotaParentFalha", "NFSe não puderam ser canceladas"},
-    {"ZuliSCancNotaIpmSemEletron",
-     "Para realizar o cancelamento das NFSe, você deve executar e logar no sistema Eletron."},
-    {"ZuliSCancNotaIpmNaoProcessada",
-     "Solicitação de cancelamento da NFSe nº %s ainda não foi processada pelo sistema da prefeitura. Tente novamente "
-     "mais tarde."},
-    {"ZuliSCancNotaIpmErroDesconhecido",
-     "Ocorreu um erro desconhecido durante o processamento da solicitação de cancelamento da NFSe nº %s. Tente "
-     "novamente mais tarde."},
-    {"ZuliSCancNotaIpmCancelada", "NFSe nº %s (RPS \"%s %s\") foi cancelado pelo sistema da prefeitura com sucesso."},
-    {"ZuliSCancNotaIpmProblemas", "Houveram problemas ao tentar cancelar a NFSe nº %s"},
-    {"ZuliSCancNotaIpmConsulte", "Para mais informações consulte o arquivo %s"},
     {"ZuliSConsequenciasCancelamentoExclusao",
      "Atenção: o cancelamento ou a exclusão das notas não pode ser desfeito e atinge as contas a receber "
      "geradas por elas. Deseja continuar?"},

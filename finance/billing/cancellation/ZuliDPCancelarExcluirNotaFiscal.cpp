@@ -6,16 +6,18 @@
 #include <platform/finance/transaction.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
+#include <platform/nfse_sistema.h>
 #include <platform/params.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
+#include <platform/text.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
-#include "ZuliCancelamentoNfse.h"
 #include "ZuliPkMenus.h"
 
 using namespace platform;
@@ -500,7 +502,149 @@ void TZuliDPCancelarExcluirNotaFiscal::Executar() {
     AtualizarDM(QLatin1String(classe));
   progresso.IncProgressoParcial(QStringLiteral("Cancelando NFS-e..."));
   if (FOperacao == CancelarNfse && !notasNfse.isEmpty()) FaseNfse(notasNfse);
-  FCancelador.reset();
+  FFase.reset();
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::VerificarNfse() {
+  FFase.reset();
+  if (FOperacao == CancelarNfse) {
+    QString motivo;
+    bool habilitado = false;
+    try {
+      // The phase lives beside the NFS-e core; where it is not loaded, no system is cancelled here.
+      if (const auto* f = BuscarFaseCancelamentoNfse(QLatin1String(NomeFaseCancelamentoNfse))) FFase = (*f)(*this);
+      habilitado = FFase && FFase->Habilitado();
+    } catch (const Error& e) {
+      motivo = e.mensagem();
+    }
+    if (!habilitado) {
+      MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaSistemaSemCancelamento"));
+      if (!motivo.isEmpty()) MsgTree(TnTipoMensagem::ntMsgInformacao, motivo, linha);
+      throw EAbort();
+    }
+  }
+  if (!CapacidadesNFSe(FSistemaNFSe).cancelaUmaNota()) return;
+  if (FNumeros.isEmpty()) throw EnParam(QStringLiteral("pNumeroNS"), Vdconsts::text("ZuliSCancNotaInformeNumero"));
+  // The municipality is asked for one invoice: a list or a range cannot stand for it.
+  const auto faixas = LerNumeros(QStringLiteral("pNumeroNS"), FNumeros);
+  if (faixas.size() != 1 || faixas.front().first != faixas.front().second)
+    throw EnParam(QStringLiteral("pNumeroNS"), Vdconsts::text("ZuliSCancNotaNumeroUnico"));
+  const QVariant n = nDMSQLDataSet().PegarValorCampo(
+      QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("count(*)"),
+      QStringLiteral("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ? and NFSENUMERO is not null"),
+      {FCodigoEscrit, FSerie, faixas.front().first});
+  if (n.toInt() > 0) return;
+  MsgTree(TnTipoMensagem::ntMsgAviso,
+          Vdconsts::text("ZuliSCancNotaSemComplemento", QString::number(faixas.front().first), FSerie));
+  throw EAbort();
+}
+
+TNFSeGerada TZuliDPCancelarExcluirNotaFiscal::GerarNFSeGerada(const TnNFSe& e) const {
+  TNFSeGerada r;
+  r.codigoEscrit = QString::number(FCodigoEscrit);
+  r.numeroRps = e.numero;
+  r.serieRps = e.serie;
+  r.codigoVerificacao = e.codigoVerificacao;
+  r.numeroNfse = e.numeroNfse;
+  r.cnpjPrestador = e.cnpjPrestador;
+  r.inscricaoMunicipal = e.inscricaoMunicipal;
+  r.codigoMunicipio = e.codigoMunicipio;
+  return r;
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::AtualizarComplementosRPSCancelados(const TNFSeGeradaArray& nfses) {
+  TransactionGuard t;
+  for (const TNFSeGerada& n : nfses) {
+    const QDateTime d = TnUtilNFSE::DateTimeXMLToDateTime(n.dataCancelamento);
+    nDMConexao().ExecuteDirect(
+        QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = ?, NFSECANCELAMENTODATA = ?"
+                       " where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
+        {n.status.trimmed().isEmpty() ? QStringLiteral("2") : n.status.trimmed(),
+         d.isValid() ? QVariant(QDateTime(d.date(), QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime)),
+         n.codigoEscrit.toInt(), n.serieRps.trimmed(), n.numeroRps.toInt()});
+  }
+  t.commit();
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::FaseNfse(TnNFSeArray& notas) {
+  const auto dados = nDMConexao().PrimeiraLinha(
+      QStringLiteral("select es.INSCRFEDERAL, es.INSCRMUNIC, m.CODIGORAIS, m.CODIGOFEDERAL from ESCRITORIO e"
+                     " join ESTAB es on es.CODIGOEMPRESA = e.CODIGOEMPRESA and es.CODIGOESTAB = e.CODIGOESTAB"
+                     " left join MUNICIPIO m on m.SIGLAESTADO = es.SIGLAESTADO and m.CODIGOMUNIC = es.CODIGOMUNIC"
+                     " where e.CODIGOESCRIT = ?"),
+      {FCodigoEscrit});
+  const QVariantList d = dados.value_or(QVariantList{{}, {}, {}, {}});
+  const QString rais = d.value(2).isNull() ? QString() : d.value(2).toString().trimmed();
+  QString federal = d.value(3).toString().trimmed();
+  federal.chop(1);
+  for (TnNFSe& e : notas) {
+    e.cnpjPrestador = Nutil::LimparStrToAlphaNumeric(d.value(0).toString());
+    e.inscricaoMunicipal = FFase->ArrumarInscrMunicipal(d.value(1).toString(), rais.toInt());
+    e.codigoFederal = federal;
+    if (e.codigoMunicipio.trimmed().isEmpty()) e.codigoMunicipio = rais;
+  }
+  FFase->Cancelar(notas);
+}
+
+void TZuliDPCancelarExcluirNotaFiscal::CancelarNotasUmaAUma(TnNFSeArray& notas, const EnvioCancelamento& enviar) {
+  TNFSeGeradaArray canceladas;
+  const auto escrever = [&] {
+    if (canceladas.isEmpty()) return;
+    AtualizarComplementosRPSCancelados(canceladas);
+    MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgConfirmacao,
+                                 Vdconsts::text("ZuliSCancNotaNfseCanceladas", int(canceladas.size())));
+    for (const TNFSeGerada& r : canceladas) {
+      QString t = QStringLiteral("NFSe Nº %1 (%2 %3)").arg(r.numeroNfse.trimmed(), r.serieRps.trimmed(), r.numeroRps);
+      if (!r.dadosCancelamento.trimmed().isEmpty()) t += QStringLiteral(". ") + r.dadosCancelamento.trimmed() + u'.';
+      if (r.status.trimmed() == QLatin1String("3"))
+        t += QStringLiteral(". ") + Vdconsts::text("ZuliSCancNotaAtencaoFiscal");
+      MsgTree(TnTipoMensagem::ntMsgInformacao, t, linha);
+    }
+  };
+  for (qsizetype i = 0; i < notas.size(); ++i) {
+    const TnNFSe& e = notas[i];
+    const QString prefixo = Vdconsts::text("ZuliSCancNotaPrefixoNfse", e.numero, e.serie.trimmed());
+    QString arquivo;
+    try {
+      TNFSeGerada r = GerarNFSeGerada(e);
+      const TRetornoWS resp = enviar(e, r, arquivo);
+      // Every file of the exchange is named, for the office's records.
+      QStringList arquivos;
+      if (arquivo.endsWith(QLatin1String("_response.xml")))
+        arquivos << arquivo.left(arquivo.size() - int(sizeof("_response.xml") - 1)) + QStringLiteral("_request.xml");
+      arquivos << arquivo;
+      for (const QString& a : arquivos)
+        if (!a.trimmed().isEmpty() && QFileInfo::exists(a))
+          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaArquivoGravado", a));
+      if (resp.sucesso) {
+        r.dataCancelamento = TnUtilNFSE::DateTimeToDateTimeXML(resp.dataCancelamento);
+        r.status = resp.status;
+        r.dadosCancelamento = resp.mensagem;
+        canceladas << r;
+      } else {
+        MsgTree(TnTipoMensagem::ntMsgErro,
+                Vdconsts::text("ZuliSCancNotaNfseNaoCancelada", PegaDescNota(e), resp.mensagem));
+        if (!arquivo.trimmed().isEmpty())
+          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
+      }
+    } catch (const ENumeroNFSe&) {
+      MsgTree(TnTipoMensagem::ntMsgErro, prefixo + Vdconsts::text("ZuliSCancNotaRpsSemNfse"));
+    } catch (const ECancelarNfse& x) {
+      MsgTree(TnTipoMensagem::ntMsgErro, prefixo + QStringLiteral(" ") + x.mensagem());
+      if (!arquivo.trimmed().isEmpty())
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
+    } catch (...) {
+      MessageNode* linha =
+          MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNfseNaoPuderam", int(notas.size() - i)));
+      for (qsizetype j = i; j < notas.size(); ++j)
+        MsgTree(TnTipoMensagem::ntMsgInformacao, PegaDescNota(notas[j]), linha);
+      if (!arquivo.trimmed().isEmpty())
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo), linha);
+      escrever();
+      throw;
+    }
+  }
+  escrever();
 }
 
 static const ClassRegistrar registro{{

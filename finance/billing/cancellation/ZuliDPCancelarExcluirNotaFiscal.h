@@ -6,6 +6,7 @@
 // back in transactions of their own.
 #include <platform/db.h>
 #include <platform/nfse.h>
+#include <platform/nfse_cancelamento.h>
 #include <platform/process.h>
 #include <platform/xml.h>
 
@@ -18,20 +19,10 @@
 #include <memory>
 #include <optional>
 
-#include "ZuliNFSeFactory.h"
-
 namespace zuli::cancelamento {
 
-// One processed invoice, as the NFS-e phase needs it.
-struct TnNFSe {
-  int codigoEscrit = 0;
-  QString serie;   // left-padded with blanks to five characters
-  QString numero;  // "000000"
-  int numeroLote = 0;
-  QString protocolo, numeroNfse, codigoMunicipio, codigoVerificacao;
-  QString codigoFederal, cnpjPrestador, inscricaoMunicipal;
-};
-using TnNFSeArray = QList<TnNFSe>;
+using platform::TnNFSe;
+using platform::TnNFSeArray;
 
 // The invoice numbers of a selection text ("10;12-15"), for bound conditions.
 // An empty text gives no range; anything else raises EnParam naming `alias`.
@@ -42,7 +33,7 @@ QString CondicaoNumeros(const QString& coluna, const std::vector<std::pair<qint6
 
 }  // namespace zuli::cancelamento
 
-class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam {
+class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam, public platform::ContextoCancelamentoNfse {
   Q_OBJECT
  public:
   enum Operacao { Cancelar = 1, Excluir = 2, CancelarNfse = 3 };
@@ -59,29 +50,22 @@ class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam {
   // database failure at that command.
   std::function<void(int indice, const QString& sql)> AntesDeComando;
 
-  // NFS-e phase pieces (exposed so that a test reaches each one).
-  bool EhSistemaNFSeHabilitadoParaCancelamento(platform::TnSistemaNFSe sistema);
-  static bool EhSistemaProprio(platform::TnSistemaNFSe sistema);
-  void WSCancelarNfseAbrasf(zuli::cancelamento::TnNFSeArray& notas);
-  // One request per invoice through `enviar`, which may fill the record and
-  // name the file of the exchange. A missing NFS-e number (ENumeroNFSe) or a
-  // refusal (ECancelarNfse) is reported and the loop goes on; any other error
-  // lists the invoices left and is raised again, after the ones already
-  // cancelled were written back and reported, as they are at the end.
-  using EnvioCancelamento = std::function<platform::TRetornoWS(const zuli::cancelamento::TnNFSe& nota,
-                                                               platform::TNFSeGerada& registro, QString& arquivo)>;
-  void CancelarNotasUmaAUma(zuli::cancelamento::TnNFSeArray& notas, const EnvioCancelamento& enviar);
-  platform::TNFSeGerada GerarNFSeGerada(const zuli::cancelamento::TnNFSe& nota) const;
-  static QString PegaDescNota(const zuli::cancelamento::TnNFSe& nota);
-  QString ArrumarInscrMunicipal(const QString& inscricao, int codigoRais) const;
-  void AtualizarComplementosRPSCancelados(const platform::TNFSeGeradaArray& nfses);
-  // The request of a code with its own builder; empty for a code without one.
-  QString MontarXMLCancelamento(platform::TnSistemaNFSe sistema, const platform::TNFSeGerada& nota,
-                                const QString& certificado);
-  // The answer readers of the codes with their own builders.
-  platform::TRetornoWS MontarRetornoWSCancelarNFSeAbrasf(const QString& xml);
-  platform::TRetornoWS MontarRetornoWSCancelarNFSeNatalRN(const QString& xml);
-  platform::TRetornoWS MontarRetornoWSCancelarNFSeCaxiasSulRS(const QString& xml);
+  // The run as the NFS-e phase sees it.
+  platform::MessageNode* MsgTree(int kind, const QString& text, platform::MessageNode* parent = nullptr) override {
+    return TnDMPowerParam::MsgTree(kind, text, parent);
+  }
+  platform::MessageNode* MsgTree(platform::TnTipoMensagem kind, const QString& text,
+                                 platform::MessageNode* parent = nullptr) {
+    return TnDMPowerParam::MsgTree(kind, text, parent);
+  }
+  int CodigoEscrit() const override { return FCodigoEscrit; }
+  platform::TnSistemaNFSe SistemaNFSe() const override { return FSistemaNFSe; }
+  const std::optional<platform::TCfgNfse>& CfgNfse() const override { return FCfgNfse; }
+  const QString& PastaNfse() const override { return FPastaNfse; }
+  platform::TnXMLDocument& XmlAux() override { return nXMLDocAux; }
+  void CancelarNotasUmaAUma(platform::TnNFSeArray& notas, const EnvioCancelamento& enviar) override;
+  void AtualizarComplementosRPSCancelados(const platform::TNFSeGeradaArray& nfses) override;
+  platform::TNFSeGerada GerarNFSeGerada(const platform::TnNFSe& nota) const;
 
   // Run state, read at the start of Executar.
   int FCodigoEscrit = 0;
@@ -116,10 +100,11 @@ class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam {
   void ExecutarComandos();
   void Resumir(const QList<int>& processadas, const QList<int>& comRecebimento, const QList<int>& anteriores,
                const QList<int>& posteriores);
-  void FaseNfse(zuli::cancelamento::TnNFSeArray& notas);
+  void FaseNfse(platform::TnNFSeArray& notas);
   QString SerieTexto(int numero) const;
 
   platform::TBlockCommand FComandos;
-  zuli::nfse::TnCanceladorPtr FCancelador{nullptr, [](TZuliCancelarNfseAbrasfGenerico*) {}};
+  // The NFS-e phase, found by name for a run that asks the municipality.
+  std::unique_ptr<platform::FaseCancelamentoNfse> FFase;
   QList<QString> FTabelasContabeis;
 };

@@ -6,6 +6,7 @@
 // class that was asked for.
 #include <platform/error.h>
 #include <platform/nfse.h>
+#include <platform/nfse_cancelamento.h>
 #include <platform/xml.h>
 
 #include <QString>
@@ -14,18 +15,8 @@
 
 #include "ZuliNFSeFactory.h"
 
-// The NFS-e to cancel has no number: nothing is sent.
-class ENumeroNFSe : public platform::Error {
- public:
-  ENumeroNFSe() : platform::Error(QString()) {}
-  using platform::Error::Error;
-};
-
-// A provider refused the cancellation in a way the caller reports per invoice.
-class ECancelarNfse : public platform::Error {
- public:
-  using platform::Error::Error;
-};
+using platform::ECancelarNfse;
+using platform::ENumeroNFSe;
 
 class TZuliCancelarNfseAbrasfGenerico {
  public:

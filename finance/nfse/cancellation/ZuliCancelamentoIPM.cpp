@@ -32,8 +32,8 @@ QString Entre(const QString& texto, const QString& de, const QString& ate) {
   return fim < 0 ? QString() : texto.mid(ini, fim - ini);
 }
 
-QString Pasta(TZuliDPCancelarExcluirNotaFiscal& p, const char* chave, const char* padrao) {
-  const QString v = p.FCfgNfse ? p.FCfgNfse->ExtrairURLDaCfgNfse(QLatin1String(chave)).trimmed() : QString();
+QString Pasta(ContextoCancelamentoNfse& p, const char* chave, const char* padrao) {
+  const QString v = p.CfgNfse() ? p.CfgNfse()->ExtrairURLDaCfgNfse(QLatin1String(chave)).trimmed() : QString();
   return v.isEmpty() ? Nutilarquivo::JuntarCaminho(QCoreApplication::applicationDirPath(), QLatin1String(padrao)) : v;
 }
 
@@ -52,7 +52,7 @@ QString PedidoIPM(const TnNFSe& e) {
 
 namespace {
 
-void CancelarIPM(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarIPM(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   if (notas.isEmpty()) return;
   if (!SondaProcessoAtual()(QStringLiteral("ipmNFSeApp.exe"))) {
     p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaIpmSemEletron"));
@@ -60,7 +60,7 @@ void CancelarIPM(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
   }
   const QDir entrada(Pasta(p, "PastaEntradaIPM", "NFSe/IPM/eletron/entrada"));
   const QDir retorno(Pasta(p, "PastaRetornoIPM", "NFSe/IPM/eletron/retorno"));
-  const QDir copias(p.FPastaNfse);
+  const QDir copias(p.PastaNfse());
   const auto nomePedido = [](const TnNFSe& e) {
     return QStringLiteral("Canc-NFSe-%1.xml").arg(zuli::nfse::ParteNomeArquivo(e.numeroNfse.trimmed()));
   };

@@ -11,7 +11,6 @@
 #include "ZuliCancelamentoLegado.h"
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
-#include "ZuliDPCancelarExcluirNotaFiscal.h"
 
 using namespace platform;
 using namespace zuli::cancelamento;
@@ -21,22 +20,22 @@ using zuli::nfse::RegistroNfse::Buscar;
 
 namespace {
 
-void Indisponivel(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, const char* nome) {
+void Indisponivel(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, const char* nome) {
   for (const TnNFSe& e : notas)
     p.MsgTree(TnTipoMensagem::ntMsgErro,
-              Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(p.FSistemaNFSe), QLatin1String(nome)) +
-                  QStringLiteral(" ") + TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
+              Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(p.SistemaNFSe()), QLatin1String(nome)) +
+                  QStringLiteral(" ") + PegaDescNota(e));
 }
 
-void CancelarPR0094(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarPR0094(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   static const char* const nome = "TCanceladorNFSePR0094";
   const auto* f = Buscar<zuli::nfse::FabricaChamadaCancelamento>(QLatin1String(nome));
   zuli::nfse::TnCanceladorPtr cancelador =
-      f ? (*f)(p.FCodigoEscrit, QDir(p.FPastaNfse).filePath(QStringLiteral("Log")), &p.nXMLDocAux) : nullptr;
+      f ? (*f)(p.CodigoEscrit(), QDir(p.PastaNfse()).filePath(QStringLiteral("Log")), &p.XmlAux()) : nullptr;
   if (!cancelador) return Indisponivel(p, notas, nome);
   p.CancelarNotasUmaAUma(notas, [&](const TnNFSe&, TNFSeGerada& r, QString& arquivo) {
     if (cancelador->FCertificado.trimmed().isEmpty())
-      cancelador->FCertificado = TnUtilNFSE::PegarCertificado(p.FCodigoEscrit);
+      cancelador->FCertificado = TnUtilNFSE::PegarCertificado(p.CodigoEscrit());
     TRetornoWS resp;
     try {
       resp = cancelador->Cancelar(r);
@@ -68,15 +67,15 @@ QString TextoNota(const QString& resposta) {
   return fim < 0 ? QString() : resposta.mid(ini, fim - ini).trimmed();
 }
 
-void CancelarAssessorPublico(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarAssessorPublico(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   static const char* const nome = "TWsdlServicoSP0032";
   const auto* f = Buscar<FabricaClienteCancelamento>(QLatin1String(nome));
-  const QString url = p.FCfgNfse ? p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
-  std::unique_ptr<TWsdlServico> cliente = f ? (*f)(url, p.FPastaNfse, &p.nXMLDocAux, p.FSistemaNFSe) : nullptr;
+  const QString url = p.CfgNfse() ? p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
+  std::unique_ptr<TWsdlServico> cliente = f ? (*f)(url, p.PastaNfse(), &p.XmlAux(), p.SistemaNFSe()) : nullptr;
   if (!cliente) return Indisponivel(p, notas, nome);
   if (auto* c = dynamic_cast<TnClienteComLogin*>(cliente.get())) {
     QString login, senha;
-    TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(p.FCodigoEscrit, login, senha);
+    TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(p.CodigoEscrit(), login, senha);
     ExchangeLog::RegistrarSegredo(senha);
     c->DefinirLogin(login, senha);
   }
@@ -97,7 +96,7 @@ void CancelarAssessorPublico(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& n
     arquivo = cliente->PegarNomeArqLogResponse();
     // The provider's answer names no NFS-e: the record carries the invoice alone.
     r = TNFSeGerada();
-    r.codigoEscrit = QString::number(p.FCodigoEscrit);
+    r.codigoEscrit = QString::number(p.CodigoEscrit());
     r.serieRps = e.serie.trimmed();
     r.numeroRps = e.numero;
     TRetornoWS resp;

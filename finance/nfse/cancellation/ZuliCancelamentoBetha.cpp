@@ -99,19 +99,19 @@ QString UsarWebService(const QString& mensagem, const QString& url, const QStrin
   return QString();
 }
 
-void CancelarBetha1(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarBetha1(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   if (notas.isEmpty()) return;
   QString url;
   try {
-    if (!p.FCfgNfse) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
-    url = p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("CancelarNfseEnvio"), true);
+    if (!p.CfgNfse()) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
+    url = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("CancelarNfseEnvio"), true);
   } catch (const Error& x) {
     p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
     return ListarNotasRestantes(p, notas, 0);
   }
-  const QString xmlNs = p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("XmlNs"));
+  const QString xmlNs = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("XmlNs"));
   TAssinadorXML assinador;
-  const QString certificado = assinador.SelecionarCertificado(p.FCodigoEscrit);
+  const QString certificado = assinador.SelecionarCertificado(p.CodigoEscrit());
   if (certificado.trimmed().isEmpty()) {
     p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaAcesseSite"));
     return ListarNotasRestantes(p, notas, 0);
@@ -133,7 +133,7 @@ void CancelarBetha1(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     const QString descricao = QStringLiteral("BETHA_CANCELAMENTO_") + zuli::nfse::ParteNomeArquivo(e.numero);
     QString resposta;
     try {
-      resposta = UsarWebService(assinado, url, p.FPastaNfse, descricao);
+      resposta = UsarWebService(assinado, url, p.PastaNfse(), descricao);
     } catch (const ESoapFault& f) {
       p.MsgTree(TnTipoMensagem::ntMsgErro, f.texto().trimmed().isEmpty() ? f.mensagem() : f.texto());
       restantes(i);
@@ -144,7 +144,7 @@ void CancelarBetha1(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
       restantes(i);
       break;
     }
-    const QString log = QDir(p.FPastaNfse).filePath(descricao + QStringLiteral("_response.xml"));
+    const QString log = QDir(p.PastaNfse()).filePath(descricao + QStringLiteral("_response.xml"));
     TnXMLDocument doc;
     QString motivo;
     try {
@@ -161,8 +161,8 @@ void CancelarBetha1(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     } catch (const Error& x) {
       motivo = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", x.mensagem());
     }
-    MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") +
-                                                                  TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
+    MessageNode* linha =
+        p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") + PegaDescNota(e));
     p.MsgTree(TnTipoMensagem::ntMsgInformacao,
               QStringLiteral(" Motivo: ") + (motivo.isEmpty() ? Vdconsts::text("ZuliSCancNotaSemMotivo") : motivo));
     p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", log), linha);
@@ -170,17 +170,17 @@ void CancelarBetha1(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
   ResumirCanceladasESemNumero(p, canceladas, semNumero);
 }
 
-void CancelarBetha2(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& todas) {
+void CancelarBetha2(ContextoCancelamentoNfse& p, TnNFSeArray& todas) {
   static const char* const nome = "TWsdlServicoBethaVersao2Cancelar";
   TnNFSeArray notas;
   for (const TnNFSe& e : todas)
     if (!e.numeroNfse.trimmed().isEmpty()) notas << e;
   if (notas.isEmpty()) return;
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaClienteCancelamento>(QLatin1String(nome));
-  const QString url = p.FCfgNfse ? p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
-  std::unique_ptr<TWsdlServico> cliente = f ? (*f)(url, p.FPastaNfse, &p.nXMLDocAux, p.FSistemaNFSe) : nullptr;
+  const QString url = p.CfgNfse() ? p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
+  std::unique_ptr<TWsdlServico> cliente = f ? (*f)(url, p.PastaNfse(), &p.XmlAux(), p.SistemaNFSe()) : nullptr;
   if (!cliente) return ObjetoIndisponivel(p, notas, nome);
-  cliente->FCertificado = TnUtilNFSE::PegarCertificado(p.FCodigoEscrit);
+  cliente->FCertificado = TnUtilNFSE::PegarCertificado(p.CodigoEscrit());
   p.CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
     const QString pedido = PedidoBetha2(r, cliente->FCertificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
@@ -192,7 +192,7 @@ void CancelarBetha2(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& todas) {
       throw ECancelarNfse(x.mensagem());
     }
     arquivo = cliente->PegarNomeArqLogResponse();
-    return p.MontarRetornoWSCancelarNFSeAbrasf(resposta);
+    return MontarRetornoWSCancelarNFSeAbrasf(p.XmlAux(), resposta);
   });
 }
 

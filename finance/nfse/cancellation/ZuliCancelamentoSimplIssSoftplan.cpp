@@ -26,7 +26,7 @@ namespace {
 // write-back.
 class Relato {
  public:
-  explicit Relato(TZuliDPCancelarExcluirNotaFiscal& p) : FP(p) {}
+  explicit Relato(ContextoCancelamentoNfse& p) : FP(p) {}
   MessageNode* Sucessos() {
     if (!FSucessos) FSucessos = FP.MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSCancNotaParentOk"));
     return FSucessos;
@@ -37,7 +37,7 @@ class Relato {
   }
   void Cancelada(const TnNFSe& e, const QDateTime& data) {
     TNFSeGerada r;
-    r.codigoEscrit = QString::number(FP.FCodigoEscrit);
+    r.codigoEscrit = QString::number(FP.CodigoEscrit());
     r.serieRps = e.serie.trimmed();
     r.numeroRps = QString::number(e.numero.toInt());
     // Handed over as an XML date-time, the form the write-back reads.
@@ -68,7 +68,7 @@ class Relato {
   }
 
  private:
-  TZuliDPCancelarExcluirNotaFiscal& FP;
+  ContextoCancelamentoNfse& FP;
   MessageNode* FSucessos = nullptr;
   MessageNode* FFalhas = nullptr;
   TNFSeGeradaArray FCanceladas;
@@ -99,14 +99,14 @@ void Percorrer(TnNFSeArray& notas, Relato& relato, PorNota&& porNota) {
   relato.Gravar();
 }
 
-void CancelarSimplIss(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarSimplIss(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   if (notas.isEmpty()) return;
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaSimplIss>(QLatin1String(NomeClienteSimplIss));
   QString login, senha;
-  if (f) TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(p.FCodigoEscrit, login, senha);
+  if (f) TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(p.CodigoEscrit(), login, senha);
   ExchangeLog::RegistrarSegredo(senha);
-  const QString url = p.FCfgNfse ? p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
-  std::unique_ptr<TnClienteSimplIssCancelar> cliente = f ? (*f)(url, p.FPastaNfse, login, senha) : nullptr;
+  const QString url = p.CfgNfse() ? p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
+  std::unique_ptr<TnClienteSimplIssCancelar> cliente = f ? (*f)(url, p.PastaNfse(), login, senha) : nullptr;
   if (!cliente) return ObjetoIndisponivel(p, notas, NomeClienteSimplIss);
   Relato relato(p);
   Percorrer(notas, relato, [&](const TnNFSe& e) {
@@ -121,7 +121,7 @@ void CancelarSimplIss(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
       r.mensagens << TnRespostaCancelarSimplIss::Mensagem{
           x.codigo(), x.texto().isEmpty() ? x.mensagem() : x.texto(), {}};
     }
-    const QDir pasta(p.FPastaNfse);
+    const QDir pasta(p.PastaNfse());
     relato.Arquivos({pasta.filePath(descricao + QStringLiteral("_request.xml")),
                      pasta.filePath(descricao + QStringLiteral("_response.xml"))});
     if (r.mensagens.isEmpty()) return relato.Cancelada(e, r.dataHoraCancelamento);
@@ -148,28 +148,28 @@ QString PedidoSoftplan(const QString& aedf, const TnNFSe& e) {
 
 namespace {
 
-void CancelarSoftplan(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarSoftplan(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   if (notas.isEmpty()) return;
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaSoftplan>(QLatin1String(NomeClienteSoftplan));
   std::unique_ptr<TnClienteSoftplan> cliente;
-  if (f && p.FCfgNfse) {
-    const TCfgNfse& c = *p.FCfgNfse;
+  if (f && p.CfgNfse()) {
+    const TCfgNfse& c = *p.CfgNfse();
     const QString senha = c.senha();
     ExchangeLog::RegistrarSegredo(senha);
     cliente =
-        (*f)(c.ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")), QStringLiteral("CancelarNfse"), p.FPastaNfse,
+        (*f)(c.ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")), QStringLiteral("CancelarNfse"), p.PastaNfse(),
              c.ExtrairURLDaCfgNfse(QStringLiteral("Login")), senha, c.ExtrairURLDaCfgNfse(QStringLiteral("URLToken")));
   }
   if (!cliente) return ObjetoIndisponivel(p, notas, NomeClienteSoftplan);
   const QString aedfEscrit = nDMSQLDataSet()
                                  .PegarValorCampo(QStringLiteral("CFGESCRITORIO"), QStringLiteral("AEDFESCRIT"),
-                                                  QStringLiteral("CODIGOESCRIT = ?"), {p.FCodigoEscrit})
+                                                  QStringLiteral("CODIGOESCRIT = ?"), {p.CodigoEscrit()})
                                  .toString();
   QString certificado;
   Relato relato(p);
   Percorrer(notas, relato, [&](const TnNFSe& e) {
-    if (certificado.isEmpty()) certificado = TnUtilNFSE::PegarCertificado(p.FCodigoEscrit);
-    const QString aedf = cliente->PegarAedfCfgNfse(aedfEscrit, *p.FCfgNfse);
+    if (certificado.isEmpty()) certificado = TnUtilNFSE::PegarCertificado(p.CodigoEscrit());
+    const QString aedf = cliente->PegarAedfCfgNfse(aedfEscrit, *p.CfgNfse());
     QString pedido = PedidoSoftplan(aedf, e);
     TnUtilNFSE::AssinarTagXML(pedido, QStringLiteral("xmlCancelamentoNfpse"), certificado,
                               QStringLiteral("TransformExcC14NWithComments;TransformEnvelopedSignature"));
@@ -178,7 +178,7 @@ void CancelarSoftplan(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     const QString log = cliente->PegarNomeArqLogResponse();
     relato.Arquivos({cliente->PegarNomeArqLogRequest(), log});
     QString motivo;
-    TnXMLDocument& doc = p.nXMLDocAux;
+    TnXMLDocument& doc = p.XmlAux();
     try {
       doc.LoadFromXML(resposta);
       const XmlNode nfpse = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("xmlNfpse"));

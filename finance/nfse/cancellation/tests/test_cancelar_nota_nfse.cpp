@@ -251,9 +251,10 @@ TEST_F(CancelarNotaNfse, AnswerReadersTellCancellationsFromRefusals) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
     const QString xml = QString::fromUtf8(caso.resposta);
-    const TRetornoWS r = caso.leitor == 0   ? p->MontarRetornoWSCancelarNFSeAbrasf(xml)
-                         : caso.leitor == 1 ? p->MontarRetornoWSCancelarNFSeNatalRN(xml)
-                                            : p->MontarRetornoWSCancelarNFSeCaxiasSulRS(xml);
+    const TRetornoWS r = caso.leitor == 0 ? zuli::cancelamento::MontarRetornoWSCancelarNFSeAbrasf(p->nXMLDocAux, xml)
+                         : caso.leitor == 1
+                             ? zuli::cancelamento::MontarRetornoWSCancelarNFSeNatalRN(p->nXMLDocAux, xml)
+                             : zuli::cancelamento::MontarRetornoWSCancelarNFSeCaxiasSulRS(p->nXMLDocAux, xml);
     EXPECT_EQ(r.sucesso, caso.sucesso);
     if (caso.sucesso)
       EXPECT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
@@ -357,7 +358,7 @@ TEST_F(CancelarNotaNfse, EachBuilderWritesItsRequestSignedAndValid) {
     SCOPED_TRACE(caso.sistema);
     QString pedido;
     try {
-      pedido = p->MontarXMLCancelamento(caso.sistema, nfse(), cert);
+      pedido = zuli::cancelamento::MontarXMLCancelamento(caso.sistema, nfse(), cert);
     } catch (const Error& e) {
       ADD_FAILURE() << e.mensagem().toStdString();
       continue;

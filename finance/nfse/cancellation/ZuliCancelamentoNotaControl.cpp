@@ -79,28 +79,28 @@ TRetornoWS LerRetornoCancelamento(const QString& resposta) {
   return r;
 }
 
-void CancelarNotaControl(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarNotaControl(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   static const char* const nome = "GetServicosSoap";
   if (notas.isEmpty()) return;
   QString url;
   try {
-    if (!p.FCfgNfse) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
-    url = p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
+    if (!p.CfgNfse()) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
+    url = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
   } catch (const Error& x) {
     p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
     return ListarNotasRestantes(p, notas, 0);
   }
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaClienteCancelamento>(QLatin1String(nome));
-  std::unique_ptr<TWsdlServico> porta = f ? (*f)(url, p.FPastaNfse, &p.nXMLDocAux, p.FSistemaNFSe) : nullptr;
+  std::unique_ptr<TWsdlServico> porta = f ? (*f)(url, p.PastaNfse(), &p.XmlAux(), p.SistemaNFSe()) : nullptr;
   if (!porta) return ObjetoIndisponivel(p, notas, nome);
-  const QString certificado = CriarDllDSAssinador().EscolherCertificado(p.FCodigoEscrit);
+  const QString certificado = CriarDllDSAssinador().EscolherCertificado(p.CodigoEscrit());
   if (certificado.trimmed().isEmpty()) {
     p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaAcesseSite"));
     return ListarNotasRestantes(p, notas, 0);
   }
-  const QString xmlNs = p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("XmlNsCancelarNfseEnvio"));
-  const QString nsTipos = p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("NsTiposComplexos"));
-  const QDir pasta(p.FPastaNfse);
+  const QString xmlNs = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("XmlNsCancelarNfseEnvio"));
+  const QString nsTipos = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("NsTiposComplexos"));
+  const QDir pasta(p.PastaNfse());
   TnNFSeArray canceladas, semNumero;
   for (qsizetype i = 0; i < notas.size(); ++i) {
     const TnNFSe& e = notas[i];
@@ -141,8 +141,8 @@ void CancelarNotaControl(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas
       canceladas << e;
       continue;
     }
-    MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") +
-                                                                  TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
+    MessageNode* linha =
+        p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") + PegaDescNota(e));
     for (const QString& m : r.mensagens) p.MsgTree(TnTipoMensagem::ntMsgErro, m, linha);
     p.MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arqResposta), linha);
   }

@@ -33,12 +33,12 @@ XmlNode PorNome(const XmlNode& no, const char* nome) {
   return XmlNode();
 }
 
-void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
+void CancelarDSF(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   if (notas.isEmpty()) return;
   QString url;
   try {
-    if (!p.FCfgNfse) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
-    url = p.FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
+    if (!p.CfgNfse()) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
+    url = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
   } catch (const Error& x) {
     p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
     return ListarNotasRestantes(p, notas, 0);
@@ -46,13 +46,13 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaTransporteDSF>(QLatin1String(NomeTransporteDSF));
   std::unique_ptr<TnTransporteNfseDSF> componente = f ? (*f)() : nullptr;
   if (!componente) return ObjetoIndisponivel(p, notas, NomeTransporteDSF);
-  const QString certificado = GetCoDSAssinadorInstancia().EscolherCertificado(p.FCodigoEscrit);
+  const QString certificado = GetCoDSAssinadorInstancia().EscolherCertificado(p.CodigoEscrit());
   if (certificado.trimmed().isEmpty()) {
     p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaAcesseSite"));
     return ListarNotasRestantes(p, notas, 0);
   }
   TnNFSeArray canceladas, semNumero;
-  const QString pasta = QDir(p.FPastaNfse).filePath(QStringLiteral("nfse/Canceladas"));
+  const QString pasta = QDir(p.PastaNfse()).filePath(QStringLiteral("nfse/Canceladas"));
   for (qsizetype i = 0; i < notas.size(); ++i) {
     const TnNFSe& e = notas[i];
     if (e.numeroNfse.trimmed().isEmpty()) {
@@ -61,7 +61,7 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
     }
     QString resposta;
     try {
-      componente->Ambiente(p.FCfgNfse->tipoAmbiente);
+      componente->Ambiente(p.CfgNfse()->tipoAmbiente);
       componente->Operacao(QStringLiteral("Cancelamento"));
       componente->Sistema(QStringLiteral("DSFNET"));
       componente->CnpjRemetente(e.cnpjPrestador);
@@ -123,8 +123,8 @@ void CancelarDSF(TZuliDPCancelarExcluirNotaFiscal& p, TnNFSeArray& notas) {
       p.MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSCancNotaRetornoNaoGravado", arquivo, x.mensagem()));
     }
     if (cancelada) continue;
-    MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") +
-                                                                  TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
+    MessageNode* linha =
+        p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNaoEfetuado") + PegaDescNota(e));
     if (!ilegivel.isEmpty())
       p.MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaRespostaIlegivel", ilegivel), linha);
     const XmlNode erros = PorNome(raiz, "Erros");

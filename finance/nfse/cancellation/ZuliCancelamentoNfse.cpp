@@ -1,7 +1,6 @@
-// The NFS-e side of the invoice cancellation: the checks made before any
-// change, and after the commit the dispatch by the office's system code, the
-// requests and answers of the systems cancelled here, and the write-back of
-// the NFS-e the municipality cancelled.
+// The NFS-e phase of the invoice cancellation: which systems the program
+// cancels, the dispatch by the office's system code, and the requests and
+// answers of the systems cancelled here.
 #include <platform/error.h>
 #include <platform/http.h>
 #include <platform/messages.h>
@@ -15,7 +14,6 @@
 
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
-#include "ZuliDPCancelarExcluirNotaFiscal.h"
 
 using namespace platform;
 using namespace zuli::cancelamento;
@@ -263,112 +261,28 @@ const char* NomeRotinaCancelamento(TnSistemaNFSe sistema) { return RotinasPropri
 
 }  // namespace zuli::cancelamento
 
-bool TZuliDPCancelarExcluirNotaFiscal::EhSistemaProprio(TnSistemaNFSe sistema) {
-  return FormaDe(sistema) || RotinasProprias().contains(sistema);
-}
+namespace zuli::cancelamento {
 
-bool TZuliDPCancelarExcluirNotaFiscal::EhSistemaNFSeHabilitadoParaCancelamento(TnSistemaNFSe sistema) {
-  if (EhSistemaProprio(sistema)) return true;
-  FCancelador = zuli::nfse::TnNfseFactory::PegarClasseCancelarNfse(sistema, FCodigoEscrit, FPastaNfse, &nXMLDocAux);
-  return FCancelador != nullptr;
-}
-
-void TZuliDPCancelarExcluirNotaFiscal::VerificarNfse() {
-  FCancelador.reset();
-  if (FOperacao == CancelarNfse) {
-    QString motivo;
-    bool habilitado = false;
-    try {
-      habilitado = EhSistemaNFSeHabilitadoParaCancelamento(FSistemaNFSe);
-    } catch (const Error& e) {
-      motivo = e.mensagem();
-    }
-    if (!habilitado) {
-      MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaSistemaSemCancelamento"));
-      if (!motivo.isEmpty()) MsgTree(TnTipoMensagem::ntMsgInformacao, motivo, linha);
-      throw EAbort();
-    }
-  }
-  if (!CapacidadesNFSe(FSistemaNFSe).cancelaUmaNota()) return;
-  if (FNumeros.isEmpty()) throw EnParam(QStringLiteral("pNumeroNS"), Vdconsts::text("ZuliSCancNotaInformeNumero"));
-  // The municipality is asked for one invoice: a list or a range cannot stand for it.
-  const auto faixas = LerNumeros(QStringLiteral("pNumeroNS"), FNumeros);
-  if (faixas.size() != 1 || faixas.front().first != faixas.front().second)
-    throw EnParam(QStringLiteral("pNumeroNS"), Vdconsts::text("ZuliSCancNotaNumeroUnico"));
-  const QVariant n = nDMSQLDataSet().PegarValorCampo(
-      QStringLiteral("SERVICONOTACOMPLEM"), QStringLiteral("count(*)"),
-      QStringLiteral("CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ? and NFSENUMERO is not null"),
-      {FCodigoEscrit, FSerie, faixas.front().first});
-  if (n.toInt() > 0) return;
-  MsgTree(TnTipoMensagem::ntMsgAviso,
-          Vdconsts::text("ZuliSCancNotaSemComplemento", QString::number(faixas.front().first), FSerie));
-  throw EAbort();
-}
-
-TNFSeGerada TZuliDPCancelarExcluirNotaFiscal::GerarNFSeGerada(const TnNFSe& e) const {
-  TNFSeGerada r;
-  r.codigoEscrit = QString::number(FCodigoEscrit);
-  r.numeroRps = e.numero;
-  r.serieRps = e.serie;
-  r.codigoVerificacao = e.codigoVerificacao;
-  r.numeroNfse = e.numeroNfse;
-  r.cnpjPrestador = e.cnpjPrestador;
-  r.inscricaoMunicipal = e.inscricaoMunicipal;
-  r.codigoMunicipio = e.codigoMunicipio;
-  return r;
-}
-
-QString TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(const TnNFSe& e) {
-  const QString resto = QStringLiteral(" (%1 %2)").arg(e.serie.trimmed(), e.numero);
-  return e.numeroNfse.trimmed().isEmpty() ? QStringLiteral("Sem Número") + resto : e.numeroNfse.trimmed() + resto;
-}
-
-QString TZuliDPCancelarExcluirNotaFiscal::ArrumarInscrMunicipal(const QString& inscricao, int codigoRais) const {
-  if (codigoRais == 4204202) {
-    QString r;
-    for (QChar c : inscricao)
-      if (c.isDigit() || c == u'-') r += c;
-    return r;
-  }
-  if (FCancelador) return inscricao;
-  return Nutil::LimparStrToAlphaNumeric(inscricao);
-}
-
-void TZuliDPCancelarExcluirNotaFiscal::AtualizarComplementosRPSCancelados(const TNFSeGeradaArray& nfses) {
-  TransactionGuard t;
-  for (const TNFSeGerada& n : nfses) {
-    const QDateTime d = TnUtilNFSE::DateTimeXMLToDateTime(n.dataCancelamento);
-    nDMConexao().ExecuteDirect(
-        QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = ?, NFSECANCELAMENTODATA = ?"
-                       " where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
-        {n.status.trimmed().isEmpty() ? QStringLiteral("2") : n.status.trimmed(),
-         d.isValid() ? QVariant(QDateTime(d.date(), QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime)),
-         n.codigoEscrit.toInt(), n.serieRps.trimmed(), n.numeroRps.toInt()});
-  }
-  t.commit();
-}
-
-QString TZuliDPCancelarExcluirNotaFiscal::MontarXMLCancelamento(TnSistemaNFSe s, const TNFSeGerada& n,
-                                                                const QString& cert) {
+QString MontarXMLCancelamento(TnSistemaNFSe s, const TNFSeGerada& n, const QString& cert) {
   const FormaCancelamento* forma = FormaDe(s);
   return forma ? forma->pedido(n, cert) : QString();
 }
 
-TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeAbrasf(const QString& xml) {
+TRetornoWS MontarRetornoWSCancelarNFSeAbrasf(TnXMLDocument& doc, const QString& xml) {
   TRetornoWS r;
   QString texto = xml;
   // A lone "OK" message is no message: the confirmation below decides.
   const qsizetype i = texto.indexOf(QStringLiteral("<Mensagem>OK</Mensagem>"));
   if (i >= 0) texto.remove(i, QStringLiteral("<Mensagem>OK</Mensagem>").size());
   try {
-    nXMLDocAux.LoadFromXML(texto);
+    doc.LoadFromXML(texto);
   } catch (const Error& e) {
     r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
     return r;
   }
-  Nutilxml::LimparNoVazio(nXMLDocAux.DocumentElement());
-  XmlNode raiz = PegarNodePorNome(nXMLDocAux.DocumentElement(), QStringLiteral("CancelarNfseResposta"));
-  if (!raiz) raiz = PegarNodePorNome(nXMLDocAux.DocumentElement(), QStringLiteral("CancelarNfseResult"));
+  Nutilxml::LimparNoVazio(doc.DocumentElement());
+  XmlNode raiz = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("CancelarNfseResposta"));
+  if (!raiz) raiz = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("CancelarNfseResult"));
   r.mensagem = QStringLiteral("Erro desconhecido");
   if (!raiz) return r;
   const XmlNode lista = raiz.FindChild(QStringLiteral("ListaMensagemRetorno"));
@@ -395,16 +309,16 @@ TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeAbrasf(c
   return r;
 }
 
-TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeNatalRN(const QString& xml) {
+TRetornoWS MontarRetornoWSCancelarNFSeNatalRN(TnXMLDocument& doc, const QString& xml) {
   TRetornoWS r;
   try {
-    nXMLDocAux.LoadFromXML(xml);
+    doc.LoadFromXML(xml);
   } catch (const Error& e) {
     r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
     return r;
   }
-  Nutilxml::LimparNoVazio(nXMLDocAux.DocumentElement());
-  const XmlNode raiz = nXMLDocAux.DocumentElement();
+  Nutilxml::LimparNoVazio(doc.DocumentElement());
+  const XmlNode raiz = doc.DocumentElement();
   if (PegarNodePorNome(raiz, QStringLiteral("Confirmacao"))) {
     r.sucesso = true;
     r.dataCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(ValueTagOrEmpty(raiz, QStringLiteral("Datahora")));
@@ -421,16 +335,16 @@ TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeNatalRN(
   return r;
 }
 
-TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeCaxiasSulRS(const QString& xml) {
+TRetornoWS MontarRetornoWSCancelarNFSeCaxiasSulRS(TnXMLDocument& doc, const QString& xml) {
   TRetornoWS r;
   try {
-    nXMLDocAux.LoadFromXML(xml);
+    doc.LoadFromXML(xml);
   } catch (const Error& e) {
     r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
     return r;
   }
-  Nutilxml::LimparNoVazio(nXMLDocAux.DocumentElement());
-  const XmlNode raiz = nXMLDocAux.DocumentElement();
+  Nutilxml::LimparNoVazio(doc.DocumentElement());
+  const XmlNode raiz = doc.DocumentElement();
   const QString sit = ValueTagOrEmpty(raiz, QStringLiteral("sit")).trimmed();
   const QString recebido = ValueTagOrEmpty(raiz, QStringLiteral("dhRecbto")).trimmed();
   // Only an answer that states its situation and the time it took the
@@ -445,54 +359,74 @@ TRetornoWS TZuliDPCancelarExcluirNotaFiscal::MontarRetornoWSCancelarNFSeCaxiasSu
   return r;
 }
 
-void TZuliDPCancelarExcluirNotaFiscal::FaseNfse(TnNFSeArray& notas) {
-  const auto dados = nDMConexao().PrimeiraLinha(
-      QStringLiteral("select es.INSCRFEDERAL, es.INSCRMUNIC, m.CODIGORAIS, m.CODIGOFEDERAL from ESCRITORIO e"
-                     " join ESTAB es on es.CODIGOEMPRESA = e.CODIGOEMPRESA and es.CODIGOESTAB = e.CODIGOESTAB"
-                     " left join MUNICIPIO m on m.SIGLAESTADO = es.SIGLAESTADO and m.CODIGOMUNIC = es.CODIGOMUNIC"
-                     " where e.CODIGOESCRIT = ?"),
-      {FCodigoEscrit});
-  const QVariantList d = dados.value_or(QVariantList{{}, {}, {}, {}});
-  const QString rais = d.value(2).isNull() ? QString() : d.value(2).toString().trimmed();
-  QString federal = d.value(3).toString().trimmed();
-  federal.chop(1);
-  for (TnNFSe& e : notas) {
-    e.cnpjPrestador = Nutil::LimparStrToAlphaNumeric(d.value(0).toString());
-    e.inscricaoMunicipal = ArrumarInscrMunicipal(d.value(1).toString(), rais.toInt());
-    e.codigoFederal = federal;
-    if (e.codigoMunicipio.trimmed().isEmpty()) e.codigoMunicipio = rais;
-  }
-  if (const char* rotina = zuli::cancelamento::NomeRotinaCancelamento(FSistemaNFSe)) {
-    const auto* f = zuli::nfse::RegistroNfse::Buscar<RotinaCancelamentoNfse>(QLatin1String(rotina));
-    if (f) {
-      (*f)(*this, notas);
-    } else {
-      for (const TnNFSe& e : notas)
-        MsgTree(TnTipoMensagem::ntMsgErro,
-                Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(FSistemaNFSe), QLatin1String(rotina)) +
-                    QStringLiteral(" ") + PegaDescNota(e));
-    }
-    return;
-  }
-  WSCancelarNfseAbrasf(notas);
-}
+}  // namespace zuli::cancelamento
 
-void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) {
+namespace {
+
+// The NFS-e phase of one cancellation: the office's system, cancelled by a
+// routine of its own, by a request built here or by a provider's canceller.
+class FaseNfse final : public FaseCancelamentoNfse {
+ public:
+  explicit FaseNfse(ContextoCancelamentoNfse& p) : FP(p) {}
+
+  bool Habilitado() override {
+    const TnSistemaNFSe sistema = FP.SistemaNFSe();
+    if (FormaDe(sistema) || RotinasProprias().contains(sistema)) return true;
+    FCancelador =
+        zuli::nfse::TnNfseFactory::PegarClasseCancelarNfse(sistema, FP.CodigoEscrit(), FP.PastaNfse(), &FP.XmlAux());
+    return FCancelador != nullptr;
+  }
+
+  QString ArrumarInscrMunicipal(const QString& inscricao, int codigoRais) const override {
+    if (codigoRais == 4204202) {
+      QString r;
+      for (QChar c : inscricao)
+        if (c.isDigit() || c == u'-') r += c;
+      return r;
+    }
+    if (FCancelador) return inscricao;
+    return Nutil::LimparStrToAlphaNumeric(inscricao);
+  }
+
+  void Cancelar(TnNFSeArray& notas) override {
+    if (const char* rotina = NomeRotinaCancelamento(FP.SistemaNFSe())) {
+      const auto* f = zuli::nfse::RegistroNfse::Buscar<RotinaCancelamentoNfse>(QLatin1String(rotina));
+      if (f) {
+        (*f)(FP, notas);
+      } else {
+        for (const TnNFSe& e : notas)
+          FP.MsgTree(TnTipoMensagem::ntMsgErro,
+                     Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(FP.SistemaNFSe()), QLatin1String(rotina)) +
+                         QStringLiteral(" ") + PegaDescNota(e));
+      }
+      return;
+    }
+    WSCancelarNfseAbrasf(notas);
+  }
+
+ private:
+  void WSCancelarNfseAbrasf(TnNFSeArray& notas);
+
+  ContextoCancelamentoNfse& FP;
+  zuli::nfse::TnCanceladorPtr FCancelador{nullptr, [](TZuliCancelarNfseAbrasfGenerico*) {}};
+};
+
+void FaseNfse::WSCancelarNfseAbrasf(TnNFSeArray& notas) {
   std::unique_ptr<TWsdlServico> cliente;
   QString faltaCliente;
   if (!FCancelador) {
-    const char* nome = zuli::cancelamento::NomeClienteCancelamento(FSistemaNFSe);
-    const QString url = FCfgNfse ? FCfgNfse->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
+    const char* nome = zuli::cancelamento::NomeClienteCancelamento(FP.SistemaNFSe());
+    const QString url = FP.CfgNfse() ? FP.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLCancelamento")) : QString();
     const auto* f = nome ? zuli::nfse::RegistroNfse::Buscar<FabricaClienteCancelamento>(QLatin1String(nome)) : nullptr;
-    if (f) cliente = (*f)(url, FPastaNfse, &nXMLDocAux, FSistemaNFSe);
+    if (f) cliente = (*f)(url, FP.PastaNfse(), &FP.XmlAux(), FP.SistemaNFSe());
     if (!cliente)
-      faltaCliente = Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(FSistemaNFSe),
+      faltaCliente = Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(FP.SistemaNFSe()),
                                     nome ? QLatin1String(nome) : QStringLiteral("?"));
   }
-  const CapacidadesNFSe sistema(FSistemaNFSe);
-  const FormaCancelamento* forma = FormaDe(FSistemaNFSe);
+  const CapacidadesNFSe sistema(FP.SistemaNFSe());
+  const FormaCancelamento* forma = FormaDe(FP.SistemaNFSe());
   QString certificado;
-  CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
+  FP.CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
     if (FCancelador) {
       TRetornoWS resp = FCancelador->Cancelar(r);
       arquivo = resp.arquivo;
@@ -500,11 +434,11 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
     }
     if (!cliente) throw ECancelarNfse(faltaCliente);
     if (certificado.isEmpty() && !sistema.cancelaSemCertificado())
-      certificado = TnUtilNFSE::PegarCertificado(FCodigoEscrit);
+      certificado = TnUtilNFSE::PegarCertificado(FP.CodigoEscrit());
     // Nothing is sent for an invoice whose NFS-e number is unknown.
     if (r.numeroNfse.trimmed().isEmpty()) throw ENumeroNFSe();
     if (sistema.cancelaComCertificadoNoCliente()) cliente->FCertificado = certificado;
-    const QString pedido = MontarXMLCancelamento(FSistemaNFSe, r, certificado);
+    const QString pedido = MontarXMLCancelamento(FP.SistemaNFSe(), r, certificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
     arquivo = cliente->PegarNomeArqLogRequest();
     QString resposta;
@@ -517,73 +451,18 @@ void TZuliDPCancelarExcluirNotaFiscal::WSCancelarNfseAbrasf(TnNFSeArray& notas) 
     arquivo = cliente->PegarNomeArqLogResponse();
     switch (forma ? forma->resposta : Resposta::Abrasf) {
       case Resposta::NatalRN:
-        return MontarRetornoWSCancelarNFSeNatalRN(resposta);
+        return MontarRetornoWSCancelarNFSeNatalRN(FP.XmlAux(), resposta);
       case Resposta::CaxiasSulRS:
-        return MontarRetornoWSCancelarNFSeCaxiasSulRS(resposta);
+        return MontarRetornoWSCancelarNFSeCaxiasSulRS(FP.XmlAux(), resposta);
       case Resposta::Abrasf:
         break;
     }
-    return MontarRetornoWSCancelarNFSeAbrasf(resposta);
+    return MontarRetornoWSCancelarNFSeAbrasf(FP.XmlAux(), resposta);
   });
 }
 
-void TZuliDPCancelarExcluirNotaFiscal::CancelarNotasUmaAUma(TnNFSeArray& notas, const EnvioCancelamento& enviar) {
-  TNFSeGeradaArray canceladas;
-  const auto escrever = [&] {
-    if (canceladas.isEmpty()) return;
-    AtualizarComplementosRPSCancelados(canceladas);
-    MessageNode* linha = MsgTree(TnTipoMensagem::ntMsgConfirmacao,
-                                 Vdconsts::text("ZuliSCancNotaNfseCanceladas", int(canceladas.size())));
-    for (const TNFSeGerada& r : canceladas) {
-      QString t = QStringLiteral("NFSe Nº %1 (%2 %3)").arg(r.numeroNfse.trimmed(), r.serieRps.trimmed(), r.numeroRps);
-      if (!r.dadosCancelamento.trimmed().isEmpty()) t += QStringLiteral(". ") + r.dadosCancelamento.trimmed() + u'.';
-      if (r.status.trimmed() == QLatin1String("3"))
-        t += QStringLiteral(". ") + Vdconsts::text("ZuliSCancNotaAtencaoFiscal");
-      MsgTree(TnTipoMensagem::ntMsgInformacao, t, linha);
-    }
-  };
-  for (qsizetype i = 0; i < notas.size(); ++i) {
-    const TnNFSe& e = notas[i];
-    const QString prefixo = Vdconsts::text("ZuliSCancNotaPrefixoNfse", e.numero, e.serie.trimmed());
-    QString arquivo;
-    try {
-      TNFSeGerada r = GerarNFSeGerada(e);
-      const TRetornoWS resp = enviar(e, r, arquivo);
-      // Every file of the exchange is named, for the office's records.
-      QStringList arquivos;
-      if (arquivo.endsWith(QLatin1String("_response.xml")))
-        arquivos << arquivo.left(arquivo.size() - int(sizeof("_response.xml") - 1)) + QStringLiteral("_request.xml");
-      arquivos << arquivo;
-      for (const QString& a : arquivos)
-        if (!a.trimmed().isEmpty() && QFileInfo::exists(a))
-          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaArquivoGravado", a));
-      if (resp.sucesso) {
-        r.dataCancelamento = TnUtilNFSE::DateTimeToDateTimeXML(resp.dataCancelamento);
-        r.status = resp.status;
-        r.dadosCancelamento = resp.mensagem;
-        canceladas << r;
-      } else {
-        MsgTree(TnTipoMensagem::ntMsgErro,
-                Vdconsts::text("ZuliSCancNotaNfseNaoCancelada", PegaDescNota(e), resp.mensagem));
-        if (!arquivo.trimmed().isEmpty())
-          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
-      }
-    } catch (const ENumeroNFSe&) {
-      MsgTree(TnTipoMensagem::ntMsgErro, prefixo + Vdconsts::text("ZuliSCancNotaRpsSemNfse"));
-    } catch (const ECancelarNfse& x) {
-      MsgTree(TnTipoMensagem::ntMsgErro, prefixo + QStringLiteral(" ") + x.mensagem());
-      if (!arquivo.trimmed().isEmpty())
-        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
-    } catch (...) {
-      MessageNode* linha =
-          MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNfseNaoPuderam", int(notas.size() - i)));
-      for (qsizetype j = i; j < notas.size(); ++j)
-        MsgTree(TnTipoMensagem::ntMsgInformacao, PegaDescNota(notas[j]), linha);
-      if (!arquivo.trimmed().isEmpty())
-        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo), linha);
-      escrever();
-      throw;
-    }
-  }
-  escrever();
-}
+const FaseCancelamentoNfseRegistrar registro(QLatin1String(NomeFaseCancelamentoNfse), [](ContextoCancelamentoNfse& p) {
+  return std::unique_ptr<FaseCancelamentoNfse>(std::make_unique<FaseNfse>(p));
+});
+
+}  // namespace

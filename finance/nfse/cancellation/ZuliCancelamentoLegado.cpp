@@ -9,13 +9,12 @@ using namespace platform;
 
 namespace zuli::cancelamento {
 
-void ListarNotasRestantes(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, qsizetype inicio,
-                          MessageNode* pai) {
+void ListarNotasRestantes(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, qsizetype inicio, MessageNode* pai) {
   for (qsizetype j = inicio; j < notas.size(); ++j)
-    p.MsgTree(TnTipoMensagem::ntMsgInformacao, TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(notas[j]), pai);
+    p.MsgTree(TnTipoMensagem::ntMsgInformacao, PegaDescNota(notas[j]), pai);
 }
 
-void ResumirCanceladasESemNumero(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& canceladas,
+void ResumirCanceladasESemNumero(ContextoCancelamentoNfse& p, const TnNFSeArray& canceladas,
                                  const TnNFSeArray& semNumero) {
   if (!canceladas.isEmpty()) {
     MessageNode* linha = p.MsgTree(TnTipoMensagem::ntMsgConfirmacao,
@@ -33,25 +32,25 @@ void ResumirCanceladasESemNumero(TZuliDPCancelarExcluirNotaFiscal& p, const TnNF
   }
 }
 
-void MarcarComplementoCancelado(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSe& nota, const QDateTime& data,
+void MarcarComplementoCancelado(ContextoCancelamentoNfse& p, const TnNFSe& nota, const QDateTime& data,
                                 const QString* verificacaoCancelamento) {
   const QVariant quando = data.isValid() ? QVariant(data) : QVariant(QMetaType(QMetaType::QDateTime));
   if (verificacaoCancelamento)
     nDMConexao().ExecuteDirect(
         QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = '2', NFSECANCELAMENTODATA = ?,"
                        " NFSECODIGOVERIFCANCEL = ? where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
-        {quando, verificacaoCancelamento->trimmed(), p.FCodigoEscrit, nota.serie.trimmed(), nota.numero.toInt()});
+        {quando, verificacaoCancelamento->trimmed(), p.CodigoEscrit(), nota.serie.trimmed(), nota.numero.toInt()});
   else
     nDMConexao().ExecuteDirect(QStringLiteral("update SERVICONOTACOMPLEM set NFSESTATUS = '2', NFSECANCELAMENTODATA = ?"
                                               " where CODIGOESCRIT = ? and SERIENS = ? and NUMERONS = ?"),
-                               {quando, p.FCodigoEscrit, nota.serie.trimmed(), nota.numero.toInt()});
+                               {quando, p.CodigoEscrit(), nota.serie.trimmed(), nota.numero.toInt()});
 }
 
-void ObjetoIndisponivel(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, const char* nome) {
+void ObjetoIndisponivel(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, const char* nome) {
   for (const TnNFSe& e : notas)
     p.MsgTree(TnTipoMensagem::ntMsgErro,
-              Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(p.FSistemaNFSe), QLatin1String(nome)) +
-                  QStringLiteral(" ") + TZuliDPCancelarExcluirNotaFiscal::PegaDescNota(e));
+              Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(p.SistemaNFSe()), QLatin1String(nome)) +
+                  QStringLiteral(" ") + PegaDescNota(e));
 }
 
 QString RotuloNfse(const TnNFSe& nota) {

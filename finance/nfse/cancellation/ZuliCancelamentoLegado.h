@@ -13,7 +13,6 @@
 
 #include "ZuliCancelamentoClientes.h"
 #include "ZuliCancelamentoNfse.h"
-#include "ZuliDPCancelarExcluirNotaFiscal.h"
 
 namespace zuli::cancelamento {
 
@@ -33,17 +32,17 @@ QString PedidoIPM(const TnNFSe& nota);
 // ---- shared lines ------------------------------------------------------------
 
 // One information line per invoice from `inicio` on, under `pai`.
-void ListarNotasRestantes(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, qsizetype inicio,
+void ListarNotasRestantes(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, qsizetype inicio,
                           platform::MessageNode* pai = nullptr);
 // The success summary of the invoices cancelled and the warning of those
 // without an NFS-e number, each when not empty.
-void ResumirCanceladasESemNumero(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& canceladas,
+void ResumirCanceladasESemNumero(ContextoCancelamentoNfse& p, const TnNFSeArray& canceladas,
                                  const TnNFSeArray& semNumero);
 // Marks the office's own complement of the invoice cancelled.
-void MarcarComplementoCancelado(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSe& nota, const QDateTime& data,
+void MarcarComplementoCancelado(ContextoCancelamentoNfse& p, const TnNFSe& nota, const QDateTime& data,
                                 const QString* verificacaoCancelamento = nullptr);
 // The not-available line for each invoice, naming the missing object.
-void ObjetoIndisponivel(TZuliDPCancelarExcluirNotaFiscal& p, const TnNFSeArray& notas, const char* nome);
+void ObjetoIndisponivel(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, const char* nome);
 // "NFSe Nº n (A 000005)".
 QString RotuloNfse(const TnNFSe& nota);
 
