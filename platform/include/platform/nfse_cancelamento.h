@@ -27,13 +27,13 @@ struct TnNFSe {
 };
 using TnNFSeArray = QList<TnNFSe>;
 
-// The NFS-e to cancel has no number: nothing is sent.
 // "202600000000055 (A 000005)"; "Sem Número (A 000005)" for one without an NFS-e.
 inline QString PegaDescNota(const TnNFSe& e) {
   const QString resto = QStringLiteral(" (%1 %2)").arg(e.serie.trimmed(), e.numero);
   return e.numeroNfse.trimmed().isEmpty() ? QStringLiteral("Sem Número") + resto : e.numeroNfse.trimmed() + resto;
 }
 
+// The NFS-e to cancel has no number: nothing is sent.
 class ENumeroNFSe : public Error {
  public:
   ENumeroNFSe() : Error(QString()) {}
