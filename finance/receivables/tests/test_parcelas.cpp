@@ -349,14 +349,7 @@ TEST_F(Parcelas, ALongSplitFileShowsItsProgress) {
   QByteArray texto = "CODIGOESCRIT;NUMERODCTOCR;DATAVCTOCR;VALORCR\r\n";
   for (int i = 0; i < 600; ++i)
     texto += QStringLiteral("1;40;%1;1,00\r\n").arg(QDate(2024, 3, 1).addDays(i).toString("dd/MM/yyyy")).toUtf8();
-  QFile f(arquivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(texto);
-  f.close();
-  QString saida;
-  QTextStream err(&saida);
-  const ResultadoImportacao r = ImportarCsv("TZuliDMContaReceberDiv", arquivo, "Sim", err);
-  err.flush();
+  const auto [r, saida] = Importar(arquivo, texto);
   EXPECT_EQ(r.gravados, 600) << saida.toStdString();
   EXPECT_TRUE(saida.contains("600 de 600 linha(s) processada(s)…")) << saida.toStdString();
 }
