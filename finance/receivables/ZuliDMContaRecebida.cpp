@@ -441,25 +441,57 @@ void TZuliDMContaRecebida::nClientDataSetAfterInsert() {
   TnDMClientDataSet::nClientDataSetAfterInsert();
 }
 
+namespace {
+
+// The fields the hook below reacts to, as bits: every field set calls it, and
+// one lookup of the name costs less than comparing it with each of them.
+enum CampoRecebimento : unsigned {
+  cNumero = 1u << 0,
+  cValor = 1u << 1,
+  cData = 1u << 2,
+  cEscrit = 1u << 3,
+  cMulta = 1u << 4,
+  cJuro = 1u << 5,
+  cTarifa = 1u << 6,
+  cDesconto = 1u << 7,
+  cDevolver = 1u << 8,
+};
+
+unsigned QualCampo(const Field& campo) {
+  static const QHash<QString, unsigned> nomes{
+      {QStringLiteral("NUMERODCTOCR"), cNumero},   {QStringLiteral("VALORRCTOCR"), cValor},
+      {QStringLiteral("DATARCTOCR"), cData},       {QStringLiteral("CODIGOESCRIT"), cEscrit},
+      {QStringLiteral("MULTARCTOCR"), cMulta},     {QStringLiteral("JURORCTOCR"), cJuro},
+      {QStringLiteral("VALORTARIFA"), cTarifa},    {QStringLiteral("DESCONTORCTOCR"), cDesconto},
+      {QStringLiteral("VALORDEVOLVER"), cDevolver}};
+  const QString& nome = campo.name();
+  const auto it = nomes.constFind(nome);
+  if (it != nomes.cend()) return it.value();
+  for (QChar c : nome)
+    if (c.isLower()) return nomes.value(nome.toUpper(), 0);
+  return 0;
+}
+
+}  // namespace
+
 void TZuliDMContaRecebida::ConfigurarCampo(Field* campo) {
   TnDMClientDataSet::ConfigurarCampo(campo);
   if (!nClientDataSet.active()) return;
   Dataset& ds = nClientDataSet;
-  const auto eh = [campo](const char* nome) {
-    return campo && campo->name().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
-  };
+  const unsigned qual = campo ? QualCampo(*campo) : 0;
+  const auto eh = [campo, qual](unsigned c) { return campo && (qual & c) != 0; };
   // What the screen does on leaving a field, while a receipt is typed.
   if (!Importacao() && !FNaSaida && Editando()) {
-    if (eh("NUMERODCTOCR")) nClientDataSetNUMERODCTOCRDefIntExit();
-    if (eh("VALORRCTOCR")) {
+    if (eh(cNumero)) nClientDataSetNUMERODCTOCRDefIntExit();
+    if (eh(cValor)) {
       FRecalcularSomaValorRcdo = true;
       nClientDataSetVALORRCTOCRDefIntExit();
     }
-    if (eh("DATARCTOCR")) nClientDataSetDATARCTOCRDefIntExit();
+    if (eh(cData)) nClientDataSetDATARCTOCRDefIntExit();
   }
-  if (!ds["CODIGOESCRIT"].isNull() && (!campo || eh("CODIGOESCRIT")))
+  if ((!campo || eh(cEscrit)) && !ds["CODIGOESCRIT"].isNull())
     LerConfiguracaoEscritorio(ds["CODIGOESCRIT"].asInteger());
-  if (!campo || eh("VALORRCTOCR") || eh("NUMERODCTOCR") || eh("CODIGOESCRIT")) {
+  if (!campo || eh(cValor | cNumero | cEscrit)) {
     // Read only here: an import sets every field of every row.
     const ContaReceber cr = PegarContaReceber(ds["CODIGOESCRIT"].asInteger(), ds["NUMERODCTOCR"].asString());
     // An unknown document is the link's to refuse.
@@ -468,19 +500,20 @@ void TZuliDMContaRecebida::ConfigurarCampo(Field* campo) {
     EdRequiredField(plano, FUsaIntegracao && cr.achou && !cr.faturada);
   }
   const struct {
+    unsigned campo;
     const char* valor;
     const char* plano;
-  } encargos[] = {{"MULTARCTOCR", "CODIGOCAIXAPLANOCRMULTA"},
-                  {"JURORCTOCR", "CODIGOCAIXAPLANOCRJURO"},
-                  {"VALORTARIFA", "CODIGOCAIXAPLANOTARIFA"},
-                  {"DESCONTORCTOCR", "CODIGOCAIXAPLANOCRDCTO"}};
+  } encargos[] = {{cMulta, "MULTARCTOCR", "CODIGOCAIXAPLANOCRMULTA"},
+                  {cJuro, "JURORCTOCR", "CODIGOCAIXAPLANOCRJURO"},
+                  {cTarifa, "VALORTARIFA", "CODIGOCAIXAPLANOTARIFA"},
+                  {cDesconto, "DESCONTORCTOCR", "CODIGOCAIXAPLANOCRDCTO"}};
   for (const auto& e : encargos)
-    if (!campo || eh(e.valor) || eh("CODIGOESCRIT")) {
+    if (!campo || eh(e.campo | cEscrit)) {
       const bool usa = FUsaIntegracao && !ds[QLatin1String(e.valor)].asDecimal().isZero();
       EdEnabledField(ds[QLatin1String(e.plano)], usa);
       EdRequiredField(ds[QLatin1String(e.plano)], usa);
     }
-  if (!campo || eh("VALORRCTOCR") || eh("VALORDEVOLVER")) {
+  if (!campo || eh(cValor | cDevolver)) {
     // The credit's service and date go with a credit.
     const bool credito = ds["VALORDEVOLVER"].asDecimal().sign() > 0;
     for (const char* c : {"CODIGOSERVICOESCRITDEV", "DATADEVVALOR"}) {
@@ -490,7 +523,7 @@ void TZuliDMContaRecebida::ConfigurarCampo(Field* campo) {
   }
   if (PodeConfigurarVisual() && !Importacao() && !ds.isEmpty())
     FormatarNomeDataCadastro(ds["CODIGOUSUARIO"], ds["DATAHORALCTO"], FForm);
-  if (!campo || eh("NUMERODCTOCR") || eh("CODIGOESCRIT")) InserirValores();
+  if (!campo || eh(cNumero | cEscrit)) InserirValores();
 }
 
 void TZuliDMContaRecebida::nClientDataSetNUMERODCTOCRDefIntExit() {

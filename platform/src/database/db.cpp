@@ -391,9 +391,8 @@ void TnDMConexao::close() {
   FDepth = 0;
 }
 
-bool TnDMConexao::isOpen() const {
-  return QSqlDatabase::contains(FNomeConexao) && QSqlDatabase::database(FNomeConexao, false).isOpen();
-}
+// One look in the connections' register (it takes a lock): asked before every statement.
+bool TnDMConexao::isOpen() const { return QSqlDatabase::database(FNomeConexao, false).isOpen(); }
 
 void TnDMConexao::Reconectar() {
   if (FDepth > 0) throw Error(QStringLiteral("Não é possível reconectar com uma transação aberta."));
@@ -402,8 +401,9 @@ void TnDMConexao::Reconectar() {
 }
 
 QSqlDatabase TnDMConexao::database() const {
-  checarAberto();
-  return QSqlDatabase::database(FNomeConexao, false);
+  QSqlDatabase db = QSqlDatabase::database(FNomeConexao, false);
+  if (!db.isOpen()) checarAberto();  // throws
+  return db;
 }
 
 void TnDMConexao::checarAberto() const {
