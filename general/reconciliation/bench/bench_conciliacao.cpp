@@ -1,14 +1,20 @@
-// A month's statement of 5,000 and then 50,000 lines loaded and matched
-// against as many open entries of the bank account (rules read, lines
-// checked against the saved ones, entries read with their reconciled
-// parts), beside a bare parse of the same file. The work writes nothing
-// until the user saves the links, so the reference is the parse alone.
+// A month's statement of 5,000 and then 50,000 lines reconciled against as
+// many open entries of the bank account as a user runs it headless: the
+// registered process in the program's own libraries (rules read, lines
+// checked against the saved ones, entries read with their reconciled parts,
+// its grids filled, a message per link), beside a bare parse of the
+// same file. Asked whether to save, nobody answers: the run writes nothing,
+// so the reference is the parse alone.
 #include "../KuxConciliacaoBancaria.h"
 
 #include <bench_support.h>
 
 #include <platform/db.h>
+#include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/process.h>
+#include <platform/process_grid.h>
+#include <platform/registry.h>
 
 #include <QDate>
 #include <QFile>
@@ -31,9 +37,20 @@ void configurar(TnDMConexao& con) {
   TransactionGuard g(con);
   con.ExecuteDirect("update or insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (1, 'Escritório')");
   con.ExecuteDirect("insert into KUXHISTORICO (CODIGOHISTCTB, DESCRHISTCTB) values (1, 'Recebimento')");
+  // The bank, its branch and the account there that the chart's bank account names.
+  con.ExecuteDirect("update or insert into BANCO (CODIGOBANCO, NOMEBANCO) values (1, 'Banco Exemplo')");
   con.ExecuteDirect(
-      "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA)"
-      " values (4, 2, '1.01.002', 'Banco', 1, 4)");
+      "update or insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, DIGITOAGENCIA, NOMEAGENCIA)"
+      " values (1, 1, 1234, '5', 'Centro')");
+  con.ExecuteDirect(
+      "update or insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL)"
+      " values (7, 'Banco Exemplo S.A.', 2, '11.222.333/0001-81')");
+  con.ExecuteDirect(
+      "insert into PESSOACONTABANC (CODIGOPESSOAFIN, CODIGOCONTABANC, TIPOCONTA, CODIGOAGENCIABANC, NRCONTABANC,"
+      " DGCONTABANC, DSCONTABANC, PADRAO) values (7, 1, 1, 1, '12345', '6', 'CONTA MOVIMENTO', 1)");
+  con.ExecuteDirect(
+      "insert into KUXCONTA (CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, NATURSALDO, MODALIDADECONTA,"
+      " CODIGOPESSOACONTA, CODIGOCONTABANC) values (4, 2, '1.01.002', 'Banco', 1, 4, 7, 1)");
   con.ExecuteDirect("insert into KUXCBEXTRATO (CODIGOEXTRATO, DESCREXTRATO) values (1, 'DEPOSITO')");
   con.ExecuteDirect("insert into KUXCBCOMPLEMENTO (CODIGOCOMPLEMENTO, TIPOCONCILIACAO, TIPOCHEQUE) values (1, 1, '0')");
   con.ExecuteDirect("insert into KUXCBCOMPLEMENTOCX (CODIGOCOMPLEMENTO, CODIGOHISTCTB) values (1, 1)");
@@ -77,29 +94,45 @@ void popular(TnDMConexao& con, int linhas) {
   if (f.open(QIODevice::WriteOnly)) f.write(gConteudo);
 }
 
+// As `--run` runs it: the process, then its headless end, which lists the
+// links and asks whether to save them; nobody answers, so nothing is saved.
 bool Conciliar(int linhas) {
-  kux::TnConciliacaoBancaria m(nDMConexao());
-  m.Clear();
-  m.CodigoConta = 4;
-  m.CarregarConfiguracao();
-  m.TipoArquivo = 2;
-  m.Escritorios = QStringLiteral("1");
-  m.CaminhoArquivo = gArquivo;
+  auto p = CriarDMNovoAs<TnDMPowerParamGrid>(QStringLiteral("TnKuxDPConciliacaoBancaria"));
+  p->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
+  p->Param(QStringLiteral("pCodigoPessoaFin")).SetAsString(QStringLiteral("7"));
+  p->Param(QStringLiteral("pContaBco")).SetAsString(QStringLiteral("1"));
+  p->Param(QStringLiteral("pTipoArquivo")).SetAsString(QStringLiteral("2"));
+  p->Param(QStringLiteral("pCaminhoArq")).SetAsString(gArquivo);
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>());
   auto t = std::chrono::steady_clock::now();
   auto marca = [&t](const char* passo) {
     if (qEnvironmentVariableIsSet("ZULI_BENCH_PASSOS"))
       std::fprintf(stderr, "%s %.3f\n", passo, bench::SegundosDesde(t));
     t = std::chrono::steady_clock::now();
   };
-  m.CarregarArquivo();
-  marca("arquivo");
-  m.CarregarExtrato();
-  marca("extrato");
-  m.CarregarCaixa();
-  marca("caixa");
-  m.ConciliarArquivo();
-  marca("conciliar");
-  return m.Mensagens.isEmpty() && m.CaixasExtratos.size() == static_cast<size_t>(linhas);
+  const RunResult r = ProcessRunner().run(*p);
+  marca("processo");
+  if (r.status != RunResult::Status::Concluido || !r.semErros) {
+    std::fprintf(stderr, "reconciliation: %s %s\n", qPrintable(r.mensagem), qPrintable(p->TextoMensagens()));
+    return false;
+  }
+  try {
+    p->ConcluirSemTela();
+  } catch (const Error& e) {
+    std::fprintf(stderr, "reconciliation: %s\n", qPrintable(e.mensagem()));
+    return false;
+  }
+  marca("fim");
+  // The links are the process's grid; the reference holds while nothing was saved.
+  const int ligacoes = p->nClientDataSet.recordCount();
+  const auto& mensagens = p->GetMsgLista().roots();
+  const bool nadaGravado = !mensagens.empty() && mensagens.back()->text.startsWith(QStringLiteral("Nada gravado"));
+  if (p->TemMsgErro() || ligacoes != linhas || !nadaGravado) {
+    std::fprintf(stderr, "reconciliation: %d links of %d lines%s %s\n", ligacoes, linhas, nadaGravado ? "" : ", saved",
+                 qPrintable(p->TemMsgErro() ? p->TextoMensagens() : QString()));
+    return false;
+  }
+  return true;
 }
 
 void BM_Conciliacao(benchmark::State& state) {
@@ -189,6 +222,8 @@ void MedirMemoria(TnDMConexao& con, const QString& pasta) {
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
+  LibraryLoader bibliotecas;
+  if (!bench::CarregarPrograma(bibliotecas, "reconciliation", {QStringLiteral("TnKuxDPConciliacaoBancaria")})) return 0;
   TnDMConexao& con = ambiente.abrirBancoComSchema();
   gArquivo = ambiente.arquivo(QStringLiteral("extrato.ofx"));
   MedirMemoria(con, ambiente.arquivo(QStringLiteral(".")));
@@ -196,5 +231,6 @@ int main(int argc, char** argv) {
   bench::Rodar(argc, argv);
   bench::ImprimirTamanhos(QStringLiteral("reconciliation"), QStringLiteral("lines"), gTamanhos, "bare parse");
   con.close();
+  bibliotecas.unloadAll();
   return 0;
 }
