@@ -567,6 +567,31 @@ TEST_F(Banco, AReadOutsideATransactionGivesWayToADefinition) {
   }
 }
 
+// Firebird carries out a definition when its transaction commits: one it
+// refuses then (a unique index over repeated values) is an error, outside a
+// transaction as inside one, and leaves nothing behind: the second try meets
+// the same refusal, not the first one's index still held open.
+TEST_F(Banco, ADefinitionRefusedAtItsCommitIsAnError) {
+  inserir(1, "igual");
+  inserir(2, "igual");
+  for (const bool definicao : {false, true}) {
+    SCOPED_TRACE(definicao);
+    const QString ddl = QStringLiteral("create unique index LCTO_NOME_UNICO on LCTO (NOME)");
+    try {
+      definicao ? FConexao->ExecuteDefinition(ddl) : void(FConexao->ExecuteDirect(ddl));
+      ADD_FAILURE() << "aceita";
+    } catch (const EBancoDados& e) {
+      EXPECT_TRUE(e.ErroBanco().contains("attempt to store duplicate value")) << e.ErroBanco().toStdString();
+    }
+    EXPECT_FALSE(FConexao->InTransaction());
+    EXPECT_FALSE(FConexao->PrimeiraLinha("select 1 from RDB$INDICES where RDB$INDEX_NAME = 'LCTO_NOME_UNICO'"));
+  }
+  // The connection goes on: a definition the server takes stands.
+  FConexao->ExecuteDefinition("create index LCTO_NOME_IDX on LCTO (NOME)");
+  EXPECT_TRUE(FConexao->PrimeiraLinha("select 1 from RDB$INDICES where RDB$INDEX_NAME = 'LCTO_NOME_IDX'"));
+  FConexao->ExecuteDefinition("drop index LCTO_NOME_IDX");
+}
+
 // A failed read raises the server's text as before and the next read works;
 // so do reads after the connection was dropped and opened again.
 TEST_F(Banco, ReadsOutsideATransactionAfterAnErrorAndAReconnection) {

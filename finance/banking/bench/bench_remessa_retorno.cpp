@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench_cliente_api.h"
 #include "bench_support.h"
 
@@ -246,31 +248,48 @@ void MedirRetornoDoPrograma() {
   }
   const QString arquivo = ArquivoRetornoDemo(gPasta + QStringLiteral("/demo.ret"), hoje);
   if (arquivo.isEmpty()) return;
-  if (qEnvironmentVariableIsSet("ZULI_BENCH_MANTER"))
-    QFile::copy(banco, gAmbiente->arquivo(QStringLiteral("retorno-antes.fdb")));
-  const bench::SaidaPrograma r =
-      bench::RodarPrograma(banco, {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarRetorno"),
-                                   QStringLiteral("pCodigoEscrit=1"), QStringLiteral("pCaminhoArquivo=") + arquivo,
-                                   QStringLiteral("pLayout=19"), QStringLiteral("--answer"), QStringLiteral("Não")});
-  const QString esperado = QStringLiteral("%1 título(s) baixado(s), 0 não baixado(s).").arg(Titulos);
-  if (r.rc != 0 || !r.saida.contains(esperado)) {
-    std::printf("return: the program's run failed (exit %d): %s\n", r.rc, r.saida.right(600).toUtf8().constData());
-    return;
+  // Three runs, each on the database as the demo left it: the line gives each
+  // figure's median, the reference being short enough for a shared machine to sway.
+  const QString intacto = gAmbiente->arquivo(QStringLiteral("retorno-antes.fdb"));
+  if (!QFile::copy(banco, intacto)) return;
+  std::vector<double> run, cpuRun, ref, cpuRef;
+  QString detalhe;
+  for (int vez = 0; vez < 3; ++vez) {
+    QFile::remove(banco);
+    if (!QFile::copy(intacto, banco)) return;
+    const bench::SaidaPrograma r =
+        bench::RodarPrograma(banco, {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarRetorno"),
+                                     QStringLiteral("pCodigoEscrit=1"), QStringLiteral("pCaminhoArquivo=") + arquivo,
+                                     QStringLiteral("pLayout=19"), QStringLiteral("--answer"), QStringLiteral("Não")});
+    const QString esperado = QStringLiteral("%1 título(s) baixado(s), 0 não baixado(s).").arg(Titulos);
+    if (r.rc != 0 || !r.saida.contains(esperado)) {
+      std::printf("return: the program's run failed (exit %d): %s\n", r.rc, r.saida.right(600).toUtf8().constData());
+      return;
+    }
+    run.push_back(r.segundos);
+    cpuRun.push_back(r.cpu);
+    gRetorno.picoMiB = std::max(gRetorno.picoMiB, r.picoMiB);
+    bench::CopiaClienteApi copia(banco);
+    copia.ler(desde);
+    copia.apagar();
+    const bench::Cronometro c;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly) || CortarRetorno(f.readAll()) != Titulos) return;
+    copia.inserir();
+    ref.push_back(c.segundos());
+    cpuRef.push_back(c.cpu());
+    detalhe = QStringLiteral(" paid, %1 rows (%2)").arg(copia.linhas()).arg(copia.tabelas().join(", "));
   }
+  const auto mediana = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
   gRetorno.unidades = Titulos;
-  gRetorno.run = r.segundos;
-  gRetorno.cpuRun = r.cpu;
-  gRetorno.picoMiB = r.picoMiB;
-  bench::CopiaClienteApi copia(banco);
-  copia.ler(desde);
-  copia.apagar();
-  const bench::Cronometro c;
-  QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly) || CortarRetorno(f.readAll()) != Titulos) return;
-  copia.inserir();
-  gRetorno.ref = c.segundos();
-  gRetorno.cpuRef = c.cpu();
-  gRetorno.detalhe = QStringLiteral(" paid, %1 rows (%2)").arg(copia.linhas()).arg(copia.tabelas().join(", "));
+  gRetorno.run = mediana(run);
+  gRetorno.cpuRun = mediana(cpuRun);
+  gRetorno.ref = mediana(ref);
+  gRetorno.cpuRef = mediana(cpuRef);
+  gRetorno.detalhe = detalhe + QStringLiteral(", medians of three runs");
 }
 
 long MemoriaKiB(const char* campo) {

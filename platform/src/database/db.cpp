@@ -461,6 +461,8 @@ void TnDMConexao::StartTransactionRO(int id) {
   if (externa) FSomenteLeitura = true;
 }
 
+static isc_tr_handle transacaoParaOCommit(TnDMConexao& conexao);
+
 void TnDMConexao::Commit(int) {
   if (FDepth == 0) return;
   QSqlDatabase db = database();
@@ -470,6 +472,16 @@ void TnDMConexao::Commit(int) {
     // rollback of the level around it. A row of a batch costs one statement less.
     --FDepth;
     return;
+  }
+  // A refused commit leaves the transaction open, and the driver forgets it:
+  // its locks would hold until the connection closes. Rolled back by its handle.
+  isc_tr_handle aberta = 0;
+  if (!FSomenteLeitura && falhasDoBanco == FFalhasNoInicio) {
+    try {
+      aberta = transacaoParaOCommit(*this);
+    } catch (const Error&) {
+      aberta = 0;  // the commit tells what is wrong
+    }
   }
   FDepth = 0;
   esquecerPreparados();
@@ -483,7 +495,8 @@ void TnDMConexao::Commit(int) {
   FSomenteLeitura = false;
   if (!ok) {
     const QSqlError erro = db.lastError();
-    db.rollback();
+    ISC_STATUS_ARRAY status;
+    if (aberta == 0 || isc_rollback_transaction(status, &aberta)) db.rollback();
     lancarErro(erro, QStringLiteral("commit"));
   }
 }
@@ -701,15 +714,20 @@ static QSqlQuery executarNoDriver(const QSqlDatabase& db, const QString& texto, 
 }
 
 QSqlQuery TnDMConexao::ExecuteQuery(const QString& sql, const QVariantList& binds, QSqlRecord* declarados) {
-  if (FDiretas || FDoDriver) {
+  static const QStringList definicoes{QStringLiteral("create"),   QStringLiteral("alter"),   QStringLiteral("drop"),
+                                      QStringLiteral("recreate"), QStringLiteral("comment"), QStringLiteral("grant"),
+                                      QStringLiteral("revoke"),   QStringLiteral("set"),     QStringLiteral("declare")};
+  if ((FDiretas || FDoDriver || FDepth == 0) && definicoes.contains(primeiraPalavra(sql))) {
     // A definition may change what the reads outside a transaction read.
-    static const QStringList definicoes{
-        QStringLiteral("create"),   QStringLiteral("alter"),   QStringLiteral("drop"),
-        QStringLiteral("recreate"), QStringLiteral("comment"), QStringLiteral("grant"),
-        QStringLiteral("revoke"),   QStringLiteral("set"),     QStringLiteral("declare")};
-    if (definicoes.contains(primeiraPalavra(sql))) {
-      soltarLeiturasDiretas();
-      encerrarLeiturasEmprestadas();
+    soltarLeiturasDiretas();
+    encerrarLeiturasEmprestadas();
+    if (FDepth == 0) {
+      // The server carries a definition out at its commit, and the driver's
+      // own commit of a statement outside a transaction goes unchecked.
+      TransactionGuard g(*this);
+      QSqlQuery q = ExecuteQuery(sql, binds, declarados);
+      g.commit();
+      return q;
     }
   }
   QString texto = sql;
@@ -785,6 +803,13 @@ void TnDMConexao::ExecuteDefinition(const QString& ddl) {
   encerrarLeiturasEmprestadas();
   FLeituras.clear();
   ++FGeracaoLeituras;
+  if (FDepth == 0) {
+    // carried out at its commit: checked there (see ExecuteQuery)
+    TransactionGuard g(*this);
+    ExecuteDefinition(ddl);
+    g.commit();
+    return;
+  }
   QSqlQuery q(database());
   if (!q.exec(ddl)) lancarErro(q.lastError(), ddl);
 }
@@ -1746,6 +1771,23 @@ static isc_tr_handle* vagaDaTransacao(QSqlDatabase& db, isc_db_handle banco) {
   std::memcpy(&b, bytes + desvio - static_cast<long>(sizeof b), sizeof b);
   if (b != banco) return nullptr;
   return reinterpret_cast<isc_tr_handle*>(bytes + desvio);
+}
+
+// The driver's open transaction's handle, read at its known place; learnt
+// there the first time. 0 when the driver does not show it.
+static isc_tr_handle transacaoParaOCommit(TnDMConexao& conexao) {
+  const long desvio = desvioDaTransacaoDoDriver;
+  if (desvio < 0) return transacaoDoDriver(conexao);
+  const QSqlDatabase db = conexao.database();
+  QSqlDriver* driver = db.driver();
+  const isc_db_handle banco = bancoDoDriver(db);
+  if (!driver || !banco) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(AcessoObjeto::dados(driver));
+  isc_db_handle b = 0;
+  isc_tr_handle t = 0;
+  std::memcpy(&b, bytes + desvio - static_cast<long>(sizeof b), sizeof b);
+  std::memcpy(&t, bytes + desvio, sizeof t);
+  return b == banco ? t : 0;
 }
 
 // The driver takes a transaction it finds open for its own and leaves its end
