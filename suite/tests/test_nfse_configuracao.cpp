@@ -227,3 +227,37 @@ TEST_F(ConfiguracaoNFSe, ACertificateIsLoadedAgainOnceItsRowOrFileChanged) {
   QFile::remove(arquivo);
   EXPECT_THROW(TnUtilNFSE::CarregarCertificado(arquivo), Error);
 }
+
+// The program closes one database and opens another holding a row of the
+// same code under the same version: each database is served its own row.
+TEST_F(ConfiguracaoNFSe, EachDatabaseIsServedItsOwnConfigurationRow) {
+  QTemporaryDir pasta;
+  ASSERT_TRUE(pasta.isValid());
+  TnDMConexao& con = nDMConexao();
+  const ConnectionSettings doTeste = con.settings();
+  const auto voltar = qScopeGuard([&] { con.open(doTeste); });
+  const auto abrir = [&](const char* arquivo) {
+    ConnectionSettings s = doTeste;
+    s.path = pasta.filePath(arquivo);
+    con.open(s);
+  };
+  // Fresh files and the same statements in each: the row's writer has the
+  // same number in both.
+  const auto criar = [&](const char* arquivo, const char* url) {
+    abrir(arquivo);
+    con.ExecuteDefinition(
+        "CREATE TABLE ESCRITORIO (CODIGOESCRIT INTEGER NOT NULL PRIMARY KEY, CODIGOCFGNFSE SMALLINT)");
+    con.ExecuteDefinition(
+        "CREATE TABLE CFGNFSE (CODIGOCFGNFSE SMALLINT NOT NULL PRIMARY KEY, CONFIGURACOES BLOB SUB_TYPE TEXT)");
+    con.ExecuteDirect("insert into ESCRITORIO values (22, 2)");
+    con.ExecuteDirect("insert into CFGNFSE values (2, ?)", {QStringLiteral("Url=") + url});
+    return con.PrimeiraLinha("SELECT RDB$RECORD_VERSION FROM CFGNFSE WHERE CODIGOCFGNFSE = 2")->value(0).toLongLong();
+  };
+  const qint64 versaoA = criar("a.fdb", "https://a.exemplo/ws");
+  EXPECT_EQ(TnUtilNFSE::VarNfse("Url", 22), "https://a.exemplo/ws");
+  const qint64 versaoB = criar("b.fdb", "https://b.exemplo/ws");
+  ASSERT_EQ(versaoA, versaoB) << "the two rows' versions differ: the case is not set up";
+  EXPECT_EQ(TnUtilNFSE::VarNfse("Url", 22), "https://b.exemplo/ws");
+  abrir("a.fdb");
+  EXPECT_EQ(TnUtilNFSE::VarNfse("Url", 22), "https://a.exemplo/ws");
+}

@@ -86,6 +86,10 @@ class TnDMConexao {
   void close();
   bool isOpen() const;
   const ConnectionSettings& settings() const { return FSettings; }
+  // This attachment's number in the process, one no earlier open had (0 while
+  // closed): what is kept from rows read through it is kept under it, since
+  // another database may hold a row of the same key under the same version.
+  quint64 ligacao() const { return FLigacao; }
   // Drops and re-opens the connection; refused while a transaction is open.
   void Reconectar();
 
@@ -189,6 +193,7 @@ class TnDMConexao {
   // Moves on whenever the kept statements are dropped: a selection read across
   // a commit is not kept for the next transaction.
   quint64 FGeracaoLeituras = 0;
+  quint64 FLigacao = 0;
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;

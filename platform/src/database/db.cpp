@@ -370,6 +370,8 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
     }
     break;
   }
+  static std::atomic<quint64> ligacoes{0};
+  FLigacao = ++ligacoes;
   FDepth = 0;
   FSomenteLeitura = false;
 }
@@ -381,6 +383,7 @@ void TnDMConexao::close() {
   soltarLeiturasDiretas();
   encerrarLeiturasEmprestadas();
   FDoDriver.reset();
+  FLigacao = 0;
   if (!QSqlDatabase::contains(FNomeConexao)) return;
   {
     QSqlDatabase db = QSqlDatabase::database(FNomeConexao, false);

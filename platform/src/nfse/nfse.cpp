@@ -162,9 +162,11 @@ TnSistemaNFSe TnUtilNFSE::PegarSistemaNFSeEscritorio(int codigoEscrit) {
 // The configuration rows read whole, each under the version the server gave
 // it (the transaction that wrote it): a run that asks for its office's row
 // again and again reads it once, and a row changed since (by the user between
-// two runs, by the run itself) is read again.
+// two runs, by the run itself) is read again. The version is the database's
+// own, so each row is kept under the attachment it was read through too.
 namespace {
 struct CfgLida {
+  quint64 ligacao = 0;
   qint64 versao = 0;
   TCfgNfse cfg;
 };
@@ -197,10 +199,11 @@ static bool versaoFirme(const QVariant& versao, const QVariant& transacao) {
 // not the one read last; `versao` and `transacao` as a one-row read found them.
 static std::optional<TCfgNfse> cfgPorCodigo(int codigo, const QVariant& versao, const QVariant& transacao) {
   const bool firme = versaoFirme(versao, transacao);
+  const quint64 ligacao = nDMConexao().ligacao();
   if (firme) {
     QMutexLocker trava(&gMutexCfg);
     const auto it = cfgsLidas().constFind(codigo);
-    if (it != cfgsLidas().constEnd() && it->versao == versao.toLongLong()) return it->cfg;
+    if (it != cfgsLidas().constEnd() && it->ligacao == ligacao && it->versao == versao.toLongLong()) return it->cfg;
   }
   QSqlQuery q = nDMConexao().ExecuteQuery(
       QStringLiteral("SELECT C.*, C.RDB$RECORD_VERSION AS ZULI_VERSAO, CURRENT_TRANSACTION AS ZULI_TRANSACAO"
@@ -212,7 +215,7 @@ static std::optional<TCfgNfse> cfgPorCodigo(int codigo, const QVariant& versao, 
   const QVariant lida = valores.value(QStringLiteral("ZULI_VERSAO"));
   QMutexLocker trava(&gMutexCfg);
   if (versaoFirme(lida, valores.value(QStringLiteral("ZULI_TRANSACAO"))))
-    cfgsLidas().insert(codigo, CfgLida{lida.toLongLong(), cfg});
+    cfgsLidas().insert(codigo, CfgLida{ligacao, lida.toLongLong(), cfg});
   else
     cfgsLidas().remove(codigo);
   return cfg;
