@@ -69,9 +69,7 @@ static QString ParaOUsuario(const QString& texto) {
 int main(int argc, char** argv) {
   // Before any thread starts, so that every thread leaves the signals to it.
   platform::InstalarInterrupcao();
-  // Without TZ the C library reads the zone file's state again for every
-  // local time taken, and each record written stamps one: name the same file.
-  if (!qEnvironmentVariableIsSet("TZ") && ::access("/etc/localtime", R_OK) == 0) qputenv("TZ", ":/etc/localtime");
+  platform::NomearFusoHorario();
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 

@@ -13,6 +13,10 @@ namespace platform {
 void InstalarInterrupcao();
 // True once a stop signal arrived.
 bool Interrompido();
+// Also before any thread starts: names the machine's zone file in TZ when TZ
+// is unset, so that the C library reads it once instead of checking it again
+// for every local time taken (each record written stamps one). Same zone.
+void NomearFusoHorario();
 
 // Before the first database call: points the embedded engine at a
 // configuration of ours (FIREBIRD), with the server mode that lets several

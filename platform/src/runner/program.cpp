@@ -26,6 +26,10 @@ static std::atomic<int> GSinal{0};
 
 bool Interrompido() { return GSinal.load() != 0; }
 
+void NomearFusoHorario() {
+  if (!qEnvironmentVariableIsSet("TZ") && ::access("/etc/localtime", R_OK) == 0) qputenv("TZ", ":/etc/localtime");
+}
+
 void InstalarInterrupcao() {
   static std::once_flag uma;
   std::call_once(uma, [] {

@@ -12,6 +12,7 @@
 //   }
 #include <platform/db.h>
 #include <platform/library.h>
+#include <platform/program.h>
 #include <platform/registry.h>
 #include <platform/schema.h>
 
@@ -55,6 +56,7 @@ class AmbienteBench {
       FPasta.setAutoRemove(false);
       std::fprintf(stderr, "bench folder kept: %s\n", QFile::encodeName(FPasta.path()).constData());
     }
+    NomearFusoHorario();  // as the program does
     qputenv("ZULI_SETTINGS", QFile::encodeName(arquivo(QStringLiteral("zuli.ini"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo(QStringLiteral("data"))));
     FApp = criar ? criar(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
