@@ -344,9 +344,12 @@ QString TZuliOrigemContab::MontarHistorico(const DadosHistorico& d) {
     if (achado(s)) Substituir(texto, QStringLiteral("[NOMFOR]"), s);
   }
   Substituir(texto, QStringLiteral("[OBSERV]"), d.observacao);
-  Substituir(texto, QStringLiteral("[COMPET]"), d.geracao.toString(QStringLiteral("MM/yyyy")));
-  Substituir(texto, QStringLiteral("[DTEMISSAONF]"),
-             d.emissao.isValid() ? d.emissao.toString(QStringLiteral("MM/yyyy")) : QString());
+  // A date is written out only for a template that holds its token: a run builds a history per posting.
+  if (texto.contains(QLatin1String("[COMPET]")))
+    Substituir(texto, QStringLiteral("[COMPET]"), d.geracao.toString(QStringLiteral("MM/yyyy")));
+  if (texto.contains(QLatin1String("[DTEMISSAONF]")))
+    Substituir(texto, QStringLiteral("[DTEMISSAONF]"),
+               d.emissao.isValid() ? d.emissao.toString(QStringLiteral("MM/yyyy")) : QString());
   if (!d.serie.trimmed().isEmpty() && texto.contains(QLatin1String("[NUMNFS]"))) {
     bool ok = false;
     const int numero = d.documento.toInt(&ok);

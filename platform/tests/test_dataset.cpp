@@ -107,6 +107,26 @@ TEST_F(DatasetTitulos, CancelUpdatesRestoresLoadedValues) {
   EXPECT_EQ(FTitulos["VALOR"].asDecimal(), D("10.50"));
 }
 
+// A row keeps its loaded values apart only once it changes: edited and then
+// deleted, it still gives them back.
+TEST_F(DatasetTitulos, AnEditedRowDeletedKeepsItsLoadedValues) {
+  FTitulos.edit();
+  FTitulos["VALOR"].setValue("99.99");
+  FTitulos.post();
+  FTitulos.remove();
+  const auto delta = FTitulos.delta();
+  ASSERT_EQ(delta.size(), 1u);
+  EXPECT_EQ(delta[0].kind(), UpdateKind::Delete);
+  EXPECT_EQ(delta[0].oldValue("VALOR").value<Decimal>(), D("10.50"));
+  EXPECT_EQ(delta[0].PegarValorDelta("NUMERO").toString(), "B-1");
+
+  FTitulos.cancelUpdates();
+  FTitulos.first();
+  EXPECT_EQ(FTitulos["NUMERO"].asString(), "B-1");
+  EXPECT_EQ(FTitulos["VALOR"].asDecimal(), D("10.50"));
+  EXPECT_EQ(FTitulos["VALOR"].loadedValue().value<Decimal>(), D("10.50"));
+}
+
 TEST_F(DatasetTitulos, ChangeLogAndDeltaKinds) {
   struct Caso {
     const char* nome;

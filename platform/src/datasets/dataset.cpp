@@ -22,7 +22,7 @@ namespace {
 struct Snapshot {
   const DatasetStore* store;
   std::vector<DatasetRow> linhas;
-  quint64 proximoSeq;
+  quint32 proximoSeq;
   Bookmark atual;
 };
 }  // namespace
@@ -121,7 +121,6 @@ void Dataset::appendLoaded(const QVariantList& values) {
   convertidos.reserve(values.size());
   for (int i = 0; i < values.size(); ++i) convertidos.push_back(FFields[static_cast<size_t>(i)]->converter(values[i]));
   auto r = FStore->novaLinha(convertidos);
-  r->carregado = r->atual;
   FStore->linhas.push_back(std::move(r));
   ++FStore->versao;
   if (FAtualId == 0) {
@@ -472,7 +471,7 @@ QVariant Dataset::valorAntigo(int col) const {
 QVariant Dataset::valorCarregado(int col) const {
   if (FState == DataSetState::Insert || !active()) return {};
   const DatasetRow* r = linhaAtual();
-  return r && !r->carregado.isEmpty() ? r->carregado[col] : QVariant();
+  return r && !r->carregados().isEmpty() ? r->carregados()[col] : QVariant();
 }
 
 QVariant Dataset::valueAt(int row, int column) const {
@@ -564,8 +563,6 @@ void Dataset::post() {
     if (FLogChanges) {
       r->status = RowStatus::Inserted;
       r->seqLog = FStore->proximoSeq++;
-    } else {
-      r->carregado = r->atual;
     }
     id = r->id;
     alterada = r.get();
@@ -578,13 +575,12 @@ void Dataset::post() {
     // Another cursor may have deleted it; the view then points at a neighbour.
     DatasetRow* r = linhaAtual();
     if (!r || r->id != FEditando) throw Error(QStringLiteral("O registro em edição não existe mais."));
-    r->atual = FBuffer;
-    if (!FLogChanges) {
-      if (r->status == RowStatus::Unchanged) r->carregado = r->atual;
-    } else if (r->status == RowStatus::Unchanged) {
+    if (FLogChanges && r->status == RowStatus::Unchanged) {
+      r->guardarCarregados();
       r->status = RowStatus::Modified;
       r->seqLog = FStore->proximoSeq++;
     }
+    r->atual = FBuffer;
     id = r->id;
     alterada = r;
   }
@@ -642,7 +638,10 @@ void Dataset::remove() {
   const bool eraUltimo = pos == static_cast<int>(FVisao.size()) - 1;
   std::shared_ptr<DatasetRow> guardada;  // alive until the view lets it go
   if (FLogChanges && r->status != RowStatus::Inserted) {
-    if (r->status == RowStatus::Unchanged) r->seqLog = FStore->proximoSeq++;
+    if (r->status == RowStatus::Unchanged) {
+      r->seqLog = FStore->proximoSeq++;
+      r->guardarCarregados();
+    }
     r->status = RowStatus::Deleted;
   } else {
     // an insert not yet applied and then deleted leaves nothing to write
@@ -690,7 +689,8 @@ void Dataset::cancelUpdates() {
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) cancel();
   std::erase_if(FStore->linhas, [](const auto& r) { return r->status == RowStatus::Inserted; });
   for (auto& r : FStore->linhas) {
-    if (r->status != RowStatus::Unchanged) r->atual = r->carregado;
+    if (r->status != RowStatus::Unchanged) r->atual = r->carregados();
+    r->carregado.reset();
     r->status = RowStatus::Unchanged;
     r->seqLog = 0;
     r->erro.reset();
@@ -703,7 +703,7 @@ void Dataset::mergeChangeLog() {
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) post();
   std::erase_if(FStore->linhas, [](const auto& r) { return r->status == RowStatus::Deleted; });
   for (auto& r : FStore->linhas) {
-    r->carregado = r->atual;
+    r->carregado.reset();
     r->status = RowStatus::Unchanged;
     r->seqLog = 0;
     r->erro.reset();
@@ -821,7 +821,8 @@ const QList<FieldDef>& Delta::fieldDefs() const { return FStore->defs; }
 
 QVariant Delta::oldValue(const QString& column) const {
   const int c = coluna(column);
-  return FRow->carregado.isEmpty() ? QVariant() : FRow->carregado[c];
+  const QVariantList& carregados = FRow->carregados();
+  return carregados.isEmpty() ? QVariant() : carregados[c];
 }
 
 QVariant Delta::newValue(const QString& column) const { return newValue(coluna(column)); }
@@ -834,7 +835,7 @@ bool Delta::changed(const QString& column) const {
     case RowStatus::Inserted:
       return true;
     case RowStatus::Modified:
-      return !detail::valoresIguais(FRow->carregado[c], FRow->atual[c], FStore->defs[c].type);
+      return !detail::valoresIguais(FRow->carregados()[c], FRow->atual[c], FStore->defs[c].type);
     default:
       return false;
   }
@@ -848,17 +849,18 @@ QVariant Delta::PegarValorDelta(int c) const {
     case RowStatus::Inserted:
       return FRow->atual[c];
     case RowStatus::Modified:
-      if (!detail::valoresIguais(FRow->carregado[c], FRow->atual[c], FStore->defs[c].type)) return FRow->atual[c];
+      if (!detail::valoresIguais(FRow->carregados()[c], FRow->atual[c], FStore->defs[c].type)) return FRow->atual[c];
       break;
     default:
       break;
   }
-  return FRow->carregado.isEmpty() ? QVariant() : FRow->carregado[c];
+  const QVariantList& carregados = FRow->carregados();
+  return carregados.isEmpty() ? QVariant() : carregados[c];
 }
 
 const QString& Delta::error() const {
   static const QString nenhum;
-  return FRow->erro ? *FRow->erro : nenhum;
+  return FRow->erro ? FRow->erro->texto : nenhum;
 }
 
 void Delta::markApplied() const {
@@ -867,6 +869,8 @@ void Delta::markApplied() const {
   for (Dataset* c : FStore->cursores) c->FSujo = true;
 }
 
-void Delta::markError(const QString& text) const { FRow->erro = std::make_shared<const QString>(text); }
+void Delta::markError(const QString& text) const {
+  FRow->erro = QExplicitlySharedDataPointer<const detail::ErroLinha>(new detail::ErroLinha(text));
+}
 
 }  // namespace platform
