@@ -505,12 +505,8 @@ void TnKuxDPTransacao::actGravarExecute(QObject* sender) {
   if (FCodigo > 0) kux::ValidarUsuarioTemDireito(2, FOperacao);
   fecharPendentes();
   TTransacao& t = Entidade();
-  t.ValidarTransacao();
-  if (!t.Mensagens().isEmpty()) {
-    mostrarMensagens();
-    avisar();
-    return;
-  }
+  // The save validates in its own database transaction and refuses with the
+  // checks' messages: a check before it would read everything twice.
   const bool salvo = t.Salvar();
   mostrarMensagens();
   if (!salvo) {

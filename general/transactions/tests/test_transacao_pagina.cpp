@@ -163,6 +163,36 @@ TEST_F(Pagina, AStaleScreenIsRefusedKeepsTheLinesAndDoesNotLetThePageClose) {
   EXPECT_EQ(FPagina->CodigoAcerto(), codigo);
 }
 
+TEST_F(Pagina, ASaveTheChecksRefuseShowsWhyKeepsTheLinesAndSavesOnceCorrected) {
+  ASSERT_EQ(abrir(2).status, RunResult::Status::Concluido);
+  digitar(Lista::Origens, "13", "100.00");
+  FPagina->CdsDestino.append();
+  digitar(Lista::Destinos, "4", "80.00");  // short of the origin: a new row opens for the rest
+  const QStringList antes = gravado();
+  FPagina->actGravarExecute();
+  EXPECT_TRUE(FPagina->GetMsgTreeLista()->temErro());
+  EXPECT_TRUE(FPagina->GetMsgTreeLista()->toText().contains(
+      "Transação desbalanceada: diferença de 20,00 entre origens e destinos."))
+      << FPagina->GetMsgTreeLista()->toText().toStdString();
+  EXPECT_EQ(gravado(), antes);
+  EXPECT_TRUE(FPagina->GetTemAlteracao());
+  EXPECT_EQ(FPagina->CodigoAcerto(), 0);
+  EXPECT_EQ(FPagina->CdsOrigem.recordCount(), 1);
+  ASSERT_EQ(FPagina->CdsDestino.recordCount(), 1);  // the empty row dropped, the typed one kept
+  EXPECT_EQ(FPagina->CdsDestino["VALOR"].asDecimal(), Decimal::fromString("80.00"));
+
+  FPagina->CdsDestino.edit();
+  FPagina->CdsDestino["VALOR"].setValue(QVariant::fromValue(Decimal::fromString("100.00")));
+  FPagina->CdsDestino.post();
+  FPagina->actGravarExecute();
+  EXPECT_FALSE(FPagina->GetMsgTreeLista()->temErro()) << FPagina->GetMsgTreeLista()->toText().toStdString();
+  EXPECT_EQ(linhas("select count(*) from KUXACERTO"), QStringList{"1"});
+  EXPECT_EQ(linhas("select CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, DATACAIXA from KUXCAIXA order by 1"),
+            (QStringList{"4|-1|100.00|2026-12-10", "13|1|100.00|2026-12-10"}));
+  EXPECT_FALSE(FPagina->GetTemAlteracao());
+  EXPECT_EQ(FPagina->CodigoAcerto(), 0);
+}
+
 TEST_F(Pagina, RefusalsWriteNothing) {
   FConexao->ExecuteDirect(
       "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
