@@ -1,21 +1,18 @@
 // What the bank files cost beside what the database and the disk cost.
 // The remittance: 10,000 open receivables sent to Itaú (the bank numbers
-// them), against the rows it wrote inserted again through Firebird's client
+// them) by the registered remittance process of the program's own libraries,
+// against the rows it wrote inserted again through Firebird's client
 // API in one prepared transaction and the very file it wrote written again.
 // The return as a user runs it: the program's `--run TZuliDPGerarRetorno` on
 // the demo database with 10,000 open titles of its Itaú account, each
 // receipt written through the receipts register with its cash transaction,
 // against a bare parse of the same file and the rows the run wrote inserted
 // again through the client API in one prepared transaction.
-#include "cnab400/ZuliCnab400.h"
-#include "ZuliDPGerarRemessa.h"
-#include "ZuliDPGerarRetorno.h"
-#include "ZuliRetorno.h"
-
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/library.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 
@@ -95,9 +92,8 @@ void abrirReceber(bool numerados) {
 }
 
 QString Pos(QString linha, int de, const QString& v) { return linha.replace(de - 1, v.size(), v); }
-QString Centavos(const char* v) {
-  return zuli::cnab400::Registro().Valor(1, 13, Decimal::fromString(v)).Conteudo().left(13);
-}
+// A value of the layout: its cents in 13 digits, zeros on the left.
+QString Centavos(qint64 centavos) { return QString::number(centavos).rightJustified(13, u'0'); }
 
 void BM_Remessa(benchmark::State& state) {
   for (auto _ : state) {
@@ -107,7 +103,7 @@ void BM_Remessa(benchmark::State& state) {
       bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
       gRemessaDesde = copia.transacaoAtual();
     }
-    auto p = CriarDMNovoAs<TZuliDPGerarRemessa>(QStringLiteral("TZuliDPGerarRemessa"));
+    auto p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarRemessa"));
     const QString arquivo = gPasta + QStringLiteral("/itau.rem");
     for (const auto& [alias, valor] : QList<QPair<QString, QString>>{{"pCodigoEscrit", "1"},
                                                                      {"pContaCaixa", "1"},
@@ -180,7 +176,7 @@ QString ArquivoRetornoDemo(const QString& caminho, const QDate& pago) {
   QString h(400, u' ');
   h = Pos(Pos(Pos(Pos(Pos(h, 1, "02RETORNO01COBRANCA"), 27, "2020"), 31, "00"), 33, "98765"), 77, "341");
   f.write(Pos(h, 395, "000001").toLatin1() + "\r\n");
-  const QString valor = Centavos("100.50"), zero = Centavos("0"), data = pago.toString(QStringLiteral("ddMMyy"));
+  const QString valor = Centavos(10050), zero = Centavos(0), data = pago.toString(QStringLiteral("ddMMyy"));
   for (int i = 1; i <= Titulos; ++i) {
     QString d(400, u' ');
     d = Pos(d, 1, "1");
@@ -292,55 +288,6 @@ void MedirRetornoDoPrograma() {
   gRetorno.detalhe = detalhe + QStringLiteral(", medians of three runs");
 }
 
-long MemoriaKiB(const char* campo) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
-// The resident memory a return's reading takes: the largest one read (some
-// 40,000 titles, read and checked whole) and one of 200 MB (refused by its
-// size), each above what the process held before.
-void MedirMemoria() {
-  const QString maior = gPasta + QStringLiteral("/maior.ret"), enorme = gPasta + QStringLiteral("/enorme.ret");
-  {
-    QFile f(maior);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    QString h(400, u' ');
-    h = Pos(Pos(Pos(Pos(Pos(h, 1, "02RETORNO01COBRANCA"), 27, "2020"), 31, "00"), 33, "98765"), 77, "341");
-    f.write(Pos(h, 395, "000001").toLatin1() + "\r\n");
-    const QString valor = Centavos("100.50");
-    const qint64 linhas = zuli::retorno::TamanhoMaximoRetorno / 402 - 2;
-    for (qint64 i = 1; i <= linhas; ++i) {
-      QString d(400, u' ');
-      d = Pos(Pos(Pos(Pos(d, 1, "1"), 63, QString::number(i).rightJustified(8, u'0')), 109, "06"), 111, "051226");
-      d = Pos(Pos(d, 153, valor), 254, valor);
-      f.write(Pos(d, 395, QString::number(i % 999999 + 2).rightJustified(6, u'0')).toLatin1() + "\r\n");
-    }
-    f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, QStringLiteral("999999")).toLatin1() + "\r\n");
-    QFile g(enorme);
-    if (!g.open(QIODevice::WriteOnly) || !g.resize(qint64(200) * 1000 * 1000)) return;
-  }
-  auto destino = zuli::cnab400::CriarItau400();
-  auto* leitor = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(destino.get());
-  if (!leitor) return;
-  for (const QString& arquivo : {maior, enorme}) {
-    const long antes = MemoriaKiB("VmRSS:");
-    QString resultado;
-    try {
-      resultado = QStringLiteral("%1 titles read").arg(leitor->LerArquivo(arquivo, {}).titulos.size());
-    } catch (const Error&) {
-      resultado = QStringLiteral("refused");
-    }
-    std::printf("return of %.1f MiB (%s): peak %.0f MiB above the start\n", QFileInfo(arquivo).size() / 1048576.0,
-                resultado.toUtf8().constData(), (MemoriaKiB("VmHWM:") - antes) / 1024.0);
-  }
-  QFile::remove(maior);
-  QFile::remove(enorme);
-}
-
 }  // namespace
 
 ZULI_BENCHMARK_PAR(BM_Remessa, BM_RemessaDireta);
@@ -348,11 +295,12 @@ ZULI_BENCHMARK_PAR(BM_Remessa, BM_RemessaDireta);
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
   gAmbiente = &ambiente;
+  LibraryLoader bibliotecas;
+  if (!bench::CarregarPrograma(bibliotecas, "remittance", {QStringLiteral("TZuliDPGerarRemessa")})) return 0;
   ambiente.abrirBancoComSchema();
   gPasta = ambiente.arquivo(QStringLiteral("arquivos"));
   QDir().mkpath(gPasta);
   popular();
-  MedirMemoria();
   bench::Rodar(argc, argv);
   gRemessa.unidades = gTitulosRemessa;
   bench::ImprimirTamanhos(QStringLiteral("remittance"), QStringLiteral("titles"), {gRemessa},
@@ -360,5 +308,7 @@ int main(int argc, char** argv) {
   MedirRetornoDoPrograma();
   bench::ImprimirTamanhos(QStringLiteral("return through the program"), QStringLiteral("titles"), {gRetorno},
                           "bare parse and client API insert");
+  nDMConexao().close();
+  bibliotecas.unloadAll();
   return 0;
 }
