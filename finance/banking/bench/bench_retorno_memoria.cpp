@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     TransactionGuard g(con);
     con.ExecuteDirect("insert into BANCO (CODIGOBANCO, NOMEBANCO, POSTOBENEFICIARIO) values (341, 'ITAU', '0')");
     con.ExecuteDirect(
-        "insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, DIGITOAGENCIA) values (1, 341, 2020, '02')");
+        "insert into AGENCIA (CODIGOAGENCIABANC, CODIGOBANCO, NUMEROAGENCIA, DIGITOAGENCIA) values (1, 341, 2020, "
+        "'02')");
     con.ExecuteDirect(
         "insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA,"
         " DIGITOCONTA) values (1, 'CONTA', 341, 2020, 98765, '7')");

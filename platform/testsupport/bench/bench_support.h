@@ -31,6 +31,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -189,7 +190,7 @@ struct SaidaPrograma {
   int rc = -1;
   QString saida;
   double segundos = 0, cpu = 0;
-  double picoMiB = 0;  // the largest peak of the children run so far
+  double picoMiB = 0;  // its peak resident memory (read every 20 ms while it runs)
 };
 // The program's libraries for module Zuli, loaded from the benchmark's folder
 // as the program loads them, so the work runs with every step the program
@@ -217,13 +218,22 @@ inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args
   const double cpu = SegundosCpuFilhos();
   const Cronometro c;
   p.start(Programa(), QStringList{QStringLiteral("--database"), banco} + args);
-  p.waitForFinished(-1);
+  // The child's own high-water mark, read while it runs: the children's
+  // figure of getrusage counts the benchmark's pages the child held between
+  // its fork and its exec.
+  double pico = 0;
+  const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
+  const auto lerPico = [&pico, &status] {
+    QFile f(status);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& l : f.readAll().split('\n'))
+      if (l.startsWith("VmHWM:")) pico = std::max(pico, l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0);
+  };
+  while (!p.waitForFinished(20)) lerPico();
   SaidaPrograma s;
   s.segundos = c.segundos();
   s.cpu = SegundosCpuFilhos() - cpu;
-  rusage uso{};
-  getrusage(RUSAGE_CHILDREN, &uso);
-  s.picoMiB = static_cast<double>(uso.ru_maxrss) / 1024.0;
+  s.picoMiB = pico;
   s.rc = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
   s.saida = QString::fromUtf8(p.readAll());
   return s;

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -76,13 +77,23 @@ bench::SaidaPrograma RodarSozinho(const QString& banco, const QStringList& args,
   if (pid < 0) return s;
   int estado = 0;
   rusage uso{};
-  wait4(pid, &estado, 0, &uso);
+  // Its own high-water mark, read while it runs: the rusage's counts the
+  // benchmark's pages the child held between its fork and its exec.
+  double pico = 0;
+  const QString status = QStringLiteral("/proc/%1/status").arg(pid);
+  while (wait4(pid, &estado, WNOHANG, &uso) == 0) {
+    QFile f(status);
+    if (f.open(QIODevice::ReadOnly))
+      for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) pico = std::max(pico, l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0);
+    usleep(20000);
+  }
   s.segundos = c.segundos();
   const auto seg = [](const timeval& v) {
     return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6;
   };
   s.cpu = seg(uso.ru_utime) + seg(uso.ru_stime);
-  s.picoMiB = static_cast<double>(uso.ru_maxrss) / 1024.0;
+  s.picoMiB = pico;
   s.rc = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
   s.saida = QString::fromUtf8(Nutilarquivo::LerBytes(log));
   return s;
