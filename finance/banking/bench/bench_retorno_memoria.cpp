@@ -25,14 +25,6 @@ QString Centavos(const char* v) {
   return zuli::cnab400::Registro().Valor(1, 13, Decimal::fromString(v)).Conteudo().left(13);
 }
 
-long MemoriaKiB(const char* campo) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
 // The resident memory a return's reading takes: the largest one read (some
 // 40,000 titles, read and checked whole) and one of 200 MB (refused by its
 // size), each above what the process held before.
@@ -60,7 +52,7 @@ void MedirMemoria() {
   auto* leitor = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(destino.get());
   if (!leitor) return;
   for (const QString& arquivo : {maior, enorme}) {
-    const long antes = MemoriaKiB("VmRSS:");
+    const long antes = bench::StatusKiB("VmRSS:");
     QString resultado;
     try {
       resultado = QStringLiteral("%1 titles read").arg(leitor->LerArquivo(arquivo, {}).titulos.size());
@@ -69,7 +61,7 @@ void MedirMemoria() {
       resultado = QStringLiteral("refused");
     }
     std::printf("return of %.1f MiB (%s): peak %.0f MiB above the start\n", QFileInfo(arquivo).size() / 1048576.0,
-                resultado.toUtf8().constData(), (MemoriaKiB("VmHWM:") - antes) / 1024.0);
+                resultado.toUtf8().constData(), (bench::StatusKiB("VmHWM:") - antes) / 1024.0);
   }
   QFile::remove(maior);
   QFile::remove(enorme);

@@ -263,6 +263,19 @@ const char* NomeRotinaCancelamento(TnSistemaNFSe sistema) { return RotinasPropri
 
 namespace zuli::cancelamento {
 
+// The municipality's answer read, its empty elements dropped; false, with
+// the reason in `r`, when it cannot be read.
+static bool LerResposta(TnXMLDocument& doc, const QString& xml, TRetornoWS& r) {
+  try {
+    doc.LoadFromXML(xml);
+  } catch (const Error& e) {
+    r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
+    return false;
+  }
+  Nutilxml::LimparNoVazio(doc.DocumentElement());
+  return true;
+}
+
 QString MontarXMLCancelamento(TnSistemaNFSe s, const TNFSeGerada& n, const QString& cert) {
   const FormaCancelamento* forma = FormaDe(s);
   return forma ? forma->pedido(n, cert) : QString();
@@ -274,13 +287,7 @@ TRetornoWS MontarRetornoWSCancelarNFSeAbrasf(TnXMLDocument& doc, const QString& 
   // A lone "OK" message is no message: the confirmation below decides.
   const qsizetype i = texto.indexOf(QStringLiteral("<Mensagem>OK</Mensagem>"));
   if (i >= 0) texto.remove(i, QStringLiteral("<Mensagem>OK</Mensagem>").size());
-  try {
-    doc.LoadFromXML(texto);
-  } catch (const Error& e) {
-    r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
-    return r;
-  }
-  Nutilxml::LimparNoVazio(doc.DocumentElement());
+  if (!LerResposta(doc, texto, r)) return r;
   XmlNode raiz = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("CancelarNfseResposta"));
   if (!raiz) raiz = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("CancelarNfseResult"));
   r.mensagem = QStringLiteral("Erro desconhecido");
@@ -311,13 +318,7 @@ TRetornoWS MontarRetornoWSCancelarNFSeAbrasf(TnXMLDocument& doc, const QString& 
 
 TRetornoWS MontarRetornoWSCancelarNFSeNatalRN(TnXMLDocument& doc, const QString& xml) {
   TRetornoWS r;
-  try {
-    doc.LoadFromXML(xml);
-  } catch (const Error& e) {
-    r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
-    return r;
-  }
-  Nutilxml::LimparNoVazio(doc.DocumentElement());
+  if (!LerResposta(doc, xml, r)) return r;
   const XmlNode raiz = doc.DocumentElement();
   if (PegarNodePorNome(raiz, QStringLiteral("Confirmacao"))) {
     r.sucesso = true;
@@ -337,13 +338,7 @@ TRetornoWS MontarRetornoWSCancelarNFSeNatalRN(TnXMLDocument& doc, const QString&
 
 TRetornoWS MontarRetornoWSCancelarNFSeCaxiasSulRS(TnXMLDocument& doc, const QString& xml) {
   TRetornoWS r;
-  try {
-    doc.LoadFromXML(xml);
-  } catch (const Error& e) {
-    r.mensagem = Vdconsts::text("ZuliSCancNotaRespostaIlegivel", e.mensagem());
-    return r;
-  }
-  Nutilxml::LimparNoVazio(doc.DocumentElement());
+  if (!LerResposta(doc, xml, r)) return r;
   const XmlNode raiz = doc.DocumentElement();
   const QString sit = ValueTagOrEmpty(raiz, QStringLiteral("sit")).trimmed();
   const QString recebido = ValueTagOrEmpty(raiz, QStringLiteral("dhRecbto")).trimmed();

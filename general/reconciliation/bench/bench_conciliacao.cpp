@@ -162,14 +162,6 @@ void BM_Conciliacao(benchmark::State& state) {
 
 BENCHMARK(BM_Conciliacao)->Arg(Linhas)->Arg(Linhas * 10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-long MemoriaKiB(const char* campo) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
 // The resident memory a statement's reading takes: the largest one read and
 // one of 200 MB (refused by its size), each above what the process held before.
 void MedirMemoria(TnDMConexao& con, const QString& pasta) {
@@ -201,7 +193,7 @@ void MedirMemoria(TnDMConexao& con, const QString& pasta) {
   kux::TnConciliacaoBancaria m(con);
   m.TipoArquivo = 2;
   for (const QString& arquivo : {maior, enorme}) {
-    const long antes = MemoriaKiB("VmRSS:");
+    const long antes = bench::StatusKiB("VmRSS:");
     m.CaminhoArquivo = arquivo;
     QString resultado;
     try {
@@ -211,7 +203,7 @@ void MedirMemoria(TnDMConexao& con, const QString& pasta) {
       resultado = QStringLiteral("refused");
     }
     std::printf("statement of %.1f MiB (%s): peak %.0f MiB above the start\n", QFileInfo(arquivo).size() / 1048576.0,
-                resultado.toUtf8().constData(), (MemoriaKiB("VmHWM:") - antes) / 1024.0);
+                resultado.toUtf8().constData(), (bench::StatusKiB("VmHWM:") - antes) / 1024.0);
   }
   std::printf("statement lines of the largest: %d\n", lancamentos);
   QFile::remove(maior);

@@ -112,13 +112,20 @@ inline void ImprimirRazao(const QString& oque, double segundosRun, double segund
               segundosDireto, segundosRun / segundosDireto);
 }
 
+// A memory figure of a process's status ("VmHWM:", "VmRSS:"), in KiB; -1 when
+// it cannot be read (the process gone). `pid` 0: this process.
+inline long StatusKiB(const char* campo, qint64 pid = 0) {
+  QFile f(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
 // The process's peak resident memory since the last RecomecarPico (or its
 // start), in MiB: the kernel's high-water mark, else ru_maxrss (in KiB).
 inline double PicoMemoriaMiB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (f.open(QIODevice::ReadOnly))
-    for (const QByteArray& l : f.readAll().split('\n'))
-      if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  if (const long kib = StatusKiB("VmHWM:"); kib >= 0) return static_cast<double>(kib) / 1024.0;
   rusage uso{};
   getrusage(RUSAGE_SELF, &uso);
   return static_cast<double>(uso.ru_maxrss) / 1024.0;
@@ -222,14 +229,7 @@ inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args
   // figure of getrusage counts the benchmark's pages the child held between
   // its fork and its exec.
   double pico = 0;
-  const QString status = QStringLiteral("/proc/%1/status").arg(p.processId());
-  const auto lerPico = [&pico, &status] {
-    QFile f(status);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    for (const QByteArray& l : f.readAll().split('\n'))
-      if (l.startsWith("VmHWM:")) pico = std::max(pico, l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0);
-  };
-  while (!p.waitForFinished(20)) lerPico();
+  while (!p.waitForFinished(20)) pico = std::max(pico, StatusKiB("VmHWM:", p.processId()) / 1024.0);
   SaidaPrograma s;
   s.segundos = c.segundos();
   s.cpu = SegundosCpuFilhos() - cpu;

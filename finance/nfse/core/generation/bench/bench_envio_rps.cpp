@@ -80,12 +80,8 @@ bench::SaidaPrograma RodarSozinho(const QString& banco, const QStringList& args,
   // Its own high-water mark, read while it runs: the rusage's counts the
   // benchmark's pages the child held between its fork and its exec.
   double pico = 0;
-  const QString status = QStringLiteral("/proc/%1/status").arg(pid);
   while (wait4(pid, &estado, WNOHANG, &uso) == 0) {
-    QFile f(status);
-    if (f.open(QIODevice::ReadOnly))
-      for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) pico = std::max(pico, l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0);
+    pico = std::max(pico, bench::StatusKiB("VmHWM:", pid) / 1024.0);
     usleep(20000);
   }
   s.segundos = c.segundos();
