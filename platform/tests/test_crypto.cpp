@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <qtprint.h>
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -181,6 +182,43 @@ TEST(Senha, HashAndVerify) {
   EXPECT_NE(HashSenha("x"), HashSenha("x"));  // salted
   for (const char* ruim : {"", "Correta#1ç", "md5$1$a$b", "pbkdf2-sha256$x$AAAA$AAAA", "pbkdf2-sha256$10$@@$AAAA"})
     EXPECT_FALSE(VerificarSenha(U("Correta#1ç"), U(ruim))) << ruim;
+}
+
+// Hashes stored before must keep logging in: texts made from the published
+// PBKDF2-HMAC-SHA256 vectors and by OpenSSL's generic call (a password longer
+// than a hash block, a result longer than one digest, one round).
+TEST(Senha, StoredHashesOfTheStandardAlgorithmVerify) {
+  struct Caso {
+    QByteArray senha, sal;
+    int rodadas;
+    QByteArray hex;  // empty: taken from OpenSSL's generic call
+  };
+  const Caso casos[] = {
+      {"passwd", "salt", 1,
+       "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+       "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+       "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+      {QByteArray(100, 'k'), "0123456789abcdef", 3, {}},
+      {"x", "", 2, {}},
+  };
+  for (const Caso& c : casos) {
+    QByteArray esperado = QByteArray::fromHex(c.hex);
+    if (esperado.isEmpty()) {
+      esperado.resize(48);
+      ASSERT_EQ(
+          PKCS5_PBKDF2_HMAC(c.senha.constData(), int(c.senha.size()),
+                            reinterpret_cast<const unsigned char*>(c.sal.constData()), int(c.sal.size()), c.rodadas,
+                            EVP_sha256(), int(esperado.size()), reinterpret_cast<unsigned char*>(esperado.data())),
+          1);
+    }
+    const QString armazenado =
+        QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+            .arg(c.rodadas)
+            .arg(QString::fromLatin1(c.sal.toBase64()), QString::fromLatin1(esperado.toBase64()));
+    EXPECT_TRUE(VerificarSenha(QString::fromUtf8(c.senha), armazenado)) << c.senha.constData();
+    EXPECT_FALSE(VerificarSenha(QString::fromUtf8(c.senha + "!"), armazenado)) << c.senha.constData();
+  }
 }
 
 TEST(Digest, Md5Sha1Base64) {

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+// SHA256_CTX is kept by value so a round copies a state, not a heap context.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -233,13 +237,59 @@ QString GexoDeCripto(const QString& texto) { return FieldCipher::current().decip
 
 // ---- passwords -----------------------------------------------------------------
 
+// PBKDF2-HMAC-SHA256 with the two HMAC pads digested once: the generic call
+// sets up and copies its contexts on the heap for each of the 1.2 million
+// compressions of a login, three times slower for the same bytes.
 static QByteArray pbkdf2(const QString& senha, const QByteArray& sal, int iteracoes, int tamanho) {
-  const QByteArray s = senha.toUtf8();
+  QByteArray s = senha.toUtf8();
+  unsigned char chave[SHA256_CBLOCK] = {};
+  if (s.size() > SHA256_CBLOCK)
+    SHA256(reinterpret_cast<const unsigned char*>(s.constData()), size_t(s.size()), chave);
+  else
+    std::memcpy(chave, s.constData(), size_t(s.size()));
+  OPENSSL_cleanse(s.data(), size_t(s.size()));
+  unsigned char pad[SHA256_CBLOCK];
+  SHA256_CTX interno, externo, c;
+  for (int i = 0; i < SHA256_CBLOCK; ++i) pad[i] = chave[i] ^ 0x36;
+  SHA256_Init(&interno);
+  SHA256_Update(&interno, pad, sizeof pad);
+  for (int i = 0; i < SHA256_CBLOCK; ++i) pad[i] = chave[i] ^ 0x5c;
+  SHA256_Init(&externo);
+  SHA256_Update(&externo, pad, sizeof pad);
+  OPENSSL_cleanse(chave, sizeof chave);
+  OPENSSL_cleanse(pad, sizeof pad);
+
   QByteArray out(tamanho, Qt::Uninitialized);
-  if (PKCS5_PBKDF2_HMAC(s.constData(), int(s.size()), reinterpret_cast<const unsigned char*>(sal.constData()),
-                        int(sal.size()), iteracoes, EVP_sha256(), tamanho,
-                        reinterpret_cast<unsigned char*>(out.data())) != 1)
-    falhaCripto();
+  unsigned char u[SHA256_DIGEST_LENGTH], t[SHA256_DIGEST_LENGTH];
+  for (int bloco = 1, feito = 0; feito < tamanho; ++bloco) {
+    const unsigned char indice[4] = {static_cast<unsigned char>(bloco >> 24), static_cast<unsigned char>(bloco >> 16),
+                                     static_cast<unsigned char>(bloco >> 8), static_cast<unsigned char>(bloco)};
+    c = interno;
+    SHA256_Update(&c, sal.constData(), size_t(sal.size()));
+    SHA256_Update(&c, indice, sizeof indice);
+    SHA256_Final(u, &c);
+    c = externo;
+    SHA256_Update(&c, u, sizeof u);
+    SHA256_Final(u, &c);
+    std::memcpy(t, u, sizeof t);
+    for (int k = 1; k < iteracoes; ++k) {
+      c = interno;
+      SHA256_Update(&c, u, sizeof u);
+      SHA256_Final(u, &c);
+      c = externo;
+      SHA256_Update(&c, u, sizeof u);
+      SHA256_Final(u, &c);
+      for (size_t j = 0; j < sizeof t; ++j) t[j] ^= u[j];
+    }
+    const int n = std::min<int>(tamanho - feito, SHA256_DIGEST_LENGTH);
+    std::memcpy(out.data() + feito, t, size_t(n));
+    feito += n;
+  }
+  OPENSSL_cleanse(&interno, sizeof interno);
+  OPENSSL_cleanse(&externo, sizeof externo);
+  OPENSSL_cleanse(&c, sizeof c);
+  OPENSSL_cleanse(u, sizeof u);
+  OPENSSL_cleanse(t, sizeof t);
   return out;
 }
 
