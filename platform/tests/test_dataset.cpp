@@ -48,6 +48,34 @@ class DatasetTitulos : public ::testing::Test {
   Dataset FTitulos;
 };
 
+// A field is found by its exact spelling first, then ignoring case, however
+// the name is passed; a name that is not plain ASCII as well.
+TEST(DatasetCampos, FieldsAreFoundByEverySpellingOfTheirName) {
+  Dataset ds;
+  ds.load({campo("Nome", FieldType::String, 10), campo("NOME", FieldType::String, 10),
+           campo("VALOR", FieldType::Decimal, 0, 2), campo("x", FieldType::Integer)},
+          {{"a", "b", "1.00", 1}});
+  FieldDef descricao = campo("x", FieldType::String, 10);
+  descricao.name = QString::fromUtf8("DESCRIÇÃO");
+  Dataset ds2;
+  ds2.load({descricao, campo("VALOR", FieldType::Decimal, 0, 2)}, {{QString::fromUtf8("ação"), "2.00"}});
+
+  EXPECT_EQ(ds["Nome"].asString(), "a");
+  EXPECT_EQ(ds["NOME"].asString(), "b");
+  EXPECT_EQ(ds["nome"].asString(), "a");  // the first that matches without case
+  EXPECT_EQ(ds[QStringLiteral("NOME")].asString(), "b");
+  EXPECT_EQ(ds[QLatin1String("NOME")].asString(), "b");
+  EXPECT_EQ(ds[QLatin1String("valor")].asString(), "1,00");
+  EXPECT_EQ(ds.findField(QStringLiteral("vAlOr")), &ds["VALOR"]);
+  EXPECT_EQ(ds.findField(QStringLiteral("FALTA")), nullptr);
+  EXPECT_THROW(ds["FALTA"], Error);
+  EXPECT_THROW(ds[QLatin1String("FALTA")], Error);
+  EXPECT_EQ(ds2["DESCRIÇÃO"].asString(), QString::fromUtf8("ação"));
+  EXPECT_EQ(ds2["descrição"].asString(), QString::fromUtf8("ação"));
+  EXPECT_EQ(ds2[QLatin1String("DESCRI\xc7\xc3O")].asString(), QString::fromUtf8("ação"));
+  EXPECT_THROW(ds2[QLatin1String("DESCRI\xc3\x87\xc3\x83O")], Error);  // UTF-8 bytes read as Latin-1
+}
+
 TEST_F(DatasetTitulos, LoadConvertsToFieldTypes) {
   EXPECT_EQ(FTitulos.recordCount(), 4);
   EXPECT_EQ(FTitulos.state(), DataSetState::Browse);
@@ -283,6 +311,23 @@ TEST_F(DatasetTitulos, FindKeyOnTwoFieldIndex) {
   EXPECT_EQ(doClone, numeros());
   ASSERT_TRUE(FTitulos.FindKey({1, "a-1"}) == false);
   ASSERT_TRUE(FTitulos.FindKey({3, "a-1"}));
+
+  // an edit that leaves the key between its neighbours keeps the row where it is
+  ASSERT_TRUE(FTitulos.FindKey({2, "A-1"}));
+  for (const char* numero : {"A-1", "A-0", "B-0"}) {
+    FTitulos.edit();
+    FTitulos["NUMERO"].setValue(numero);
+    FTitulos["VALOR"].setValue(D("1.00").toVariant());
+    FTitulos.post();
+    EXPECT_EQ(FTitulos.recNo(), 3) << numero;
+    EXPECT_EQ(FTitulos["NUMERO"].asString(), numero);
+  }
+  FTitulos.edit();
+  FTitulos["CODIGOESCRIT"].setValue(1);  // before its neighbour
+  FTitulos["NUMERO"].setValue("A-25");
+  FTitulos.post();
+  EXPECT_EQ(FTitulos.recNo(), 2);
+  EXPECT_EQ(numeros(), (QStringList{"A-2", "A-25", "A-3", "B-1", "a-1"}));
 
   // descending and case-blind
   FTitulos.setIndex({"NUMERO"}, {"NUMERO"}, true);

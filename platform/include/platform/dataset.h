@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -371,6 +372,9 @@ class Dataset {
 
   std::shared_ptr<detail::DatasetStore> FStore;
   std::vector<std::unique_ptr<Field>> FFields;
+  // Fields by their exact name and by their case-folded name (the first of each).
+  QHash<QString, Field*> FPorNome, FPorNomeDobrado;
+  QHash<QByteArray, Field*> FPorNomeAscii;  // exact names that are plain ASCII
   DataSetState FState = DataSetState::Inactive;
   bool FLogChanges = true;
   std::function<void(Dataset&)> FLoader;

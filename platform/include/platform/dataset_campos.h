@@ -14,6 +14,11 @@
   Field& field(const QString& name) const;      // throws when absent
   Field* findField(const QString& name) const;  // case ignored
   Field& operator[](const QString& name) const { return field(name); }
+  // A name the code spells as a literal, found without building a string.
+  Field& field(QLatin1StringView name) const;
+  Field& field(const char* name) const;  // UTF-8, as a QString made of it
+  Field& operator[](QLatin1StringView name) const { return field(name); }
+  Field& operator[](const char* name) const { return field(name); }
 
   void append();
   void insert();

@@ -3,6 +3,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -53,6 +54,19 @@ void Dataset::criarCampos() {
     }
   }
   FFields = std::move(novos);
+  FPorNome.clear();
+  FPorNomeDobrado.clear();
+  FPorNomeAscii.clear();
+  for (const auto& f : FFields) {
+    const QString& n = f->name();
+    if (std::all_of(n.begin(), n.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+      const QByteArray ascii = n.toLatin1();
+      if (!FPorNomeAscii.contains(ascii)) FPorNomeAscii.insert(ascii, f.get());
+    }
+    if (!FPorNome.contains(f->name())) FPorNome.insert(f->name(), f.get());
+    const QString dobrado = f->name().toCaseFolded();
+    if (!FPorNomeDobrado.contains(dobrado)) FPorNomeDobrado.insert(dobrado, f.get());
+  }
   FMapas.clear();
   FIndexCols.clear();
   for (const QString& n : std::as_const(FIndexFields)) {
@@ -172,12 +186,28 @@ void Dataset::exigirNavegacao() {
 }
 
 Field* Dataset::findField(const QString& name) const {
-  // Code names its fields as declared: the exact spelling first, cheaply.
-  for (const auto& f : FFields)
-    if (f->name() == name) return f.get();
-  for (const auto& f : FFields)
-    if (f->name().compare(name, Qt::CaseInsensitive) == 0) return f.get();
-  return nullptr;
+  // Code names its fields as declared: the exact spelling first.
+  if (Field* f = FPorNome.value(name)) return f;
+  return FPorNomeDobrado.value(name.toCaseFolded());
+}
+
+// Plain ASCII spells the same in Latin-1 and UTF-8: such a name is looked up
+// by its bytes; any other goes by the QString it makes.
+static bool ascii(const char* p, qsizetype n) {
+  return std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+Field& Dataset::field(QLatin1StringView name) const {
+  if (ascii(name.data(), name.size()))
+    if (Field* f = FPorNomeAscii.value(QByteArray::fromRawData(name.data(), name.size()))) return *f;
+  return field(QString(name));
+}
+
+Field& Dataset::field(const char* name) const {
+  const qsizetype n = qsizetype(std::strlen(name));
+  if (ascii(name, n))
+    if (Field* f = FPorNomeAscii.value(QByteArray::fromRawData(name, n))) return *f;
+  return field(QString::fromUtf8(name, n));
 }
 
 Field& Dataset::field(const QString& name) const {
@@ -291,6 +321,19 @@ bool Dataset::ajustarVisao(DatasetRow* r, bool removida, bool inserida, int posi
   if (antiga < 0 && !inserida) {
     auto it = std::find(FVisao.begin(), FVisao.end(), r);
     antiga = it == FVisao.end() ? -1 : static_cast<int>(it - FVisao.begin());
+  }
+  // A row that stays where it is (no index, or its key still between its
+  // neighbours) is not moved: erasing and inserting it again moves the whole
+  // tail of a long view twice for every edit.
+  if (antiga >= 0 && !removida && visivel(*r)) {
+    const size_t i = static_cast<size_t>(antiga);
+    const bool fica = FIndexCols.empty() ||
+                      ((i == 0 || antes(FVisao[i - 1], r)) && (i + 1 == FVisao.size() || antes(r, FVisao[i + 1])));
+    if (fica) {
+      FPos = antiga;
+      FAtualId = r->id;
+      return true;
+    }
   }
   if (antiga >= 0) FVisao.erase(FVisao.begin() + antiga);
   auto posicionar = [this](int pos) {
