@@ -375,6 +375,7 @@ class Dataset {
   // Fields by their exact name and by their case-folded name (the first of each).
   QHash<QString, Field*> FPorNome, FPorNomeDobrado;
   QHash<QByteArray, Field*> FPorNomeAscii;  // exact names that are plain ASCII
+  quint64 FGeracaoCampos = 0;
   DataSetState FState = DataSetState::Inactive;
   bool FLogChanges = true;
   std::function<void(Dataset&)> FLoader;

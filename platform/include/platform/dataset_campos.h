@@ -19,6 +19,9 @@
   Field& field(const char* name) const;  // UTF-8, as a QString made of it
   Field& operator[](QLatin1StringView name) const { return field(name); }
   Field& operator[](const char* name) const { return field(name); }
+  // Counts the times the fields were made anew: a Field* kept from an older
+  // count may be gone.
+  quint64 geracaoCampos() const { return FGeracaoCampos; }
 
   void append();
   void insert();

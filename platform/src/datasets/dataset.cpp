@@ -54,6 +54,7 @@ void Dataset::criarCampos() {
     }
   }
   FFields = std::move(novos);
+  ++FGeracaoCampos;
   FPorNome.clear();
   FPorNomeDobrado.clear();
   FPorNomeAscii.clear();

@@ -41,6 +41,10 @@ struct TnDMClientDataSet::Ligacoes {
   struct Cache {
     bool carregado = false;
     QSet<QString> chaves;
+    // The link's columns with their fields, for the lookup they were met on.
+    const TnDMClientDataSet* consultaDasColunas = nullptr;
+    quint64 camposDoRegistro = 0, camposDaConsulta = 0;  // their generations
+    std::vector<std::pair<QString, const Field*>> colunas;
   };
   std::map<QString, Cache> cache;  // by the link's field, while a file imports
 };

@@ -86,9 +86,21 @@ std::vector<std::pair<QString, const Field*>> TnDMClientDataSet::colunasDaLigaca
                                                                                   const LinkDef& link,
                                                                                   TnDMClientDataSet& consulta) {
   consulta.garantirCampos();
+  // While a file imports, the fields and the lookup's key stay as they are:
+  // the pairs are worked out once for the run, not for every row.
+  Ligacoes::Cache* cache = FLote ? &FLigacoes->cache[campo.name().toUpper()] : nullptr;
+  if (cache && cache->consultaDasColunas == &consulta && cache->camposDoRegistro == nClientDataSet.geracaoCampos() &&
+      cache->camposDaConsulta == consulta.nClientDataSet.geracaoCampos())
+    return cache->colunas;
   std::vector<std::pair<QString, const Field*>> out;
   for (const auto& [f, col] : ParesDeLigacao(nClientDataSet, campo.name(), link, consulta.CamposChave()))
     out.emplace_back(col, &nClientDataSet.field(f));
+  if (cache) {
+    cache->consultaDasColunas = &consulta;
+    cache->camposDoRegistro = nClientDataSet.geracaoCampos();
+    cache->camposDaConsulta = consulta.nClientDataSet.geracaoCampos();
+    cache->colunas = out;
+  }
   return out;
 }
 
