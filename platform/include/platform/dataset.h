@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -371,6 +372,9 @@ class Dataset {
 
   std::shared_ptr<detail::DatasetStore> FStore;
   std::vector<std::unique_ptr<Field>> FFields;
+  // findField's answers for names not spelled as declared (a missing one too),
+  // until the fields are made again.
+  mutable QHash<QString, Field*> FOutrasGrafias;
   DataSetState FState = DataSetState::Inactive;
   bool FLogChanges = true;
   std::function<void(Dataset&)> FLoader;

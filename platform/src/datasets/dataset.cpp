@@ -53,6 +53,7 @@ void Dataset::criarCampos() {
     }
   }
   FFields = std::move(novos);
+  FOutrasGrafias.clear();
   FMapas.clear();
   FIndexCols.clear();
   for (const QString& n : std::as_const(FIndexFields)) {
@@ -175,9 +176,16 @@ Field* Dataset::findField(const QString& name) const {
   // Code names its fields as declared: the exact spelling first, cheaply.
   for (const auto& f : FFields)
     if (f->name() == name) return f.get();
+  if (const auto it = FOutrasGrafias.constFind(name); it != FOutrasGrafias.cend()) return it.value();
+  Field* achado = nullptr;
   for (const auto& f : FFields)
-    if (f->name().compare(name, Qt::CaseInsensitive) == 0) return f.get();
-  return nullptr;
+    if (f->name().compare(name, Qt::CaseInsensitive) == 0) {
+      achado = f.get();
+      break;
+    }
+  // Names asked for come from code and headers: a few, asked again row after row.
+  if (FOutrasGrafias.size() < 256) FOutrasGrafias.insert(name, achado);
+  return achado;
 }
 
 Field& Dataset::field(const QString& name) const {
