@@ -80,8 +80,15 @@ QString TnDMClientDataSet::PegarVerificaSelecao() const { return Definicao().ver
 QString TnDMClientDataSet::ChavePrimaria() const { return Definicao().chave; }
 
 QStringList TnDMClientDataSet::CamposChave() const {
+  // Asked several times for every row of a file: the last key's split is kept.
+  thread_local QString ultimaChave;
+  thread_local QStringList ultimosCampos;
+  const QString chave = ChavePrimaria();
+  if (chave == ultimaChave && !ultimaChave.isNull()) return ultimosCampos;
   QStringList out;
-  for (const QString& c : ChavePrimaria().split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << c.trimmed().toUpper();
+  for (const QString& c : chave.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << c.trimmed().toUpper();
+  ultimaChave = chave;
+  ultimosCampos = out;
   return out;
 }
 
