@@ -19,15 +19,24 @@ static const QString SimNao = QStringLiteral("Sim=1;Não=0");
 
 namespace {
 
-// Asked for every client saved: a file's thousands read it through the statement
-// the import's transaction keeps prepared.
-bool TemPessoasFinanceiras() {
+bool TabelaDePessoasFinanceiras() {
   return nDMConexao()
       .PrimeiraLinha(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'PESSOAFINANCEIRO'"))
       .has_value();
 }
 
 }  // namespace
+
+// Asked three times for every client saved; a file's import asks once, no
+// table coming or going inside its transaction.
+bool THiroDMCliente::TemPessoasFinanceiras() {
+  if (!ImportacaoEmLote()) {
+    FTemPessoasNoLote.reset();
+    return TabelaDePessoasFinanceiras();
+  }
+  if (!FTemPessoasNoLote) FTemPessoasNoLote = TabelaDePessoasFinanceiras();
+  return *FTemPessoasNoLote;
+}
 
 THiroDMCliente::THiroDMCliente(QObject* parent) : TnDMClientDataSet(parent) {
   AddInfoDetalhe("THiroDMClienteCobranca", "CODIGOCLIENTE", "Endereço de Cobrança");
@@ -112,6 +121,7 @@ const RegisterDef& THiroDMCliente::Definicao() const {
 
 // Runs in import mode as well: a spreadsheet of clients is checked as typing is.
 void THiroDMCliente::nClientDataSetBeforePost() {
+  FPessoaLida.reset();
   TnDMClientDataSet::nClientDataSetBeforePost();
   suite::ChecarInscricaoFederal(nClientDataSet, "TIPOINSCR", "INSCRFEDERAL");
   // A file's row asks the table only for a number it may already hold.
@@ -122,7 +132,13 @@ void THiroDMCliente::nClientDataSetBeforePost() {
   if (nClientDataSet.state() != DataSetState::Insert || !TemPessoasFinanceiras()) return;
   const Field& codigo = nClientDataSet.field("CODIGOCLIENTE");
   const auto q = nDMConexao().PrimeiraLinha(
-      QStringLiteral("select NOME, INSCFEDERAL from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"), {codigo.value()});
+      QStringLiteral("select NOME, INSCFEDERAL, coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO"
+                     " where CODIGOPESSOAFIN = ?"),
+      {codigo.value()});
+  // A file's row is written right after this check, nothing else in between:
+  // its finance person as read here is what the write finds.
+  if (ImportacaoEmLote())
+    FPessoaLida = PessoaLida{codigo.value(), q ? std::optional<int>(q->value(2).toInt()) : std::nullopt};
   if (q && Nutil::InscrFederalCanonica(q->value(1).toString()) !=
                Nutil::InscrFederalCanonica(nClientDataSet.field("INSCRFEDERAL").asString()))
     throw EnField(QStringLiteral("CODIGOCLIENTE"),
@@ -161,27 +177,36 @@ void THiroDMCliente::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
   const QVariant nome = delta.PegarValorDelta(QStringLiteral("RAZAOSOCIALCLIENTE"));
   const QVariant tipo = delta.PegarValorDelta(QStringLiteral("TIPOINSCR"));
   const QString inscricao = delta.PegarValorDelta(QStringLiteral("INSCRFEDERAL")).toString();
-  const auto pf = con.PrimeiraLinha(
-      QStringLiteral("select coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"), {codigo});
-  int pessoa = 0;
-  if (pf) {
-    pessoa = pf->value(0).toInt();
-  } else {
+  // The finance person's person, when there is a finance person of this code.
+  std::optional<int> lida;
+  if (FPessoaLida && ImportacaoEmLote() && FPessoaLida->codigo == codigo) {
+    lida = FPessoaLida->pessoa;
+  } else if (const auto pf = con.PrimeiraLinha(
+                 QStringLiteral("select coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO where CODIGOPESSOAFIN = ?"),
+                 {codigo})) {
+    lida = pf->value(0).toInt();
+  }
+  FPessoaLida.reset();
+  const bool pf = lida.has_value();
+  if (pf && *lida > 0) return;
+  const int pessoa = static_cast<int>(
+      nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1));
+  // A new finance person is written with its person's code already: no
+  // update of the row just inserted (no key binds the two tables).
+  if (!pf)
     con.ExecuteDirect(
         QStringLiteral("insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, CODIGOEMPRESA, CODIGOESTAB, NOME, NOMEFANTASIA,"
-                       " TIPOINSCFEDERAL, INSCFEDERAL, DTCADASTRO) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       " TIPOINSCFEDERAL, INSCFEDERAL, DTCADASTRO, CODIGOPESSOA) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {codigo, delta.PegarValorDelta(QStringLiteral("CODIGOEMPRESA")),
          delta.PegarValorDelta(QStringLiteral("CODIGOESTAB")), nome,
-         delta.PegarValorDelta(QStringLiteral("NOMEFANTASIACLIENTE")), tipo, inscricao, Clock::current().today()});
-  }
-  if (pessoa > 0) return;
-  pessoa = static_cast<int>(
-      nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1));
+         delta.PegarValorDelta(QStringLiteral("NOMEFANTASIACLIENTE")), tipo, inscricao, Clock::current().today(),
+         pessoa});
   con.ExecuteDirect(QStringLiteral("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL)"
                                    " values (?, ?, ?, ?)"),
                     {pessoa, nome, tipo, inscricao.left(18)});
-  con.ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
-                    {pessoa, codigo});
+  if (pf)
+    con.ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
+                      {pessoa, codigo});
 }
 
 // A new client's person takes the next code, max() + 1: read down a

@@ -4,6 +4,8 @@
 // client gets its own, with the person of the fiscal records behind it.
 #include <platform/register.h>
 
+#include <optional>
+
 class THiroDMCliente : public platform::TnDMClientDataSet {
   Q_OBJECT
  public:
@@ -14,4 +16,15 @@ class THiroDMCliente : public platform::TnDMClientDataSet {
   void nClientDataSetBeforePost() override;
   bool DMAutoIncrementarCheck(platform::Field& campo) override;
   void nDataSetProviderAfterUpdateRecord(const platform::Delta& delta) override;
+
+ private:
+  bool TemPessoasFinanceiras();
+  std::optional<bool> FTemPessoasNoLote;
+  // The finance person the last check read for a file's row: its code and,
+  // when it exists, its person.
+  struct PessoaLida {
+    QVariant codigo;
+    std::optional<int> pessoa;
+  };
+  std::optional<PessoaLida> FPessoaLida;
 };

@@ -568,6 +568,27 @@ TEST(DatasetField, ValuesAreCheckedAndConverted) {
   EXPECT_EQ(ds["GRUPO"].asInteger(), 0);
 }
 
+// A name in another case finds its field, and finds what the fields are now
+// once they are made again: one dropped, one added, one renamed in case.
+TEST(DatasetField, NameInAnotherCaseFollowsTheFieldsMadeAgain) {
+  Dataset ds;
+  ds.setFieldDefs({campo("Codigo", FieldType::Integer), campo("NOME", FieldType::String, 20)});
+  for (int vez = 0; vez < 2; ++vez) {  // asked again, as a file's rows ask
+    ASSERT_NE(ds.findField("codigo"), nullptr);
+    EXPECT_EQ(ds.findField("codigo")->name(), "Codigo");
+    EXPECT_EQ(ds.findField("nome")->name(), "NOME");
+    EXPECT_EQ(ds.findField("ORIGEMDADO"), nullptr);
+  }
+  ds.setFieldDefs({campo("CODIGO", FieldType::Integer), campo("OrigemDado", FieldType::SmallInt)});
+  ASSERT_NE(ds.findField("codigo"), nullptr);
+  EXPECT_EQ(ds.findField("codigo")->name(), "CODIGO");
+  EXPECT_EQ(ds.findField("codigo")->index(), 0);
+  EXPECT_EQ(ds.findField("nome"), nullptr);
+  ASSERT_NE(ds.findField("ORIGEMDADO"), nullptr);
+  EXPECT_EQ(ds.findField("ORIGEMDADO")->index(), 1);
+  EXPECT_THROW(ds.field("Nome"), Error);
+}
+
 TEST(DatasetField, EventsValidateChangeAndText) {
   Dataset ds;
   ds.setFieldDefs(camposTitulo());

@@ -335,6 +335,44 @@ TEST_F(Cadastro, NewRowsTakeTheOfficeStampsAndOrigin) {
   FConexao->setCodigoUsuario(0);
 }
 
+// A file's date is a day of the calendar or a refusal: leap days, month
+// lengths and the ISO form as well as dd/mm/yyyy.
+TEST_F(Cadastro, ImportTakesADateOnlyWhenItIsADayOfTheCalendar) {
+  using Linha = QList<QPair<QString, QString>>;
+  const struct {
+    const char* texto;
+    QDate data;  // invalid: refused
+  } casos[] = {
+      {"29/02/2024", QDate(2024, 2, 29)},
+      {"29/02/2023", {}},
+      {"31/04/2024", {}},
+      {"30/04/2024", QDate(2024, 4, 30)},
+      {"00/01/2024", {}},
+      {"01/13/2024", {}},
+      {"01/00/2024", {}},
+      {"29/02/1900", {}},
+      {"29/02/2000", QDate(2000, 2, 29)},
+      {" 05/03/2024 ", QDate(2024, 3, 5)},
+      {"2024-03-05", QDate(2024, 3, 5)},
+      {"05-03-2024", {}},
+      {"05/03/20a4", {}},
+  };
+  int codigo = 10;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    ++codigo;
+    const QString texto = QString::fromLatin1(c.texto);
+    const QString r = FCad.ImportarRegistro(
+        Linha{{"CODIGOESCRIT", "1"}, {"CODIGO", QString::number(codigo)}, {"NOME", "d"}, {"DATAVCTO", texto}});
+    if (c.data.isValid()) {
+      EXPECT_EQ(r, "");
+      EXPECT_EQ(valor("DATAVCTO", codigo).toDate(), c.data);
+    } else {
+      EXPECT_EQ(r, QStringLiteral("Valor inválido para o campo \"Data\": %1.").arg(texto.trimmed()));
+    }
+  }
+}
+
 TEST_F(Cadastro, ImportEditsAnExistingKeyInsertsANewOneAndReportsRefusals) {
   inserir(1, 1, "Antigo", "manter");
   using Linha = QList<QPair<QString, QString>>;

@@ -177,6 +177,64 @@ TEST_F(Cadastros, ClientFileRefusesANumberRepeatedInTheFileOrInTheTable) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 3);
 }
 
+// A file of clients whose codes meet finance persons in every state: one
+// without its person gets one, one with a person keeps it, a new code gets
+// both, and a code another taxpayer holds is refused; the rows after each
+// read their own finance person, not the one before.
+TEST_F(Cadastros, ClientFileMeetsTheFinancePersonsOfItsCodes) {
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  FConexao->ExecuteDirect("delete from PESSOAFINANCEIRO where CODIGOPESSOAFIN between 931 and 935");
+  const qint64 guardada = nDMSQLDataSet().PegarProximoCodigo("PESSOA", "CODIGOPESSOA", {}, 0, 1);
+  FConexao->ExecuteDirect("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA) values (?, 'GUARDADA')", {guardada});
+  FConexao->ExecuteDirect(
+      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
+      " (931, 'SEM PESSOA', 2, '11.222.333/0001-81')");
+  FConexao->ExecuteDirect(
+      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL, CODIGOPESSOA) values"
+      " (932, 'COM PESSOA', 2, '60.300.176/0001-90', ?)",
+      {guardada});
+  FConexao->ExecuteDirect(
+      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
+      " (934, 'OUTRA', 2, '09.123.456/0001-13')");
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/clientes_pessoas.csv";
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(
+      "CODIGOCLIENTE;RAZAOSOCIALCLIENTE;TIPOINSCR;INSCRFEDERAL\r\n"
+      "931;SEM PESSOA LTDA;2;11222333000181\r\n"
+      "932;COM PESSOA LTDA;2;60300176000190\r\n"
+      "934;INTRUSO LTDA;2;45712389000136\r\n"
+      "933;NOVO LTDA;2;45712389000136\r\n"
+      "935;SEGUINTE LTDA;2;09.123.456/0001-13\r\n");
+  f.close();
+  QString saida;
+  QTextStream err(&saida);
+  const ResultadoImportacao r = ImportarCsv("THiroDMCliente", arquivo, {}, err);
+  err.flush();
+  EXPECT_EQ(saida.split('\n', Qt::SkipEmptyParts),
+            QStringList({"Linha 4: O código 934 já é da pessoa \"OUTRA\": informe outro código.",
+                         "4 registro(s) gravado(s), 1 recusado(s)."}));
+  EXPECT_EQ(r.gravados, 4);
+  const auto pessoaDe = [&](int codigo) {
+    return valor("PESSOAFINANCEIRO", "CODIGOPESSOA", "CODIGOPESSOAFIN = ?", {codigo});
+  };
+  const auto pessoa = [&](const QVariant& codigo) {
+    return valor("PESSOA", "NOMEPESSOA || '|' || coalesce(INSCRFEDERAL, '')", "CODIGOPESSOA = ?", {codigo}).toString();
+  };
+  // The finance person kept as it was, a person of its client's behind it.
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "NOME", "CODIGOPESSOAFIN = 931", {}).toString(), "SEM PESSOA");
+  EXPECT_EQ(pessoa(pessoaDe(931)), "SEM PESSOA LTDA|11.222.333/0001-81");
+  EXPECT_EQ(pessoaDe(932).toLongLong(), guardada);
+  EXPECT_EQ(pessoa(guardada), "GUARDADA|");
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "NOME || '|' || INSCFEDERAL", "CODIGOPESSOAFIN = 933", {}).toString(),
+            "NOVO LTDA|45.712.389/0001-36");
+  EXPECT_EQ(pessoa(pessoaDe(933)), "NOVO LTDA|45.712.389/0001-36");
+  EXPECT_EQ(pessoa(pessoaDe(935)), "SEGUINTE LTDA|09.123.456/0001-13");
+  EXPECT_TRUE(pessoaDe(934).isNull());
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("PESSOA", "*", "CODIGOPESSOA > ?", {guardada}), 3);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 4);
+}
+
 // Typed on the screen the refusal names its field and the row stays in edit.
 TEST_F(Cadastros, TypedRowsRefuseOnTheFieldThatIsWrong) {
   const struct {

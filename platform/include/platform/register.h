@@ -227,6 +227,8 @@ class TnDMClientDataSet : public DataModule {
   std::vector<TotalizadorCadastro> FTotalizadores;
   std::unique_ptr<Ligacoes> FLigacoes;
   std::vector<LinhaSincro> FAplicadas;  // rows of the apply under way
+  QStringList FColunasSincro;           // the columns FNomesSincro names, upper
+  QStringList FNomesSincro;
   bool FAbortou = false;
   const LinhaSincro* FSincroLinha = nullptr;
   bool FSincroPadrao = false;  // a default Sincro operation ran: re-read instead

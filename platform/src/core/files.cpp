@@ -157,47 +157,64 @@ ReaderCsvRow ReaderCsvRow::fromFile(const QString& arquivo, QChar separador) {
 bool ReaderCsvRow::next(QStringList& campos) {
   campos.clear();
   const qsizetype n = FTexto.size();
+  // Read through the const pointer: the text stays shared with whoever read the file.
+  const QChar* t = FTexto.constData();
   // Blank lines carry no row. A line ends with LF, CR LF or a CR alone (old
   // Mac files), each counted once.
-  while (FPos < n && (FTexto[FPos] == u'\n' || FTexto[FPos] == u'\r')) {
-    if (FTexto[FPos] == u'\n' || FPos + 1 >= n || FTexto[FPos + 1] != u'\n') ++FLinha;
+  while (FPos < n && (t[FPos] == u'\n' || t[FPos] == u'\r')) {
+    if (t[FPos] == u'\n' || FPos + 1 >= n || t[FPos + 1] != u'\n') ++FLinha;
     ++FPos;
   }
   if (FPos >= n) return false;
   FLinhaDaLinha = FLinha;
-  QString campo;
-  bool entreAspas = false;
-  while (FPos < n) {
-    const QChar c = FTexto[FPos++];
-    if (entreAspas) {
-      if (c == u'"') {
-        if (FPos < n && FTexto[FPos] == u'"') {
-          campo += u'"';
-          ++FPos;
-        } else {
-          entreAspas = false;
-        }
-      } else {
-        if (c == u'\n' || (c == u'\r' && (FPos >= n || FTexto[FPos] != u'\n'))) ++FLinha;
-        campo += c;
-      }
-    } else if (c == u'"' && campo.isEmpty()) {
-      entreAspas = true;
-    } else if (c == FSeparador) {
-      campos << campo;
-      campo.clear();
-    } else if (c == u'\r' && FPos < n && FTexto[FPos] == u'\n') {
-      continue;  // the LF ends the row
-    } else if (c == u'\n' || c == u'\r') {
-      ++FLinha;
-      break;
-    } else {
-      campo += c;
-    }
+  // A field's characters go in by runs, up to the next one that means something.
+  const auto juntar = [&](QString& campo, qsizetype de, qsizetype ate) {
+    campo.append(t + de, ate - de);
     if (campo.size() > TamanhoMaximoCampo)
       throw Error(QStringLiteral("Arquivo CSV com um campo de mais de %1 caracteres no registro da linha %2.")
                       .arg(TamanhoMaximoCampo)
                       .arg(FLinhaDaLinha));
+  };
+  QString campo;
+  bool entreAspas = false;
+  while (FPos < n) {
+    if (entreAspas) {
+      qsizetype fim = FPos;
+      for (; fim < n && t[fim] != u'"'; ++fim)
+        if (t[fim] == u'\n' || (t[fim] == u'\r' && (fim + 1 >= n || t[fim + 1] != u'\n'))) ++FLinha;
+      juntar(campo, FPos, fim);
+      FPos = fim;
+      if (FPos >= n) break;
+      ++FPos;  // the quote
+      if (FPos < n && t[FPos] == u'"') {
+        juntar(campo, FPos, FPos + 1);
+        ++FPos;
+      } else {
+        entreAspas = false;
+      }
+      continue;
+    }
+    const QChar c = t[FPos];
+    if (c == u'"' && campo.isEmpty()) {
+      ++FPos;
+      entreAspas = true;
+    } else if (c == FSeparador) {
+      ++FPos;
+      campos << campo;
+      campo.clear();
+    } else if (c == u'\r' && FPos + 1 < n && t[FPos + 1] == u'\n') {
+      ++FPos;  // the LF ends the row
+    } else if (c == u'\n' || c == u'\r') {
+      ++FPos;
+      ++FLinha;
+      break;
+    } else {
+      // Up to the separator or the line's end; a quote inside a field is its own.
+      qsizetype fim = FPos + 1;
+      while (fim < n && t[fim] != FSeparador && t[fim] != u'\n' && t[fim] != u'\r') ++fim;
+      juntar(campo, FPos, fim);
+      FPos = fim;
+    }
   }
   if (entreAspas)
     throw Error(QStringLiteral("Arquivo CSV com aspas não fechadas no registro da linha %1.").arg(FLinhaDaLinha));

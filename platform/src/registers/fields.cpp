@@ -69,25 +69,39 @@ ZULI_SETTER(setEditMask, FEditMask, const QString&)
 #undef ZULI_SETTER
 
 // A list's values are texts; a numeric field's 1 matches "1" and "01" alike.
-static bool mesmoValor(const QVariant& valor, const QString& item) {
-  const QString texto =
-      valor.metaType() == QMetaType::fromType<Decimal>() ? valor.value<Decimal>().toString() : valor.toString();
-  if (texto == item) return true;
-  bool a = false, b = false;
-  const qlonglong x = texto.toLongLong(&a), y = item.trimmed().toLongLong(&b);
-  return a && b && x == y;
-}
+// A value met with the list's items: its text, and its number when it is one,
+// made once for all the items (every row's check meets every list).
+namespace {
+struct ValorDaLista {
+  explicit ValorDaLista(const QVariant& valor)
+      : texto(valor.metaType() == QMetaType::fromType<Decimal>() ? valor.value<Decimal>().toString()
+                                                                 : valor.toString()),
+        numero(texto.toLongLong(&ehNumero)) {}
+  bool mesmo(const QString& item) const {
+    if (texto == item) return true;
+    if (!ehNumero) return false;
+    bool b = false;
+    const qlonglong y = item.trimmed().toLongLong(&b);
+    return b && numero == y;
+  }
+  QString texto;
+  bool ehNumero = false;
+  qlonglong numero;
+};
+}  // namespace
 
 QString FieldScreen::legenda(const QVariant& valor) const {
+  const ValorDaLista v(valor);
   for (const PickItem& i : FItens)
-    if (mesmoValor(valor, i.value)) return i.caption;
+    if (v.mesmo(i.value)) return i.caption;
   return valor.toString();
 }
 
 bool FieldScreen::valorNaLista(const QVariant& valor) const {
   if (FItens.isEmpty() || valor.isNull()) return true;
+  const ValorDaLista v(valor);
   for (const PickItem& i : FItens)
-    if (mesmoValor(valor, i.value)) return true;
+    if (v.mesmo(i.value)) return true;
   return false;
 }
 

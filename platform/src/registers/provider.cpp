@@ -52,18 +52,24 @@ ProviderStatement TnDataSetProvider::montarComando(const Delta& d) const {
   ProviderStatement cmd;
   const QList<FieldDef>& defs = d.fieldDefs();
   if (d.kind() == UpdateKind::Insert) {
-    QStringList colunas, marcas;
+    // Built for every row of a batch: one text grown in place.
+    QString colunas, marcas;
+    cmd.binds.reserve(defs.size());
     for (int i = 0; i < defs.size(); ++i) {
       const FieldDef& f = defs[i];
       if (!f.inTable || !f.inInsert) continue;
-      const QVariant v = d.newValue(i);
+      QVariant v = d.newValue(i);
       if (v.isNull()) continue;  // the table's default applies
-      colunas << identificador(f.name);
-      marcas << QStringLiteral("?");
-      cmd.binds << valorGravado(f, v);
+      if (!colunas.isEmpty()) {
+        colunas += QLatin1String(", ");
+        marcas += QLatin1String(", ");
+      }
+      colunas += identificador(f.name);
+      marcas += QLatin1Char('?');
+      cmd.binds << valorGravado(f, std::move(v));
     }
-    cmd.sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    cmd.sql = QLatin1String("insert into ") + tabela + QLatin1String(" (") + colunas + QLatin1String(") values (") +
+              marcas + QLatin1Char(')');
     return cmd;
   }
 

@@ -50,8 +50,20 @@ TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent), FLig
     nDataSetProviderAfterUpdateRecord(d);
     LinhaSincro linha{.kind = d.kind()};
     const QList<FieldDef>& defs = d.fieldDefs();
+    // The upper names made again only when the columns are others: an import
+    // reopens the dataset for every row, with the same columns.
+    bool mesmas = FColunasSincro.size() == defs.size();
+    for (int i = 0; mesmas && i < defs.size(); ++i) mesmas = FColunasSincro.at(i) == defs[i].name;
+    if (!mesmas) {
+      FColunasSincro.clear();
+      FNomesSincro.clear();
+      for (const FieldDef& f : defs) {
+        FColunasSincro << f.name;
+        FNomesSincro << f.name.toUpper();
+      }
+    }
     linha.valores.reserve(defs.size());
-    for (int i = 0; i < defs.size(); ++i) linha.valores.insert(defs[i].name.toUpper(), d.PegarValorDelta(i));
+    for (int i = 0; i < defs.size(); ++i) linha.valores.insert(FNomesSincro.at(i), d.PegarValorDelta(i));
     FAplicadas.push_back(std::move(linha));
   };
   nDataSetProvider.OnReconcileError = [this](const Delta& d, const QString& e, UpdateKind k, ReconcileAction& a) {
@@ -68,8 +80,15 @@ QString TnDMClientDataSet::PegarVerificaSelecao() const { return Definicao().ver
 QString TnDMClientDataSet::ChavePrimaria() const { return Definicao().chave; }
 
 QStringList TnDMClientDataSet::CamposChave() const {
+  // Asked several times for every row of a file: the last key's split is kept.
+  thread_local QString ultimaChave;
+  thread_local QStringList ultimosCampos;
+  const QString chave = ChavePrimaria();
+  if (chave == ultimaChave && !ultimaChave.isNull()) return ultimosCampos;
   QStringList out;
-  for (const QString& c : ChavePrimaria().split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << c.trimmed().toUpper();
+  for (const QString& c : chave.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out << c.trimmed().toUpper();
+  ultimaChave = chave;
+  ultimosCampos = out;
   return out;
 }
 

@@ -37,6 +37,24 @@ Decimal DecimalDoArquivo(const FieldDef& campo, const QString& texto) {
   return *d;
 }
 
+// dd/MM/yyyy as QDate::fromString reads it, its plain digits read here: a
+// file's date column costs its parse on every row. Anything else (year 0
+// among it) is left to Qt.
+static QDate dataDdMmAaaa(const QString& t) {
+  const auto qt = [&t] { return QDate::fromString(t, QStringLiteral("dd/MM/yyyy")); };
+  if (t.size() != 10 || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/')) return qt();
+  int n[8];
+  static constexpr int posicoes[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+  for (int i = 0; i < 8; ++i) {
+    const char16_t c = t.at(posicoes[i]).unicode();
+    if (c < u'0' || c > u'9') return qt();
+    n[i] = c - u'0';
+  }
+  const int ano = n[4] * 1000 + n[5] * 100 + n[6] * 10 + n[7];
+  if (ano == 0) return qt();
+  return QDate(ano, n[2] * 10 + n[3], n[0] * 10 + n[1]);
+}
+
 static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (texto.isEmpty()) return QVariant();
   auto mensagemInvalido = [&](const Field&) { return mensagemValorDoArquivo(f, texto); };
@@ -45,7 +63,7 @@ static QVariant textoParaValor(const Field& f, const QString& texto) {
   if (t.isEmpty() && !ehTexto(f.type())) return QVariant();
   switch (f.type()) {
     case FieldType::Date: {
-      QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+      QDate d = dataDdMmAaaa(t);
       if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
       if (!d.isValid()) throw EnField(f.name(), mensagemInvalido(f));
       return d;
