@@ -17,7 +17,9 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 using namespace platform;
 
@@ -75,8 +77,11 @@ struct ContaDaLinha {
   }
 };
 
-// Fixed-size statements: the last part repeats its last document.
-void LerContas(const QMap<int, QStringList>& porEscritorio, QHash<QString, ContaDaLinha>& lidas) {
+// Fixed-size statements: the last part repeats its last document. A
+// receivable its caller already read (`conhecidas`, by ChaveDocumento) is
+// taken from there; the receipts of every document are read.
+void LerContas(const QMap<int, QStringList>& porEscritorio, const QHash<QString, QVariantList>& conhecidas,
+               QHash<QString, ContaDaLinha>& lidas) {
   constexpr int PorLeitura = 50;
   QString marcas;
   for (int i = 0; i < PorLeitura; ++i) marcas += i ? QStringLiteral(", ?") : QStringLiteral("?");
@@ -90,31 +95,46 @@ void LerContas(const QMap<int, QStringList>& porEscritorio, QHash<QString, Conta
                                 " varchar(40)), cast(MULTARCTOCR as varchar(40)), cast(JURORCTOCR as varchar(40))"
                                 " from CONTARECEBIDA where CODIGOESCRIT = ? and NUMERODCTOCR in (%1)")
                                 .arg(marcas);
-  for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it)
-    for (qsizetype inicio = 0; inicio < it.value().size(); inicio += PorLeitura) {
-      QVariantList binds{it.key()};
+  const auto partes = [&](int escrit, const QStringList& documentos, const QString& sql,
+                          const std::function<void(QSqlQuery&)>& ler) {
+    for (qsizetype inicio = 0; inicio < documentos.size(); inicio += PorLeitura) {
+      QVariantList binds{escrit};
       for (qsizetype i = inicio; i < inicio + PorLeitura; ++i)
-        binds << it.value().at(std::min(i, it.value().size() - 1));
-      con.LerSelecao(contas, binds, [&](QSqlQuery& q) {
-        while (q.next()) {
-          ContaDaLinha& c = lidas[ChaveDocumento(q.value(0).toInt(), q.value(1).toString())];
-          c.conta = {q.value(2), q.value(3), q.value(4), q.value(5)};
-        }
-      });
-      con.LerSelecao(recebidas, binds, [&](QSqlQuery& q) {
-        while (q.next()) {
-          const auto c = lidas.find(ChaveDocumento(q.value(0).toInt(), q.value(1).toString()));
-          if (c == lidas.end()) continue;
-          ContaDaLinha::Recebida b;
-          b.seq = q.value(2).toLongLong();
-          b.data = q.value(3).toDate();
-          if (!q.value(4).isNull()) b.valor = Decimal::fromString(q.value(4).toString().trimmed());
-          b.multa = q.value(5).isNull() ? Decimal() : Decimal::fromString(q.value(5).toString().trimmed());
-          b.juro = q.value(6).isNull() ? Decimal() : Decimal::fromString(q.value(6).toString().trimmed());
-          c->recebidas << b;
-        }
-      });
+        binds << documentos.at(std::min(i, documentos.size() - 1));
+      con.LerSelecao(sql, binds, ler);
     }
+  };
+  for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it) {
+    QStringList porLer;
+    for (const QString& d : it.value()) {
+      const auto k = conhecidas.constFind(ChaveDocumento(it.key(), d));
+      if (k == conhecidas.constEnd()) {
+        porLer << d;
+        continue;
+      }
+      const QVariantList& v = *k;
+      lidas[ChaveDocumento(it.key(), v.value(0).toString())].conta = {v.value(4), v.value(8), v.value(9), v.value(7)};
+    }
+    partes(it.key(), porLer, contas, [&](QSqlQuery& q) {
+      while (q.next()) {
+        ContaDaLinha& c = lidas[ChaveDocumento(q.value(0).toInt(), q.value(1).toString())];
+        c.conta = {q.value(2), q.value(3), q.value(4), q.value(5)};
+      }
+    });
+    partes(it.key(), it.value(), recebidas, [&](QSqlQuery& q) {
+      while (q.next()) {
+        const auto c = lidas.find(ChaveDocumento(q.value(0).toInt(), q.value(1).toString()));
+        if (c == lidas.end()) continue;
+        ContaDaLinha::Recebida b;
+        b.seq = q.value(2).toLongLong();
+        b.data = q.value(3).toDate();
+        if (!q.value(4).isNull()) b.valor = Decimal::fromString(q.value(4).toString().trimmed());
+        b.multa = q.value(5).isNull() ? Decimal() : Decimal::fromString(q.value(5).toString().trimmed());
+        b.juro = q.value(6).isNull() ? Decimal() : Decimal::fromString(q.value(6).toString().trimmed());
+        c->recebidas << b;
+      }
+    });
+  }
 }
 
 }  // namespace
@@ -191,8 +211,14 @@ void TZuliDMRemessa::GravarStatus(int status) {
   nClientDataSet.post();
 }
 
+void TZuliDMRemessa::ConhecerContas(const QList<QVariantList>& linhas) {
+  for (const QVariantList& l : linhas)
+    if (l.size() == 11) FContasConhecidas.insert(ChaveDocumento(l.at(0).toInt(), l.at(1).toString()), l.mid(1));
+}
+
 void TZuliDMRemessa::InserirCtRecebida() {
   FErros.clear();
+  const QHash<QString, QVariantList> conhecidas = std::exchange(FContasConhecidas, {});
   if (!FindClassInfo(ClasseRecebimentos))
     throw Error(Vdconsts::text("ZuliSRemessaSemRecebimentos", ClasseRecebimentos));
   DMPtr<TnDMClientDataSet> recebidas = CriarDMNovoAs<TnDMClientDataSet>(ClasseRecebimentos);
@@ -270,12 +296,38 @@ void TZuliDMRemessa::InserirCtRecebida() {
       vistas.insert(chave);
       porEscritorio[escrit] << documento;
     }
-    LerContas(porEscritorio, lidas);
-    // The register reads each of them once as well: handed over in a few statements.
-    if (protocolo && rec.metaObject()->indexOfMethod("LerContasReceber(int,QStringList)") >= 0)
-      for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it)
-        QMetaObject::invokeMethod(&rec, "LerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
-                                  Q_ARG(QStringList, it.value()));
+    LerContas(porEscritorio, conhecidas, lidas);
+    // The register needs each of them once as well: those already read are
+    // handed over, the others it reads in a few statements.
+    const QMetaObject* meta = rec.metaObject();
+    const bool lerNoRegistro = protocolo && meta->indexOfMethod("LerContasReceber(int,QStringList)") >= 0;
+    const bool conhecerNoRegistro =
+        lerNoRegistro && meta->indexOfMethod("ConhecerContasReceber(int,QStringList,QVariantList)") >= 0;
+    if (lerNoRegistro)
+      for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it) {
+        QStringList porLer, conhecidos;
+        QVariantList linhas;
+        QSet<QString> entregues;
+        for (const QString& d : it.value()) {
+          const QString chave = ChaveDocumento(it.key(), d);
+          const auto k = conhecerNoRegistro ? conhecidas.constFind(chave) : conhecidas.constEnd();
+          if (k == conhecidas.constEnd()) {
+            porLer << d;
+            continue;
+          }
+          conhecidos << d;
+          if (!entregues.contains(chave)) {
+            entregues.insert(chave);
+            linhas << QVariant(*k);
+          }
+        }
+        if (!conhecidos.isEmpty())
+          QMetaObject::invokeMethod(&rec, "ConhecerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
+                                    Q_ARG(QStringList, conhecidos), Q_ARG(QVariantList, linhas));
+        if (!porLer.isEmpty())
+          QMetaObject::invokeMethod(&rec, "LerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
+                                    Q_ARG(QStringList, porLer));
+      }
   }
 
   // The run writes no account nor the office's financial settings: each

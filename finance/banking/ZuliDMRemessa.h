@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVariantList>
 
 class TZuliDMRemessa : public platform::DataModule {
   Q_OBJECT
@@ -32,6 +33,12 @@ class TZuliDMRemessa : public platform::DataModule {
   // "TZuliDMContaRecebidaTransacao"; refuses before touching anything when
   // that register is not loaded.
   void InserirCtRecebida();
+  // Receivables the caller read in the transaction the next InserirCtRecebida
+  // runs in, so that it does not read them again: each row is CODIGOESCRIT,
+  // NUMERODCTOCR, DATAEMISSAOCR, DATAVCTOCR, VALORCR (as text), STATUSCR,
+  // CODIGOCLIENTE, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, SERIENS and NUMERONS.
+  // Only that call uses them.
+  void ConhecerContas(const QList<QVariantList>& linhas);
 
   bool ProximaMsg() const { return FPosMsg < FMensagem.size(); }
   QString GetMensagem();
@@ -50,4 +57,5 @@ class TZuliDMRemessa : public platform::DataModule {
   QStringList FMensagem;
   QStringList FErros;
   QHash<int, QString> FMotivos;
+  QHash<QString, QVariantList> FContasConhecidas;
 };

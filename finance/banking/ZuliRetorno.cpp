@@ -219,8 +219,9 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
       "select cr.NOSSONUMERO, cr.CODIGOESCRIT, cr.NUMERODCTOCR, case when cr.STATUSCR = 2 then cr.VALORCR - "
       "coalesce((select sum(b.VALORRCTOCR + coalesce(b.DESCONTORCTOCR, 0)) from CONTARECEBIDA b where "
       "b.CODIGOESCRIT = cr.CODIGOESCRIT and b.NUMERODCTOCR = cr.NUMERODCTOCR), 0) else cr.VALORCR end, "
-      "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE from CONTARECEBER cr left join CLIENTE c on "
-      "c.CODIGOCLIENTE = cr.CODIGOCLIENTE ");
+      "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, cr.DATAEMISSAOCR, cr.DATAVCTOCR, "
+      "cast(cr.VALORCR as varchar(40)), cr.STATUSCR, cr.CODIGOCAIXAPLANO, cr.SERIENS, cr.NUMERONS from CONTARECEBER "
+      "cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE ");
   // The file's numbers are read a few dozen at a time, by one statement of a
   // fixed size (the last part repeats its last number): a file of thousands
   // of titles costs a few hundred reads, not one per title. A layout that
@@ -236,6 +237,8 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     if (t.liquidacao && numeroValido && nn > 0) numerosPorConta[std::max(t.caixaConta, 0)] << nn;
   }
   QHash<QPair<int, qint64>, QList<Receber>> achadosPorNumero;
+  // The receivables as read here, for the receipts not to read them again in this transaction.
+  QList<QVariantList> contasLidas;
   for (auto it = numerosPorConta.begin(); it != numerosPorConta.end(); ++it) {
     QList<qint64>& numeros = it.value();
     std::sort(numeros.begin(), numeros.end());
@@ -267,6 +270,8 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
           r.cliente = q.value(5).toInt();
           r.cliente_nome = q.value(6).toString();
           achadosPorNumero[qMakePair(it.key(), q.value(0).toLongLong())] << r;
+          contasLidas << QVariantList{q.value(1), q.value(2), q.value(7),  q.value(8),  q.value(9), q.value(10),
+                                      q.value(5), q.value(4), q.value(11), q.value(12), q.value(13)};
         }
       });
     }
@@ -338,8 +343,11 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     informativos << (soTarifa || (!t.liquidacao && t.motivo == Vdconsts::text("ZuliSRetornoOcorrencia", t.ocorrencia)));
   }
 
-  if (!motivos.isEmpty() && std::any_of(motivos.cbegin(), motivos.cend(), [](const QString& m) { return m.isEmpty(); }))
+  if (!motivos.isEmpty() &&
+      std::any_of(motivos.cbegin(), motivos.cend(), [](const QString& m) { return m.isEmpty(); })) {
+    dm.ConhecerContas(contasLidas);
     dm.InserirCtRecebida();
+  }
 
   Dataset& ds = dm.nClientDataSet;
   Dataset& out = resultado.Linhas;

@@ -1000,16 +1000,13 @@ void TZuliDMContaRecebidaTransacao::IniciarRecebimentos() {
 
 void TZuliDMContaRecebida::LerContasReceber(int codigoEscrit, const QStringList& documentos) {
   if (!FEmLote) return;
-  // Each document as the rows will name it, by the table's comparison (trailing blanks aside).
-  QHash<QString, QStringList> comoNomeado;
   QStringList distintos;
-  for (const QString& d : documentos) {
-    if (d.isEmpty()) continue;
-    const QString chave = ChaveConta(codigoEscrit, d);
-    QStringList& nomes = comoNomeado[chave];
-    if (nomes.isEmpty()) distintos << d;
-    if (!nomes.contains(d)) nomes << d;
-  }
+  QSet<QString> vistos;
+  for (const QString& d : documentos)
+    if (!d.isEmpty() && !vistos.contains(ChaveConta(codigoEscrit, d))) {
+      vistos.insert(ChaveConta(codigoEscrit, d));
+      distintos << d;
+    }
   // A statement of a fixed size, prepared once: the last part repeats its last document.
   constexpr int PorComando = 50;
   QString marcas;
@@ -1018,18 +1015,38 @@ void TZuliDMContaRecebida::LerContasReceber(int codigoEscrit, const QStringList&
                           "select CR.NUMERODCTOCR, %1 from CONTARECEBER CR where CR.CODIGOESCRIT = ? and"
                           " CR.NUMERODCTOCR in (%2)")
                           .arg(QLatin1String(ColunasContaReceber), marcas);
+  QVariantList linhas;
   for (qsizetype inicio = 0; inicio < distintos.size(); inicio += PorComando) {
     QVariantList binds{codigoEscrit};
     for (qsizetype i = inicio; i < inicio + PorComando; ++i) binds << distintos.at(std::min(i, distintos.size() - 1));
     nDMConexao().LerSelecao(sql, binds, [&](QSqlQuery& q) {
       while (q.next()) {
         QVariantList v;
+        v.reserve(10);
         for (int i = 0; i < 10; ++i) v << q.value(i);
-        const auto conta = std::make_shared<const ContaReceber>(LerConta(v, 1));
-        for (const QString& d : comoNomeado.value(ChaveConta(codigoEscrit, v.value(0).toString())))
-          FContasLote.insert(QString::number(codigoEscrit) + QChar(0x1F) + d, conta);
+        linhas << QVariant(std::move(v));
       }
     });
+  }
+  ConhecerContasReceber(codigoEscrit, documentos, linhas);
+}
+
+void TZuliDMContaRecebida::ConhecerContasReceber(int codigoEscrit, const QStringList& documentos,
+                                                 const QVariantList& linhas) {
+  if (!FEmLote) return;
+  // Each document as the rows will name it, by the table's comparison (trailing blanks aside).
+  QHash<QString, QStringList> comoNomeado;
+  for (const QString& d : documentos) {
+    if (d.isEmpty()) continue;
+    QStringList& nomes = comoNomeado[ChaveConta(codigoEscrit, d)];
+    if (!nomes.contains(d)) nomes << d;
+  }
+  for (const QVariant& linha : linhas) {
+    const QVariantList v = linha.toList();
+    const auto nomes = comoNomeado.constFind(ChaveConta(codigoEscrit, v.value(0).toString()));
+    if (nomes == comoNomeado.constEnd()) continue;
+    const auto conta = std::make_shared<const ContaReceber>(LerConta(v, 1));
+    for (const QString& d : *nomes) FContasLote.insert(QString::number(codigoEscrit) + QChar(0x1F) + d, conta);
   }
 }
 

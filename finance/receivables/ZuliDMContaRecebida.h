@@ -51,6 +51,11 @@ class TZuliDMContaRecebida : public platform::TnDMClientDataSet {
   // its coming rows name, read a few dozen at a time instead of one by one as
   // each row comes. A receivable a saved receipt changed is read afresh for its next row.
   Q_INVOKABLE void LerContasReceber(int codigoEscrit, const QStringList& documentos);
+  // The same, for receivables its caller already read in this transaction:
+  // each row is the document as stored, then DATAEMISSAOCR, DATAVCTOCR,
+  // VALORCR (as text), STATUSCR, CODIGOCLIENTE, CODIGOCAIXACONTA,
+  // CODIGOCAIXAPLANO, SERIENS and NUMERONS.
+  Q_INVOKABLE void ConhecerContasReceber(int codigoEscrit, const QStringList& documentos, const QVariantList& linhas);
   bool ProcessoRetorno() const { return FProcessoRetorno; }
   void SetProcessoRetorno(bool v) { FProcessoRetorno = v; }
   bool InserirLctoCaixa() const { return FInserirLctoCaixa; }
