@@ -333,6 +333,8 @@ void TZuliDMRemessa::InserirCtRecebida() {
   // The run writes no account nor the office's financial settings: each
   // receipt's cash transaction reads them as the first one did.
   const kux::LeiturasDoLote contasDoLote;
+  // Each receipt's cash transaction draws its codes after the one before.
+  const kux::ChavesDoLote chavesDoLote(con);
   FMotivos.clear();
   int indice = -1;
   QSet<QString> documentosVistos;

@@ -16,9 +16,11 @@ qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QS
                           const QVariantList& binds) {
   QString escopo = tabela + QLatin1Char('|') + coluna + QLatin1Char('|') + condicao;
   for (const QVariant& b : binds) escopo += QLatin1Char('|') + b.toString();
-  auto it = FUltimos.find(escopo);
+  QHash<QString, qint64>* doLote = ChavesDoLote::Ultimos(FConexao);
+  QHash<QString, qint64>& ultimos = doLote ? *doLote : FUltimos;
+  auto it = ultimos.find(escopo);
   qint64 codigo;
-  if (it != FUltimos.end()) {
+  if (it != ultimos.end()) {
     codigo = ++it.value();
   } else {
     const QString sql = QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
@@ -31,10 +33,31 @@ qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QS
       QSqlQuery q = FConexao.ExecuteQuery(sql, binds);
       codigo = q.next() ? q.value(0).toLongLong() : 1;
     }
-    FUltimos.insert(escopo, codigo);
+    ultimos.insert(escopo, codigo);
   }
   if (GanchoTeste()) GanchoTeste()(tabela, codigo);
   return codigo;
+}
+
+namespace {
+thread_local ChavesDoLote* gChavesDoLote = nullptr;
+}
+
+ChavesDoLote::ChavesDoLote(TnDMConexao& conexao)
+    : FConexao(conexao), FGeracao(conexao.geracaoDaEscrita()), FAnterior(gChavesDoLote) {
+  gChavesDoLote = this;
+}
+
+ChavesDoLote::~ChavesDoLote() { gChavesDoLote = FAnterior; }
+
+QHash<QString, qint64>* ChavesDoLote::Ultimos(TnDMConexao& conexao) {
+  ChavesDoLote* lote = gChavesDoLote;
+  if (!lote || &lote->FConexao != &conexao || !conexao.InTransaction()) return nullptr;
+  if (lote->FGeracao != conexao.geracaoDaEscrita()) {
+    lote->FUltimos.clear();
+    lote->FGeracao = conexao.geracaoDaEscrita();
+  }
+  return &lote->FUltimos;
 }
 
 LeituraUnica::LeituraUnica(TnDMConexao& conexao) : FConexao(conexao), FPropria(!conexao.InTransaction()) {

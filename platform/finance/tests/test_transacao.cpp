@@ -917,6 +917,42 @@ TEST_F(Transacoes, SalvasNumaTransacaoDoChamadorTiramCodigosDoQueElaJaTem) {
             (QStringList{"1|1", "1|2", "11|3", "11|4", "12|5", "12|6"}));
 }
 
+// A batch's saves count their codes on from one to the next; a rollback, of
+// a row's level or of the whole, and a new transaction read them again.
+TEST_F(Transacoes, ChavesDoLoteContamDeUmaGravacaoAOutra) {
+  const ChavesDoLote lote(*FConexao);
+  const auto salvar = [&](const char* valor) {
+    TTransacao t;
+    transferencia(t, valor);
+    ASSERT_TRUE(t.Salvar()) << t.Mensagens().value(0).Mensagem.toStdString();
+  };
+  FConexao->StartTransaction();
+  salvar("10.00");
+  FConexao->StartTransaction();
+  salvar("20.00");
+  FConexao->RollBack();
+  salvar("30.00");
+  FConexao->Commit();
+  // Another writer took the next code between two transactions of the batch.
+  FConexao->ExecuteDirect(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO,"
+      " VALORACERTO, DATAHORAALTERACAO) values (1, 3, ?, 1, 1, 99, current_timestamp)",
+      {dia});
+  FConexao->StartTransaction();
+  salvar("40.00");
+  FConexao->StartTransaction();
+  salvar("50.00");
+  FConexao->Commit();
+  FConexao->RollBack();
+  FConexao->StartTransaction();
+  salvar("60.00");
+  FConexao->Commit();
+  EXPECT_EQ(linhas("select CODIGOACERTO, cast(VALORACERTO as varchar(20)) from KUXACERTO order by 1"),
+            (QStringList{"1|10.00", "2|30.00", "3|99.00", "4|60.00"}));
+  EXPECT_EQ(linhas("select CODIGOACERTO, CODIGOCAIXA from KUXACERTOCX order by 2"),
+            (QStringList{"1|1", "1|2", "2|3", "2|4", "4|5", "4|6"}));
+}
+
 // Reads outside any transaction share one, which keeps nothing; inside a
 // caller's transaction they are the caller's.
 TEST_F(Transacoes, LeiturasForaDeTransacaoDividemUmaSo) {

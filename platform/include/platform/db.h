@@ -108,6 +108,10 @@ class TnDMConexao {
   void RollBack(int id = 1);
   bool InTransaction() const { return FDepth > 0; }
   int depth() const { return FDepth; }
+  // Moves on at every start and end of transaction 1 and at every rollback of
+  // one of its levels: what was counted from the rows written in it holds
+  // only while this stays the same.
+  quint64 geracaoDaEscrita() const { return FGeracaoEscrita; }
 
   // Runs one statement in the open transaction (or in one of its own when
   // none is open) and answers the rows affected.
@@ -193,6 +197,7 @@ class TnDMConexao {
   // Moves on whenever the kept statements are dropped: a selection read across
   // a commit is not kept for the next transaction.
   quint64 FGeracaoLeituras = 0;
+  quint64 FGeracaoEscrita = 0;
   quint64 FLigacao = 0;
   int FDepth = 0;
   bool FSomenteLeitura = false;

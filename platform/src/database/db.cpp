@@ -377,6 +377,7 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
 }
 
 void TnDMConexao::close() {
+  ++FGeracaoEscrita;
   esquecerPreparados();
   // before the attachment goes: a transaction left open would refuse the detach
   devolverLeitura();
@@ -448,6 +449,7 @@ void TnDMConexao::executarNivel(const QString& sql) {
 void TnDMConexao::StartTransaction(int, bool, bool) {
   QSqlDatabase db = database();
   if (FDepth == 0) {
+    ++FGeracaoEscrita;
     esquecerPreparados();
     if (!db.transaction()) lancarErro(db.lastError(), QStringLiteral("start transaction"));
     FSomenteLeitura = false;
@@ -487,6 +489,7 @@ void TnDMConexao::Commit(int) {
     }
   }
   FDepth = 0;
+  ++FGeracaoEscrita;
   esquecerPreparados();
   if (!FSomenteLeitura && falhasDoBanco != FFalhasNoInicio) {
     db.rollback();
@@ -506,6 +509,7 @@ void TnDMConexao::Commit(int) {
 
 void TnDMConexao::RollBack(int) {
   if (FDepth == 0) return;
+  ++FGeracaoEscrita;
   QSqlDatabase db = database();
   if (FDepth > 1) {
     const QString sp = nomeSavepoint(FDepth);

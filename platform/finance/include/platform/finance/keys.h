@@ -31,6 +31,30 @@ class KeyDrawer {
   QHash<QString, qint64> FUltimos;
 };
 
+// While one lives on this thread, the codes drawn through its connection in
+// the open transaction count on from one save to the next instead of each save
+// reading max + 1 again: a process that saves thousands of transactions in one
+// database transaction, in which nothing but KeyDrawer adds to the tables they
+// draw in, opens one around them. A rollback (of a savepoint or the whole)
+// forgets what was drawn.
+class ChavesDoLote {
+ public:
+  explicit ChavesDoLote(platform::TnDMConexao& conexao = platform::nDMConexao());
+  ~ChavesDoLote();
+  ChavesDoLote(const ChavesDoLote&) = delete;
+  ChavesDoLote& operator=(const ChavesDoLote&) = delete;
+
+  // The last codes drawn on `conexao` in its open transaction, or null where
+  // no scope counts for it.
+  static QHash<QString, qint64>* Ultimos(platform::TnDMConexao& conexao);
+
+ private:
+  platform::TnDMConexao& FConexao;
+  quint64 FGeracao;
+  QHash<QString, qint64> FUltimos;
+  ChavesDoLote* FAnterior;
+};
+
 // Reads made outside any transaction share one read-only transaction while it
 // lives: on their own, each statement starts a transaction of the driver's,
 // and every start is a flush of the database header. Inside a caller's
