@@ -330,11 +330,14 @@ TEST_F(Banco, WritesInATransactionCountTheirOwnRowsAndARefusalUndoesOnlyItself) 
   }
   EXPECT_EQ(FConexao->ExecuteDirect(inserir, {4, "d"}), 1);
   EXPECT_EQ(FConexao->ExecuteDirect("delete from CONTAGEM where CODIGO = ?", {4}), 1);
+  const QString copiar = "insert into CONTAGEM (CODIGO, NOME) select CODIGO + 10, 'x' from CONTAGEM where CODIGO <= ?";
+  EXPECT_EQ(FConexao->ExecuteDirect(copiar, {2}), 2);
+  EXPECT_EQ(FConexao->ExecuteDirect(copiar, {0}), 0);
   t.commit();
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEM", "*", "NOME = 'b'"), 2);
-  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEM", "*", ""), 3);
-  // Three inserts, two rows updated and the fourth insert; the refused one wrote nothing.
-  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEMLOG", "*", ""), 6);
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEM", "*", ""), 5);
+  // Three inserts, two rows updated, the fourth insert and two copied; the refused one wrote nothing.
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CONTAGEMLOG", "*", ""), 8);
 }
 
 TEST_F(Banco, DatabaseErrorsCarryTheServersText) {

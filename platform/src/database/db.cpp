@@ -1455,6 +1455,8 @@ struct ComandoGuardado {
   ParametrosApi entrada;
   ColunasApi saida;   // a selection's columns
   char contagem = 0;  // a write's count: of inserts, updates or deletes, as the driver answers
+  // An insert of values (no selection in it) writes its one row or fails: its count is not asked.
+  bool umaLinha = false;
 };
 
 struct ComandosDaTransacao {
@@ -1517,6 +1519,7 @@ std::shared_ptr<ComandoGuardado> comandoGuardado(TnDMConexao& conexao, ComandosD
       return recusar();
   } else if (tipo == isc_info_sql_stmt_insert) {
     c->contagem = isc_info_req_insert_count;
+    c->umaLinha = !texto.contains(QLatin1String("select"), Qt::CaseInsensitive);
   } else if (tipo == isc_info_sql_stmt_update) {
     c->contagem = isc_info_req_update_count;
   } else if (tipo == isc_info_sql_stmt_delete) {
@@ -1552,6 +1555,7 @@ std::optional<int> escreverNaTransacao(ComandosDaTransacao& ct, ComandoGuardado&
   if (isc_dsql_execute(status, &ct.transacao, &c.handle, SQL_DIALECT_V6,
                        c.entrada.quantos() ? c.entrada.da() : nullptr))
     return std::nullopt;
+  if (c.umaLinha) return 1;
   const char item[] = {isc_info_sql_records};
   char buf[64]{};
   if (isc_dsql_sql_info(status, &c.handle, sizeof item, item, sizeof buf, buf) || buf[0] != isc_info_sql_records)
