@@ -78,8 +78,9 @@ struct ContaDaLinha {
 };
 
 // Fixed-size statements: the last part repeats its last document. A
-// receivable its caller already read (`conhecidas`, by ChaveDocumento) is
-// taken from there; the receipts of every document are read.
+// receivable its caller already read (`conhecidas`, by ChaveDocumento, rows
+// as ConhecerContas takes them) is taken from there; the receipts of every
+// document are read.
 void LerContas(const QMap<int, QStringList>& porEscritorio, const QHash<QString, QVariantList>& conhecidas,
                QHash<QString, ContaDaLinha>& lidas) {
   constexpr int PorLeitura = 50;
@@ -113,7 +114,7 @@ void LerContas(const QMap<int, QStringList>& porEscritorio, const QHash<QString,
         continue;
       }
       const QVariantList& v = *k;
-      lidas[ChaveDocumento(it.key(), v.value(0).toString())].conta = {v.value(4), v.value(8), v.value(9), v.value(7)};
+      lidas[ChaveDocumento(it.key(), v.value(1).toString())].conta = {v.value(5), v.value(9), v.value(10), v.value(8)};
     }
     partes(it.key(), porLer, contas, [&](QSqlQuery& q) {
       while (q.next()) {
@@ -211,9 +212,9 @@ void TZuliDMRemessa::GravarStatus(int status) {
   nClientDataSet.post();
 }
 
-void TZuliDMRemessa::ConhecerContas(const QList<QVariantList>& linhas) {
-  for (const QVariantList& l : linhas)
-    if (l.size() == 11) FContasConhecidas.insert(ChaveDocumento(l.at(0).toInt(), l.at(1).toString()), l.mid(1));
+void TZuliDMRemessa::ConhecerContas(QList<QVariantList> linhas) {
+  for (QVariantList& l : linhas)
+    if (l.size() == 11) FContasConhecidas.insert(ChaveDocumento(l.at(0).toInt(), l.at(1).toString()), std::move(l));
 }
 
 void TZuliDMRemessa::InserirCtRecebida() {
@@ -318,7 +319,7 @@ void TZuliDMRemessa::InserirCtRecebida() {
           conhecidos << d;
           if (!entregues.contains(chave)) {
             entregues.insert(chave);
-            linhas << QVariant(*k);
+            linhas << QVariant(k->mid(1));
           }
         }
         if (!conhecidos.isEmpty())

@@ -38,7 +38,7 @@ class TZuliDMRemessa : public platform::DataModule {
   // NUMERODCTOCR, DATAEMISSAOCR, DATAVCTOCR, VALORCR (as text), STATUSCR,
   // CODIGOCLIENTE, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, SERIENS and NUMERONS.
   // Only that call uses them.
-  void ConhecerContas(const QList<QVariantList>& linhas);
+  void ConhecerContas(QList<QVariantList> linhas);
 
   bool ProximaMsg() const { return FPosMsg < FMensagem.size(); }
   QString GetMensagem();

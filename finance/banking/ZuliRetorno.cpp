@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 #include <QStringDecoder>
 
 using namespace platform;
@@ -345,7 +346,7 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
 
   if (!motivos.isEmpty() &&
       std::any_of(motivos.cbegin(), motivos.cend(), [](const QString& m) { return m.isEmpty(); })) {
-    dm.ConhecerContas(contasLidas);
+    dm.ConhecerContas(std::exchange(contasLidas, {}));
     dm.InserirCtRecebida();
   }
 
