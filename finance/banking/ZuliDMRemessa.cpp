@@ -219,7 +219,7 @@ void TZuliDMRemessa::ConhecerContas(QList<QVariantList> linhas) {
 
 void TZuliDMRemessa::InserirCtRecebida() {
   FErros.clear();
-  const QHash<QString, QVariantList> conhecidas = std::exchange(FContasConhecidas, {});
+  QHash<QString, QVariantList> conhecidas = std::exchange(FContasConhecidas, {});
   if (!FindClassInfo(ClasseRecebimentos))
     throw Error(Vdconsts::text("ZuliSRemessaSemRecebimentos", ClasseRecebimentos));
   DMPtr<TnDMClientDataSet> recebidas = CriarDMNovoAs<TnDMClientDataSet>(ClasseRecebimentos);
@@ -306,9 +306,18 @@ void TZuliDMRemessa::InserirCtRecebida() {
         lerNoRegistro && meta->indexOfMethod("ConhecerContasReceber(int,QStringList,QVariantList)") >= 0;
     if (lerNoRegistro)
       for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it) {
+        // A few hundred at a time: the rows handed over are not all copied at once.
         QStringList porLer, conhecidos;
         QVariantList linhas;
         QSet<QString> entregues;
+        const auto entregar = [&] {
+          if (!conhecidos.isEmpty())
+            QMetaObject::invokeMethod(&rec, "ConhecerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
+                                      Q_ARG(QStringList, conhecidos), Q_ARG(QVariantList, linhas));
+          conhecidos.clear();
+          linhas.clear();
+          entregues.clear();
+        };
         for (const QString& d : it.value()) {
           const QString chave = ChaveDocumento(it.key(), d);
           const auto k = conhecerNoRegistro ? conhecidas.constFind(chave) : conhecidas.constEnd();
@@ -321,14 +330,14 @@ void TZuliDMRemessa::InserirCtRecebida() {
             entregues.insert(chave);
             linhas << QVariant(k->mid(1));
           }
+          if (linhas.size() >= 500) entregar();
         }
-        if (!conhecidos.isEmpty())
-          QMetaObject::invokeMethod(&rec, "ConhecerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
-                                    Q_ARG(QStringList, conhecidos), Q_ARG(QVariantList, linhas));
+        entregar();
         if (!porLer.isEmpty())
           QMetaObject::invokeMethod(&rec, "LerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
                                     Q_ARG(QStringList, porLer));
       }
+    conhecidas.clear();  // all handed over: not kept through the receipts
   }
 
   // The run writes no account nor the office's financial settings: each
