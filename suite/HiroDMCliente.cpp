@@ -27,15 +27,41 @@ bool TabelaDePessoasFinanceiras() {
 
 }  // namespace
 
+THiroDMCliente::DoLote& THiroDMCliente::doLote() {
+  if (FDoLote.lote != LoteDaImportacao()) FDoLote = DoLote{.lote = LoteDaImportacao()};
+  return FDoLote;
+}
+
 // Asked three times for every client saved; a file's import asks once, no
 // table coming or going inside its transaction.
 bool THiroDMCliente::TemPessoasFinanceiras() {
-  if (!ImportacaoEmLote()) {
-    FTemPessoasNoLote.reset();
-    return TabelaDePessoasFinanceiras();
+  if (!ImportacaoEmLote()) return TabelaDePessoasFinanceiras();
+  DoLote& lote = doLote();
+  if (!lote.temPessoas) lote.temPessoas = TabelaDePessoasFinanceiras();
+  return *lote.temPessoas;
+}
+
+// Whether a finance person may hold the code. A file's run reads the codes
+// once, its transaction seeing no one else's, and adds those it writes: false
+// is certain, true leaves the question to the table.
+bool THiroDMCliente::PodeSerPessoaFinanceira(const QVariant& codigo) {
+  if (!ImportacaoEmLote()) return true;
+  DoLote& lote = doLote();
+  if (!lote.codigosLidos) {
+    lote.codigosLidos = true;
+    try {
+      QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select CODIGOPESSOAFIN from PESSOAFINANCEIRO"));
+      QSet<qint64> codigos;
+      while (q.next())
+        if (!q.value(0).isNull()) codigos.insert(q.value(0).toLongLong());
+      lote.codigos = std::move(codigos);
+    } catch (const EBancoDados&) {
+      // asked row by row
+    }
   }
-  if (!FTemPessoasNoLote) FTemPessoasNoLote = TabelaDePessoasFinanceiras();
-  return *FTemPessoasNoLote;
+  bool inteiro = false;
+  const qint64 n = codigo.toLongLong(&inteiro);
+  return !lote.codigos || !inteiro || lote.codigos->contains(n);
 }
 
 THiroDMCliente::THiroDMCliente(QObject* parent) : TnDMClientDataSet(parent) {
@@ -131,10 +157,12 @@ void THiroDMCliente::nClientDataSetBeforePost() {
   // bill and post this client as that person.
   if (nClientDataSet.state() != DataSetState::Insert || !TemPessoasFinanceiras()) return;
   const Field& codigo = nClientDataSet.field("CODIGOCLIENTE");
-  const auto q = nDMConexao().PrimeiraLinha(
-      QStringLiteral("select NOME, INSCFEDERAL, coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO"
-                     " where CODIGOPESSOAFIN = ?"),
-      {codigo.value()});
+  std::optional<QVariantList> q;
+  if (PodeSerPessoaFinanceira(codigo.value()))
+    q = nDMConexao().PrimeiraLinha(
+        QStringLiteral("select NOME, INSCFEDERAL, coalesce(CODIGOPESSOA, 0) from PESSOAFINANCEIRO"
+                       " where CODIGOPESSOAFIN = ?"),
+        {codigo.value()});
   // A file's row is written right after this check, nothing else in between:
   // its finance person as read here is what the write finds.
   if (ImportacaoEmLote())
@@ -201,6 +229,13 @@ void THiroDMCliente::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
          delta.PegarValorDelta(QStringLiteral("CODIGOESTAB")), nome,
          delta.PegarValorDelta(QStringLiteral("NOMEFANTASIACLIENTE")), tipo, inscricao, Clock::current().today(),
          pessoa});
+  if (!pf && ImportacaoEmLote()) {
+    // An undone row's code stays among them: a question more.
+    DoLote& lote = doLote();
+    bool inteiro = false;
+    const qint64 n = codigo.toLongLong(&inteiro);
+    if (lote.codigos && inteiro) lote.codigos->insert(n);
+  }
   con.ExecuteDirect(QStringLiteral("insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL)"
                                    " values (?, ?, ?, ?)"),
                     {pessoa, nome, tipo, inscricao.left(18)});

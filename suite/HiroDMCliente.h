@@ -4,6 +4,8 @@
 // client gets its own, with the person of the fiscal records behind it.
 #include <platform/register.h>
 
+#include <QSet>
+
 #include <optional>
 
 class THiroDMCliente : public platform::TnDMClientDataSet {
@@ -19,7 +21,17 @@ class THiroDMCliente : public platform::TnDMClientDataSet {
 
  private:
   bool TemPessoasFinanceiras();
-  std::optional<bool> FTemPessoasNoLote;
+  bool PodeSerPessoaFinanceira(const QVariant& codigo);
+  // What a file's run read once: whether there are finance persons and their
+  // codes (with those its rows wrote; empty when unread).
+  struct DoLote {
+    quint64 lote = 0;
+    std::optional<bool> temPessoas;
+    bool codigosLidos = false;
+    std::optional<QSet<qint64>> codigos;
+  };
+  DoLote& doLote();
+  DoLote FDoLote;
   // The finance person the last check read for a file's row: its code and,
   // when it exists, its person.
   struct PessoaLida {

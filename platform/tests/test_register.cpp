@@ -770,6 +770,42 @@ TEST(Provider, StatementsLeaveOutJoinedColumnsAndUpdateOnlyOnes) {
   EXPECT_EQ(ins.binds, (QVariantList{2, "x"}));
 }
 
+// One provider, rows written one after another (an import): each insert names
+// the columns its own row fills, on the provider's table of the moment, from
+// its own dataset's fields, whatever the insert before it named.
+TEST(Provider, EachInsertNamesTheColumnsOfItsOwnRow) {
+  Dataset ds, outro;
+  ds.load({campo("K", FieldType::Integer), campo("A", FieldType::String), campo("B", FieldType::String)}, {});
+  outro.load({campo("K", FieldType::Integer), campo("C", FieldType::String), campo("B", FieldType::String)}, {});
+  TnDataSetProvider p;
+  p.chavePrimaria = "K";
+  const struct {
+    Dataset* ds;
+    const char* tabela;
+    QVariantList valores;
+    const char* sql;
+    QVariantList binds;
+  } casos[] = {
+      {&ds, "T", {1, "a", "b"}, "insert into T (K, A, B) values (?, ?, ?)", {1, "a", "b"}},
+      {&ds, "T", {2, "c", "d"}, "insert into T (K, A, B) values (?, ?, ?)", {2, "c", "d"}},
+      {&ds, "T", {3, QVariant(), "e"}, "insert into T (K, B) values (?, ?)", {3, "e"}},
+      {&ds, "T", {4, "f", QVariant()}, "insert into T (K, A) values (?, ?)", {4, "f"}},
+      {&ds, "U", {5, "g", QVariant()}, "insert into U (K, A) values (?, ?)", {5, "g"}},
+      {&outro, "U", {6, "h", QVariant()}, "insert into U (K, C) values (?, ?)", {6, "h"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sql);
+    p.tabela = c.tabela;
+    c.ds->append();
+    for (int i = 0; i < c.valores.size(); ++i)
+      if (!c.valores[i].isNull()) c.ds->field(i).setValue(c.valores[i]);
+    c.ds->post();
+    const ProviderStatement ins = p.montarComando(c.ds->delta().back());
+    EXPECT_EQ(ins.sql, c.sql);
+    EXPECT_EQ(ins.binds, c.binds);
+  }
+}
+
 }  // namespace
 
 namespace {

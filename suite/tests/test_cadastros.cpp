@@ -235,6 +235,30 @@ TEST_F(Cadastros, ClientFileMeetsTheFinancePersonsOfItsCodes) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 4);
 }
 
+// A register that imports a second file reads the finance persons again: a
+// code taken between the two runs is refused in the second.
+TEST_F(Cadastros, ASecondRunOfTheClientsRegisterReadsTheFinancePersonsAgain) {
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  FConexao->ExecuteDirect("delete from PESSOAFINANCEIRO where CODIGOPESSOAFIN between 941 and 942");
+  auto cli = CriarDMNovoAs<TnDMClientDataSet>("THiroDMCliente");
+  cli->SetImportacaoEmLote(true);
+  EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "941"},
+                                   {"RAZAOSOCIALCLIENTE", "PRIMEIRA LTDA"},
+                                   {"TIPOINSCR", "2"},
+                                   {"INSCRFEDERAL", "11222333000181"}}),
+            "");
+  FConexao->ExecuteDirect(
+      "insert into PESSOAFINANCEIRO (CODIGOPESSOAFIN, NOME, TIPOINSCFEDERAL, INSCFEDERAL) values"
+      " (942, 'OUTRA', 2, '09.123.456/0001-13')");
+  cli->SetImportacaoEmLote(true);
+  EXPECT_EQ(cli->ImportarRegistro({{"CODIGOCLIENTE", "942"},
+                                   {"RAZAOSOCIALCLIENTE", "SEGUNDA LTDA"},
+                                   {"TIPOINSCR", "2"},
+                                   {"INSCRFEDERAL", "60300176000190"}}),
+            "O código 942 já é da pessoa \"OUTRA\": informe outro código.");
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 1);
+}
+
 // Typed on the screen the refusal names its field and the row stays in edit.
 TEST_F(Cadastros, TypedRowsRefuseOnTheFieldThatIsWrong) {
   const struct {

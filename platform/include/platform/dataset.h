@@ -23,6 +23,7 @@
 #include <optional>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -141,7 +142,11 @@ class Field {
 
   template <class E>
   E* extension() const {
-    return dynamic_cast<E*>(FExtension.get());
+    FieldExtension* e = FExtension.get();
+    // Asked for every field of every row checked: the exact type, as it
+    // mostly is, without a search of the hierarchy.
+    if (e && typeid(*e) == typeid(E)) return static_cast<E*>(e);
+    return dynamic_cast<E*>(e);
   }
   void setExtension(std::shared_ptr<FieldExtension> e) { FExtension = std::move(e); }
 

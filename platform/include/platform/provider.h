@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -76,6 +77,13 @@ class TnDataSetProvider {
  private:
   TnDMConexao* FConexao;
   std::shared_ptr<ComandosDoProvider> FComandos;
+  // The last insert's text, for its table and the columns it names.
+  struct TextoDoInsert {
+    QString tabela;
+    QStringList colunas;
+    QString sql;
+  };
+  mutable TextoDoInsert FUltimoInsert;
 };
 
 }  // namespace platform

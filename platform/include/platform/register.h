@@ -210,6 +210,7 @@ class TnDMClientDataSet : public DataModule {
   QString FSQLAberto;
   bool FSQLDerivado = false;
   bool FLote = false;                        // SetImportacaoEmLote
+  quint64 FLotes = 0;                        // runs begun
   std::optional<QSet<QString>> FChavesLote;  // the table's keys, once read
   bool FChavesLoteLidas = false;
   // PodeEstarNaTabela: per upper column, its values as compared; empty when unread.

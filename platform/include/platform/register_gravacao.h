@@ -29,6 +29,8 @@
   // kept for the run. Every check still runs for every row.
   void SetImportacaoEmLote(bool v);
   bool ImportacaoEmLote() const { return FLote; }
+  // Which run is on: a register's own caches of a run are told from the next's.
+  quint64 LoteDaImportacao() const { return FLotes; }
   // While a file imports row after row: whether the table may hold `valor` in
   // the text column `coluna`, for a check that asks the table for a repeat.
   // The column's values are read once for the run and each row the register

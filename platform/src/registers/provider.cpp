@@ -52,24 +52,44 @@ ProviderStatement TnDataSetProvider::montarComando(const Delta& d) const {
   ProviderStatement cmd;
   const QList<FieldDef>& defs = d.fieldDefs();
   if (d.kind() == UpdateKind::Insert) {
-    // Built for every row of a batch: one text grown in place.
-    QString colunas, marcas;
+    // The rows of a batch mostly name the same columns: the text is made
+    // again only when they are others.
+    TextoDoInsert& ultimo = FUltimoInsert;
+    bool mesmo = !ultimo.sql.isEmpty() && ultimo.tabela == tabela;
+    qsizetype n = 0;
     cmd.binds.reserve(defs.size());
     for (int i = 0; i < defs.size(); ++i) {
       const FieldDef& f = defs[i];
       if (!f.inTable || !f.inInsert) continue;
       QVariant v = d.newValue(i);
       if (v.isNull()) continue;  // the table's default applies
-      if (!colunas.isEmpty()) {
-        colunas += QLatin1String(", ");
-        marcas += QLatin1String(", ");
-      }
-      colunas += identificador(f.name);
-      marcas += QLatin1Char('?');
+      identificador(f.name);
+      mesmo = mesmo && n < ultimo.colunas.size() && ultimo.colunas.at(n) == f.name;
+      ++n;
       cmd.binds << valorGravado(f, std::move(v));
     }
-    cmd.sql = QLatin1String("insert into ") + tabela + QLatin1String(" (") + colunas + QLatin1String(") values (") +
-              marcas + QLatin1Char(')');
+    if (!mesmo || n != ultimo.colunas.size()) {
+      QString colunas, marcas;
+      QStringList nomes;
+      for (int i = 0; i < defs.size(); ++i) {
+        const FieldDef& f = defs[i];
+        if (!f.inTable || !f.inInsert || d.newValue(i).isNull()) continue;
+        if (!colunas.isEmpty()) {
+          colunas += QLatin1String(", ");
+          marcas += QLatin1String(", ");
+        }
+        colunas += f.name;
+        marcas += QLatin1Char('?');
+        nomes << f.name;
+      }
+      ultimo = TextoDoInsert{
+          .tabela = tabela,
+          .colunas = std::move(nomes),
+          .sql = QLatin1String("insert into ") + tabela + QLatin1String(" (") + colunas + QLatin1String(") values (") +
+                 marcas + QLatin1Char(')'),
+      };
+    }
+    cmd.sql = ultimo.sql;
     return cmd;
   }
 

@@ -196,6 +196,7 @@ QString TnDMClientDataSet::ImportarRegistro(const QList<QPair<QString, QString>>
 }
 
 void TnDMClientDataSet::SetImportacaoEmLote(bool v) {
+  if (v) ++FLotes;
   FLote = v;
   FChavesLote.reset();
   FChavesLoteLidas = false;
