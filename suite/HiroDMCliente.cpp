@@ -194,6 +194,21 @@ bool THiroDMCliente::DMAutoIncrementarCheck(Field& campo) {
   return true;
 }
 
+// A file's rows take their persons one after another in the import's
+// transaction, where only they write persons: max() + 1 is read once and
+// counted on, and read again after any rollback.
+qint64 THiroDMCliente::ProximaPessoa(TnDMConexao& con) {
+  const auto ler = [] {
+    return nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1);
+  };
+  if (!ImportacaoEmLote() || !con.InTransaction()) return ler();
+  DoLote& lote = doLote();
+  if (lote.ultimaPessoa && lote.geracaoPessoa == con.geracaoDaEscrita()) return ++*lote.ultimaPessoa;
+  lote.ultimaPessoa = ler();
+  lote.geracaoPessoa = con.geracaoDaEscrita();
+  return *lote.ultimaPessoa;
+}
+
 // The client's finance person (its code, its name and federal number) and,
 // behind it, its person of the fiscal records: what billing and its
 // accounting look the client up by.
@@ -217,8 +232,7 @@ void THiroDMCliente::nDataSetProviderAfterUpdateRecord(const Delta& delta) {
   FPessoaLida.reset();
   const bool pf = lida.has_value();
   if (pf && *lida > 0) return;
-  const int pessoa = static_cast<int>(
-      nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1));
+  const int pessoa = static_cast<int>(ProximaPessoa(con));
   // A new finance person is written with its person's code already: no
   // update of the row just inserted (no key binds the two tables).
   if (!pf)

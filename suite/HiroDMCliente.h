@@ -22,6 +22,7 @@ class THiroDMCliente : public platform::TnDMClientDataSet {
  private:
   bool TemPessoasFinanceiras();
   bool PodeSerPessoaFinanceira(const QVariant& codigo);
+  qint64 ProximaPessoa(platform::TnDMConexao& con);
   // What a file's run read once: whether there are finance persons and their
   // codes (with those its rows wrote; empty when unread).
   struct DoLote {
@@ -29,6 +30,9 @@ class THiroDMCliente : public platform::TnDMClientDataSet {
     std::optional<bool> temPessoas;
     bool codigosLidos = false;
     std::optional<QSet<qint64>> codigos;
+    // The last person code a row took, while the transaction's writes stand.
+    std::optional<qint64> ultimaPessoa;
+    quint64 geracaoPessoa = 0;
   };
   DoLote& doLote();
   DoLote FDoLote;

@@ -177,6 +177,40 @@ TEST_F(Cadastros, ClientFileRefusesANumberRepeatedInTheFileOrInTheTable) {
   EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", ""), 3);
 }
 
+// A file's new clients take persons one after another; a row refused after
+// it drew its person leaves no hole behind it.
+TEST_F(Cadastros, ClientFileNumbersItsPersonsOnPastARefusedRow) {
+  FConexao->ExecuteDirect("delete from CLIENTE");
+  FConexao->ExecuteDirect("delete from PESSOAFINANCEIRO where CODIGOPESSOAFIN between 941 and 943");
+  const qint64 primeira = nDMSQLDataSet().PegarProximoCodigo("PESSOA", "CODIGOPESSOA", {}, 0, 1);
+  FConexao->ExecuteDefinition("create exception TST_PESSOA_RECUSADA 'pessoa recusada'");
+  FConexao->ExecuteDefinition(
+      "create trigger TST_PESSOA_RECUSA for PESSOA before insert as begin"
+      " if (new.NOMEPESSOA = 'BETA RECUSADA') then exception TST_PESSOA_RECUSADA; end");
+  const auto semGatilho = qScopeGuard([&] {
+    FConexao->ExecuteDefinition("drop trigger TST_PESSOA_RECUSA");
+    FConexao->ExecuteDefinition("drop exception TST_PESSOA_RECUSADA");
+  });
+  const QString arquivo = qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath()) + "/clientes_pessoas_seguidas.csv";
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(
+      "CODIGOCLIENTE;RAZAOSOCIALCLIENTE;TIPOINSCR;INSCRFEDERAL\r\n"
+      "941;ALFA LTDA;2;11222333000181\r\n"
+      "942;BETA RECUSADA;2;60300176000190\r\n"
+      "943;GAMA LTDA;2;45712389000136\r\n");
+  f.close();
+  QString saida;
+  QTextStream err(&saida);
+  const ResultadoImportacao r = ImportarCsv("THiroDMCliente", arquivo, {}, err);
+  err.flush();
+  EXPECT_EQ(r.gravados, 2) << saida.toStdString();
+  EXPECT_TRUE(saida.contains("Linha 3:")) << saida.toStdString();
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "CODIGOPESSOA", "CODIGOPESSOAFIN = 941", {}).toLongLong(), primeira);
+  EXPECT_EQ(valor("PESSOAFINANCEIRO", "CODIGOPESSOA", "CODIGOPESSOAFIN = 943", {}).toLongLong(), primeira + 1);
+  EXPECT_TRUE(valor("PESSOAFINANCEIRO", "CODIGOPESSOA", "CODIGOPESSOAFIN = 942", {}).isNull());
+}
+
 // A file of clients whose codes meet finance persons in every state: one
 // without its person gets one, one with a person keeps it, a new code gets
 // both, and a code another taxpayer holds is refused; the rows after each
