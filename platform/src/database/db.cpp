@@ -1519,7 +1519,8 @@ std::shared_ptr<ComandoGuardado> comandoGuardado(TnDMConexao& conexao, ComandosD
       return recusar();
   } else if (tipo == isc_info_sql_stmt_insert) {
     c->contagem = isc_info_req_insert_count;
-    c->umaLinha = !texto.contains(QLatin1String("select"), Qt::CaseInsensitive);
+    c->umaLinha = texto.trimmed().startsWith(QLatin1String("insert"), Qt::CaseInsensitive) &&
+                  !texto.contains(QLatin1String("select"), Qt::CaseInsensitive);
   } else if (tipo == isc_info_sql_stmt_update) {
     c->contagem = isc_info_req_update_count;
   } else if (tipo == isc_info_sql_stmt_delete) {
