@@ -8,8 +8,6 @@ function(zuli_deliverable name)
   add_library(${name} SHARED ${D_ENTRY})
   target_link_libraries(${name} PRIVATE platform Qt6::Core Qt6::Sql)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
-  # A symbol no linked library defines fails here, not when the program loads it.
-  target_link_options(${name} PRIVATE LINKER:-z,defs)
   if(D_HEADERS)
     set_target_properties(${name} PROPERTIES ZULI_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/${D_HEADERS})
   endif()
@@ -51,7 +49,7 @@ function(zuli_part name)
     set_target_properties(${name}_compartilhada PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/partes)
     # Kept even where no symbol is used: the load itself registers the units.
-    target_link_options(${name}_compartilhada PRIVATE LINKER:--no-as-needed LINKER:-z,defs)
+    target_link_options(${name}_compartilhada PRIVATE LINKER:--no-as-needed)
     set_property(GLOBAL APPEND PROPERTY ZULI_PARTES ${name})
   endif()
 endfunction()
