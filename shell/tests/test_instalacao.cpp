@@ -63,8 +63,8 @@ TEST(Instalacao, OProgramaInstaladoRodaDeOutraPastaEOPacoteLevaOMesmo) {
   ASSERT_TRUE(tmp.isValid());
   const QDir dir(tmp.path());
   const QString prefixo = dir.filePath("prefixo");
-  const Saida instalar =
-      Rodar("cmake", {"--install", ZULI_BUILD_DIR, "--prefix", prefixo}, tmp.path(), QProcessEnvironment::systemEnvironment());
+  const Saida instalar = Rodar("cmake", {"--install", ZULI_BUILD_DIR, "--prefix", prefixo}, tmp.path(),
+                               QProcessEnvironment::systemEnvironment());
   ASSERT_EQ(instalar.rc, 0) << instalar.texto();
 
   // The program, its libraries and its documents; no test, no test library,
@@ -109,7 +109,10 @@ TEST(Instalacao, OProgramaInstaladoRodaDeOutraPastaEOPacoteLevaOMesmo) {
   // An export: UTF-8 behind its byte-order mark, the accents of the demo's texts whole.
   const Saida exportacao = Rodar(bin.filePath("zuli"), {"--export", "TnKuxDMKUXContaPagarCab"}, pasta, e);
   ASSERT_EQ(exportacao.rc, 0) << exportacao.texto();
-  EXPECT_TRUE(exportacao.bytes.startsWith("\xEF\xBB\xBF" "CODIGOESCRIT;")) << exportacao.texto();
+  EXPECT_TRUE(
+      exportacao.bytes.startsWith("\xEF\xBB\xBF"
+                                  "CODIGOESCRIT;"))
+      << exportacao.texto();
   EXPECT_TRUE(exportacao.out.contains("Material de escritório à vista")) << exportacao.texto();
 
   // The package: the same files under /usr, and the runtime packages it needs.
