@@ -2,8 +2,8 @@
 #               [PROGRAMA] [PACOTES] [FALSO] [ESQUEMAS] [INCLUI dir ...] [CARREGA MACRO=target ...])
 # FAMILIA: the libraries a family of tests shares (zuli_familia_testes), after LIBS.
 # PACOTES: the test loads the program's packages from their folder (LIBS_DIR),
-# built before it. PROGRAMA: the test starts the installed program
-# (ZULI_EXE) over those packages.
+# built before it. PROGRAMA: the test starts the program (ZULI_EXE) over
+# those packages, or its twin ZULI_EXE_TESTE beside test libraries.
 # FALSO: the test starts loopback peers (cpp-httplib over OpenSSL, gzip).
 # ESQUEMAS: the published NFS-e schemas' folder (ZULI_XSD_DIR).
 # INCLUI: folders of other parts whose headers the test reads.
@@ -56,13 +56,14 @@ function(zuli_add_test name)
   target_link_options(${name} PRIVATE LINKER:--no-as-needed)
   target_compile_definitions(${name} PRIVATE SRCDIR="${CMAKE_CURRENT_SOURCE_DIR}" ZULI_TELAS_DIR="${CMAKE_BINARY_DIR}/telas")
   if(T_PROGRAMA)
-    target_compile_definitions(${name} PRIVATE ZULI_EXE="$<TARGET_FILE:Zuli>")
-    add_dependencies(${name} Zuli)
+    # ZULI_EXE_TESTE: its twin that also loads test libraries planted beside it.
+    target_compile_definitions(${name} PRIVATE ZULI_EXE="$<TARGET_FILE:Zuli>" ZULI_EXE_TESTE="$<TARGET_FILE:ZuliDeTeste>")
+    add_dependencies(${name} Zuli ZuliDeTeste)
     set(T_PACOTES ON)
   endif()
   if(T_PACOTES)
     target_compile_definitions(${name} PRIVATE LIBS_DIR="$<TARGET_FILE_DIR:ZuliPk>")
-    add_dependencies(${name} ZuliPk ZuliPkPb ZuliPkDevExpress KuxPkPb KuxPk SuitePk)
+    add_dependencies(${name} ${ZULI_BIBLIOTECAS})
   endif()
   if(T_FALSO)
     target_link_libraries(${name} PRIVATE PkgConfig::ZULI_HTTPLIB OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "ZuliBibliotecas.h"
 #include "ZuliDesktop.h"
 
 // A wrong command line is reported without a window too.
@@ -90,7 +91,12 @@ int main(int argc, char** argv) {
   if (!headless) erros.Capturar();
   RegistrarDesktop([&erros] { erros.Soltar(); });
   platform::ProjectRunner runner;
-  const int rc = runner.ExecutarProjeto({QStringLiteral("FIN - Tarvelo"), platform::Modulo::Zuli}, args);
+  platform::ProgramDescription programa{QStringLiteral("FIN - Tarvelo"), platform::Modulo::Zuli,
+                                        zuli::BibliotecasDoPrograma(), zuli::PastaDasBibliotecas()};
+#ifdef ZULI_PROGRAMA_DE_TESTE
+  programa.bibliotecasDeTeste = true;
+#endif
+  const int rc = runner.ExecutarProjeto(programa, args);
   const QString texto = ParaOUsuario(erros.Soltar());
   // Offscreen (tests, scripts) there is nobody to close the window.
   const QString plataforma = QGuiApplication::platformName();

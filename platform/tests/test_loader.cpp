@@ -36,6 +36,29 @@ TEST(LibraryLoader, KeepsLibrariesServingTheProgramAndDropsTheOthers) {
   EXPECT_EQ(c->menuPath, QStringLiteral("Movimentos > Carregado"));
 }
 
+// The program's way: only the listed files, only those listed for the
+// program, and only when the library itself serves it.
+TEST(LibraryLoader, ListedLoadsOnlyTheListedLibrariesThatServeTheProgram) {
+  LibraryLoader loader;
+  // ZuliTeste lies in the folder unlisted; HuvaTeste is listed for Zuli, which it does not serve itself.
+  EXPECT_TRUE(loader
+                  .loadListed(QStringLiteral("Zuli"), {{QStringLiteral("HuvaTeste"), {QStringLiteral("Zuli")}}},
+                              QStringLiteral(TESTLIB_DIR))
+                  .isEmpty());
+  EXPECT_EQ(FindClassInfo(QStringLiteral("TZuliTesteDMCarregado")), nullptr);
+  EXPECT_EQ(FindClassInfo(QStringLiteral("THuvaTesteDMCarregado")), nullptr);
+
+  const std::vector<BibliotecaDoPrograma> lista{{QStringLiteral("HuvaTeste"), {QStringLiteral("Huva")}},
+                                                {QStringLiteral("ZuliTeste"), {QStringLiteral("Zuli")}},
+                                                {QStringLiteral("AusenteTeste"), {QStringLiteral("Zuli")}}};
+  EXPECT_EQ(loader.loadListed(QStringLiteral("Zuli"), lista, QStringLiteral(TESTLIB_DIR)),
+            QStringList{QStringLiteral("ZuliTeste")});
+  EXPECT_NE(FindClassInfo(QStringLiteral("TZuliTesteDMCarregado")), nullptr);
+  EXPECT_EQ(FindClassInfo(QStringLiteral("THuvaTesteDMCarregado")), nullptr);
+  loader.unloadAll();
+  EXPECT_EQ(FindClassInfo(QStringLiteral("TZuliTesteDMCarregado")), nullptr);
+}
+
 TEST(LibraryLoader, UnloadingEndsHeldInstancesAndUnregisters) {
   LibraryLoader loader;
   loader.loadFor(QStringLiteral("zuli"), QStringLiteral(TESTLIB_DIR));

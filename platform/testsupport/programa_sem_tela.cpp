@@ -30,8 +30,14 @@ ProgramaSemTela::ProgramaSemTela(const QString& programa, const QString& bibliot
   const QString pasta = caminho(QStringLiteral("programa"));
   QDir().mkpath(pasta);
   FPrograma = QDir(pasta).filePath(QFileInfo(programa).fileName());
-  if (!QFile::copy(programa, FPrograma) || !QFile(FPrograma).setPermissions(QFile(programa).permissions())) {
-    FErro = QStringLiteral("programa não copiado: ") + programa;
+  // The program loads only its own libraries: beside test libraries runs its twin.
+#ifdef ZULI_EXE_TESTE
+  const QString copiado = QStringLiteral(ZULI_EXE_TESTE);
+#else
+  const QString copiado = programa;
+#endif
+  if (!QFile::copy(copiado, FPrograma) || !QFile(FPrograma).setPermissions(QFile(copiado).permissions())) {
+    FErro = QStringLiteral("programa não copiado: ") + copiado;
     return;
   }
   const QDir libs(bibliotecas);

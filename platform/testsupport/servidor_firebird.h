@@ -1,7 +1,9 @@
 #pragma once
 // A Firebird server of the test's own on loopback: a private server root
-// (links to the installed engine, a firebird.conf and a security database of
-// its own) and a user made for the run. Every wait is bounded and the server
+// set up as the Debian package sets up its own (links to the installed
+// engine, the package's configuration, a security database of its own made
+// as the package makes it) and a user made for the run as the README tells
+// the administrator. Every wait is bounded and the server
 // is stopped when it goes out of scope. Tests skip when the engine is not
 // installed (ServidorTeste::Instalado()).
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -51,15 +54,45 @@ inline QString senhaAleatoria() {
   return s;
 }
 
+// The package's files a server of the test's own is made from.
+inline const char* const kConfPacote = "/etc/firebird/3.0/firebird.conf";
+inline const char* const kAliasesPacote = "/etc/firebird/3.0/databases.conf";
+inline const char* const kSegurancaSql = "/usr/share/firebird/3.0/security.sql";
+
 // A Firebird server of the test's own; stopped when it goes out of scope.
 class ServidorTeste {
  public:
   ServidorTeste() = default;
-  static bool Instalado() { return QFile::exists(kServidor) && QDir(kRaizInstalada).exists(); }
+  static bool Instalado() {
+    return QFile::exists(kServidor) && QDir(kRaizInstalada).exists() && QFile::exists(kConfPacote) &&
+           QFile::exists(kAliasesPacote) && QFile::exists(kSegurancaSql);
+  }
   ~ServidorTeste() { parar(); }
 
-  // Answers an empty text when it runs, else what went wrong.
+  // Prepared as the package, then the office's user made as an
+  // administrator does (the README's route), then started. Answers an empty
+  // text when it runs, else what went wrong.
   QString iniciar() {
+    if (QString falha = prepararComoOPacote(); !falha.isEmpty()) return falha;
+    FUsuario = "ZULITESTE";
+    FSenha = senhaAleatoria();
+    if (QString falha = isql({"-q", "-user", "SYSDBA", "security.db"}, QString("create user %1 password '%2';\n"
+                                                                               "grant create database to user %1;\n"
+                                                                               "commit;\nexit;\n")
+                                                                           .arg(FUsuario, FSenha));
+        !falha.isEmpty())
+      return falha;
+    return ligar();
+  }
+
+  // The server root as firebird3.0-server leaves it, not yet started: the
+  // package's firebird.conf and databases.conf (the security database's
+  // alias, closed to remote access), and a security database made as the
+  // package's scripts make it, SYSDBA's password set (senhaSysdba()). The
+  // test's own settings (its port, its security database, its IPC name)
+  // follow the package's in firebird.conf; loopback comes from teste.conf,
+  // which it includes last.
+  QString prepararComoOPacote() {
     if (!FRaiz.isValid()) return "pasta temporária indisponível";
     const QDir raiz(FRaiz.path());
     for (const char* item : {"plugins", "intl", "lib", "firebird.msg"})
@@ -68,48 +101,73 @@ class ServidorTeste {
     raiz.mkpath("lock");
     FPorta = portaLivre();
     FSeguranca = raiz.filePath("security3.fdb");
-    QFile conf(raiz.filePath("firebird.conf"));
-    if (!conf.open(QIODevice::WriteOnly)) return "firebird.conf";
-    conf.write(QString("RemoteServicePort = %1\n"
-                       "RemoteBindAddress = 127.0.0.1\n"
-                       "SecurityDatabase = %2\n"
-                       "AuthServer = Srp256, Srp\n"
-                       "AuthClient = Srp256, Srp\n"
-                       "UserManager = Srp\n"
-                       "IpcName = zuli_%3\n")
-                   .arg(FPorta)
-                   .arg(FSeguranca)
-                   .arg(QCoreApplication::applicationPid())
-                   .toUtf8());
-    conf.close();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIREBIRD", raiz.path());
-    env.insert("FIREBIRD_LOCK", raiz.filePath("lock"));
-    env.insert("FIREBIRD_TMP", raiz.path());
+    QFile pacote(kConfPacote), aliases(kAliasesPacote);
+    if (!pacote.open(QIODevice::ReadOnly) || !aliases.open(QIODevice::ReadOnly)) return "configuração do pacote";
+    // The security database in the file itself, never through the include:
+    // without it the engine would manage the machine's own users.
+    if (!gravar("firebird.conf", pacote.readAll() + QString("\nRemoteServicePort = %1\n"
+                                                            "SecurityDatabase = %2\n"
+                                                            "IpcName = zuli_%3\n"
+                                                            "include teste.conf\n")
+                                                        .arg(FPorta)
+                                                        .arg(FSeguranca)
+                                                        .arg(QCoreApplication::applicationPid())
+                                                        .toUtf8()))
+      return "firebird.conf";
+    // Never the machine's own security database.
+    QString lista = QString::fromUtf8(aliases.readAll());
+    const QString padrao = "$(dir_secDb)/security3.fdb";
+    if (!lista.contains(QRegularExpression("^security\\.db\\s*=\\s*\\$\\(dir_secDb\\)/security3\\.fdb\\s*$",
+                                           QRegularExpression::MultilineOption)))
+      return "databases.conf do pacote sem o apelido security.db";
+    lista.replace(padrao, FSeguranca);
+    if (lista.contains("$(dir_secDb)") || !gravar("databases.conf", lista.toUtf8())) return "databases.conf";
+    // Loopback only, also once the administrator's edit (the README's) has
+    // opened the package's own file to the network.
+    if (!gravar("teste.conf", "RemoteBindAddress = 127.0.0.1\n")) return "teste.conf";
 
-    FUsuario = "ZULITESTE";
-    FSenha = senhaAleatoria();
-    QProcess isql;
-    isql.setProcessEnvironment(env);
-    isql.start("isql-fb", {"-q", "-user", "SYSDBA"});
-    if (!isql.waitForStarted(10000)) return "isql-fb não iniciou";
-    isql.write(QString("create database '%1';\n"
-                       "create user %2 password '%3' using plugin Srp;\n"
-                       "grant create database to user %2;\n"
-                       "commit;\nexit;\n")
-                   .arg(FSeguranca, FUsuario, FSenha)
-                   .toUtf8());
-    isql.closeWriteChannel();
-    if (!isql.waitForFinished(30000)) {
-      isql.kill();
-      isql.waitForFinished(2000);
+    FAmbiente = QProcessEnvironment::systemEnvironment();
+    FAmbiente.insert("FIREBIRD", raiz.path());
+    FAmbiente.insert("FIREBIRD_LOCK", raiz.filePath("lock"));
+    FAmbiente.insert("FIREBIRD_TMP", raiz.path());
+    FSenhaSysdba = senhaAleatoria();
+    const QString provisorio = raiz.filePath("security.novo");
+    if (QString falha = isql({"-q"}, QString("create database '%1';\n").arg(provisorio)); !falha.isEmpty())
+      return falha;
+    if (QString falha = isql({"-q", "-user", "SYSDBA", "-i", kSegurancaSql, provisorio}, {}); !falha.isEmpty())
+      return falha;
+    if (!QFile::rename(provisorio, FSeguranca)) return "security3.fdb";
+    return isql({"-q", "-user", "SYSDBA", FSeguranca},
+                QString("create or alter user SYSDBA password '%1';\ncommit;\n").arg(FSenhaSysdba));
+  }
+
+  // isql-fb through the root's embedded engine (the server stopped holds
+  // no file): empty when it ended well, else its output.
+  QString isql(const QStringList& args, const QString& entrada, QString* saida = nullptr) const {
+    QProcess p;
+    p.setProcessEnvironment(FAmbiente);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("isql-fb", args);
+    if (!p.waitForStarted(10000)) return "isql-fb não iniciou";
+    p.write(entrada.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(30000)) {
+      p.kill();
+      p.waitForFinished(2000);
       return "isql-fb não terminou";
     }
-    if (isql.exitCode() != 0)
-      return "isql-fb: " + QString::fromLocal8Bit(isql.readAllStandardError() + isql.readAllStandardOutput());
+    const QString texto = QString::fromLocal8Bit(p.readAll());
+    if (saida) *saida = texto;
+    // isql goes on after a failed statement read from its input and still ends with 0.
+    if (p.exitCode() != 0 || texto.contains("Statement failed") || texto.contains("SQLSTATE"))
+      return "isql-fb " + args.join(u' ') + ": " + texto;
+    return {};
+  }
 
-    FProcesso.setProcessEnvironment(env);
+  // Starts the server of the prepared root.
+  QString ligar() {
+    FProcesso.setProcessEnvironment(FAmbiente);
     FProcesso.setProcessChannelMode(QProcess::MergedChannels);
     FProcesso.start(kServidor, {});
     if (!FProcesso.waitForStarted(10000)) return "o servidor não iniciou";
@@ -122,6 +180,12 @@ class ServidorTeste {
     return {};
   }
 
+  // The office's server user, when the test made it itself.
+  void usar(const QString& usuario, const QString& senha) {
+    FUsuario = usuario;
+    FSenha = senha;
+  }
+
   void parar() {
     if (FProcesso.state() == QProcess::NotRunning) return;
     FProcesso.terminate();
@@ -131,16 +195,26 @@ class ServidorTeste {
     }
   }
 
+ private:
+  bool gravar(const QString& nome, const QByteArray& conteudo) const {
+    QFile f(QDir(FRaiz.path()).filePath(nome));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(conteudo) == conteudo.size();
+  }
+
+ public:
   int porta() const { return FPorta; }
   const QString& usuario() const { return FUsuario; }
   const QString& senha() const { return FSenha; }
   QString pasta() const { return FRaiz.path(); }
+  const QString& senhaSysdba() const { return FSenhaSysdba; }
 
  private:
   QTemporaryDir FRaiz{QDir(qEnvironmentVariable("ZULI_TEST_DIR", QDir::tempPath())).filePath("fbroot-XXXXXX")};
   QProcess FProcesso;
   int FPorta = 0;
   QString FSeguranca;
+  QString FSenhaSysdba;
+  QProcessEnvironment FAmbiente;
   QString FUsuario;
   QString FSenha;
 };

@@ -21,6 +21,7 @@ struct Resultado {
   int rc;
   QString out;
   QString err;
+  QByteArray bytes;  // standard output as written (QString::fromUtf8 drops a byte-order mark)
 };
 
 class Programa : public ::testing::Test {
@@ -40,17 +41,18 @@ class Programa : public ::testing::Test {
     p.setProcessEnvironment(e);
     p.start(FExe, args);
     EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const QByteArray bytes = p.readAllStandardOutput();
+    return {p.exitCode(), QString::fromUtf8(bytes), QString::fromUtf8(p.readAllStandardError()), bytes};
   }
 
-  // The program beside the test library, in a folder of its own.
+  // The program (its twin that loads test libraries) beside the test library, in a folder of its own.
   QString programaComTeste() {
     const QString pasta = FDir.filePath("programa");
     QDir().mkpath(pasta);
     const QString exe = pasta + "/Zuli";
     if (!QFile::exists(exe)) {
-      EXPECT_TRUE(QFile::copy(ZULI_EXE, exe));
-      QFile(exe).setPermissions(QFile(ZULI_EXE).permissions());
+      EXPECT_TRUE(QFile::copy(ZULI_EXE_TESTE, exe));
+      QFile(exe).setPermissions(QFile(ZULI_EXE_TESTE).permissions());
       EXPECT_TRUE(QFile::link(PROGRAMA_TESTE_LIB, pasta + "/libProgramaTeste.so"));
     }
     return exe;
@@ -101,6 +103,51 @@ TEST_F(Programa, ListOnANewFileCreatesTheDatabase) {
   // A second start finds the administrator and its password.
   r = rodar({"--database", FBanco, "--list"}, {{"ZULI_PASSWORD", "segredo"}});
   EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+}
+
+// A copy of the program beside the build's libraries and a library of one's
+// own: it loads only the libraries of its list, and a module only those of
+// them that serve it, whose schema steps alone a new database gets.
+TEST_F(Programa, LoadsOnlyItsOwnLibrariesAndOnlyTheStepsOfThoseItKeeps) {
+  const QString pasta = FDir.filePath("copia");
+  ASSERT_TRUE(QDir().mkpath(pasta));
+  FExe = pasta + "/Zuli";
+  ASSERT_TRUE(QFile::copy(ZULI_EXE, FExe));
+  QFile(FExe).setPermissions(QFile(ZULI_EXE).permissions());
+  const QDir libs(LIBS_DIR);
+  for (const QString& lib : libs.entryList({"lib*.so"}, QDir::Files))
+    ASSERT_TRUE(QFile::link(libs.filePath(lib), pasta + "/" + lib));
+  ASSERT_TRUE(QFile::link(PROGRAMA_TESTE_LIB, pasta + "/libProgramaTeste.so"));
+  const QMap<QString, QString> env{{"ZULI_ADMIN_PASSWORD", "s"}, {"ZULI_PASSWORD", "s"}};
+  const QString passosZuli = "ZULI_SCHEMA where BIBLIOTECA in ('ZuliPk', 'ZuliPkPb', 'ZuliPkDevExpress')";
+  const QString tabelasDoPlantado = "RDB$RELATIONS where RDB$RELATION_NAME in ('TESTECAD', 'TESTEPROC')";
+
+  Resultado r = rodar({"--database", FBanco, "--module", "51", "--list"}, env);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("TnKuxDMKUXContaPagarCab\t")) << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains("\tZuliPk")) << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains("TZuliDMTesteCadastro")) << r.out.toStdString();
+  EXPECT_EQ(linhas(passosZuli), 0);
+  EXPECT_GT(linhas("ZULI_SCHEMA where BIBLIOTECA starting with 'Kux'"), 0);
+  EXPECT_EQ(linhas(tabelasDoPlantado), 0);
+
+  // The billing program's own module then adds the steps of its libraries.
+  r = rodar({"--database", FBanco, "--list"}, env);
+  ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("\tZuliPk\t")) << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains("TZuliDMTesteCadastro")) << r.out.toStdString();
+  EXPECT_GT(linhas(passosZuli), 0);
+  EXPECT_EQ(linhas(tabelasDoPlantado), 0);
+}
+
+TEST_F(Programa, HelpPrintsTheOptions) {
+  const Resultado r = rodar({"--help"}, {});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  for (const char* opcao : {"--database", "--user", "--module", "--list", "--demo", "--run", "--import", "--export",
+                            "--print", "--office", "--period", "--answer", "--where"})
+    EXPECT_TRUE(r.out.contains(opcao)) << opcao << "\n" << r.out.toStdString();
+  EXPECT_EQ(rodar({"--database", FBanco, "--list", "-h"}, {}).rc, 0);
+  EXPECT_FALSE(QFile::exists(FBanco));  // the help opens no database
 }
 
 TEST_F(Programa, FailuresEndWithStatusTwoAndAMessage) {
@@ -211,6 +258,11 @@ TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
 
   r = rodarTeste({"--export", "TZuliDMTesteCadastro"});
   ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  // UTF-8 behind its byte-order mark, which a spreadsheet needs to read the accents.
+  EXPECT_TRUE(
+      r.bytes.startsWith("\xEF\xBB\xBF"
+                         "CODIGO;"))
+      << r.out.toStdString();
   const QStringList saida = r.out.split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(saida.size(), 4) << r.out.toStdString();
   EXPECT_EQ(saida.at(0), "CODIGO;NOME;VALOR;DATA;CLASSIF;ORIGEMDADO;CODIGOUSUARIO;DATAHORALCTO");  // no secret column
@@ -235,6 +287,10 @@ TEST_F(Programa, ImportAndExportGoThroughTheRegister) {
   // A lookup's export has every column its statement selects, the computed hidden one too.
   r = rodarTeste({"--export", "TZuliDCTesteCadastro"});
   ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_TRUE(
+      r.bytes.startsWith("\xEF\xBB\xBF"
+                         "CODIGO;"))
+      << r.out.toStdString();
   EXPECT_EQ(
       r.out.split("\r\n", Qt::SkipEmptyParts),
       (QStringList{"CODIGO;NOME;NOMEMAIUSCULO", "1;Ana;ANA", "2;\"Bar; O'Brien\";\"BAR; O'BRIEN\"", "4;Caro;CARO"}));

@@ -2,8 +2,9 @@
 // on a fresh demo made on three different days: each one's exit status, a
 // line it must print and, where it writes, a row or a file it must leave.
 // The program lives on the day the test library beside it names. Once more
-// with the database on a Firebird server of the test's own on loopback, which
-// the program creates through the server.
+// with the database on a Firebird server of the test's own on loopback, set
+// up as the package sets up its own and then by the README's administrator
+// steps, on which the program creates the database through the server.
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -46,6 +47,23 @@ QList<Comando> ComandosDoReadme(const QString& md) {
     atual.clear();
   }
   return comandos;
+}
+
+// The server administrator's steps (on the server machine, with sudo) and
+// the statements typed at the isql they start: run on the test's own server,
+// not by the tour.
+QList<bool> PassosDeAdministracao(const QList<Comando>& comandos) {
+  QList<bool> administracao;
+  bool noIsql = false;
+  for (const Comando& c : comandos) {
+    if (c.texto.startsWith(QLatin1String("sudo "))) {
+      noIsql = c.texto.contains(QLatin1String("isql-fb"));
+      administracao << true;
+    } else {
+      administracao << noIsql;
+    }
+  }
+  return administracao;
 }
 
 // Words as the shell splits them: blanks apart, double or single quotes kept together.
@@ -110,7 +128,12 @@ const QMap<QString, Esperado>& Verificacoes() {
         "select count(*) from KUXCONTAPAGARBAIXA where DATALANCAMENTOBAIXA = '2026-12-28' and VALORBAIXA = 230",
         1,
         {}}},
-      {"TnKuxDPConsultaConta", {"Razão de Contas Contábeis.pdf", {}, 0, "Razão de Contas Contábeis.pdf"}},
+      // The cash's December holds one 230,00, that payment, on every day the demo is made.
+      {"TnKuxDPConsultaConta",
+       {"Razão de Contas Contábeis.pdf",
+        "select count(*) from KUXCAIXA where CODIGOESCRIT = 1 and CODIGOCONTA = 3 and DATACAIXA between '2026-12-01' "
+        "and '2026-12-31' and VALORCAIXA = 230",
+        1, "Razão de Contas Contábeis.pdf"}},
       {"printf", {{}, {}, 0, "pagar.csv"}},
   };
   return v;
@@ -170,12 +193,75 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
   ASSERT_TRUE(QDir(pasta).mkpath("zuli"));
   QString banco = "zuli/zuli.fdb";
   QString arquivoBanco = QDir(pasta).filePath(banco);
+  const QList<bool> administracao = PassosDeAdministracao(comandos);
+  ASSERT_TRUE(administracao.contains(true)) << "o README não traz os passos do administrador do servidor";
   platform::test::ServidorTeste servidor;
   if (GetParam().servidor) {
     if (!platform::test::ServidorTeste::Instalado())
       GTEST_SKIP() << "servidor Firebird não instalado (" << platform::test::kServidor << ")";
-    const QString falha = servidor.iniciar();
+    // A fresh server of the package, running as it leaves it; then the
+    // administrator's steps as the README writes them.
+    QString falha = servidor.prepararComoOPacote();
+    ASSERT_TRUE(falha.isEmpty()) << "o servidor Firebird do teste não foi preparado: " << falha.toStdString();
+    falha = servidor.ligar();
     ASSERT_TRUE(falha.isEmpty()) << "o servidor Firebird do teste não iniciou: " << falha.toStdString();
+    const QString remoto = QString("127.0.0.1/%1:security.db").arg(servidor.porta());
+    QString saida;
+    EXPECT_FALSE(
+        servidor.isql({"-q", "-user", "SYSDBA", "-password", servidor.senhaSysdba(), remoto}, "commit;\n", &saida)
+            .isEmpty());
+    EXPECT_TRUE(saida.contains("no permission for remote access")) << saida.toStdString();
+    QStringList isqlArgs;
+    QString isqlEntrada;
+    QString usuario, senha;
+    static const QRegularExpression criarUsuario("^create user (\\S+) password '([^']+)'");
+    for (int i = 0; i < comandos.size(); ++i) {
+      if (!administracao[i]) continue;
+      const Comando& c = comandos[i];
+      SCOPED_TRACE(QString("README.md:%1: %2").arg(c.linhaMd).arg(c.texto).toStdString());
+      const QStringList palavras = Palavras(c.texto);
+      if (!c.texto.startsWith(QLatin1String("sudo "))) {
+        isqlEntrada += c.texto + u'\n';
+        if (const auto m = criarUsuario.match(c.texto); m.hasMatch()) {
+          usuario = m.captured(1);
+          senha = m.captured(2);
+        }
+        continue;
+      }
+      if (!isqlArgs.isEmpty()) {
+        falha = servidor.isql(isqlArgs, isqlEntrada);
+        ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+        isqlArgs.clear();
+      }
+      if (palavras.value(1) == QLatin1String("sed")) {
+        // The package's own file, edited as written, opens the server to
+        // the network; the test's server stays on loopback (its teste.conf).
+        ASSERT_EQ(palavras.size(), 5);
+        ASSERT_EQ(palavras[4], QLatin1String(platform::test::kConfPacote));
+        const QString conf = QDir(servidor.pasta()).filePath("firebird.conf");
+        QProcess sed;
+        sed.start("sed", {palavras[2], palavras[3], conf});
+        ASSERT_TRUE(sed.waitForFinished(10000));
+        ASSERT_EQ(sed.exitCode(), 0) << sed.readAllStandardError().toStdString();
+        QFile editado(conf);
+        ASSERT_TRUE(editado.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(QString::fromUtf8(editado.readAll())
+                         .contains(QRegularExpression("^\\s*RemoteBindAddress", QRegularExpression::MultilineOption)));
+      } else if (c.texto == QLatin1String("sudo systemctl stop firebird3.0")) {
+        servidor.parar();
+      } else if (c.texto == QLatin1String("sudo systemctl start firebird3.0")) {
+        falha = servidor.ligar();
+        ASSERT_TRUE(falha.isEmpty()) << "o servidor Firebird do teste não iniciou: " << falha.toStdString();
+      } else if (palavras.mid(0, 4) == QStringList{"sudo", "-u", "firebird", "isql-fb"}) {
+        isqlArgs = palavras.mid(4);
+        isqlEntrada.clear();
+      } else {
+        FAIL() << "passo do administrador sem equivalente no teste";
+      }
+    }
+    ASSERT_TRUE(isqlArgs.isEmpty()) << "o isql do administrador não foi seguido de outro passo";
+    ASSERT_FALSE(usuario.isEmpty()) << "o README não cria o usuário do escritório";
+    servidor.usar(usuario, senha);
     // A file the server makes: the program creates it through the server.
     banco = arquivoBanco = QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(QDir(pasta).filePath("zuli/zuli.fdb"));
     programa.ambiente("ZULI_DB_USER", servidor.usuario());
@@ -186,7 +272,9 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
 
   QSet<QString> vistas;
-  for (const Comando& c : comandos) {
+  for (int i = 0; i < comandos.size(); ++i) {
+    if (administracao[i]) continue;
+    const Comando& c = comandos[i];
     SCOPED_TRACE(QString("README.md:%1: %2").arg(c.linhaMd).arg(c.texto).toStdString());
     const QStringList palavras = Palavras(c.texto);
     ASSERT_FALSE(palavras.isEmpty());

@@ -55,12 +55,12 @@ class SemSupervisao : public ::testing::Test {
     ASSERT_TRUE(FDir.isValid());
     FBanco = FDir.filePath("banco.fdb");
     usarTravas("travas");
-    // The program beside the test library, in a folder of its own.
+    // The program (its twin that loads test libraries) beside the test library, in a folder of its own.
     const QString pasta = FDir.filePath("programa");
     QDir().mkpath(pasta);
     FExe = pasta + "/Zuli";
-    ASSERT_TRUE(QFile::copy(ZULI_EXE, FExe));
-    QFile(FExe).setPermissions(QFile(ZULI_EXE).permissions());
+    ASSERT_TRUE(QFile::copy(ZULI_EXE_TESTE, FExe));
+    QFile(FExe).setPermissions(QFile(ZULI_EXE_TESTE).permissions());
     ASSERT_TRUE(QFile::link(PROGRAMA_TESTE_LIB, pasta + "/libProgramaTeste.so"));
   }
 

@@ -6,7 +6,6 @@
 #include "KuxDMKUXContaPagarCab.h"
 #include "KuxDPReplicarContaPagar.h"
 
-#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/demo.h>
 #include <platform/dialogs.h>
@@ -119,15 +118,17 @@ int GravarContasPagar() {
   const int imobiliaria = Fornecedor(con, QStringLiteral("Imobiliária Centro Ltda"), "11.222.333/0001-81", n);
   const int papelaria = Fornecedor(con, QStringLiteral("Papelaria Central Ltda"), "45.997.418/0001-53", n);
   const int provedor = Fornecedor(con, QStringLiteral("Provedor de Internet Sul Ltda"), "60.746.948/0001-12", n);
-  const QDate hoje = Nutil::Date();
-  const QDate inicioMes(hoje.year(), hoje.month(), 1);
+  // The tour's month, whatever day the demo is made: the ledger the README
+  // shows for it holds these bills, and no other month's.
+  const QDate inicioMes = MesDoRoteiroDemo();
 
   auto dm = CriarDMNovoAs<TnKuxDMKUXContaPagarCab>(QStringLiteral("TnKuxDMKUXContaPagarCab"));
   // The "A Vista" bill is paid from the cash: the answer a user would give.
   DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QString::number(ContaCaixa)}, true));
   n += GravarConta(
       *dm, {imobiliaria, ContaAluguel, "Aluguel do escritório", 0, 3, "4500.00", inicioMes, inicioMes.addDays(9), 0});
-  n += GravarConta(*dm, {papelaria, ContaEnergia, "Material de escritório à vista", 2, 1, "230.00", hoje, hoje, 5120});
+  n += GravarConta(*dm, {papelaria, ContaEnergia, "Material de escritório à vista", 2, 1, "87.50", inicioMes.addDays(4),
+                         inicioMes.addDays(4), 5120});
   const bool novaInternet = GravarConta(*dm, {provedor, ContaEnergia, "Internet do escritório", 0, 1, "199.90",
                                               inicioMes, inicioMes.addDays(14), 0}) == 1;
   n += novaInternet ? 1 : 0;

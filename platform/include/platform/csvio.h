@@ -48,10 +48,11 @@ QString TextoDaCelulaCsv(const QString& celula);
 ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, const QString& resposta,
                                 QTextStream& err);
 // Every row the register's table holds (or those matching COLUNA=VALOR
-// conditions), every column but enciphered ones and blobs.
+// conditions), every column but enciphered ones and blobs; UTF-8 behind its
+// byte-order mark.
 void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStream& out);
-// A dataset's rows as --export writes them: a header of the field names, then
-// one line a row, ';'-separated, CR LF, decimals with a comma.
+// A dataset's rows as --export writes them: the byte-order mark, a header of
+// the field names, then one line a row, ';'-separated, CR LF, decimals with a comma.
 void EscreverCsv(Dataset& ds, QTextStream& out);
 
 }  // namespace platform

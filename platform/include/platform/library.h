@@ -13,6 +13,13 @@ struct LibraryInfo {
   const char* programs;  // the module programs it serves, ';'-separated: "Zuli;nKux"
 };
 
+// One of a program's own libraries, as the program knows it before the file
+// is opened: its name (the file lib<name>.so) and the module programs it serves.
+struct BibliotecaDoPrograma {
+  QString nome;
+  QStringList programas;
+};
+
 // Loads the deliverable libraries that serve a program.
 class LibraryLoader {
  public:
@@ -21,14 +28,23 @@ class LibraryLoader {
   LibraryLoader(const LibraryLoader&) = delete;
   LibraryLoader& operator=(const LibraryLoader&) = delete;
 
-  // Every lib*.so of the folder (default: the executable's); keeps those whose
-  // programs list names the program. Returns the names of those kept.
-  QStringList loadFor(const QString& program, const QString& folder = {});
+  // The program's way: of the libraries of its list, those the list says
+  // serve the program, from `folder`; no other file is opened, so a module
+  // never runs the code (nor registers the schema steps) of a library it
+  // does not keep. One that names itself or its programs otherwise than the
+  // list is closed again. Returns the names of those kept.
+  QStringList loadListed(const QString& program, const std::vector<BibliotecaDoPrograma>& lista, const QString& folder);
+  // Every lib*.so of the folder (default: the executable's) but those named
+  // in `excluidas`; keeps those whose programs list names the program. For
+  // tests and benchmarks, which load the build's libraries and their own.
+  QStringList loadFor(const QString& program, const QString& folder = {}, const QStringList& excluidas = {});
   // Ends the held instances of their classes, unregisters them and unloads.
   void unloadAll();
   QStringList loaded() const;
 
  private:
+  // Opens the file and keeps it when it serves the program (and, given, is the library `nome`).
+  bool carregar(const QString& path, const QString& program, const QString& nome = {});
   struct Loaded;
   std::vector<std::unique_ptr<Loaded>> FLibraries;
 };

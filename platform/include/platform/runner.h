@@ -22,7 +22,7 @@ class EUsoInvalido : public Error {
 };
 
 struct ProgramOptions {
-  enum class Comando { Desktop, List, Run, Import, Export, Demo, Print };
+  enum class Comando { Desktop, List, Run, Import, Export, Demo, Print, Ajuda };
 
   QString database;  // file or host[/port]:file; empty = the default file
   QString user = QStringLiteral("admin");
@@ -67,6 +67,13 @@ QString ProgramNameOfModule(int module);
 struct ProgramDescription {
   QString title;              // "FIN - Tarvelo"
   int module = Modulo::Zuli;  // the program's own module number
+  // The program's own libraries, the only files it loads code from, and
+  // their folder.
+  std::vector<BibliotecaDoPrograma> bibliotecas;
+  QString pastaBibliotecas;
+  // A test build's program: besides its own, every other lib*.so of its
+  // folder (the tests' libraries). The installed program never sets it.
+  bool bibliotecasDeTeste = false;
 };
 
 class ProjectRunner {

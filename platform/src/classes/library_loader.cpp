@@ -1,4 +1,4 @@
-// Loads the deliverables beside the program; their units register their classes
+// Loads the program's deliverables; their units register their classes
 // through static initialisation while the library loads.
 #include <platform/library.h>
 
@@ -69,46 +69,67 @@ LibraryLoader::LibraryLoader() = default;
 
 LibraryLoader::~LibraryLoader() { unloadAll(); }
 
-QStringList LibraryLoader::loadFor(const QString& program, const QString& folder) {
+bool LibraryLoader::carregar(const QString& path, const QString& program, const QString& nome) {
+  if (std::any_of(FLibraries.begin(), FLibraries.end(), [&](const auto& l) { return l->path == path; })) return false;
+
+  const QString provisorio = QStringLiteral("arquivo:") + nomeDoArquivo(path);
+  auto library = std::make_unique<QLibrary>(path);
+  const bool jaMapeada = mapeada(path);
+  registry_internal::setCurrentLibrary(provisorio);
+  const bool ok = library->load();
+  auto guardada = guardadas().find(path);
+  if (guardada != guardadas().end()) {
+    if (ok && jaMapeada)
+      registry_internal::restoreLibrary(std::move(*guardada));
+    else if (!jaMapeada)
+      // Unmapped since by whoever else held it: what was kept points into
+      // code that is gone, and ending it would run that code.
+      static_cast<void>(new registry_internal::LibraryRegistrations(std::move(*guardada)));
+    guardadas().erase(guardada);
+  }
+  registry_internal::setCurrentLibrary(QString());
+  if (!ok) {
+    qCWarning(lcLoader) << "Biblioteca não carregada:" << library->errorString();
+    registry_internal::dropLibrary(provisorio);
+    return false;
+  }
+  using InfoFn = const LibraryInfo* (*)();
+  auto fn = reinterpret_cast<InfoFn>(library->resolve("platform_library_info"));
+  const LibraryInfo* info = fn ? fn() : nullptr;
+  const bool outra = info && !nome.isEmpty() && QString::fromUtf8(info->name) != nome;
+  if (outra) qCWarning(lcLoader) << "Biblioteca" << path << "não é" << nome << "; fechada.";
+  if (!info || outra || !serve(info->programs, program)) {
+    descarregar(*library, provisorio, path);
+    return false;
+  }
+  const QString name = QString::fromUtf8(info->name);
+  registry_internal::renameLibrary(provisorio, name);
+  FLibraries.push_back(std::make_unique<Loaded>(Loaded{name, path, std::move(library)}));
+  return true;
+}
+
+QStringList LibraryLoader::loadListed(const QString& program, const std::vector<BibliotecaDoPrograma>& lista,
+                                      const QString& folder) {
+  const QDir dir(folder);
+  QStringList kept;
+  for (const BibliotecaDoPrograma& b : lista) {
+    if (!std::any_of(b.programas.begin(), b.programas.end(),
+                     [&](const QString& p) { return p.compare(program, Qt::CaseInsensitive) == 0; }))
+      continue;
+    const QString path = dir.absoluteFilePath(QStringLiteral("lib%1.so").arg(b.nome));
+    // Absent from a copy of the program set beside a test library alone.
+    if (!QFileInfo::exists(path)) continue;
+    if (carregar(path, program, b.nome)) kept << b.nome;
+  }
+  return kept;
+}
+
+QStringList LibraryLoader::loadFor(const QString& program, const QString& folder, const QStringList& excluidas) {
   const QDir dir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
   QStringList kept;
   for (const QString& file : dir.entryList({QStringLiteral("lib*.so")}, QDir::Files, QDir::Name)) {
-    if (file == QLatin1String("libplatform.so")) continue;
-    const QString path = dir.absoluteFilePath(file);
-    if (std::any_of(FLibraries.begin(), FLibraries.end(), [&](const auto& l) { return l->path == path; })) continue;
-
-    const QString provisorio = QStringLiteral("arquivo:") + nomeDoArquivo(file);
-    auto library = std::make_unique<QLibrary>(path);
-    const bool jaMapeada = mapeada(path);
-    registry_internal::setCurrentLibrary(provisorio);
-    const bool ok = library->load();
-    auto guardada = guardadas().find(path);
-    if (guardada != guardadas().end()) {
-      if (ok && jaMapeada)
-        registry_internal::restoreLibrary(std::move(*guardada));
-      else if (!jaMapeada)
-        // Unmapped since by whoever else held it: what was kept points into
-        // code that is gone, and ending it would run that code.
-        static_cast<void>(new registry_internal::LibraryRegistrations(std::move(*guardada)));
-      guardadas().erase(guardada);
-    }
-    registry_internal::setCurrentLibrary(QString());
-    if (!ok) {
-      qCWarning(lcLoader) << "Biblioteca não carregada:" << library->errorString();
-      registry_internal::dropLibrary(provisorio);
-      continue;
-    }
-    using InfoFn = const LibraryInfo* (*)();
-    auto fn = reinterpret_cast<InfoFn>(library->resolve("platform_library_info"));
-    const LibraryInfo* info = fn ? fn() : nullptr;
-    if (!info || !serve(info->programs, program)) {
-      descarregar(*library, provisorio, path);
-      continue;
-    }
-    const QString name = QString::fromUtf8(info->name);
-    registry_internal::renameLibrary(provisorio, name);
-    FLibraries.push_back(std::make_unique<Loaded>(Loaded{name, path, std::move(library)}));
-    kept << name;
+    if (file == QLatin1String("libplatform.so") || excluidas.contains(nomeDoArquivo(file))) continue;
+    if (carregar(dir.absoluteFilePath(file), program)) kept << FLibraries.back()->name;
   }
   return kept;
 }

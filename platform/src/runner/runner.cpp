@@ -9,6 +9,7 @@
 #include <platform/session.h>
 #include <platform/settings.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -40,7 +41,23 @@ QString UsageText(const QString& program) {
              "          [--list | --demo | --run CLASSE [ALIAS=VALOR ...] [--office N] [--period "
              "dd/mm/aaaa-dd/mm/aaaa]\n"
              "           [--answer RESPOSTA ...] | --import CLASSE ARQUIVO.csv [--answer Sim|Não]\n"
-             "           | --export CLASSE [--where COLUNA=VALOR ...]]\n")
+             "           | --export CLASSE [--where COLUNA=VALOR ...]\n"
+             "           | --print CLASSE [RELATÓRIO] [--where COLUNA=VALOR ...] | --help]\n"
+             "\n"
+             "  --database  o banco: um arquivo embutido ou HOST[/PORTA]:ARQUIVO num servidor Firebird\n"
+             "              (sem ela, zuli.fdb na pasta de dados do usuário)\n"
+             "  --user      o usuário do programa (admin quando omitido; a senha vem de ZULI_PASSWORD)\n"
+             "  --module    o número do módulo (51: o financeiro geral)\n"
+             "  --list      as classes do módulo\n"
+             "  --demo      o escritório de demonstração\n"
+             "  --run       roda um processo com os valores dos seus parâmetros\n"
+             "  --import    grava as linhas de um arquivo CSV pelo cadastro\n"
+             "  --export    escreve os registros do cadastro em CSV na saída padrão\n"
+             "  --print     imprime um relatório do cadastro em PDF\n"
+             "  --office, --period, --answer, --where: o escritório, o período, as respostas\n"
+             "              às perguntas e as condições do comando\n"
+             "  --help      esta ajuda\n"
+             "Sem comando, abre o programa na tela.\n")
       .arg(program);
 }
 
@@ -79,6 +96,10 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
       if (o.answers.size() == 1) o.answer = o.answers.first();
     } else if (a == QLatin1String("--where")) {
       o.where << valor();
+    } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      // The options, whatever else the line holds.
+      o.comando = ProgramOptions::Comando::Ajuda;
+      return o;
     } else if (a == QLatin1String("--list")) {
       definirComando(ProgramOptions::Comando::List, a);
     } else if (a == QLatin1String("--demo")) {
@@ -243,6 +264,11 @@ int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStr
     err().flush();
     return 2;
   }
+  if (o.comando == ProgramOptions::Comando::Ajuda) {
+    out() << UsageText(QStringLiteral("Zuli"));
+    out().flush();
+    return conferirSaidas();
+  }
   const int modulo = o.module ? o.module : program.module;
   const QString nomePrograma = ProgramNameOfModule(modulo);
   if (nomePrograma.isEmpty()) {
@@ -256,7 +282,12 @@ int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStr
   try {
     nDMConexao().open(ConexaoDaLinhaDeComando(o.database));
     // The libraries add their classes and schema steps when loaded.
-    FLoader.loadFor(nomePrograma);
+    FLoader.loadListed(nomePrograma, program.bibliotecas, program.pastaBibliotecas);
+    if (program.bibliotecasDeTeste) {
+      QStringList proprias;
+      for (const BibliotecaDoPrograma& b : program.bibliotecas) proprias << b.nome;
+      FLoader.loadFor(nomePrograma, QCoreApplication::applicationDirPath(), proprias);
+    }
     AtualizarEsquemaComCopia(nDMConexao());
   } catch (const EUsoInvalido& e) {
     err() << e.mensagem() << '\n';

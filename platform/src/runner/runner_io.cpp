@@ -390,6 +390,10 @@ ResultadoImportacao ImportarCsv(const QString& classe, const QString& arquivo, c
   return {gravados, recusados};
 }
 
+// A spreadsheet reads a CSV without the mark in the machine's code page and
+// garbles every accent; the import takes it off again.
+static const QChar kMarcaUtf8(0xFEFF);
+
 void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStream& out) {
   const QStringList tipos{QStringLiteral("DM"), QStringLiteral("DC")};
   const bool consulta = ClasseDoComando(classe, tipos, QStringLiteral("--export")).kind == QLatin1String("DC");
@@ -414,7 +418,7 @@ void ExportarCsv(const QString& classe, const QStringList& condicoes, QTextStrea
     if ((consulta || c.inTable) && !c.encrypted && c.type != FieldType::Blob) colunas << &c;
   QStringList linha;
   for (const ColumnDef* c : colunas) linha << c->name;
-  out << linha.join(QLatin1Char(';')) << "\r\n";
+  out << kMarcaUtf8 << linha.join(QLatin1Char(';')) << "\r\n";
   Dataset& ds = cad.nClientDataSet;
   for (ds.first(); !ds.eof(); ds.next()) {
     linha.clear();
@@ -456,7 +460,7 @@ namespace {}  // namespace
 void EscreverCsv(Dataset& ds, QTextStream& out) {
   QStringList linha;
   for (int i = 0; i < ds.fieldCount(); ++i) linha << campoCsv(ds.field(i).def().name);
-  out << linha.join(QLatin1Char(';')) << "\r\n";
+  out << kMarcaUtf8 << linha.join(QLatin1Char(';')) << "\r\n";
   for (ds.first(); !ds.eof(); ds.next()) {
     linha.clear();
     for (int i = 0; i < ds.fieldCount(); ++i) linha << campoCsv(textoDoCampo(ds.field(i)));
