@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "disco_cheio.h"
@@ -301,6 +302,7 @@ TEST_F(Gateways, LogQueNaoSeGravaParaOPedidoENomeiaOArquivo) {
 TEST_F(Gateways, LogLongoSoRecebeAsLinhasNovas) {
   const QString log = Settings::current().dataFolder() + "/logs/nfse.log";
   QFile::remove(log);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
   const QByteArray cabeca = "inicio do log antigo\r\n";
   constexpr qint64 kTamanho = qint64(256) << 20;
   {
