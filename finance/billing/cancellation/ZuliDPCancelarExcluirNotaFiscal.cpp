@@ -575,8 +575,9 @@ void TZuliDPCancelarExcluirNotaFiscal::FaseNfse(TnNFSeArray& notas) {
       {FCodigoEscrit});
   const QVariantList d = dados.value_or(QVariantList{{}, {}, {}, {}});
   const QString rais = d.value(2).isNull() ? QString() : d.value(2).toString().trimmed();
-  QString federal = d.value(3).toString().trimmed();
-  federal.chop(1);
+  // Whole: the system that names the municipality by it takes the code as
+  // its batch sends it.
+  const QString federal = d.value(3).toString().trimmed();
   for (TnNFSe& e : notas) {
     e.cnpjPrestador = Nutil::LimparStrToAlphaNumeric(d.value(0).toString());
     e.inscricaoMunicipal = FFase->ArrumarInscrMunicipal(d.value(1).toString(), rais.toInt());

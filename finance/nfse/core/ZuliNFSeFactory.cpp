@@ -3,6 +3,7 @@
 #include <platform/messages.h>
 
 #include <QHash>
+#include <QSet>
 #include <array>
 
 using namespace platform;
@@ -177,6 +178,13 @@ LinhaSistemaNfse TnNfseFactory::Linha(TnSistemaNFSe sistema, bool ignorarEnvio) 
   LinhaSistemaNfse linha = Tabela()[sistema];
   if (sistema == Joinville && ignorarEnvio) linha.gerador = P("TZuliDPGerarArqRPSSC0137");
   return linha;
+}
+
+bool TnNfseFactory::EnviaLote(TnSistemaNFSe sistema) {
+  // The files for upload: the text layouts, Dueto, RS0080, Florianópolis's
+  // requests and Equiplano.
+  static const QSet<int> soArquivo{1, 8, 10, 14, 18, 20, 21, 28, 32, 46, 79, 83, 85};
+  return Linha(sistema).gerador.tipo != TipoEntradaNfse::Nenhuma && !soArquivo.contains(sistema);
 }
 
 DMPtr<TnDMPowerParam> TnNfseFactory::CriarDPGerarLote(TnSistemaNFSe sistema, bool ignorarEnvio) {

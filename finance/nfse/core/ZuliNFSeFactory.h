@@ -137,6 +137,10 @@ class TnNfseFactory {
   // The table's row of the code; a code without entry has Nenhuma in every column.
   static LinhaSistemaNfse Linha(platform::TnSistemaNFSe sistema, bool ignorarEnvio = false);
 
+  // The system has a generator that sends its batch to a service; a layout
+  // written for upload by hand does not.
+  static bool EnviaLote(platform::TnSistemaNFSe sistema);
+
   // The generator of the system; null when the system has none. A class the
   // table names that this installation lacks raises an error naming it.
   static platform::DMPtr<platform::TnDMPowerParam> CriarDPGerarLote(platform::TnSistemaNFSe sistema, bool ignorarEnvio);

@@ -219,6 +219,11 @@ QList<platform::FieldDef> TnMapperItensNota::Colunas() {
   };
 }
 
+QString RegimeEspecialNoEsquema(const QString& regime) {
+  const QString r = regime.trimmed();
+  return r.size() == 1 && r[0] >= u'1' && r[0] <= u'6' ? r : QString();
+}
+
 QString CodigoMunicipioIbge(const QVariant& ibge, const QVariant& rais, QString* visto) {
   for (const QVariant* v : {&ibge, &rais}) {
     if (v->isNull()) continue;

@@ -226,6 +226,10 @@ class TnLeitorMensagensRetornoGenerico {
 QString CodigoMunicipioIbge(const QVariant& ibge, const QVariant& rais, QString* visto = nullptr);
 // The municipality of the office's establishment, as above.
 QString CodigoIbgeEscritorio(int codigoEscrit, QString* visto = nullptr);
+// A special tax regime as the ABRASF-form schemas take it
+// (tsRegimeEspecialTributacao, 1 to 6): anything else, the register's 0
+// ("no special regime") first, is no element at all.
+QString RegimeEspecialNoEsquema(const QString& regime);
 
 TnLeitorNfseAbrasf& LeitorNfseAbrasf();
 TnLeitorMensagensRetornoAbrasf& LeitorMensagensRetornoAbrasf();

@@ -1,6 +1,6 @@
 #include "ZuliGatewayBase.h"
 
-#include <platform/arquivo_seguro.h>
+#include <platform/arquivo_anexo.h>
 #include <platform/clock.h>
 #include <platform/http.h>
 #include <platform/nfse.h>
@@ -32,19 +32,10 @@ bool Ativo() { return Settings::current().ehUsoInterno(); }
 void Gravar(const QString& texto) {
   if (!Ativo()) return;
   const QString arquivo = Settings::current().dataFolder() + QStringLiteral("/logs/nfse.log");
-  // Appended through the safe writer: the log so far and the new lines go
-  // aside and take its place whole, so a full disk neither cuts the log nor
-  // passes unseen (the exchange stops with the file's name).
-  QByteArray bytes;
-  QFile anterior(arquivo);
-  if (anterior.exists()) {
-    if (!anterior.open(QIODevice::ReadOnly))
-      throw Error(QStringLiteral("Não foi possível ler o log \"%1\": %2")
-                      .arg(QDir::toNativeSeparators(arquivo), anterior.errorString()));
-    bytes = anterior.readAll();
-  }
-  bytes += (ExchangeLog::Redigir(texto) + QStringLiteral("\r\n")).toUtf8();
-  ArquivoSeguro::Gravar(arquivo, bytes);
+  // Appended in place, never read nor rewritten: a long log costs a send
+  // nothing. A full disk cuts the append back and stops the exchange with
+  // the file's name, the log as it was.
+  AnexarAoArquivo(arquivo, (ExchangeLog::Redigir(texto) + QStringLiteral("\r\n")).toUtf8());
 }
 
 namespace {

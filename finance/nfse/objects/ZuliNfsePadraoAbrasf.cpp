@@ -65,7 +65,7 @@ void InfRps10(XmlNode inf, const TnMapperRps& m) {
   Escrever(inf, QStringLiteral("DataEmissao"),
            m.DataEmissao->asDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
   Escrever(inf, QStringLiteral("NaturezaOperacao"), Texto(m.NaturezaOperacao));
-  Escrever(inf, QStringLiteral("RegimeEspecialTributacao"), Texto(m.RegimeEspecialTributacao));
+  Escrever(inf, QStringLiteral("RegimeEspecialTributacao"), RegimeEspecialNoEsquema(Texto(m.RegimeEspecialTributacao)));
   Escrever(inf, QStringLiteral("OptanteSimplesNacional"), Flag(m.OptanteSimplesNacional));
   Escrever(inf, QStringLiteral("IncentivadorCultural"), Flag(m.IncentivadorCultural));
   Escrever(inf, QStringLiteral("Status"), Flag(m.Status));
@@ -105,7 +105,7 @@ void InfDeclaracao201(XmlNode inf, const TnMapperRps& m) {
   Escrever(inf, QStringLiteral("Prestador/CpfCnpj/Cnpj"), Texto(m.PrestadorCnpj));
   Escrever(inf, QStringLiteral("Prestador/InscricaoMunicipal"), Texto(m.PrestadorInscricaoMunicipal));
   Tomador(inf, m);
-  Escrever(inf, QStringLiteral("RegimeEspecialTributacao"), Texto(m.RegimeEspecialTributacao));
+  Escrever(inf, QStringLiteral("RegimeEspecialTributacao"), RegimeEspecialNoEsquema(Texto(m.RegimeEspecialTributacao)));
   Escrever(inf, QStringLiteral("OptanteSimplesNacional"), Flag(m.OptanteSimplesNacional));
   Escrever(inf, QStringLiteral("IncentivoFiscal"), Flag(m.IncentivadorCultural));
 }

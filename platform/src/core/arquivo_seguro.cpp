@@ -1,9 +1,12 @@
+#include <platform/arquivo_anexo.h>
 #include <platform/arquivo_seguro.h>
 #include <platform/error.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -133,6 +136,31 @@ void ArquivoSeguro::Copiar(const QString& origem, const QString& destino) {
     copia.Escrever(QByteArray::fromRawData(bloco, lidos));
   }
   copia.Concluir();
+}
+
+void AnexarAoArquivo(const QString& destino, const QByteArray& bytes) {
+  const QString pasta = QFileInfo(destino).absolutePath();
+  if (!QDir().mkpath(pasta))
+    throw Error(
+        QStringLiteral("Não foi possível criar a pasta \"%1\" do arquivo \"%2\".").arg(Nativo(pasta), Nativo(destino)));
+  QFile f(destino);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    throw Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\" para acrescentar: %2")
+                    .arg(Nativo(destino), f.errorString()));
+  const qint64 antes = f.size();
+  const auto falhar = [&](const QString& motivo) {
+    // What was there stays exactly as it was: no half line at its end.
+    f.resize(antes);
+    f.close();
+    throw Error(QStringLiteral("Não foi possível acrescentar ao arquivo \"%1\": %2. O que ele tinha foi mantido.")
+                    .arg(Nativo(destino), motivo));
+  };
+  if (desviado && ++escritas == falharEm) falhar(DiscoCheio());
+  if (f.write(bytes) != bytes.size()) falhar(f.errorString().isEmpty() ? DiscoCheio() : f.errorString());
+  if (desviado && falharEm == ArquivoSeguro::FalharNoFechamento) falhar(DiscoCheio());
+  if (!f.flush() || ::fsync(f.handle()) != 0 || f.error() != QFileDevice::NoError)
+    falhar(f.errorString().isEmpty() ? DiscoCheio() : f.errorString());
+  f.close();
 }
 
 void ArquivoSeguro::DesviarParaTeste(int aEscrita) {

@@ -391,12 +391,13 @@ TEST_F(CancelarLegado, DsfSetsEachMemberInOrderAndReadsItsAnswer) {
   auto p = processo(3);
   p->Executar();
   const QString t = p->TextoMensagens();
+  // The city as the register's federal code whole, as the batch names it.
   const QStringList esperado{"Ambiente=2",
                              "Operacao=Cancelamento",
                              "Sistema=DSFNET",
                              "CnpjRemetente=11222333000181",
                              "UrlServico=https://dsf.exemplo/ws",
-                             "Municipio=4205407",
+                             "Municipio=42054071",
                              "Certificado=*",
                              "NumeroRps=000005",
                              "ProtocoloLote=",

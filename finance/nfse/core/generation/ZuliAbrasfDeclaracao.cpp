@@ -3,6 +3,7 @@
 #include <platform/messages.h>
 
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
+#include "ZuliNfseClasses.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -175,8 +176,8 @@ void TZuliAbrasfDeclaracao<G>::CriarTagsFimRps() {
       .ChildNodes(QStringLiteral("Art"))
       .SetText(rps::Campo(complem, ctx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL").asString());
   inf.ChildNodes(QStringLiteral("RegimeEspecialTributacao"))
-      .SetText(
-          rps::Campo(complem, ctx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").asString());
+      .SetText(zuli::nfse::RegimeEspecialNoEsquema(
+          rps::Campo(complem, ctx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").asString()));
   inf.ChildNodes(QStringLiteral("OptanteSimplesNacional"))
       .SetText(SimNao(rps::Campo(complem, ctx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
   inf.ChildNodes(QStringLiteral("IncentivoFiscal"))

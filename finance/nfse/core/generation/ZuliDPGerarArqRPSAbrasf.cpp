@@ -1,4 +1,5 @@
 #include "ZuliDPGerarArqRPSAbrasf.h"
+#include "ZuliNfseClasses.h"
 
 #include <platform/arquivo_seguro.h>
 #include <platform/error.h>
@@ -155,7 +156,8 @@ void TZuliDPGerarArqRPSAbrasf::CriarTagsLoteRps() {
                        rps::Campo(complem, FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString());
   FNodeInfRps.AddChild(
       QStringLiteral("RegimeEspecialTributacao"),
-      rps::Campo(complem, FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").asString());
+      zuli::nfse::RegimeEspecialNoEsquema(
+          rps::Campo(complem, FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").asString()));
   const auto simNao = [](const Field& f) {
     return f.asString().trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("2");
   };

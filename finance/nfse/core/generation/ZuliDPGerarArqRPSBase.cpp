@@ -8,6 +8,7 @@
 #include <platform/modules.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
+#include <platform/ui_service.h>
 
 #include <QDirIterator>
 #include <QMap>
@@ -37,8 +38,6 @@ QMap<QString, QDateTime> ArquivosDaPasta(const QString& pasta) {
   }
   return r;
 }
-
-bool ComEnvioOpcional(int sistema) { return sistema == SistemaNFSe::JoinvilleSC || sistema == SistemaNFSe::Tinus; }
 
 }  // namespace
 
@@ -114,20 +113,29 @@ void TZuliDPGerarArqRPSBase::npqPowerParamParamExit(TnpqParamItem& item) {
 }
 
 void TZuliDPGerarArqRPSBase::npqPowerParamParamChange(TnpqParamItem& item) {
+  // What was just chosen stands: only where it shows is applied again.
   if (item.alias().compare(QLatin1String("pEnviarLoteWebService"), Qt::CaseInsensitive) == 0)
-    AplicarVisibilidadeEnvio();
+    AplicarVisibilidadeEnvio(false);
 }
 
-void TZuliDPGerarArqRPSBase::AplicarVisibilidadeEnvio() {
+void TZuliDPGerarArqRPSBase::AplicarVisibilidadeEnvio(bool proporPadrao) {
   TnpqParamItem& envio = Param(QStringLiteral("pEnviarLoteWebService"));
   const bool permite = PermiteEnvioAutomatico();
+  // Joinville sends by default, every other system generates only until the
+  // clerk says send. A command line's empty option sends (153: generates
+  // only), so there the default goes in only where it means the same; the
+  // desktop's form always comes filled.
+  const int sistema = PegarSistemaNFSeEscritorio(EscritorioDoPainel());
+  const bool padraoEnvia = sistema == SistemaNFSe::JoinvilleSC;
+  const bool preencher = permite && (!dynamic_cast<const HeadlessUi*>(&UiService::current()) ||
+                                     padraoEnvia == (sistema != SistemaNFSe::Tinus));
   envio.SetVisible(permite);
-  envio.SetRequired(permite);
-  // Sent by default for 11, generated only by default for 153.
-  if (permite && envio.isEmpty())
-    envio.SetAsString(PegarSistemaNFSeEscritorio(EscritorioDoPainel()) == SistemaNFSe::JoinvilleSC
-                          ? QStringLiteral("1")
-                          : QStringLiteral("0"));
+  envio.SetRequired(preencher);
+  if (!preencher || !proporPadrao) return;
+  // Another office's system: its own default, never the choice made for the other one.
+  if (!envio.isEmpty() && sistema == FSistemaDoEnvio) return;
+  FSistemaDoEnvio = sistema;
+  envio.SetAsString(padraoEnvia ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TZuliDPGerarArqRPSBase::SetarSeqLote() {
@@ -146,16 +154,18 @@ bool TZuliDPGerarArqRPSBase::VerificarDisponibilidadeNumeroLoteRPS(int codigoEsc
 bool TZuliDPGerarArqRPSBase::PermiteEnvioAutomatico() {
   // The office being generated decides, not the one of the selection: the
   // user must get the send that this office's system does.
-  return ComEnvioOpcional(PegarSistemaNFSeEscritorio(EscritorioDoPainel()));
+  return nfse::TnNfseFactory::EnviaLote(static_cast<TnSistemaNFSe>(PegarSistemaNFSeEscritorio(EscritorioDoPainel())));
 }
 
 bool TZuliDPGerarArqRPSBase::PegarIgnorarEnvio() {
+  // Hidden: nothing the clerk could see says send.
+  if (!PermiteEnvioAutomatico()) return true;
   const TnpqParamItem& envio = Param(QStringLiteral("pEnviarLoteWebService"));
   if (envio.isEmpty()) {
-    // Not shown nor given: 153 generates only unless told to send.
+    // Not given on a command line: 153 generates only unless told to send.
     return PegarSistemaNFSeEscritorio(EscritorioDoPainel()) == SistemaNFSe::Tinus;
   }
-  return envio.GetAsString().trimmed() == QLatin1String("0");
+  return envio.GetAsString().trimmed() != QLatin1String("1");
 }
 
 void TZuliDPGerarArqRPSBase::ConfigurarIdUnicoNfse() {

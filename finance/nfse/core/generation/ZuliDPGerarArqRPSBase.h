@@ -31,10 +31,12 @@ class TZuliDPGerarArqRPSBase : public platform::TnDMPowerParam {
 
   void SetarSeqLote();
   static bool VerificarDisponibilidadeNumeroLoteRPS(int codigoEscrit, qint64 numeroLoteRPS);
-  // The send option of the office typed in pCodigoEscrit (11 and 153 alone).
+  // The send option of the office typed in pCodigoEscrit: every system whose
+  // generator sends.
   bool PermiteEnvioAutomatico();
-  // Generate without sending: the option shown and set to 0, or 0 given for
-  // any system (a run that must not reach the municipality).
+  // Generate without sending: the option hidden (its system sends nothing),
+  // set to 0, or left empty on 153; an empty option sends only on a command
+  // line, the form always fills it.
   bool PegarIgnorarEnvio();
   void ConfigurarIdUnicoNfse();
 
@@ -47,8 +49,11 @@ class TZuliDPGerarArqRPSBase : public platform::TnDMPowerParam {
   bool ResolverEnvioPendente(TZuliGerarArqRPS* gerador, int escritorio, const QString& serie, qint64 inicio, qint64 fim,
                              qint64 lote);
   void CarregarDadosSimplesNacional();
-  void AplicarVisibilidadeEnvio();
+  // Shown for the office's system; with `proporPadrao` its default put in.
+  void AplicarVisibilidadeEnvio(bool proporPadrao = true);
 
+  // The system whose default the send option holds on the screen.
+  int FSistemaDoEnvio = -1;
   bool FIncluirDadosSimplesNacional = false;
   zuli::nfse::TnDadosSimplesNacional FDadosSimplesNacional;
 };

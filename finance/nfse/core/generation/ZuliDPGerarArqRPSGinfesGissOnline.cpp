@@ -19,6 +19,7 @@
 
 #include "ZuliGerarArqRPSProprio.h"
 #include "ZuliWsdlGinfes.h"
+#include "ZuliNfseClasses.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -296,11 +297,9 @@ void TZuliDPGerarArqRPSGinfesGissOnline::GerarRps(rps::NoGinfes& lista, bool tem
   if (temComplemento) {
     inf.Adicionar(Ns1 + QStringLiteral("NaturezaOperacao"),
                   compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
-    // 0 is the register's "no special regime": the layout has no code for it.
-    const QString regime = compl_(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO");
-    const int codigoRegime = regime.toInt();
     inf.Adicionar(Ns1 + QStringLiteral("RegimeEspecialTributacao"),
-                  codigoRegime >= 1 && codigoRegime <= 6 ? regime : QString());
+                  zuli::nfse::RegimeEspecialNoEsquema(
+                      compl_(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
     inf.Adicionar(Ns1 + QStringLiteral("OptanteSimplesNacional"),
                   umOuDois(compl_(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
     inf.Adicionar(Ns1 + QStringLiteral("IncentivadorCultural"),

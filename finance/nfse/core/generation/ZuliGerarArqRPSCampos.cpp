@@ -55,6 +55,10 @@ QString TelefoneNoEsquema(const QString& ddd, const QString& numero) {
   return Nutil::SoDigitos(ddd + numero).right(TamanhoTelefone);
 }
 
+QString DddNoEsquema(const QString& ddd) { return Nutil::SoDigitos(ddd).right(3); }
+
+QString NumeroTelefoneNoEsquema(const QString& numero, int tamanho) { return Nutil::SoDigitos(numero).right(tamanho); }
+
 QString CepNoEsquema(const QString& texto) {
   QString cep = texto.trimmed();
   cep.remove(u'-').remove(u'.');

@@ -179,6 +179,11 @@ class FontesCarregadas {
 // country, trunk or carrier prefixes and are dropped.
 inline constexpr int TamanhoTelefone = 11;
 QString TelefoneNoEsquema(const QString& ddd, const QString& numero);
+// A layout that keeps the DDD apart from the number (DSF): the DDD's digits,
+// at most 3, and the number's last `tamanho` digits (what precedes them is a
+// DDD typed into the number or the ninth digit a shorter field predates).
+QString DddNoEsquema(const QString& ddd);
+QString NumeroTelefoneNoEsquema(const QString& numero, int tamanho);
 // tsCep: the 8 digits of a CEP typed with or without its mask; empty when it
 // holds anything else.
 QString CepNoEsquema(const QString& texto);

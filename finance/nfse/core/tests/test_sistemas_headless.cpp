@@ -6,61 +6,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <platform/xml.h>
 #include <gtest/gtest.h>
 
+#include "contador_conexoes.h"
 #include "nfse_pki.h"
 #include "programa_sem_tela.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Accepts on 127.0.0.1 and closes at once: whatever the program would send,
-// to whichever host, is one connection counted here.
-class ContadorDeConexoes {
- public:
-  ContadorDeConexoes() {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&a), n) != 0 || listen(FSocket, 16) != 0 ||
-        getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-      return;
-    FPorta = ntohs(a.sin_port);
-    FLinha = std::thread([this] {
-      for (;;) {
-        const int c = accept(FSocket, nullptr, nullptr);
-        if (c < 0 || FParar) break;
-        ++FConexoes;
-        close(c);
-      }
-    });
-  }
-  ~ContadorDeConexoes() {
-    FParar = true;
-    shutdown(FSocket, SHUT_RDWR);
-    close(FSocket);
-    if (FLinha.joinable()) FLinha.join();
-  }
-  int porta() const { return FPorta; }
-  int conexoes() const { return FConexoes.load(); }
-
- private:
-  int FSocket = -1;
-  int FPorta = 0;
-  std::atomic<bool> FParar{false};
-  std::atomic<int> FConexoes{0};
-  std::thread FLinha;
-};
+using platform::test::ContadorDeConexoes;
 
 using Resultado = platform::test::Saida;
 
@@ -276,6 +236,101 @@ TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
   ASSERT_NE(sp0032, modelos.end());
   Gerar(0, 30, 1, 2, 690, sp0032->first, true);
   EXPECT_GT(FContador->conexoes() - antes, 0);
+}
+
+// The published schema of each system that has one beside the tests, by the
+// root element of the documents a run writes (the batch and its signed copy).
+struct EsquemaDoSistema {
+  QList<int> sistemas;
+  // {root element's local name, schema under the schemas' folder}
+  QList<QPair<QString, QString>> raizes;
+  // The municipality's own nature of operation, for the ABRASF 1.00 list
+  // (50 to 79): the office's "Natureza Operação Município" there.
+  int naturezaMunicipio = 0;
+};
+
+const QList<EsquemaDoSistema>& Esquemas() {
+  static const QList<EsquemaDoSistema> t = {
+      {{6, 58}, {{"EnviarLoteRpsEnvio", "GINFES/servico_enviar_lote_rps_envio_v03.xsd"}}},
+      {{7}, {{"ReqEnvioLoteRPS", "DSF/ReqEnvioLoteRPS.xsd"}}},
+      {{8}, {{"EnviarLoteRpsEnvio", "DUETO/Schema.xsd"}}},
+      // The national standard, version 1.00 (its signed copy of 31 goes
+      // in its envelope, no document of the schema).
+      {{16, 31, 51, 59}, {{"EnviarLoteRpsEnvio", "ABRASF/nfse.xsd"}}, 51},
+      // Version 2.02, in the standard's namespace.
+      {{17, 19, 36, 126}, {{"EnviarLoteRpsSincronoEnvio", "ABRASF/nfse_v2_02.xsd"}}},
+      {{44, 122}, {{"GerarNfseEnvio", "ABRASF/nfse_v2_02.xsd"}}},
+  };
+  return t;
+}
+
+const EsquemaDoSistema* EsquemaDe(int sistema) {
+  for (const EsquemaDoSistema& e : Esquemas())
+    if (e.sistemas.contains(sistema)) return &e;
+  return nullptr;
+}
+
+// The XML files a run left under the folder, each with the root's local name.
+QList<QPair<QString, QString>> DocumentosXml(const QString& pasta) {
+  QList<QPair<QString, QString>> r;
+  for (QDirIterator it(pasta, {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString arquivo = it.next();
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QXmlStreamReader x(&f);
+    while (!x.atEnd() && !x.isStartElement()) x.readNext();
+    r << QPair{arquivo, x.name().toString()};
+  }
+  return r;
+}
+
+TEST_F(Sistemas, CadaDocumentoSegueOEsquemaPublicadoDoSeuSistema) {
+  const QList<int> codigos = Codigos();
+  const QList<QPair<int, int>> modelos = Modelos();
+  // Every system of the table is one the factory serves.
+  for (const EsquemaDoSistema& e : Esquemas())
+    for (int s : e.sistemas) EXPECT_TRUE(codigos.contains(s)) << s;
+  QList<int> comEsquema;
+  for (int s : codigos)
+    if (EsquemaDe(s)) comEsquema << s;
+  std::vector<std::thread> linhas;
+  for (int b = 0; b < kBancos; ++b)
+    linhas.emplace_back([b, &comEsquema, &modelos] {
+      for (qsizetype i = b; i < comEsquema.size(); i += kBancos) {
+        const int s = comEsquema[i];
+        const EsquemaDoSistema& e = *EsquemaDe(s);
+        int cfg = 1;
+        for (const auto& [c, sistema] : modelos)
+          if (sistema == s) {
+            cfg = c;
+            break;
+          }
+        const Resultado natureza = rodar(b, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=-2",
+                                             QStringLiteral("pCfgNfse=%1").arg(e.naturezaMunicipio)});
+        EXPECT_EQ(natureza.rc, 0) << natureza.texto();
+        const Geracao g = Gerar(b, s, 1, 2, 900 + s, cfg);
+        EXPECT_EQ(g.r.rc, 0) << "sistema " << s << ", configuração " << cfg << "\n" << g.r.texto();
+        int validados = 0;
+        for (const auto& [arquivo, raiz] : DocumentosXml(g.pasta)) {
+          const auto esquema =
+              std::find_if(e.raizes.begin(), e.raizes.end(), [&](const auto& r) { return r.first == raiz; });
+          if (esquema == e.raizes.end()) continue;
+          ++validados;
+          QFile f(arquivo);
+          ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+          const QByteArray bytes = f.readAll();
+          const QString texto =
+              bytes.left(100).contains("ISO-8859-1") ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+          EXPECT_EQ(platform::ValidarXmlSchema(texto, QStringLiteral(ZULI_XSD_DIR "/") + esquema->second)
+                        .join('\n')
+                        .toStdString(),
+                    "")
+              << "sistema " << s << ": " << arquivo.toStdString();
+        }
+        EXPECT_GT(validados, 0) << "sistema " << s << "\n" << g.r.texto();
+      }
+    });
+  for (auto& l : linhas) l.join();
 }
 
 }  // namespace

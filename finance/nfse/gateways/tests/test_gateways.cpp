@@ -9,7 +9,9 @@
 #include <platform/settings.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "disco_cheio.h"
@@ -22,6 +24,8 @@
 #include "mutacao.h"
 #include "test_database.h"
 #include "testclock.h"
+
+#include <sys/stat.h>
 
 using namespace platform;
 using namespace zuli::nfse;
@@ -291,6 +295,58 @@ TEST_F(Gateways, LogQueNaoSeGravaParaOPedidoENomeiaOArquivo) {
 }
 
 // ---- documents -----------------------------------------------------------------------------
+
+// A long log grows by the exchange's lines alone: the same file (inode),
+// its old bytes where they were, in a time that does not depend on its size.
+// A log that cannot be opened for appending stops the exchange, naming it.
+TEST_F(Gateways, LogLongoSoRecebeAsLinhasNovas) {
+  const QString log = Settings::current().dataFolder() + "/logs/nfse.log";
+  QFile::remove(log);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(log).absolutePath()));
+  const QByteArray cabeca = "inicio do log antigo\r\n";
+  constexpr qint64 kTamanho = qint64(256) << 20;
+  {
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(cabeca), cabeca.size());
+    // Sparse: a large log that costs the disk nothing.
+    ASSERT_TRUE(f.resize(kTamanho));
+  }
+  struct stat antes {};
+  ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &antes), 0);
+  FFake->Limpar();
+  FFake->Responder("GET /ts/longo", "{}");
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(gateway::TnHttpPoint(tecnospeed::Gateway()).Get("longo", {}).CodeResponse, 200);
+  EXPECT_LT(t.elapsed(), 2000);
+  struct stat depois {};
+  ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &depois), 0);
+  EXPECT_EQ(depois.st_ino, antes.st_ino) << "the log was replaced by a rewritten copy";
+  EXPECT_GT(depois.st_size, kTamanho);
+  // Blocks on the disk: the hole of the old log was never written.
+  EXPECT_LT(qint64(depois.st_blocks) * 512, qint64(16) << 20);
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.read(cabeca.size()), cabeca);
+  ASSERT_TRUE(f.seek(kTamanho));
+  const QByteArray novo = f.readAll();
+  EXPECT_TRUE(novo.contains("/ts/longo")) << novo.toStdString();
+  EXPECT_TRUE(novo.endsWith("\r\n"));
+  f.close();
+  QFile::remove(log);
+
+  // A folder where the log should be: the exchange stops before it is sent.
+  ASSERT_TRUE(QDir().mkpath(log));
+  try {
+    gateway::TnHttpPoint(tecnospeed::Gateway()).Get("longo", {});
+    ADD_FAILURE() << "sem erro";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(log))) << e.mensagem().toStdString();
+  }
+  EXPECT_EQ(Contar("GET /ts/longo"), 1);
+  ASSERT_TRUE(QDir(log).removeRecursively());
+}
 
 TEST_F(Gateways, DocumentosPorCaminho) {
   gateway::TnJsonCaminho j;

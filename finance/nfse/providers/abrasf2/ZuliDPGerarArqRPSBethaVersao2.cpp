@@ -149,7 +149,8 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
       civil.AddChild(QStringLiteral("Art"), art);
     }
     FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
-                         Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
+                         zuli::nfse::RegimeEspecialNoEsquema(
+                             Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
     FNodeInfRps.AddChild(QStringLiteral("OptanteSimplesNacional"),
                          Optante() ? QStringLiteral("1") : QStringLiteral("2"));
     FNodeInfRps.AddChild(QStringLiteral("IncentivoFiscal"),
@@ -163,3 +164,4 @@ const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSBethaVersao2", fabrica<T
 }  // namespace
 
 #include "ZuliDPGerarArqRPSBethaVersao2.moc"
+#include "ZuliNfseClasses.h"

@@ -96,9 +96,10 @@ class TZuliDPGerarArqRPSGO0095 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   }
   void CriarTagsFimRps() override {
     FNodeInfRps.ChildNodes(QStringLiteral("RegimeEspecialTributacao"))
-        .SetText(rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemREGIMEESPECIALTRIBUTACAO,
-                            "ixComplemREGIMEESPECIALTRIBUTACAO")
-                     .asString());
+        .SetText(zuli::nfse::RegimeEspecialNoEsquema(rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(),
+                                                                FCtx.ixComplemREGIMEESPECIALTRIBUTACAO,
+                                                                "ixComplemREGIMEESPECIALTRIBUTACAO")
+                                                         .asString()));
   }
   QString PegarAliquotaStr() override {
     // In percent, not divided.
@@ -196,3 +197,4 @@ const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSGO0095", fabrica<TZuliDP
 }  // namespace
 
 #include "ZuliDPGerarArqRPSGO0095.moc"
+#include "ZuliNfseClasses.h"

@@ -147,7 +147,8 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
                   Complem(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
     obra.AddChild(QStringLiteral("Art"), Complem(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
     FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
-                         Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
+                         zuli::nfse::RegimeEspecialNoEsquema(
+                             Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
     FNodeInfRps.AddChild(
         QStringLiteral("OptanteSimplesNacional"),
         SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
@@ -162,3 +163,4 @@ const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPB0096", fabrica<TZuliDP
 }  // namespace
 
 #include "ZuliDPGerarArqRPSPB0096.moc"
+#include "ZuliNfseClasses.h"

@@ -103,7 +103,8 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     CriarTomadorDeclaracao(linha);
     const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
     FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
-                         Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO"));
+                         zuli::nfse::RegimeEspecialNoEsquema(
+                             Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
     FNodeInfRps.AddChild(
         QStringLiteral("OptanteSimplesNacional"),
         SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
@@ -165,3 +166,4 @@ const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSPR0209", fabrica<TZuliDP
 }  // namespace
 
 #include "ZuliDPGerarArqRPSPR0209.moc"
+#include "ZuliNfseClasses.h"

@@ -119,9 +119,10 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
   // The file keeps the identifiers the sent text has not; the sent text is the one to check.
   QString PegarArquivoSchema() override { return {}; }
   QString PegarRegimeEspecialTributacao() {
-    const QString regime =
-        Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").trimmed();
-    // No regime is no claim; a code must be one line's whole value.
+    QString regime = Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").trimmed();
+    // 0 is the register's "no special regime": no element, no claim.
+    if (regime == QLatin1String("0")) regime.clear();
+    // A code must be one line's whole value.
     if (!regime.isEmpty() && !MontarParametro(regime, GetListaRegimeEspecialTributacaoPortoVelhoRO()))
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSProvRegimeInvalido"), true);
     return regime;

@@ -286,11 +286,16 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
   rpsNo.Add(QStringLiteral("AliquotaCSLL"),
             Dec2(campo(FCtx.ixServicoNotaALIQCSLL, "ixServicoNotaALIQCSLL").asDecimal()));
   rpsNo.Add(QStringLiteral("DescricaoRPS"), up(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
-  rpsNo.Add(QStringLiteral("DDDPrestador"), texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB"));
-  rpsNo.Add(QStringLiteral("TelefonePrestador"),
-            texto(FCtx.ixServicoNotaNUMEROFONEESTAB, "ixServicoNotaNUMEROFONEESTAB"));
-  rpsNo.Add(QStringLiteral("DDDTomador"), texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE"));
-  rpsNo.Add(QStringLiteral("TelefoneTomador"), texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"));
+  // tpDDD and tpFone: digits only, a number of at most 8.
+  constexpr int kFone = 8;
+  rpsNo.Add(QStringLiteral("DDDPrestador"),
+            rps::DddNoEsquema(texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB")));
+  rpsNo.Add(
+      QStringLiteral("TelefonePrestador"),
+      rps::NumeroTelefoneNoEsquema(texto(FCtx.ixServicoNotaNUMEROFONEESTAB, "ixServicoNotaNUMEROFONEESTAB"), kFone));
+  rpsNo.Add(QStringLiteral("DDDTomador"), rps::DddNoEsquema(texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE")));
+  rpsNo.Add(QStringLiteral("TelefoneTomador"),
+            rps::NumeroTelefoneNoEsquema(texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"), kFone));
   rpsNo.Add(QStringLiteral("MotCancelamento"));
 
   // The items: one line for the default text, else the items that consume D front to back.

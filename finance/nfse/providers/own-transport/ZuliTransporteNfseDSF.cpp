@@ -33,7 +33,12 @@ class TransporteDSF : public TnTransporteNfseDSF {
   void UrlServicoEnvio(const QString& v) override { FUrlEnvio = v.trimmed(); }
   void Certificado(const QString& v) override { FCertificado = v; }
   void NumeroLote(const QString& v) override { FLote = v.trimmed(); }
-  void Municipio(const QString& v) override { FMunicipio = v.trimmed(); }
+  // tpCodCidade, the SIAFI code: the municipality's federal code as a number,
+  // as the batch's CodCidade has it.
+  void Municipio(const QString& v) override {
+    const auto siafi = zuli::rps::dsf::ExtrairCodigoSIAFI(v);
+    FMunicipio = siafi ? QString::number(*siafi) : v.trimmed();
+  }
   void NumeroRps(const QString&) override {}
   void NumeroNfse(const QString& v) override { FNfse = v.trimmed(); }
   void ProtocoloLote(const QString&) override {}

@@ -760,8 +760,9 @@ TEST_F(RO0017, ValoresEProblemas) {
   FConexao->ExecuteDirect("UPDATE SERVICOESCRIT SET DESCRSERVICOESCRIT = 'HONORARIOS' WHERE CODIGOSERVICOESCRIT = 1");
 }
 
-// Every regime the municipality lists passes and is written; none passes and
-// is dropped; a code off the list is refused.
+// Every regime the municipality lists passes and is written; none (or 0, the
+// register's "no special regime") passes and is dropped; a code off the list
+// is refused.
 TEST_F(RO0017, RegimesDaListaPassamEOsDemaisSaoRecusados) {
   const char* kRegime =
       "(//*[local-name()='InfDeclaracaoPrestacaoServico'])[1]/*[local-name()='RegimeEspecialTributacao']";
@@ -769,8 +770,8 @@ TEST_F(RO0017, RegimesDaListaPassamEOsDemaisSaoRecusados) {
   const struct {
     QVariant regime;
     bool aceito;
-  } casos[] = {{1, true}, {2, true},          {3, true},  {4, true}, {5, true},
-               {6, true}, {QVariant(), true}, {0, false}, {7, false}};
+  } casos[] = {{1, true}, {2, true},          {3, true}, {4, true}, {5, true},
+               {6, true}, {QVariant(), true}, {0, true}, {7, false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.regime.toString().toStdString());
     FFake->Limpar();
@@ -781,7 +782,7 @@ TEST_F(RO0017, RegimesDaListaPassamEOsDemaisSaoRecusados) {
     EXPECT_EQ(texto.contains(recusa), !c.aceito) << texto.toStdString();
     if (!c.aceito) {
       EXPECT_TRUE(arquivo.isEmpty());
-    } else if (c.regime.isNull()) {
+    } else if (c.regime.isNull() || c.regime.toInt() == 0) {
       EXPECT_EQ(Conta(arquivo, kRegime), 0) << texto.toStdString();
     } else {
       EXPECT_EQ(Valor(arquivo, kRegime), c.regime.toString()) << texto.toStdString();

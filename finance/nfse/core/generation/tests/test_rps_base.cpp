@@ -216,7 +216,8 @@ TEST_F(FrenteRps, TheSendOptionFollowsTheOfficeBeingGeneratedAndAGivenZeroGenera
       " ALIQIRRF, ALIQCSLL, ALIQPIS, ALIQCOFINS, ALIQISS, ALIQINSS, ALIQISSRETIDO FROM SERVICONOTA WHERE CODIGOESCRIT "
       "= 1");
   auto f = frente("1");
-  EXPECT_FALSE(f->Param("pEnviarLoteWebService").visible());
+  // Betha sends its batch: the option is offered there too.
+  EXPECT_TRUE(f->Param("pEnviarLoteWebService").visible());
   f->Param("pCodigoEscrit").SetAsString("2");
   f->Param("pCodigoEscrit").DoExit();
   EXPECT_TRUE(f->Param("pEnviarLoteWebService").visible());

@@ -27,6 +27,14 @@ class SistemaTeste : public platform::TnDMPowerParam {
   void Executar() override {
     platform::TnDMPowerParam::Executar();
     const int sistema = static_cast<int>(Param("pSistema").GetAsInteger());
+    if (sistema == -2) {
+      // The office's own municipal nature of operation (0: none).
+      const qint64 natureza = Param("pCfgNfse").GetAsInteger();
+      platform::nDMConexao().ExecuteDirect(
+          "UPDATE CFGESCRITORIO SET NATUREZAOPERACAOMUNICIPIO = ? WHERE CODIGOESCRIT = 1",
+          {natureza > 0 ? QVariant(natureza) : QVariant(QMetaType(QMetaType::Int))});
+      return;
+    }
     if (sistema < 0) {
       // "Modelo - Pronim (sistemas 29 e 34)": one line per system.
       QSqlQuery q = platform::nDMConexao().ExecuteQuery(

@@ -405,6 +405,42 @@ TEST_F(Dsf, OCancelamentoSegueOsEsquemasPublicados) {
   EXPECT_TRUE(FFake->Pedidos().empty());
 }
 
+// The cancellation names the municipality by the SIAFI code its batch sends
+// (the register's federal code as a number, as CodCidade of the batch above):
+// the code whole, never cut, a leading zero gone.
+TEST_F(Dsf, OCancelamentoNomeiaACidadeComoOLote) {
+  ASSERT_TRUE(FReal.has_value());
+  const QString xsd = QStringLiteral(ZULI_XSD_DIR "/DSF/");
+  for (const char* federal : {"4205407", "04205407"}) {
+    SCOPED_TRACE(federal);
+    FFake->Limpar();
+    FFake->Responder("/dsf", "",
+                     "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><cancelarResponse>"
+                     "<cancelarReturn>x</cancelarReturn></cancelarResponse></s:Body></s:Envelope>");
+    std::unique_ptr<TnTransporteNfseDSF> t = (*FReal)();
+    t->Ambiente("2");
+    t->Operacao("Cancelamento");
+    t->Sistema("DSFNET");
+    t->CnpjRemetente("11.222.333/0001-81");
+    t->UrlServico(FFake->url("/dsf"));
+    t->Municipio(federal);
+    t->Certificado(TnUtilNFSE::PegarCertificado(1));
+    t->NumeroRps("000001");
+    t->NumeroNfse("705");
+    t->CodigoVerificacao("V-705");
+    t->InscricaoMunicipal("123456");
+    t->Executar();
+    const auto pedidos = FFake->Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    TnXMLDocument env;
+    env.LoadFromXML(QString::fromStdString(pedidos[0].corpo));
+    const QString pedido =
+        TnXmlUtils::SelectNodes(env.DocumentElement(), "//*[local-name()='mensagemXml']").value(0).Text();
+    EXPECT_EQ(ValidarXmlSchema(pedido, xsd + "ReqCancelamentoNFSe.xsd"), QStringList()) << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains("<CodCidade>4205407</CodCidade>")) << pedido.toStdString();
+  }
+}
+
 TEST_F(Dsf, ProblemasImpedemLoteEEnvio) {
   FConexao->ExecuteDirect("UPDATE CLIENTE SET CEPENDERCLIENTE = '8801510' WHERE CODIGOCLIENTE = 9");
   FConexao->ExecuteDirect("DELETE FROM SERVICONOTAITEM WHERE NUMERONS = 1");

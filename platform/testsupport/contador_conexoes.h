@@ -1,0 +1,54 @@
+#pragma once
+// A listener on 127.0.0.1 that accepts and closes at once, counting: a test
+// that must prove nothing was sent points the program's services (or its
+// proxy) here and expects no connection.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace platform::test {
+
+// Accepts on 127.0.0.1 and closes at once: whatever the program would send,
+// to whichever host, is one connection counted here.
+class ContadorDeConexoes {
+ public:
+  ContadorDeConexoes() {
+    FSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&a), n) != 0 || listen(FSocket, 16) != 0 ||
+        getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    FPorta = ntohs(a.sin_port);
+    FLinha = std::thread([this] {
+      for (;;) {
+        const int c = accept(FSocket, nullptr, nullptr);
+        if (c < 0 || FParar) break;
+        ++FConexoes;
+        close(c);
+      }
+    });
+  }
+  ~ContadorDeConexoes() {
+    FParar = true;
+    shutdown(FSocket, SHUT_RDWR);
+    close(FSocket);
+    if (FLinha.joinable()) FLinha.join();
+  }
+  int porta() const { return FPorta; }
+  int conexoes() const { return FConexoes.load(); }
+
+ private:
+  int FSocket = -1;
+  int FPorta = 0;
+  std::atomic<bool> FParar{false};
+  std::atomic<int> FConexoes{0};
+  std::thread FLinha;
+};
+
+}  // namespace platform::test
