@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "programa_sem_tela.h"
@@ -152,7 +153,7 @@ TEST_F(RemessaRetornoHeadless, EachFamilySendsAndSettlesItsTitle) {
 
 // The remittance's last parameters per layout live beside the settings file:
 // a run of the same folder says each one it goes with, a run of another
-// folder takes none of them.
+// folder takes none of them; the report the run prints is said once.
 TEST_F(RemessaRetornoHeadless, ParametrosLembradosFicamComOArquivoDeConfiguracao) {
   const auto remessa = [](const QStringList& extras) {
     return Rodar(QStringList{"--run", "TZuliDPGerarRemessa", "pCodigoEscrit=1", "pContaCaixa=4", "pLayout=19",
@@ -165,6 +166,10 @@ TEST_F(RemessaRetornoHeadless, ParametrosLembradosFicamComOArquivoDeConfiguracao
       QDir(QFileInfo(FPrograma->configuracao()).absolutePath()).filePath("TZuliDPGerarRemessa_L19.npr");
   ASSERT_TRUE(QFile::exists(salvo)) << (primeira.out + primeira.err).toStdString();
   EXPECT_FALSE((primeira.out + primeira.err).contains("lembrado da última remessa")) << primeira.out.toStdString();
+  // The report's path is said once, of its own kind.
+  EXPECT_TRUE(primeira.out.contains(QRegularExpression("\\[Informação\\] [^\\[\\n]*\\.pdf")))
+      << primeira.out.toStdString();
+  EXPECT_FALSE(primeira.out.contains("[Informação] [Informação]")) << primeira.out.toStdString();
 
   const Resultado segunda = remessa({});
   EXPECT_TRUE((segunda.out + segunda.err)
