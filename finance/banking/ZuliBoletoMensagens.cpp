@@ -1,5 +1,5 @@
-// Texts of the graphic boleto (the banks' rules and the boleto service keep
-// theirs in the financial model).
+// Texts of the graphic boleto (the banks' rules, the boleto service and the
+// boleto print keep theirs in the financial model).
 #include <platform/messages.h>
 
 static const platform::Vdconsts::RegistroMensagens mensagens{
@@ -10,12 +10,9 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
      "Para gerar os boletos com esta conta bancária, por favor exclua os antigos em "
      "Movimentos/Financeiro/Excluir Boletos."},
     {"ZuliSBoletoLeiaute", "Conta informada não confere com o banco do Leiaute!!"},
-    {"ZuliSBoletoImpresso", "Boletos gravados em %s"},
     {"ZuliSBoletoNaoImpresso",
      "Os boletos foram gerados e gravados nas contas a receber, mas não foram impressos: %s Imprima-os pelo "
      "relatório Boleto Bancário Gráfico."},
-    {"ZuliSBoletoSemCodigos", "Informe os códigos dos boletos a imprimir (parâmetro Boletos)."},
-    {"ZuliSBoletoNenhum", "Nenhum boleto foi gerado para os parâmetros informados."},
 };
 
 // Texts of the pre-printed boleto run.

@@ -13,6 +13,8 @@
 #include <platform/reports.h>
 #include <platform/text.h>
 
+#include <QSet>
+
 using namespace platform;
 using namespace zuli;
 
@@ -209,6 +211,7 @@ void TZuliDPGerarBoleto::Executar() {
 
   QVariantList binds;
   const auto q = nDMConexao().ExecuteQueryView(MontarSelecao(binds), binds);
+  QSet<QString> mudados;
   for (q->first(); !q->eof(); q->next()) {
     const QString doc = Txt(*q, "NUMERODCTOCR");
     const QVariant contaDoTitulo = q->field(QStringLiteral("CODIGOCAIXACONTA")).value();
@@ -216,6 +219,11 @@ void TZuliDPGerarBoleto::Executar() {
                                            FCodigoCaixaConta.toInt())) {
       Mensagem(TnTipoMensagem::ntMsgAviso, zuli::selecao_boleto::DeixadoDeFora(doc, contaDoTitulo));
       continue;
+    }
+    if (zuli::selecao_boleto::MudaDeConta(contaDoTitulo, FCodigoCaixaConta.toInt()) && !mudados.contains(doc)) {
+      mudados.insert(doc);
+      Mensagem(TnTipoMensagem::ntMsgAviso,
+               zuli::selecao_boleto::MudouDeConta(doc, contaDoTitulo, FCodigoCaixaConta.toInt()));
     }
     const qint64 atual = Txt(*q, "NOSSONUMERO").toLongLong();
     qint64 numero = atual;

@@ -2,7 +2,7 @@
 
 #include <platform/finance/boleto_conta.h>
 #include "ZuliSelecaoBoleto.h"
-#include "ZuliBoletoImpressao.h"
+#include <platform/finance/boleto_impressao.h>
 #include <platform/finance/nosso_numero.h>
 #include "ZuliPkMenus.h"
 
@@ -61,14 +61,6 @@ int CompararDocumento(const QString& a, const QString& b) {
 }
 
 }  // namespace
-
-QString TnDadosEscrit::MontarEndereco() const {
-  if (!TemEndereco) return {};
-  const QString rua =
-      Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento}, QStringLiteral(" "));
-  const QString local = Juntar({Municipio, Estado}, QStringLiteral("/"));
-  return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local}, QStringLiteral(" - "));
-}
 
 TZuliDPGerarBoletoGrafico::TZuliDPGerarBoletoGrafico() {
   cdsInformBoleto.setFieldDefs(CamposInformBoleto());
@@ -132,54 +124,6 @@ void TZuliDPGerarBoletoGrafico::Mensagem(TnTipoMensagem tipo, const QString& tex
     FReport->MsgMensagem(tipo, texto);
   else
     Msg(tipo, texto);
-}
-
-TnDadosEscrit TZuliDPGerarBoletoGrafico::PegarDadosEscrit(int escritorio) {
-  const auto q = nDMConexao().ExecuteQueryView(
-      QStringLiteral("select P.NOME, ES.INSCRFEDERAL, EN.CODIGOENDERECO, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO,"
-                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO,"
-                     " TLE.DESCRTIPOLOGRAD as TIPOESTAB, ES.ENDERECOESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
-                     " ES.BAIRROENDERESTAB, ME.NOMEMUNIC as MUNICESTAB, ES.SIGLAESTADO as ESTADOESTAB"
-                     " from ESCRITORIO E"
-                     " join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
-                     " left join TIPOLOGRADOURO TLE on TLE.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
-                     " left join MUNICIPIO ME on ME.CODIGOMUNIC = ES.CODIGOMUNIC and ME.SIGLAESTADO = ES.SIGLAESTADO"
-                     " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = E.CODIGOESCRIT"
-                     " left join PESSOAENDERECO PE on PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN and PE.PADRAO = 1"
-                     " left join ENDERECO EN on EN.CODIGOENDERECO = PE.CODIGOENDERECO"
-                     " left join MUNICIPIO M on M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO"
-                     " left join TIPOLOGRADORO TL on TL.CODIGOTIPOLOGRADORO = EN.CODIGOTIPOLOGRADORO"
-                     " left join LOGRADORO L on L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO"
-                     " left join BAIRRO B on B.CODIGOBAIRRO = EN.CODIGOBAIRRO"
-                     " where E.CODIGOESCRIT = ?"),
-      {escritorio});
-  TnDadosEscrit d;
-  d.Codigo = escritorio;
-  if (q->isEmpty()) return d;
-  q->first();
-  d.Nome = Txt(*q, "NOME");
-  d.InscricaoFederal = Txt(*q, "INSCRFEDERAL");
-  d.TemEndereco = !Nulo(*q, "CODIGOENDERECO");
-  d.EnderecoTipoLogradouro = Txt(*q, "DSTIPOLOGRADORO");
-  d.EnderecoLogradouro = Txt(*q, "NOMELOGRADORO");
-  d.EnderecoNumero = Txt(*q, "NRENDERECO");
-  d.EnderecoComplemento = Txt(*q, "COMPLEMENTO");
-  d.EnderecoBairro = Txt(*q, "NOMEBAIRRO");
-  d.Municipio = Txt(*q, "NOMEMUNIC");
-  d.Estado = Txt(*q, "SIGLAESTADO");
-  // An office without a default address of its own is at its establishment's,
-  // the address its remittances already carry.
-  if (!d.TemEndereco && !Txt(*q, "ENDERECOESTAB").isEmpty()) {
-    d.TemEndereco = true;
-    d.EnderecoTipoLogradouro = Txt(*q, "TIPOESTAB");
-    d.EnderecoLogradouro = Txt(*q, "ENDERECOESTAB");
-    d.EnderecoNumero = Txt(*q, "NUMENDERESTAB");
-    d.EnderecoComplemento = Txt(*q, "COMPLENDERESTAB");
-    d.EnderecoBairro = Txt(*q, "BAIRROENDERESTAB");
-    d.Municipio = Txt(*q, "MUNICESTAB");
-    d.Estado = Txt(*q, "ESTADOESTAB");
-  }
-  return d;
 }
 
 QString TZuliDPGerarBoletoGrafico::MontarSelecao(QVariantList& binds) const {
@@ -303,7 +247,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     Mensagem(t, m);
   };
 
-  QStringList recusados;
+  QStringList recusados, mudados;
   for (q->first(); !q->eof(); q->next()) {
     if (!PassaFiltrosForaDoSql(*q)) continue;
     const QString doc = Txt(*q, "NUMERODCTOCR");
@@ -333,6 +277,10 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     if (semCodigo) {
       b.codigoBarra.clear();
       b.linhaDigitavel.clear();
+    }
+    if (selecao_boleto::MudaDeConta(contaDoTitulo, conta)) {
+      const QString linha = selecao_boleto::MudouDeConta(doc, contaDoTitulo, conta);
+      if (!mudados.contains(linha)) mudados << linha;
     }
     nDMConexao().ExecuteDirect(
         QStringLiteral("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = ?"
@@ -375,6 +323,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     cdsInformBoleto.post();
   }
 
+  for (const QString& linha : std::as_const(mudados)) Mensagem(TnTipoMensagem::ntMsgAviso, linha);
   if (!recusados.isEmpty()) {
     Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoRecusados"));
     Mensagem(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBoletoExcluirAntigos"));

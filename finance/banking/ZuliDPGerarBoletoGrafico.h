@@ -16,17 +16,6 @@ namespace platform {
 class TnrwReport;
 }
 
-// The office printed as the beneficiary.
-struct TnDadosEscrit {
-  int Codigo = 0;
-  QString Nome;
-  bool TemEndereco = false;
-  QString InscricaoFederal, EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento,
-      EnderecoBairro, Municipio, Estado;
-  // "Rua A 10, Centro - M/SC": empty parts skipped; empty without an address.
-  QString MontarEndereco() const;
-};
-
 class TZuliDPGerarBoletoGrafico : public platform::TnDMPowerParam {
   Q_OBJECT
  public:
@@ -42,7 +31,6 @@ class TZuliDPGerarBoletoGrafico : public platform::TnDMPowerParam {
 
   // The next free sequence number, advanced.
   double PegarProximoNumero() { return FNossoNumeroCtrl++; }
-  static TnDadosEscrit PegarDadosEscrit(int escritorio);
 
   // One row per boleto of the last run, ordered by pOrdem.
   platform::Dataset cdsInformBoleto;

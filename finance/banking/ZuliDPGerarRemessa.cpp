@@ -598,6 +598,7 @@ void TZuliDPGerarRemessa::ConfigurarLayout() {
 }
 
 void TZuliDPGerarRemessa::CarregarParametrosLayout() {
+  FLembrados.clear();
   if (Texto("pLayout").isEmpty()) return;
   QSettings ini(TnpqPowerParam::CaminhoArquivo(NomeArquivoParametros()), QSettings::IniFormat);
   ini.beginGroup(NomeSecaoParametros());
@@ -616,7 +617,20 @@ void TZuliDPGerarRemessa::CarregarParametrosLayout() {
     } catch (const EnParam&) {
       continue;  // saved under an older list: the rule's value stays
     }
+    FLembrados.insert(p->alias().toUpper(), p->GetAsString());
     Regras(*p);
+  }
+}
+
+void TZuliDPGerarRemessa::DizerValoresLembrados() {
+  for (const TnpqParamItem* p : npqPowerParam.items()) {
+    const QString chave = p->alias().toUpper();
+    const auto it = FLembrados.constFind(chave);
+    if (it == FLembrados.cend() || !p->enabled() || p->GetAsString() != *it) continue;
+    if (std::any_of(FExplicitos.cbegin(), FExplicitos.cend(), [&chave](const auto& e) { return e.first == chave; }))
+      continue;
+    Msg(TnTipoMensagem::ntMsgInformacao,
+        Vdconsts::text("ZuliSRemessaValorLembrado", Texto("pLayout"), p->alias(), *it, p->titulo()));
   }
 }
 
@@ -837,6 +851,7 @@ TZuliDMRemessa* TZuliDPGerarRemessa::DadosUltimaRemessa() const { return FOrigem
 
 void TZuliDPGerarRemessa::Executar() {
   TnDMPowerParam::Executar();
+  DizerValoresLembrados();
   FDestino.reset();
   FGerente.reset();
   FOrigem.reset();
@@ -945,8 +960,8 @@ void TZuliDPGerarRemessa::MostrarRelatorio() {
     p->SetAsString(Texto("pCds"));
   FNaoEhPrimeiraVez = true;
   const RunResult r = ProcessRunner().run(*rr);
-  const QString lista = rr->GetMsgLista().toText().trimmed();
-  if (!lista.isEmpty()) Msg(TnTipoMensagem::ntMsgInformacao, lista);
+  // The report's messages as it gave them, each of its own kind.
+  for (const auto& m : rr->GetMsgLista().roots()) Msg(m->kind, m->text);
   if (r.status == RunResult::Status::Falhou) Msg(TnTipoMensagem::ntMsgErro, r.mensagem);
 }
 

@@ -113,6 +113,10 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   // Values set from outside without a change event (a headless run's): they
   // win over the layout's rules and saved values whenever the layout changes.
   QList<QPair<QString, QString>> FExplicitos;
+  // The values the layout's saved parameters gave, by alias in capitals.
+  QHash<QString, QString> FLembrados;
+  // Names each saved value the run goes with, that nobody gave it.
+  void DizerValoresLembrados();
   QHash<QString, QString> FUltimoTexto;
   int FEmRegra = 0;
   QString FLayoutAplicado;

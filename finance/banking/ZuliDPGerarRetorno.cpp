@@ -212,16 +212,24 @@ void TZuliDPGerarRetorno::Executar() {
 }
 
 // Every row that should have settled and did not is named (line, title,
-// document, reason), then the count of both; any such row makes the run an error.
+// document, reason), the rows that carry no payment are counted by their
+// occurrences, then the count of both others; any row not settled makes the
+// run an error.
 void TZuliDPGerarRetorno::ContarTitulos() {
   FNaoBaixados = 0;
   const ResultadoRetorno* r = FDono ? ResultadoRetorno::De(FDono->Dados()) : nullptr;
   if (!r) return;
   Dataset& ds = const_cast<Dataset&>(r->Linhas);
-  int baixados = 0;
+  int baixados = 0, semPagamento = 0;
+  QStringList ocorrencias;
   for (ds.first(); !ds.eof(); ds.next()) {
     const int resultado = static_cast<int>(ds[QStringLiteral("Resultado")].asInteger());
     if (resultado == ResultadoRetorno::Baixado) ++baixados;
+    if (resultado == ResultadoRetorno::Informativo) {
+      ++semPagamento;
+      const QString o = ds[QStringLiteral("Ocorrencia")].asString().trimmed();
+      if (!o.isEmpty() && !ocorrencias.contains(o)) ocorrencias << o;
+    }
     if (resultado != ResultadoRetorno::NaoBaixado) continue;
     ++FNaoBaixados;
     const QString documento = ds[QStringLiteral("NumeroDctoCR")].asString().trimmed();
@@ -230,6 +238,12 @@ void TZuliDPGerarRetorno::ContarTitulos() {
         Vdconsts::text("ZuliSRetornoTituloNaoBaixado", ds[QStringLiteral("Linha")].asString(),
                        ds[QStringLiteral("NossoNumero")].asString(),
                        documento.isEmpty() ? QStringLiteral("-") : documento, ds[QStringLiteral("Motivo")].asString()));
+  }
+  if (semPagamento > 0) {
+    ocorrencias.sort();
+    MsgTree(TnTipoMensagem::ntMsgInformacao,
+            Vdconsts::text("ZuliSRetornoSemPagamento", QString::number(semPagamento),
+                           ocorrencias.isEmpty() ? QStringLiteral("-") : ocorrencias.join(QStringLiteral(", "))));
   }
   MsgTree(FNaoBaixados > 0 ? TnTipoMensagem::ntMsgErro : TnTipoMensagem::ntMsgInformacao,
           Vdconsts::text("ZuliSRetornoResumo", QString::number(baixados), QString::number(FNaoBaixados)));
@@ -258,8 +272,8 @@ void TZuliDPGerarRetorno::MostrarRelatorio() {
   definir("pCaminhoArquivo", Texto("pCaminhoArquivo"));
   definir("pLayout", Texto("pLayout"));
   const RunResult r = ProcessRunner().run(*rr);
-  const QString lista = rr->GetMsgLista().toText().trimmed();
-  if (!lista.isEmpty()) Msg(TnTipoMensagem::ntMsgInformacao, lista);
+  // The report's messages as it gave them, each of its own kind.
+  for (const auto& m : rr->GetMsgLista().roots()) Msg(m->kind, m->text);
   if (r.status == RunResult::Status::Falhou) Msg(TnTipoMensagem::ntMsgErro, r.mensagem);
 }
 

@@ -175,7 +175,8 @@ void TnOrigemRemessa::Gerar() {
   auto ds = AbrirConsulta();
   Dataset& conta = *FConta;
   ResolverColunas(*ds);
-  FPrimeiroSemNumero = true;
+  FSemBoleto.clear();
+  FMudados.clear();
   FResposta = -1;
   FCepsAvisados.clear();
   FNumerados.clear();
@@ -218,6 +219,12 @@ void TnOrigemRemessa::Gerar() {
       Adicionar(false);
       ++FSeqRegLote;
     }
+  }
+  for (const QString& linha : std::as_const(FMudados)) AdicionarMsgLista(TnTipoMensagem::ntMsgAviso, linha);
+  if (!FSemBoleto.isEmpty()) {
+    AdicionarMsgLista(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRemessaBoletoNaoEmitido"));
+    for (const QString& documento : std::as_const(FSemBoleto))
+      AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, documento);
   }
 }
 
@@ -306,11 +313,7 @@ QString TnOrigemRemessa::ConfirmarReemissao(const Dataset& ds) {
     return recalcular();
   }
   if (!temNumero) {
-    if (FPrimeiroSemNumero) {
-      AdicionarMsgLista(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRemessaBoletoNaoEmitido"));
-      FPrimeiroSemNumero = false;
-    }
-    AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, documento);
+    if (!FSemBoleto.contains(documento)) FSemBoleto << documento;
     return QStringLiteral("ERRO");
   }
   if (Sigcb) return armazenado.toString();
@@ -323,6 +326,11 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
   if (!emUso.isNull())
     throw Error(Vdconsts::text("ZuliSRemessaNossoNumeroEmUso", QString::number(FContador),
                                QString::number(FCodigoCaixaConta), emUso.toString()));
+  const QVariant contaDoTitulo = ds.field(QStringLiteral("CAIXACONTATITULO")).value();
+  if (zuli::selecao_boleto::MudaDeConta(contaDoTitulo, FCodigoCaixaConta)) {
+    const QString linha = zuli::selecao_boleto::MudouDeConta(documento, contaDoTitulo, FCodigoCaixaConta);
+    if (!FMudados.contains(linha)) FMudados << linha;
+  }
   nDMSQLDataSet().executar(
       QStringLiteral("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = null "
                      "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),

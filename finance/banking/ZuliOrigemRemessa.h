@@ -52,7 +52,10 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   QVariant FConvenio;
   int FResposta = -1;
   qint64 FContador = 0;
-  bool FPrimeiroSemNumero = true;
+  // Titles without a boleto, said together under their heading once the run has read them all.
+  QStringList FSemBoleto;
+  // Titles this run took from another cash account, each said once.
+  QStringList FMudados;
   QSet<QString> FCepsAvisados;
   QSet<QString> FNumerados;  // documents this run gave a number
   // The account's numbers from the run's first new one up, with their titles,

@@ -2,7 +2,7 @@
 // Bancário Gráfico" on its behalf and prints one boleto per page. Receivables
 // without a boleto are numbered from "Primeiro Nosso Número"; those that have
 // one of this account keep their number and are printed again.
-#include "ZuliBoletoImpressao.h"
+#include <platform/finance/boleto_impressao.h>
 #include "ZuliDPGerarBoletoGrafico.h"
 #include "ZuliPkMenus.h"
 

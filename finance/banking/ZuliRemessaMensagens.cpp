@@ -11,6 +11,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRemessaSemTitulos", "Nenhum título foi selecionado para a remessa: o arquivo não foi gerado."},
     {"ZuliSRemessaNossoNumeroZero", "O parâmetro Nosso Número Inicial deve ser maior que zero."},
     {"ZuliSOutraContaCaixa", "Documento %s deixado de fora: o seu Nosso Número é da Conta Caixa %s."},
+    {"ZuliSMudouDeContaCaixa", "Documento %s passa da Conta Caixa %s para a Conta Caixa %s."},
     {"ZuliSCaixaContaBanco", "Conta não encontrada ou sem banco informado."},
     {"ZuliSCaixaContaLayout", "Layout de remessa não suportado para o banco da conta."},
     {"ZuliSGerarRemessaNossoNumero", "A conta %s não tem Nosso Número e não foi incluída na remessa."},
@@ -19,4 +20,5 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRemessaConvenio", "A conta não tem número de convênio informado."},
     {"ZuliSRemessaConvenioRemessa", "A conta não tem convênio de remessa informado."},
     {"ZuliSRemessaImpRelatorio", "Deseja imprimir o relatório da remessa?"},
+    {"ZuliSRemessaValorLembrado", "Leiaute %s: %s=%s, lembrado da última remessa deste leiaute (%s)."},
 };

@@ -15,6 +15,7 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRetornoData", "o campo Data de Pagamento (posições %s a %s) não é uma data: \"%s\"."},
     {"ZuliSRetornoTituloNaoBaixado", "Linha %s, Nosso Número %s, documento %s: %s"},
     {"ZuliSRetornoResumo", "%s título(s) baixado(s), %s não baixado(s)."},
+    {"ZuliSRetornoSemPagamento", "%s linha(s) sem pagamento deixada(s) de lado, nada a baixar (ocorrência(s) %s)."},
     {"ZuliSRetornoClasseAusente", "O leiaute de retorno %s (%s) não está disponível nesta instalação."},
     {"ZuliSRetornoContaNaoLocalizada",
      "Nenhuma conta caixa localizada para o banco %s, agência %s e conta %s, verifique!"},

@@ -135,6 +135,15 @@ QString DeixadoDeFora(const QString& documento, const QVariant& caixaConta) {
   return platform::Vdconsts::text("ZuliSOutraContaCaixa", documento.trimmed(), caixaConta.toString());
 }
 
+bool MudaDeConta(const QVariant& caixaConta, int conta) {
+  return !caixaConta.isNull() && caixaConta.toInt() != 0 && caixaConta.toInt() != conta;
+}
+
+QString MudouDeConta(const QString& documento, const QVariant& caixaConta, int conta) {
+  return platform::Vdconsts::text("ZuliSMudouDeContaCaixa", documento.trimmed(), caixaConta.toString(),
+                                  QString::number(conta));
+}
+
 Gravar NovaLinha(platform::Dataset& boletos) {
   boletos.append();
   return [&boletos](const char* campo, const QVariant& v) { boletos.field(QLatin1String(campo)).setValue(v); };

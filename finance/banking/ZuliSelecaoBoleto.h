@@ -39,6 +39,10 @@ void FiltrosComuns(QString& sql, QVariantList& binds, const Texto& texto, int co
 bool DeOutraConta(const QVariant& nossoNumero, const QVariant& caixaConta, int conta);
 // The line that names such a receivable and its account.
 QString DeixadoDeFora(const QString& documento, const QVariant& caixaConta);
+// A receivable not yet numbered that names another cash account is taken
+// onto the run's `conta`: true when it names one, with the line that says so.
+bool MudaDeConta(const QVariant& caixaConta, int conta);
+QString MudouDeConta(const QString& documento, const QVariant& caixaConta, int conta);
 
 // Sets a field of the run's boleto row.
 using Gravar = std::function<void(const char* campo, const QVariant& valor)>;

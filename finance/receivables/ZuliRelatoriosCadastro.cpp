@@ -64,7 +64,8 @@ ReportRequest Agrupar(const RelatorioCadastro& r, const ReportRequest& pedido) {
   QMap<QString, QList<QStringList>> grupos;
   for (QStringList linha : entrada.rows) {
     for (QString& celula : linha) celula = celula.trimmed();  // fixed-width texts come padded
-    if (filtro >= 0 && linha.value(filtro).trimmed().isEmpty()) continue;
+    // A number of zeros stands for none.
+    if (filtro >= 0 && linha.value(filtro).count(u'0') == linha.value(filtro).size()) continue;
     const QString chave = r.grupo ? linha.value(0) : QString();
     if (!grupos.contains(chave)) ordem << chave;
     grupos[chave] << linha.mid(inicio);

@@ -28,7 +28,7 @@ struct RelatorioCadastro {
   const char* grupo;
   const char* rotuloGrupo;
   const char* nomeGrupo;  // "select NAME from T where CODE = ?", null: the code alone
-  // Rows printed only when this column is filled (null: every row).
+  // Rows printed only when this column is filled and not zero (null: every row).
   const char* soComValor;
   std::array<Coluna, 10> colunas;
 };

@@ -6,12 +6,12 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/files.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
 
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
@@ -824,16 +824,11 @@ void TnKuxDPNegociacao::Boletos() {
     Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("A negociação não tem boletos."));
     return;
   }
-  if (!FindClassInfo(QStringLiteral("BuroRRBoletoGrafico"))) {
-    Msg(TnTipoMensagem::ntMsgAviso, QStringLiteral("Impressão de boletos indisponível nesta instalação."));
-    return;
-  }
   DMPtr<TnDMPowerParam> rr = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("BuroRRBoletoGrafico"));
   rr->Param(QStringLiteral("pCodigoBolRecibo")).SetAsString(boletos.join(QLatin1Char(';')));
   const RunResult r = ProcessRunner().run(*rr);
   if (r.status != RunResult::Status::Concluido) Msg(TnTipoMensagem::ntMsgErro, r.mensagem);
-  const QString textos = rr->TextoMensagens().trimmed();
-  if (!textos.isEmpty()) Msg(TnTipoMensagem::ntMsgInformacao, textos);
+  for (const auto& m : rr->GetMsgLista().roots()) Msg(m->kind, m->text);
 }
 
 QStringList TnKuxDPNegociacao::LinhasOrigem() {
@@ -854,9 +849,7 @@ QStringList TnKuxDPNegociacao::LinhasOrigem() {
 }
 
 void TnKuxDPNegociacao::LerArquivo(const QString& caminho) {
-  QFile f(caminho);
-  if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Arquivo %1 não pode ser lido.").arg(caminho));
-  const QByteArray bruto = f.readAll();
+  const QByteArray bruto = Nutilarquivo::LerBytes(caminho, TamanhoMaximoArquivo);
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString conteudo = utf8.decode(bruto);
   if (utf8.hasError()) throw Error(QStringLiteral("Arquivo %1: o texto não está em UTF-8.").arg(caminho));

@@ -12,6 +12,10 @@
 class TnKuxDPNegociacao : public platform::TnDMPowerParamTab {
   Q_OBJECT
  public:
+  // The largest titles file read (pArquivo): thousands of lines of a few dozen
+  // characters; a larger file or a device giving more is refused unread.
+  static constexpr qint64 TamanhoMaximoArquivo = qint64(8) * 1024 * 1024;
+
   explicit TnKuxDPNegociacao(QObject* parent = nullptr);
 
   QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEscrit"); }

@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {},
                            {},
                            "00000089-2",
-                           {},
+                           "109",
                            "34196999900000150001090000008921234012340000",
                            "34191.09008 00008.921231 40123.400000 6 99990000015000"},
                       Caso{"Mercantil", banco(389), {}, "1234", "0012345672", {}, {}, {}},
@@ -377,6 +377,31 @@ INSTANTIATE_TEST_SUITE_P(
                            "001-007",
                            "75694999900000150001123407098765400000896001"}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// Every bank of the table: a wallet of three digits is printed with its three
+// digits (or the bank's own name for it), never cut to its last two.
+TEST(BoletoComum, CarteiraDeTresDigitosNaoECortada) {
+  int compostos = 0;
+  for (const RegraBanco& r : RegrasBancos())
+    for (const int banco : r.bancos) {
+      SCOPED_TRACE(banco);
+      DadosBoleto d = Base();
+      d.banco = banco;
+      d.carteira = 109;
+      Boleto b;
+      try {
+        b = ComporBoleto(d, {});
+      } catch (const platform::Error&) {
+        continue;  // a bank whose wallets are all of two digits refuses it
+      }
+      ++compostos;
+      // A wallet printed as a number is the wallet's number.
+      bool numero = false;
+      const int impressa = b.carteira.toInt(&numero);
+      if (numero) EXPECT_EQ(impressa, 109) << b.carteira.toStdString();
+    }
+  EXPECT_GT(compostos, 5);
+}
 
 TEST(BoletoComum, FatorDeVencimento) {
   const std::pair<QDate, const char*> casos[] = {{QDate(2000, 7, 3), "1000"},

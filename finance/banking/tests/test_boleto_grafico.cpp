@@ -85,6 +85,19 @@ TEST_F(BoletoGrafico, BoletoDeOutraContaRecusadoELista) {
   EXPECT_EQ(p->cdsInformBoleto.recordCount(), 1);
 }
 
+// A title not yet numbered that names another account is taken onto the
+// run's, and the run says so once, naming both accounts.
+TEST_F(BoletoGrafico, TituloSemNumeroDeOutraContaPassaParaADaExecucaoEDizUmaVez) {
+  Receber("5", "150.00", {}, {}, 2);
+  Receber("6");
+  auto p = Processo({{"pBoletoPreImpresso", "1"}});
+  ASSERT_TRUE(p->ExecutarProcesso()) << p->TextoMensagens().toStdString();
+  EXPECT_EQ(Ler("5").conta.toInt(), 1);
+  const QString m = p->TextoMensagens();
+  EXPECT_EQ(m.count("Documento 5 passa da Conta Caixa 2 para a Conta Caixa 1."), 1) << m.toStdString();
+  EXPECT_EQ(m.count("passa da Conta Caixa"), 1) << m.toStdString();
+}
+
 struct Filtro {
   const char* nome;
   QList<QPair<QString, QString>> params;

@@ -34,6 +34,19 @@ class PreImpresso : public BoletoGrafico {
   }
 };
 
+// A title not yet numbered that names another account is taken onto the
+// run's, and the run says so once, naming both accounts.
+TEST_F(PreImpresso, TituloSemNumeroDeOutraContaPassaParaADaExecucaoEDizUmaVez) {
+  Receber("5", "150.00", {}, {}, 2);
+  Receber("6");
+  auto p = Run({});
+  ASSERT_TRUE(p->ExecutarProcesso()) << p->TextoMensagens().toStdString();
+  EXPECT_EQ(Ler("5").conta.toInt(), 1);
+  const QString m = p->TextoMensagens();
+  EXPECT_EQ(m.count("Documento 5 passa da Conta Caixa 2 para a Conta Caixa 1."), 1) << m.toStdString();
+  EXPECT_EQ(m.count("passa da Conta Caixa"), 1) << m.toStdString();
+}
+
 TEST_F(PreImpresso, NumeraEmOrdemEContinuaNaSegundaExecucao) {
   Receber("3");
   Receber("1");

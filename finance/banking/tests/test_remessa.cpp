@@ -359,6 +359,37 @@ TEST_F(Execucao, TitlesOfAnotherCashAccountAreLeftOutAndKept) {
       FProcesso->TextoMensagens().contains("Documento A deixado de fora: o seu Nosso Número é da Conta Caixa 1."));
 }
 
+// A title not yet numbered that names another account is taken onto the
+// run's, and the run says so once, naming both accounts.
+TEST_F(Execucao, UnnumberedTitleOfAnotherAccountIsMovedAndSaidOnce) {
+  Receber("A");
+  Receber("E", 1, {}, 4);
+  const RunResult r = Rodar({{"pEmissaoBoleto", "1"}, {"pNossoNumero", "100"}});
+  ASSERT_TRUE(r.semErros) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(Documentos(), (QStringList{"A", "E"}));
+  EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("CONTARECEBER", "CODIGOCAIXACONTA", "NUMERODCTOCR = ?", {"E"}),
+            QVariant(1));
+  const QString msgs = FProcesso->TextoMensagens();
+  EXPECT_EQ(msgs.count("Documento E passa da Conta Caixa 4 para a Conta Caixa 1."), 1) << msgs.toStdString();
+  EXPECT_EQ(msgs.count("passa da Conta Caixa"), 1) << msgs.toStdString();
+}
+
+// The titles left out for want of a boleto are listed whole under their
+// heading, the other accounts' warnings apart.
+TEST_F(Execucao, TitlesWithoutBoletoAreListedWholeUnderTheirHeading) {
+  Receber("A");
+  Receber("B", 1, 7, 1);
+  Receber("C", 1, 7, 4);  // another account's: its warning comes between A and D in the reading
+  Receber("D");
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}}).semErros) << FProcesso->TextoMensagens().toStdString();
+  const QStringList linhas = FProcesso->TextoMensagens().split(u'\n');
+  const qsizetype cabeca = linhas.indexOf("[Aviso] " + Vdconsts::text("ZuliSRemessaBoletoNaoEmitido"));
+  ASSERT_GE(cabeca, 0) << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(linhas.mid(cabeca + 1, 2), (QStringList{"[Informação] A", "[Informação] D"}))
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(FProcesso->TextoMensagens().count(Vdconsts::text("ZuliSRemessaBoletoNaoEmitido")), 1);
+}
+
 TEST_F(Execucao, ClientEmitsSkipsTitlesWithoutNumber) {
   for (const char* emissao : {"2", "3"}) {
     FConexao->ExecuteDirect("delete from CONTARECEBER");

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "programa_sem_tela.h"
@@ -147,6 +149,40 @@ TEST_F(RemessaRetornoHeadless, EachFamilySendsAndSettlesItsTitle) {
     EXPECT_TRUE(de_novo.out.contains("0 título(s) baixado(s), 1 não baixado(s)."));
     EXPECT_FALSE(de_novo.out.contains("Concluído!"));
   }
+}
+
+// The remittance's last parameters per layout live beside the settings file:
+// a run of the same folder says each one it goes with, a run of another
+// folder takes none of them; the report the run prints is said once.
+TEST_F(RemessaRetornoHeadless, ParametrosLembradosFicamComOArquivoDeConfiguracao) {
+  const auto remessa = [](const QStringList& extras) {
+    return Rodar(QStringList{"--run", "TZuliDPGerarRemessa", "pCodigoEscrit=1", "pContaCaixa=4", "pLayout=19",
+                             "pCaminhoArquivo=" + FPrograma->caminho("lembrados.rem"), "pTipoCobranca=1",
+                             "pEmissaoBoleto=2", "pBxaDevolucaoDias=10"} +
+                 extras + QStringList{"--answer", "Sim"});
+  };
+  const Resultado primeira = remessa({"pCarteira=109"});
+  const QString salvo =
+      QDir(QFileInfo(FPrograma->configuracao()).absolutePath()).filePath("TZuliDPGerarRemessa_L19.npr");
+  ASSERT_TRUE(QFile::exists(salvo)) << (primeira.out + primeira.err).toStdString();
+  EXPECT_FALSE((primeira.out + primeira.err).contains("lembrado da última remessa")) << primeira.out.toStdString();
+  // The report's path is said once, of its own kind.
+  EXPECT_TRUE(primeira.out.contains(QRegularExpression("\\[Informação\\] [^\\[\\n]*\\.pdf")))
+      << primeira.out.toStdString();
+  EXPECT_FALSE(primeira.out.contains("[Informação] [Informação]")) << primeira.out.toStdString();
+
+  const Resultado segunda = remessa({});
+  EXPECT_TRUE((segunda.out + segunda.err)
+                  .contains("Leiaute 19: pCarteira=109, lembrado da última remessa deste leiaute (Carteira)."))
+      << (segunda.out + segunda.err).toStdString();
+
+  // Another installation's folder on the same database remembers nothing of it.
+  const QString outra = FPrograma->caminho("outra");
+  QDir().mkpath(outra);
+  FPrograma->ambiente("ZULI_SETTINGS", outra + "/zuli.ini");
+  const Resultado terceira = remessa({});
+  FPrograma->ambiente("ZULI_SETTINGS", FPrograma->configuracao());
+  EXPECT_FALSE((terceira.out + terceira.err).contains("pCarteira=109")) << (terceira.out + terceira.err).toStdString();
 }
 
 }  // namespace

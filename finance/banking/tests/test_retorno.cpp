@@ -224,6 +224,11 @@ TEST_P(LiquidacaoItau, SettlesEachTitleExactly) {
     EXPECT_EQ(StatusConta("A"), 1);
     EXPECT_TRUE(FProcesso->TextoMensagens().contains(liquidacao ? "0 título(s) baixado(s), 1 não baixado(s)."
                                                                 : "0 título(s) baixado(s), 0 não baixado(s)."));
+    EXPECT_EQ(FProcesso->TextoMensagens().contains(
+                  QStringLiteral("1 linha(s) sem pagamento deixada(s) de lado, nada a baixar (ocorrência(s) %1).")
+                      .arg(c.linha.ocorrencia)),
+              !liquidacao)
+        << FProcesso->TextoMensagens().toStdString();
     EXPECT_EQ(FProcesso->TextoMensagens().contains("Concluído!"), !liquidacao);
     return;
   }
@@ -504,6 +509,18 @@ TEST_P(LiquidacaoBanco, SettlesEachTitleExactly) {
   const RunResult r = Ler(Gravar(bytes), c.extras, "Não", c.layout);
   ASSERT_EQ(r.semErros, c.valor || informativo)
       << r.mensagem.toStdString() << FProcesso->TextoMensagens().toStdString();
+  // The row is accounted for on the console: settled, not settled, or left aside with its occurrence.
+  const QString mensagens = FProcesso->TextoMensagens();
+  const bool deLado = !c.valor && informativo;
+  EXPECT_TRUE(mensagens.contains(QStringLiteral("%1 título(s) baixado(s), %2 não baixado(s).")
+                                     .arg(c.valor ? 1 : 0)
+                                     .arg(c.valor || deLado ? 0 : 1)))
+      << mensagens.toStdString();
+  EXPECT_EQ(mensagens.contains(QStringLiteral("1 linha(s) sem pagamento deixada(s) de lado")), deLado)
+      << mensagens.toStdString();
+  if (deLado && QByteArray(c.titulo.ocorrencia) != "06")
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("(ocorrência(s) %1)").arg(c.titulo.ocorrencia)))
+        << mensagens.toStdString();
   EXPECT_EQ(StatusConta("A"), c.statusConta);
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0);

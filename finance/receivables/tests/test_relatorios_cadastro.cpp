@@ -88,9 +88,8 @@ struct Caso {
 
 class RelatorioDoCadastro : public RelatoriosCadastro, public ::testing::WithParamInterface<Caso> {};
 
-// What the register hands its print, regrouped by the report's row.
-TEST_P(RelatorioDoCadastro, AgrupaSomaETotaliza) {
-  const Caso& c = GetParam();
+// The register's print of the report, regrouped by the report's row.
+void ImprimirAgrupado(const Caso& c, ReportRequest& agrupado) {
   const zuli::relatorios::RelatorioCadastro* r = zuli::relatorios::Relatorio(QString::fromLatin1(c.relatorio));
   ASSERT_NE(r, nullptr);
   auto gravador = std::make_unique<RecordingReports>();
@@ -101,8 +100,15 @@ TEST_P(RelatorioDoCadastro, AgrupaSomaETotaliza) {
   cadastro->AbrirPorValores(c.filtro);
   cadastro->Imprimir(QString::fromLatin1(c.relatorio));
   ASSERT_EQ(pedidos->requests().size(), 1);
-  const ReportRequest agrupado = zuli::relatorios::Agrupar(*r, pedidos->requests().front());
+  agrupado = zuli::relatorios::Agrupar(*r, pedidos->requests().front());
   ReportService::install(nullptr);
+}
+
+// What the register hands its print, regrouped by the report's row.
+TEST_P(RelatorioDoCadastro, AgrupaSomaETotaliza) {
+  const Caso& c = GetParam();
+  ReportRequest agrupado;
+  ASSERT_NO_FATAL_FAILURE(ImprimirAgrupado(c, agrupado));
   ASSERT_EQ(agrupado.tables.size(), 1);
   const ReportTable& t = agrupado.tables.front();
   QStringList linhas;
@@ -167,6 +173,22 @@ INSTANTIATE_TEST_SUITE_P(
               "1|ITAU MATRIZ|1234|1001|5|||10", "3|ITAU FILIAL|1234|1003|5|||10"},
              ""}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.relatorio); });
+
+// A title numbered 0 is not numbered: the check of the numbers leaves it out,
+// and with it the heading of the account it names none of.
+TEST_F(RelatoriosCadastro, ConferenciaDoNossoNumeroDeixaDeForaONumeroZero) {
+  nDMConexao().ExecuteDirect(
+      "update CONTARECEBER set NOSSONUMERO = 0, CODIGOCAIXACONTA = null where CODIGOESCRIT = 1 and NUMERODCTOCR = '2'");
+  ReportRequest agrupado;
+  ASSERT_NO_FATAL_FAILURE(
+      ImprimirAgrupado({"ZuliRRConferNossoNumero", "TZuliDMContaReceber", kEscritorio1, {}, {}}, agrupado));
+  ASSERT_EQ(agrupado.tables.size(), 1);
+  QStringList linhas;
+  for (const QStringList& l : agrupado.tables.front().rows) linhas << l.join(u'|');
+  EXPECT_EQ(linhas, (QStringList{"Conta Caixa: 1 - ITAU MATRIZ", "77|1|1|20/01/2024|1.500,00|",
+                                 "78|3|1|20/01/2024|300,50|", "Total 1||||1.800,50|"}));
+  EXPECT_EQ(agrupado.tables.front().totals.join(u'|'), "Total Geral||||1.800,50|");
+}
 
 QString TextoDoPdf(const QString& caminho) {
   QProcess p;

@@ -1,5 +1,6 @@
 #include "KuxExtrato.h"
 
+#include <platform/finance/types.h>
 #include <platform/schema.h>
 #include <platform/session.h>
 
@@ -144,6 +145,8 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
   }
   // A title taken into a negotiation is settled by it on the negotiation's day:
   // what it still owed leaves the client's debt, the new instalments take its place.
+  // Only the negotiation's own transaction: a receipt of part of the title
+  // names it in KUXACERTOCR too.
   if (lado.tituloDebito) {
     QSqlQuery q = con.ExecuteQuery(
         QStringLiteral("select T.CODIGOPESSOAFIN, P.NOME, A.DATAACERTO, cast(T.SALDOREC as varchar(40)),"
@@ -153,9 +156,9 @@ void Carregar(TnExtrato& e, const Lado& lado, bool financeiro) {
                        " T.CODIGORECEBERCAB = N.CODIGORECEBERCAB and T.CODIGORECEBER = N.CODIGORECEBER"
                        " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = T.CODIGOPESSOAFIN"
                        " where N.CODIGOESCRIT = ? and N.OPERACAOACERTO = 1 and T.SITUACAOREC = 4"
-                       " and A.DATAACERTO <= ?%1")
+                       " and A.TIPOACERTO = ? and A.DATAACERTO <= ?%1")
             .arg(pessoas),
-        {escrit, fim});
+        {escrit, static_cast<int>(TTipoAcerto::taNegociacao), fim});
     while (q.next()) {
       const auto [data, valor, anterior] = ler(q, false);
       if (anterior) continue;

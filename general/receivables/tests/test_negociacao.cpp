@@ -349,6 +349,25 @@ TEST_F(Negociacao, UmReciboSemTituloNaoENegociado) {
   EXPECT_EQ(retrato(), antes);
 }
 
+// The balance of client 5's statement over a period, and its dated credits.
+Decimal ExtratoDoCliente5(const QDate& inicio, const QDate& fim, QStringList* creditos) {
+  kux::TnExtratoCliente e;
+  e.DataInicial = inicio;
+  e.DataFinal = fim;
+  e.CodigoEscrit = QStringLiteral("1");
+  e.CodigoPessoa = QStringLiteral("5");
+  e.CarregarItens();
+  Decimal saldo;
+  for (const kux::TnItemExtrato& i : e.CdsExtrato) {
+    saldo = i.CredDeb == u"D" ? saldo + i.Valor : saldo - i.Valor;
+    if (creditos && i.CredDeb == u"C" && i.Data.isValid())
+      *creditos << QStringList{i.Data.toString("dd/MM/yyyy"), i.Historico, i.Documento, FormatarDecimal(i.Valor),
+                               QString::number(i.CodigoCabecalho)}
+                       .join(u'|');
+  }
+  return saldo;
+}
+
 // The client's statement after one negotiation: the old title settled by it
 // on its day, the new instalments as the debt, and the balance what the open
 // instalments add up to (as the agenda sees them), inside and after the period.
@@ -369,23 +388,7 @@ TEST_F(Negociacao, ExtratoMostraOTituloNegociadoQuitadoENaoContaADividaDuasVezes
       linhas("select sum(SALDOREC) from KUXCONTARECEBER where CODIGOPESSOAFIN = 5 and SITUACAOREC in (1, 2)");
   ASSERT_EQ(aberto, QStringList{"1500.00"});
 
-  const auto extrato = [](const QDate& inicio, const QDate& fim, QStringList* creditos) {
-    kux::TnExtratoCliente e;
-    e.DataInicial = inicio;
-    e.DataFinal = fim;
-    e.CodigoEscrit = QStringLiteral("1");
-    e.CodigoPessoa = QStringLiteral("5");
-    e.CarregarItens();
-    Decimal saldo;
-    for (const kux::TnItemExtrato& i : e.CdsExtrato) {
-      saldo = i.CredDeb == u"D" ? saldo + i.Valor : saldo - i.Valor;
-      if (creditos && i.CredDeb == u"C" && i.Data.isValid())
-        *creditos << QStringList{i.Data.toString("dd/MM/yyyy"), i.Historico, i.Documento, FormatarDecimal(i.Valor),
-                                 QString::number(i.CodigoCabecalho)}
-                         .join(u'|');
-    }
-    return saldo;
-  };
+  const auto extrato = ExtratoDoCliente5;
   QStringList creditos;
   EXPECT_EQ(extrato(dia(1, 12, 2026), dia(31, 12, 2026), &creditos), D("1500"));
   EXPECT_EQ(creditos, QStringList{"10/12/2026|Negociação " + codigo + " parcela 2|NF12-2|1.000,00|12"});
@@ -393,6 +396,46 @@ TEST_F(Negociacao, ExtratoMostraOTituloNegociadoQuitadoENaoContaADividaDuasVezes
   creditos.clear();
   EXPECT_EQ(extrato(dia(1, 1, 2027), dia(31, 1, 2027), &creditos), D("1500"));
   EXPECT_TRUE(creditos.isEmpty()) << creditos.join('\n').toStdString();
+}
+
+// A title received in part and then negotiated: the receipt credits what it
+// received, the negotiation what was still owed, each once.
+TEST_F(Negociacao, ExtratoDeTituloRecebidoEmParteENegociadoCreditaCadaValorUmaVez) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  exec("delete from KUXCONTARECEBER where CODIGORECEBER = 103");
+  // 400,00 of instalment 2 (1.000,00) received on 20/11/2026, as a receipt
+  // transaction writes it: the transaction, its title line and the write-off.
+  exec(
+      "insert into KUXACERTO (CODIGOESCRIT, CODIGOACERTO, DATAACERTO, TIPOACERTO, FINALIDADEACERTO, VALORACERTO,"
+      " DATAHORAALTERACAO, TEMEXTORNO) values (1, 1, '2026-11-20', 1, 1, 400, '2026-11-20 10:00:00', 0)");
+  exec(
+      "insert into KUXACERTOCR (CODIGOESCRIT, CODIGOACERTO, CODIGORECEBERCAB, CODIGORECEBER, OPERACAOACERTO)"
+      " values (1, 1, 12, 101, 1)");
+  exec(
+      "insert into KUXCONTARECEBERBAIXA (CODIGOESCRIT, CODIGORECEBERCAB, CODIGORECEBER, CODIGORECBAIXA,"
+      " DATALANCAMENTOBAIXA, VALORBAIXA, CODIGOACERTO) values (1, 12, 101, 1, '2026-11-20', 400, 1)");
+  exec("update KUXCONTARECEBER set SALDOREC = 600, SITUACAOREC = 2 where CODIGORECEBER = 101");
+  ASSERT_EQ(ExtratoDoCliente5(dia(1, 12, 2026), dia(31, 12, 2026), nullptr), D("1100"));
+
+  auto p = abrir("5");
+  ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+  ASSERT_TRUE(irPara(*p, "12  2/5"));
+  QString erro;
+  ASSERT_TRUE(p->RecalcularOrigem(D("0"), D("0"), D("0"), &erro)) << erro.toStdString();
+  ASSERT_TRUE(p->Planejar({{"pCodigoConta", "10"}, {"pDataVencto", "10/01/2027"}, {"pParcela", "2"}}, &erro))
+      << erro.toStdString();
+  p->actGravarExecute();
+  ASSERT_FALSE(p->TemMsgErro()) << p->TextoMensagens().toStdString();
+  const QString codigo = linhas("select CODIGOACERTO from KUXACERTO where TIPOACERTO = 2").value(0);
+  ASSERT_EQ(linhas("select sum(SALDOREC) from KUXCONTARECEBER where CODIGOPESSOAFIN = 5 and SITUACAOREC in (1, 2)"),
+            QStringList{"1100.00"});
+
+  QStringList creditos;
+  EXPECT_EQ(ExtratoDoCliente5(dia(1, 11, 2026), dia(31, 12, 2026), &creditos), D("1100"));
+  EXPECT_EQ(creditos, (QStringList{"20/11/2026|Recebimento parcela 2|NF12-2|400,00|12",
+                                   "10/12/2026|Negociação " + codigo + " parcela 2|NF12-2|600,00|12"}));
+  // Both before the period: the opening balance holds each once.
+  EXPECT_EQ(ExtratoDoCliente5(dia(1, 1, 2027), dia(31, 1, 2027), nullptr), D("1100"));
 }
 
 TEST_F(Negociacao, UmaParcelaNovaRecebidaImpedeAExclusao) {
@@ -506,6 +549,49 @@ TEST_F(Negociacao, CadaRecusaDoArquivoDizSuaRegra) {
 // Two pages over the same title: the second save finds it negotiated and
 // writes nothing; without a boleto service a plan with boletos is refused
 // before any question.
+long MemoriaKiB(const char* campo) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(campo)) return l.mid(qstrlen(campo)).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// A titles file of 200 MB and the zero device are refused past the bound,
+// naming the file, without taking the memory they would fill.
+TEST_F(Negociacao, ArquivoGrandeDemaisOuDispositivoERecusadoSemEncherAMemoria) {
+  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
+  QTemporaryDir pasta;
+  const QString grande = pasta.filePath(QStringLiteral("grande.txt"));
+  {
+    QFile f(grande);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2;12 2/5;0;0;0\n");
+    ASSERT_TRUE(f.resize(qint64(200) * 1000 * 1000));  // sparse: no disk, no time
+  }
+  const QStringList antes = retrato();
+  const long memoria = MemoriaKiB("VmRSS:");
+  for (const QString& caminho : {grande, QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(caminho.toStdString());
+    kux::TnNegociacao::GetInstance().Clear();
+    auto p = abrir("5");
+    p->Param("pArquivo").SetAsString(caminho);
+    p->Param("pCodigoConta").SetAsString("10");
+    p->Param("pDataVencto").SetAsString("10/01/2027");
+    p->Param("pParcela").SetAsString("2");
+    ASSERT_EQ(ProcessRunner().run(*p).status, RunResult::Status::Concluido);
+    QString motivo;
+    try {
+      p->ConcluirSemTela();
+    } catch (const Error& e) {
+      motivo = e.mensagem();
+    }
+    EXPECT_TRUE(motivo.contains(caminho) && motivo.contains("passa do limite de 8 MiB")) << motivo.toStdString();
+    EXPECT_EQ(retrato(), antes);
+  }
+  EXPECT_LT(MemoriaKiB("VmHWM:") - memoria, 150 * 1024);
+}
+
 TEST_F(Negociacao, TituloJaNegociadoPorOutraPaginaERecusado) {
   struct Perguntas : HeadlessDialogs {
     Perguntas() : HeadlessDialogs({QStringLiteral("Sim")}, true) {}

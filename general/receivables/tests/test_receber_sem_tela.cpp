@@ -8,6 +8,8 @@
 #include <platform/session.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,6 +31,30 @@ class ReceberSemTela : public ModeloTeste {
     QStringList l;
     for (const QString& x : csv.trimmed().split(QLatin1Char(0x0a)).mid(1)) l << x.trimmed();
     return l;
+  }
+
+  // The program's copy of the database, brought to its schema, with the
+  // finance program's BB account and its boleto configurations; the test's
+  // connection is left closed. Gives the copy's settings.
+  platform::ConnectionSettings ComContaBBNoBancoDoPrograma() {
+    EXPECT_EQ(rodar({"--export", "TnKuxDMKuxContaReceberCab"}).rc, 0);
+    platform::ConnectionSettings copia = FConexao->settings();
+    copia.path = FPrograma.banco();
+    FConexao->close();
+    FConexao->open(copia);
+    EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
+    boletos::CriarTabelaCaixaConta(*FConexao);
+    boletos::GravarContaBB(*FConexao);
+    FConexao->close();
+    return copia;
+  }
+
+  static QString TextoDoPdf(const QString& pdf, const char* ferramenta = "pdftotext") {
+    QProcess p;
+    p.start(QString::fromLatin1(ferramenta),
+            qstrcmp(ferramenta, "pdfinfo") == 0 ? QStringList{pdf} : QStringList{"-layout", pdf, "-"});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
   }
 
   ProgramaModelo FPrograma{ZULI_EXE};
@@ -90,17 +116,8 @@ TEST_F(ReceberSemTela, ImportaComPlanoEExportaOsDetalhes) {
 // that holds the finance program's BB cash account (agreement 1234567,
 // wallet 17, numbered from 41).
 TEST_F(ReceberSemTela, ImportaComBoletosNoModuloGeral) {
-  // The program brings the database to its schema first.
-  ASSERT_EQ(rodar({"--export", "TnKuxDMKuxContaReceberCab"}).rc, 0);
   const platform::ConnectionSettings original = FConexao->settings();
-  platform::ConnectionSettings copia = original;
-  copia.path = FPrograma.banco();
-  FConexao->close();
-  FConexao->open(copia);
-  EXPECT_EQ(linhas("select count(*) from BOLETO"), QStringList{"0"});
-  boletos::CriarTabelaCaixaConta(*FConexao);
-  boletos::GravarContaBB(*FConexao);
-  FConexao->close();
+  const platform::ConnectionSettings copia = ComContaBBNoBancoDoPrograma();
 
   const QString cab = arquivo("cab.csv",
                               "CODIGOESCRIT;CODIGOPESSOAFIN;DATALANCAMENTORECCAB;TIPODOCCAB;CODIGOCONTA;TIPOVENCTOCAB;"
@@ -118,6 +135,38 @@ TEST_F(ReceberSemTela, ImportaComBoletosNoModuloGeral) {
                    " KUXCONTARECEBER r on r.CODIGOBOLETO = b.CODIGOBOLETO order by r.PARCELAREC"),
             (QStringList{"1|12345670000000041|2028-01-31|50.00", "2|12345670000000042|2028-02-29|50.00"}));
   FConexao->close();
+  FConexao->open(original);
+}
+
+// Module 51 prints the boletos it made, one page each, into a PDF, headless:
+// a negotiation of an imported title, its new instalments on boleto
+// configuration 3 (BB, numbered from 41), "Sim" to printing them.
+TEST_F(ReceberSemTela, ImprimeOsBoletosDaNegociacaoNoModuloGeral) {
+  const platform::ConnectionSettings original = FConexao->settings();
+  ComContaBBNoBancoDoPrograma();
+  const QString cab = arquivo("cab.csv",
+                              "CODIGOESCRIT;CODIGOPESSOAFIN;DATALANCAMENTORECCAB;TIPODOCCAB;CODIGOCONTA;TIPOVENCTOCAB;"
+                              "DIASVENCTOCAB;PARCELASCAB;DATAVENCTORECCAB;VALORRECCAB\n"
+                              "1;900;05/01/2028;1;10;0;;2;31/01/2028;100,00\n");
+  Saida s = rodar({"--office", "1", "--import", "TnKuxDMKuxContaReceberCab", cab});
+  ASSERT_EQ(s.rc, 0) << s.err.toStdString();
+  const QString titulos = arquivo("titulos.txt", "2;1 1/2;0;0;0\n");
+  s = rodar({"--run", "TnKuxDPNegociacao", "pCodigoEscrit=1", "pDataOper=31/01/2028", "pCodigoPessoaFin=900",
+             "pArquivo=" + titulos, "pCodigoConta=10", "pDataVencto=29/02/2028", "pParcela=2", "pConfiguracaoBoleto=3",
+             "--answer", "Sim"});
+  ASSERT_EQ(s.rc, 0) << (s.out + s.err).toStdString();
+  const QString saida = s.out + s.err;
+  EXPECT_FALSE(saida.contains("indisponível")) << saida.toStdString();
+  const qsizetype em = saida.indexOf("Boletos gravados em ");
+  ASSERT_GE(em, 0) << saida.toStdString();
+  const QString pdf = saida.mid(em + 20).section(QLatin1Char('\n'), 0, 0).trimmed();
+  ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+  EXPECT_TRUE(pdf.startsWith(FPrograma.relatorios())) << pdf.toStdString();
+  EXPECT_TRUE(TextoDoPdf(pdf, "pdfinfo").contains(QRegularExpression("Pages:\\s+2\\b")));
+  // BB (001-9), agreement 1234567, numbers 41 and 42; the 50,00 owed in two of 25,00; the payer.
+  const QString texto = TextoDoPdf(pdf);
+  for (const char* esperado : {"12345670000000041", "12345670000000042", "25,00", "Construtora Teste", "001-9"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
   FConexao->open(original);
 }
 

@@ -229,6 +229,8 @@ void Itau(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
   const QString dac = QString::number(banco::Modulo10(agConta));
   Montar(d, b, Carteira3(d) + numero + agConta + dac + "000");
   b.nossoNumero = Copy(numero, 1, 8) + "-" + Copy(numero, 9, 1);
+  // The wallet's three digits, as the barcode and the remittance carry it.
+  b.carteira = Carteira3(d);
 }
 
 void Mercantil(const DadosBoleto& d, Boleto& b, const AvisoConfiguracao&) {
@@ -351,7 +353,8 @@ Boleto ComporBoleto(const DadosBoleto& dados, const AvisoConfiguracao& aviso) {
   const RegraBanco* regra = RegraDoBanco(dados.banco);
   if (!regra) throw Error(text("ZuliSBoletoSemRegra", dados.documento, Num(dados.banco, 3)));
   Boleto b;
-  b.carteira = Num(dados.carteira, 2);
+  // The wallet whole: a wallet of three digits is never cut to two.
+  b.carteira = QString::number(dados.carteira).rightJustified(2, u'0');
   regra->compor(dados, b, aviso ? aviso : AvisoConfiguracao([](TnTipoMensagem, const QString&) {}));
   return b;
 }

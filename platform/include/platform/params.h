@@ -184,7 +184,8 @@ class TnpqPowerParam {
   // parameters this way).
   void CopiarDe(const TnpqPowerParam& outro);
 
-  // An ini file; a relative name lives in the user's configuration folder.
+  // An ini file; a relative name lives beside the settings file
+  // ($ZULI_SETTINGS), so that each installation remembers its own.
   // One section per layout; hidden items are never written.
   void SaveParamToFile(const QString& fileName, const QString& section) const;
   // Values that no longer fit their item are skipped.

@@ -3,12 +3,12 @@
 #include <platform/dataset.h>
 #include <platform/dictionary.h>
 #include <platform/error.h>
+#include <platform/settings.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace platform {
@@ -366,8 +366,7 @@ void TnpqPowerParam::CopiarDe(const TnpqPowerParam& outro) {
 
 QString TnpqPowerParam::CaminhoArquivo(const QString& fileName) {
   if (QFileInfo(fileName).isAbsolute()) return fileName;
-  const QString pasta = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  return QDir(pasta).filePath(fileName);
+  return QDir(Settings::current().configFolder()).filePath(fileName);
 }
 
 QString TnpqPowerParam::NomeArquivo(const QString& className, const QString& layout) {

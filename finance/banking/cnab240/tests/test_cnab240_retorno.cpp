@@ -233,6 +233,9 @@ TEST_P(Liquidacao240, SettlesEachTitleExactly) {
   EXPECT_TRUE(FProcesso->TextoMensagens().contains(
       QStringLiteral("%1 título(s) baixado(s), %2 não baixado(s).").arg(c.valor ? 1 : 0).arg(falha ? 1 : 0)))
       << FProcesso->TextoMensagens().toStdString();
+  // A row neither settled nor failed is counted as left aside.
+  EXPECT_EQ(FProcesso->TextoMensagens().contains("1 linha(s) sem pagamento deixada(s) de lado"), !c.valor && !falha)
+      << FProcesso->TextoMensagens().toStdString();
   if (!c.valor) {
     EXPECT_EQ(Recebidas(), 0) << FProcesso->TextoMensagens().toStdString();
     return;

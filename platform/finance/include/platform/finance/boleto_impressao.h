@@ -2,6 +2,7 @@
 // The boleto page: one boleto per page, the beneficiary's receipt above and
 // the bank's slip with the digitable line and the interleaved 2 of 5 barcode
 // below. Printed from the rows of a boleto dataset (cdsInformBoleto's fields).
+// In the financial model so that both programs print their boletos.
 #include <platform/dataset.h>
 #include <platform/reports.h>
 
@@ -12,7 +13,22 @@ class QPagedPaintDevice;
 class QPainter;
 class QRectF;
 
+// The office printed as the beneficiary.
+struct TnDadosEscrit {
+  int Codigo = 0;
+  QString Nome;
+  bool TemEndereco = false;
+  QString InscricaoFederal, EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento,
+      EnderecoBairro, Municipio, Estado;
+  // "Rua A 10, Centro - M/SC": empty parts skipped; empty without an address.
+  QString MontarEndereco() const;
+};
+
 namespace zuli::boleto {
+
+// The office's name, federal registration and address; its establishment's
+// address where it has no default address of its own.
+TnDadosEscrit PegarDadosEscrit(int escritorio);
 
 inline const QString RelatorioBoleto = QStringLiteral("ZuliRRBoletoGrafico");
 inline const QString ConjuntoBoletos = QStringLiteral("cdsInformBoleto");

@@ -1,10 +1,9 @@
 // The general model's boletos printed on the graphic boleto's page: the
 // boletos named in pCodigoBolRecibo ("12;15", ranges "12-15" too), one page
-// each, one file per cash account.
+// each, one file per cash account. Both programs print their receivables'
+// boletos through it.
 #include <platform/finance/boleto_conta.h>
-#include "ZuliBoletoImpressao.h"
-#include "ZuliDPGerarBoletoGrafico.h"
-#include "ZuliPkMenus.h"
+#include <platform/finance/boleto_impressao.h>
 
 #include <platform/db.h>
 #include <platform/error.h>
@@ -18,6 +17,12 @@
 using namespace platform;
 
 namespace {
+
+const Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSBoletoImpresso", "Boletos gravados em %s"},
+    {"ZuliSBoletoSemCodigos", "Informe os códigos dos boletos a imprimir (parâmetro Boletos)."},
+    {"ZuliSBoletoNenhum", "Nenhum boleto foi gerado para os parâmetros informados."},
+};
 
 QString Txt(const Dataset& ds, const char* campo) {
   const Field* f = ds.findField(QLatin1String(campo));
@@ -74,8 +79,8 @@ class BuroRRBoletoGrafico : public TnDMReport {
         ds->setFieldDefs(zuli::boleto::CamposInformBoleto());
         ds->createDataSet();
       }
-      const TnDadosEscrit escrit = TZuliDPGerarBoletoGrafico::PegarDadosEscrit(
-          static_cast<int>(q->field(QStringLiteral("CODIGOESCRIT")).asInteger()));
+      const TnDadosEscrit escrit =
+          zuli::boleto::PegarDadosEscrit(static_cast<int>(q->field(QStringLiteral("CODIGOESCRIT")).asInteger()));
       Dataset& r = *ds;
       r.append();
       const auto set = [&r](const char* c, const QVariant& v) { r.field(QLatin1String(c)).setValue(v); };
@@ -124,13 +129,11 @@ class BuroRRBoletoGrafico : public TnDMReport {
   QMap<int, std::shared_ptr<Dataset>> FPorConta;
 };
 
-const ClassRegistrar registro{ClasseOculta(QStringLiteral("BuroRRBoletoGrafico"), QStringLiteral("RR"),
-                                           fabrica<BuroRRBoletoGrafico>,
-                                           {.category = ZuliPkMenu::Movimentos02_Financeiro03,
-                                            .caption = "Boleto Bancário Gráfico das Parcelas a Receber",
-                                            .modules = {Modulo::Zuli}},
-                                           QStringLiteral("ZuliRRBoletoGrafico"))};
+// Reached by name from the receivables and the negotiation; their right is the receivables register's.
+const ClassRegistrar registro{ClasseOculta(
+    QStringLiteral("BuroRRBoletoGrafico"), QStringLiteral("RR"), fabrica<BuroRRBoletoGrafico>,
+    {.caption = "Boleto Bancário Gráfico das Parcelas a Receber"}, QStringLiteral("TnKuxDMKuxContaReceberCab"))};
 
 }  // namespace
 
-#include "BuroRRBoletoGrafico.moc"
+#include "boleto_relatorio.moc"

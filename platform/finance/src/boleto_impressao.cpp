@@ -1,6 +1,7 @@
-#include "ZuliBoletoImpressao.h"
+#include <platform/finance/boleto_impressao.h>
 
 #include <platform/decimal.h>
+#include <platform/db.h>
 #include <platform/error.h>
 
 #include <QFont>
@@ -92,6 +93,10 @@ namespace {
 QString Txt(const Dataset& ds, const char* campo) {
   const Field* f = ds.findField(QLatin1String(campo));
   return f && !f->isNull() ? f->asString().trimmed() : QString();
+}
+bool Nulo(const Dataset& ds, const char* campo) {
+  const Field* f = ds.findField(QLatin1String(campo));
+  return !f || f->isNull();
 }
 QString DataBr(const Field& f) { return f.isNull() ? QString() : f.asDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -282,6 +287,54 @@ const RegistroModelo registroModelo;
 
 }  // namespace
 
+TnDadosEscrit PegarDadosEscrit(int escritorio) {
+  const auto q = nDMConexao().ExecuteQueryView(
+      QStringLiteral("select P.NOME, ES.INSCRFEDERAL, EN.CODIGOENDERECO, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO,"
+                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO,"
+                     " TLE.DESCRTIPOLOGRAD as TIPOESTAB, ES.ENDERECOESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
+                     " ES.BAIRROENDERESTAB, ME.NOMEMUNIC as MUNICESTAB, ES.SIGLAESTADO as ESTADOESTAB"
+                     " from ESCRITORIO E"
+                     " join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
+                     " left join TIPOLOGRADOURO TLE on TLE.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
+                     " left join MUNICIPIO ME on ME.CODIGOMUNIC = ES.CODIGOMUNIC and ME.SIGLAESTADO = ES.SIGLAESTADO"
+                     " join PESSOAFINANCEIRO P on P.CODIGOPESSOAFIN = E.CODIGOESCRIT"
+                     " left join PESSOAENDERECO PE on PE.CODIGOPESSOAFIN = P.CODIGOPESSOAFIN and PE.PADRAO = 1"
+                     " left join ENDERECO EN on EN.CODIGOENDERECO = PE.CODIGOENDERECO"
+                     " left join MUNICIPIO M on M.CODIGOMUNICIPIO = EN.CODIGOMUNICIPIO"
+                     " left join TIPOLOGRADORO TL on TL.CODIGOTIPOLOGRADORO = EN.CODIGOTIPOLOGRADORO"
+                     " left join LOGRADORO L on L.CODIGOLOGRADORO = EN.CODIGOLOGRADORO"
+                     " left join BAIRRO B on B.CODIGOBAIRRO = EN.CODIGOBAIRRO"
+                     " where E.CODIGOESCRIT = ?"),
+      {escritorio});
+  TnDadosEscrit d;
+  d.Codigo = escritorio;
+  if (q->isEmpty()) return d;
+  q->first();
+  d.Nome = Txt(*q, "NOME");
+  d.InscricaoFederal = Txt(*q, "INSCRFEDERAL");
+  d.TemEndereco = !Nulo(*q, "CODIGOENDERECO");
+  d.EnderecoTipoLogradouro = Txt(*q, "DSTIPOLOGRADORO");
+  d.EnderecoLogradouro = Txt(*q, "NOMELOGRADORO");
+  d.EnderecoNumero = Txt(*q, "NRENDERECO");
+  d.EnderecoComplemento = Txt(*q, "COMPLEMENTO");
+  d.EnderecoBairro = Txt(*q, "NOMEBAIRRO");
+  d.Municipio = Txt(*q, "NOMEMUNIC");
+  d.Estado = Txt(*q, "SIGLAESTADO");
+  // An office without a default address of its own is at its establishment's,
+  // the address its remittances already carry.
+  if (!d.TemEndereco && !Txt(*q, "ENDERECOESTAB").isEmpty()) {
+    d.TemEndereco = true;
+    d.EnderecoTipoLogradouro = Txt(*q, "TIPOESTAB");
+    d.EnderecoLogradouro = Txt(*q, "ENDERECOESTAB");
+    d.EnderecoNumero = Txt(*q, "NUMENDERESTAB");
+    d.EnderecoComplemento = Txt(*q, "COMPLENDERESTAB");
+    d.EnderecoBairro = Txt(*q, "BAIRROENDERESTAB");
+    d.Municipio = Txt(*q, "MUNICESTAB");
+    d.Estado = Txt(*q, "ESTADOESTAB");
+  }
+  return d;
+}
+
 QStringList InstrucoesDaConta(const Dataset& cc, int protesto) {
   QStringList instrucoes;
   if (protesto > 0) instrucoes << QStringLiteral("Protestar após %1 dias do vencimento.").arg(protesto);
@@ -308,3 +361,12 @@ QString ImprimirBoletos(const Dataset& boletos, int banco, const QString& nomeBa
 }
 
 }  // namespace zuli::boleto
+
+QString TnDadosEscrit::MontarEndereco() const {
+  using zuli::boleto::Juntar;
+  if (!TemEndereco) return {};
+  const QString rua =
+      Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento}, QStringLiteral(" "));
+  const QString local = Juntar({Municipio, Estado}, QStringLiteral("/"));
+  return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local}, QStringLiteral(" - "));
+}
