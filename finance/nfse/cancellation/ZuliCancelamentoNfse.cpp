@@ -8,6 +8,7 @@
 #include <platform/soap.h>
 #include <platform/text.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -358,6 +359,27 @@ TRetornoWS MontarRetornoWSCancelarNFSeCaxiasSulRS(TnXMLDocument& doc, const QStr
 
 namespace {
 
+// The log a client wrote for this exchange: the name it was given when it
+// used it, else the newest file of that kind it wrote in the folder since the
+// exchange began (a client that names its logs itself); none when it wrote
+// none, so that no message points at a file that is not there.
+QString ArquivoEscrito(const QString& esperado, const QString& pasta, const QDateTime& desde, const QString& tipo) {
+  if (!esperado.isEmpty() && QFileInfo::exists(esperado)) return esperado;
+  if (pasta.isEmpty()) return {};
+  QFileInfo melhor;
+  for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files, QDir::Time))
+    // The file system's clock runs a tick behind the program's.
+    if (f.lastModified() >= desde.addMSecs(-20) && f.fileName().contains(tipo, Qt::CaseInsensitive)) {
+      melhor = f;
+      break;
+    }
+  return melhor.filePath();
+}
+
+}  // namespace
+
+namespace {
+
 // The NFS-e phase of one cancellation: the office's system, cancelled by a
 // routine of its own, by a request built here or by a provider's canceller.
 class FaseNfse final : public FaseCancelamentoNfse {
@@ -435,15 +457,17 @@ void FaseNfse::WSCancelarNfseAbrasf(TnNFSeArray& notas) {
     if (sistema.cancelaComCertificadoNoCliente()) cliente->FCertificado = certificado;
     const QString pedido = MontarXMLCancelamento(FP.SistemaNFSe(), r, certificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
-    arquivo = cliente->PegarNomeArqLogRequest();
+    const QDateTime inicio = QDateTime::currentDateTime();
+    arquivo = ArquivoEscrito(cliente->PegarNomeArqLogRequest(), FP.PastaNfse(), inicio, QStringLiteral("request"));
     QString resposta;
     try {
       resposta = cliente->ChamarAndLog(pedido);
     } catch (const ESoapFault& f) {
       // The municipality answered and refused: this invoice alone.
+      arquivo = ArquivoEscrito(cliente->PegarNomeArqLogResponse(), FP.PastaNfse(), inicio, QStringLiteral("response"));
       throw ECancelarNfse(f.mensagem());
     }
-    arquivo = cliente->PegarNomeArqLogResponse();
+    arquivo = ArquivoEscrito(cliente->PegarNomeArqLogResponse(), FP.PastaNfse(), inicio, QStringLiteral("response"));
     switch (forma ? forma->resposta : Resposta::Abrasf) {
       case Resposta::NatalRN:
         return MontarRetornoWSCancelarNFSeNatalRN(FP.XmlAux(), resposta);
