@@ -3,6 +3,7 @@
 #include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/inscricao.h>
 #include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
@@ -556,8 +557,7 @@ TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSGinfesGissOnline::ConsultaPorRps
       " AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = ?",
       {envio.escritorio});
   if (estab.next()) {
-    for (const QChar c : estab.value(0).toString())
-      if (c.isDigit()) cnpj += c;
+    cnpj = Nutil::InscrFederalCanonica(estab.value(0).toString());
     inscricao = Limpo(estab.value(1).toString());
   }
   const QString certificado = TnUtilNFSE::PegarCertificado(envio.escritorio);

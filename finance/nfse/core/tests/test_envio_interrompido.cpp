@@ -244,6 +244,7 @@ TEST(EnvioInterrompido, OMesmoComandoDepoisDeUmEnvioMortoNuncaReenviaSemARespost
   QStringList lista;
   for (const int m : mortos) lista << QString::number(m);
   EXPECT_GT(mortos.size(), 10) << lista.join(' ').toStdString();
+  ::testing::Test::RecordProperty("interrompidos", lista.join(' ').toStdString());
 }
 
 }  // namespace
