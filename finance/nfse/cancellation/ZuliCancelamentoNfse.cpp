@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QPair>
 #include <QRegularExpression>
 
 #include "ZuliCancelamentoNfse.h"
@@ -359,21 +361,30 @@ TRetornoWS MontarRetornoWSCancelarNFSeCaxiasSulRS(TnXMLDocument& doc, const QStr
 
 namespace {
 
+// The files of the log folder with what tells a rewrite: change time and size.
+using EstadoPasta = QMap<QString, QPair<QDateTime, qint64>>;
+EstadoPasta Estado(const QString& pasta) {
+  EstadoPasta r;
+  if (pasta.isEmpty()) return r;
+  for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files))
+    r.insert(f.fileName(), {f.lastModified(), f.size()});
+  return r;
+}
+
 // The log a client wrote for this exchange: the name it was given when it
-// used it, else the newest file of that kind it wrote in the folder since the
-// exchange began (a client that names its logs itself); none when it wrote
-// none, so that no message points at a file that is not there.
-QString ArquivoEscrito(const QString& esperado, const QString& pasta, const QDateTime& desde, const QString& tipo) {
-  if (!esperado.isEmpty() && QFileInfo::exists(esperado)) return esperado;
+// used it, else the newest file of that kind it wrote or rewrote in the
+// folder during the exchange (a client that names its logs itself); none when
+// it wrote none, so that no message points at a file that is not its own.
+QString ArquivoEscrito(const QString& esperado, const QString& pasta, const EstadoPasta& antes, const QString& tipo) {
+  if (!esperado.isEmpty() && QFileInfo::exists(esperado) &&
+      Estado(pasta).value(QFileInfo(esperado).fileName()) != antes.value(QFileInfo(esperado).fileName()))
+    return esperado;
   if (pasta.isEmpty()) return {};
-  QFileInfo melhor;
   for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files, QDir::Time))
-    // The file system's clock runs a tick behind the program's.
-    if (f.lastModified() >= desde.addMSecs(-20) && f.fileName().contains(tipo, Qt::CaseInsensitive)) {
-      melhor = f;
-      break;
-    }
-  return melhor.filePath();
+    if (f.fileName().contains(tipo, Qt::CaseInsensitive) &&
+        antes.value(f.fileName()) != QPair<QDateTime, qint64>{f.lastModified(), f.size()})
+      return f.filePath();
+  return {};
 }
 
 }  // namespace
@@ -457,8 +468,9 @@ void FaseNfse::WSCancelarNfseAbrasf(TnNFSeArray& notas) {
     if (sistema.cancelaComCertificadoNoCliente()) cliente->FCertificado = certificado;
     const QString pedido = MontarXMLCancelamento(FP.SistemaNFSe(), r, certificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
-    const QDateTime inicio = QDateTime::currentDateTime();
-    arquivo = ArquivoEscrito(cliente->PegarNomeArqLogRequest(), FP.PastaNfse(), inicio, QStringLiteral("request"));
+    const EstadoPasta inicio = Estado(FP.PastaNfse());
+    // Named only once it is there (the call writes it before it posts).
+    arquivo = cliente->PegarNomeArqLogRequest();
     QString resposta;
     try {
       resposta = cliente->ChamarAndLog(pedido);
