@@ -90,6 +90,36 @@ TEST(HeadlessDialogs, AnAnswerMatchesTheFirstButtonItOpens) {
   EXPECT_THROW(HeadlessDialogs({"Si"}).nMessageDlg("Deseja visualizar?", DlgKind::Confirmation, botoes), Error);
 }
 
+// A named question takes only its own answer; a positional one, repeated or
+// not, never reaches it, and a named answer is never taken in order.
+TEST(HeadlessDialogs, ANamedQuestionTakesOnlyTheAnswerThatNamesIt) {
+  const QStringList botoes{"Sim", "Não"};
+  HeadlessDialogs posicional({"Sim"}, true);
+  EXPECT_EQ(posicional.nMessageDlg("Deseja continuar?", DlgKind::Confirmation), 0);
+  try {
+    posicional.nMessageDlgNomeada("reenviar", "Enviar de novo?", DlgKind::Confirmation, botoes, 1);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("--answer reenviar=Sim|Não")) << e.mensagem().toStdString();
+    EXPECT_TRUE(e.mensagem().contains("Enviar de novo?")) << e.mensagem().toStdString();
+  }
+  for (const auto& [resposta, botao] : {std::pair{"reenviar=Sim", 0}, std::pair{"REENVIAR=não", 1}}) {
+    HeadlessDialogs d({"Não", resposta});
+    EXPECT_EQ(d.nMessageDlgNomeada("reenviar", "Enviar de novo?", DlgKind::Confirmation, botoes, 1), botao);
+    EXPECT_EQ(d.nMessageDlg("Deseja continuar?", DlgKind::Confirmation), 1);
+    EXPECT_THROW(d.nMessageDlg("Deseja continuar?", DlgKind::Confirmation), Error);
+  }
+  HeadlessDialogs outra({"excluir=Sim"});
+  EXPECT_THROW(outra.nMessageDlgNomeada("reenviar", "Enviar de novo?", DlgKind::Confirmation, botoes, 1), Error);
+  EXPECT_THROW(HeadlessDialogs({"reenviar=Talvez"})
+                   .nMessageDlgNomeada("reenviar", "Enviar de novo?", DlgKind::Confirmation, botoes, 1),
+               Error);
+  // A scripted or screen dialog asks it as any other question.
+  ScriptedDialogs roteiro;
+  roteiro.expect("Enviar de novo?", "Não");
+  EXPECT_EQ(roteiro.nMessageDlgNomeada("reenviar", "Enviar de novo?", DlgKind::Confirmation, botoes, 1), 1);
+}
+
 // A list takes the entry's caption or its number; the last answer repeats.
 TEST(HeadlessDialogs, ListsTakeCaptionOrNumberAndTheLastAnswerRepeats) {
   const QStringList relatorios{"Nota Fiscal de Serviço", "Recibo Gráfico"};

@@ -587,6 +587,9 @@ void TZuliDPCancelarExcluirNotaFiscal::FaseNfse(TnNFSeArray& notas) {
   FFase->Cancelar(notas);
 }
 
+// Only a file that is there is pointed at.
+static bool Escrito(const QString& arquivo) { return !arquivo.trimmed().isEmpty() && QFileInfo::exists(arquivo); }
+
 void TZuliDPCancelarExcluirNotaFiscal::CancelarNotasUmaAUma(TnNFSeArray& notas, const EnvioCancelamento& enviar) {
   TNFSeGeradaArray canceladas;
   const auto escrever = [&] {
@@ -625,21 +628,21 @@ void TZuliDPCancelarExcluirNotaFiscal::CancelarNotasUmaAUma(TnNFSeArray& notas, 
       } else {
         MsgTree(TnTipoMensagem::ntMsgErro,
                 Vdconsts::text("ZuliSCancNotaNfseNaoCancelada", PegaDescNota(e), resp.mensagem));
-        if (!arquivo.trimmed().isEmpty())
+        if (Escrito(arquivo))
           MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
       }
     } catch (const ENumeroNFSe&) {
       MsgTree(TnTipoMensagem::ntMsgErro, prefixo + Vdconsts::text("ZuliSCancNotaRpsSemNfse"));
     } catch (const ECancelarNfse& x) {
       MsgTree(TnTipoMensagem::ntMsgErro, prefixo + QStringLiteral(" ") + x.mensagem());
-      if (!arquivo.trimmed().isEmpty())
+      if (Escrito(arquivo))
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo));
     } catch (...) {
       MessageNode* linha =
           MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSCancNotaNfseNaoPuderam", int(notas.size() - i)));
       for (qsizetype j = i; j < notas.size(); ++j)
         MsgTree(TnTipoMensagem::ntMsgInformacao, PegaDescNota(notas[j]), linha);
-      if (!arquivo.trimmed().isEmpty())
+      if (Escrito(arquivo))
         MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSCancNotaConsulteArquivo", arquivo), linha);
       escrever();
       throw;

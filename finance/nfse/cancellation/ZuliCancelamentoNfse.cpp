@@ -8,8 +8,11 @@
 #include <platform/soap.h>
 #include <platform/text.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QPair>
 #include <QRegularExpression>
 
 #include "ZuliCancelamentoNfse.h"
@@ -358,6 +361,36 @@ TRetornoWS MontarRetornoWSCancelarNFSeCaxiasSulRS(TnXMLDocument& doc, const QStr
 
 namespace {
 
+// The files of the log folder with what tells a rewrite: change time and size.
+using EstadoPasta = QMap<QString, QPair<QDateTime, qint64>>;
+EstadoPasta Estado(const QString& pasta) {
+  EstadoPasta r;
+  if (pasta.isEmpty()) return r;
+  for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files))
+    r.insert(f.fileName(), {f.lastModified(), f.size()});
+  return r;
+}
+
+// The log a client wrote for this exchange: the name it was given when it
+// used it, else the newest file of that kind it wrote or rewrote in the
+// folder during the exchange (a client that names its logs itself); none when
+// it wrote none, so that no message points at a file that is not its own.
+QString ArquivoEscrito(const QString& esperado, const QString& pasta, const EstadoPasta& antes, const QString& tipo) {
+  if (!esperado.isEmpty() && QFileInfo::exists(esperado) &&
+      Estado(pasta).value(QFileInfo(esperado).fileName()) != antes.value(QFileInfo(esperado).fileName()))
+    return esperado;
+  if (pasta.isEmpty()) return {};
+  for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files, QDir::Time))
+    if (f.fileName().contains(tipo, Qt::CaseInsensitive) &&
+        antes.value(f.fileName()) != QPair<QDateTime, qint64>{f.lastModified(), f.size()})
+      return f.filePath();
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
 // The NFS-e phase of one cancellation: the office's system, cancelled by a
 // routine of its own, by a request built here or by a provider's canceller.
 class FaseNfse final : public FaseCancelamentoNfse {
@@ -435,15 +468,18 @@ void FaseNfse::WSCancelarNfseAbrasf(TnNFSeArray& notas) {
     if (sistema.cancelaComCertificadoNoCliente()) cliente->FCertificado = certificado;
     const QString pedido = MontarXMLCancelamento(FP.SistemaNFSe(), r, certificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
+    const EstadoPasta inicio = Estado(FP.PastaNfse());
+    // Named only once it is there (the call writes it before it posts).
     arquivo = cliente->PegarNomeArqLogRequest();
     QString resposta;
     try {
       resposta = cliente->ChamarAndLog(pedido);
     } catch (const ESoapFault& f) {
       // The municipality answered and refused: this invoice alone.
+      arquivo = ArquivoEscrito(cliente->PegarNomeArqLogResponse(), FP.PastaNfse(), inicio, QStringLiteral("response"));
       throw ECancelarNfse(f.mensagem());
     }
-    arquivo = cliente->PegarNomeArqLogResponse();
+    arquivo = ArquivoEscrito(cliente->PegarNomeArqLogResponse(), FP.PastaNfse(), inicio, QStringLiteral("response"));
     switch (forma ? forma->resposta : Resposta::Abrasf) {
       case Resposta::NatalRN:
         return MontarRetornoWSCancelarNFSeNatalRN(FP.XmlAux(), resposta);

@@ -2,6 +2,8 @@
 // The one dialog service: business code asks and shows through it, never
 // through widgets. The desktop installs the Qt one; tests a scripted one; the
 // headless runner one with answers given up front.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -28,6 +30,14 @@ class Dialogs {
   // Index of the pressed button, 0 the first; closing the window gives the last one.
   virtual int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons = {"Sim", "Não"},
                           int defaultButton = 0) = 0;
+  // A question whose yes cannot be undone (invoices issued twice): the screen
+  // asks it as any other; without one only an answer that names it,
+  // "nome=Botão", answers it.
+  virtual int nMessageDlgNomeada(const QString& nome, const QString& text, DlgKind kind, const QStringList& buttons,
+                                 int defaultButton) {
+    (void)nome;
+    return nMessageDlg(text, kind, buttons, defaultButton);
+  }
   virtual void nShowMessage(const QString& text) = 0;
   // False when cancelled; `chosen` holds the choice (and comes in as the current one).
   virtual bool nInputQueryListBox(const QString& caption, const QStringList& items, QString& chosen) = 0;
@@ -116,7 +126,8 @@ class ScriptedDialogs : public Dialogs {
 // For the program runner without a screen: answers given on the command line
 // are used in order; a question without an answer left raises an Error with its
 // text. A list takes an entry's caption (case ignored) or its number from 1.
-// Shown messages go to standard error.
+// An answer "nome=Botão" answers only the named question of that name and is
+// never taken in order. Shown messages go to standard error.
 class HeadlessDialogs : public Dialogs {
  public:
   // With `repetir`, the last answer answers every question after it (one
@@ -125,6 +136,8 @@ class HeadlessDialogs : public Dialogs {
 
   int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons = {"Sim", "Não"},
                   int defaultButton = 0) override;
+  int nMessageDlgNomeada(const QString& nome, const QString& text, DlgKind kind, const QStringList& buttons,
+                         int defaultButton) override;
   void nShowMessage(const QString& text) override;
   bool nInputQueryListBox(const QString& caption, const QStringList& items, QString& chosen) override;
   std::optional<QString> SolicitarDado(const QString& dictionaryField, const QString& caption,
@@ -136,13 +149,17 @@ class HeadlessDialogs : public Dialogs {
 
  private:
   QString proximaResposta(const QString& pergunta);
+  int botao(const QString& resposta, const QString& text, const QStringList& buttons) const;
 
   QStringList FRespostas;
+  QList<QPair<QString, QString>> FNomeadas;
   bool FRepetir = false;
 };
 
 namespace Ndialogs {
 int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons = {"Sim", "Não"}, int defaultButton = 0);
+int nMessageDlgNomeada(const QString& nome, const QString& text, DlgKind kind, const QStringList& buttons,
+                       int defaultButton);
 void nShowMessage(const QString& text);
 // The formatted text of a message identifier or a format ("%s", "%d").
 void ShowMessageFmt(const QString& formato, const QVariantList& args);

@@ -72,6 +72,8 @@ class HttpClient {
   // Requests of this process that left and got no whole answer (time-out,
   // connection dropped, answer past the limit): their fate is unknown.
   static int EnviosSemResposta();
+  // Requests of this process that got a whole answer, whatever its status.
+  static int EnviosRespondidos();
 };
 
 // While one lives, no request of the process leaves: send() refuses before it

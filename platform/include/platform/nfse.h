@@ -78,6 +78,12 @@ namespace ExchangeLog {
 void RegistrarSegredo(const QString& valor);
 QString Redigir(const QString& texto);
 void Gravar(const QString& arquivo, const QString& texto);
+// A copy of an answer that could not be written: the answer is still handed
+// to its caller, which may keep what it holds (a protocol); the failure is
+// kept here for the run to say and to act on.
+void RegistrarCopiaNaoGravada(const QString& erro);
+// Every such failure of this process, in order.
+QStringList CopiasNaoGravadas();
 }  // namespace ExchangeLog
 
 // The certificates an office may use: the one kept in its CFGNFSE row, and

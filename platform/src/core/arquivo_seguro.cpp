@@ -21,6 +21,12 @@ std::atomic<int> escritas{0};
 
 QString Nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
 QString DiscoCheio() { return QStringLiteral("Não há espaço livre no dispositivo"); }
+// A device that failed without saying why ("Unknown error") failed as a full
+// disk does: the user is told what to do, not a default text.
+QString Motivo(const QIODevice& d) {
+  const QString e = d.errorString();
+  return e.isEmpty() || e == QLatin1String("Unknown error") ? DiscoCheio() : e;
+}
 }  // namespace
 
 ArquivoSeguro::ArquivoSeguro(const QString& destino) : FDestino(destino), FArquivo(destino) {
@@ -54,7 +60,7 @@ qint64 ArquivoSeguro::writeData(const char* dados, qint64 tamanho) {
   }
   const qint64 feitos = FArquivo.write(dados, tamanho);
   if (feitos != tamanho) {
-    FFalha = FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString();
+    FFalha = Motivo(FArquivo);
     setErrorString(FFalha);
     return -1;
   }
@@ -73,22 +79,21 @@ void ArquivoSeguro::Falhar(const QString& motivo) {
 void ArquivoSeguro::Escrever(const QByteArray& bytes) {
   if (!FFalha.isEmpty()) Falhar(FFalha);
   if (bytes.isEmpty()) return;
-  if (write(bytes) != bytes.size()) Falhar(FFalha.isEmpty() ? errorString() : FFalha);
+  if (write(bytes) != bytes.size()) Falhar(FFalha.isEmpty() ? Motivo(*this) : FFalha);
 }
 
 void ArquivoSeguro::Descarregar() {
   if (!FFalha.isEmpty()) Falhar(FFalha);
-  if (!FArquivo.flush()) Falhar(FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString());
+  if (!FArquivo.flush()) Falhar(Motivo(FArquivo));
 }
 
 void ArquivoSeguro::Concluir() {
   if (FConcluido) return;
   if (!FFalha.isEmpty()) Falhar(FFalha);
   if (desviado && falharEm == FalharNoFechamento) Falhar(DiscoCheio());
-  if (!FArquivo.flush() || FArquivo.error() != QFileDevice::NoError)
-    Falhar(FArquivo.errorString().isEmpty() ? DiscoCheio() : FArquivo.errorString());
+  if (!FArquivo.flush() || FArquivo.error() != QFileDevice::NoError) Falhar(Motivo(FArquivo));
   // commit() syncs to the disk and renames; a write error seen earlier by the file makes it refuse.
-  if (!FArquivo.commit()) Falhar(FArquivo.errorString());
+  if (!FArquivo.commit()) Falhar(Motivo(FArquivo));
   FConcluido = true;
   QIODevice::close();
 }

@@ -2,6 +2,7 @@
 #include <platform/error.h>
 #include <platform/messages.h>
 
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace platform {
@@ -129,16 +130,24 @@ std::optional<QString> ScriptedDialogs::escolherCertificado(const QStringList& c
 
 // Headless
 
-HeadlessDialogs::HeadlessDialogs(QStringList answers, bool repetir)
-    : FRespostas(std::move(answers)), FRepetir(repetir) {}
+HeadlessDialogs::HeadlessDialogs(QStringList answers, bool repetir) : FRepetir(repetir) {
+  // "reenviar=Sim": a word, then "="; a path or a caption never starts so.
+  static const QRegularExpression nomeada(QStringLiteral("^([A-Za-z][A-Za-z0-9_]*)=(.*)$"));
+  for (const QString& a : answers) {
+    const auto m = nomeada.match(a);
+    if (m.hasMatch())
+      FNomeadas.append({m.captured(1), m.captured(2)});
+    else
+      FRespostas << a;
+  }
+}
 
 QString HeadlessDialogs::proximaResposta(const QString& pergunta) {
   if (FRespostas.isEmpty()) throw Error(QStringLiteral("Pergunta sem resposta na execução sem tela: %1").arg(pergunta));
   return FRepetir && FRespostas.size() == 1 ? FRespostas.first() : FRespostas.takeFirst();
 }
 
-int HeadlessDialogs::nMessageDlg(const QString& text, DlgKind, const QStringList& buttons, int) {
-  const QString r = proximaResposta(text);
+int HeadlessDialogs::botao(const QString& r, const QString& text, const QStringList& buttons) const {
   for (int i = 0; i < buttons.size(); ++i)
     if (buttons[i].compare(r, Qt::CaseInsensitive) == 0) return i;
   // "Sim" answers the first of "Sim (Ordem: ...)" buttons: a caption's words before its note.
@@ -146,6 +155,18 @@ int HeadlessDialogs::nMessageDlg(const QString& text, DlgKind, const QStringList
     if (buttons[i].startsWith(r.trimmed() + QStringLiteral(" ("), Qt::CaseInsensitive)) return i;
   throw Error(QStringLiteral("Resposta \"%1\" não é um dos botões (%2) da pergunta: %3")
                   .arg(r, buttons.join(QStringLiteral(", ")), text));
+}
+
+int HeadlessDialogs::nMessageDlg(const QString& text, DlgKind, const QStringList& buttons, int) {
+  return botao(proximaResposta(text), text, buttons);
+}
+
+int HeadlessDialogs::nMessageDlgNomeada(const QString& nome, const QString& text, DlgKind, const QStringList& buttons,
+                                        int) {
+  for (const auto& [n, r] : FNomeadas)
+    if (n.compare(nome, Qt::CaseInsensitive) == 0) return botao(r, text, buttons);
+  throw Error(QStringLiteral("A pergunta só é respondida sem tela por --answer %1=%2: %3")
+                  .arg(nome, buttons.join(QLatin1Char('|')), text));
 }
 
 void HeadlessDialogs::nShowMessage(const QString& text) {
@@ -197,6 +218,11 @@ namespace Ndialogs {
 
 int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons, int defaultButton) {
   return Dialogs::current().nMessageDlg(text, kind, buttons, defaultButton);
+}
+
+int nMessageDlgNomeada(const QString& nome, const QString& text, DlgKind kind, const QStringList& buttons,
+                       int defaultButton) {
+  return Dialogs::current().nMessageDlgNomeada(nome, text, kind, buttons, defaultButton);
 }
 
 void nShowMessage(const QString& text) { Dialogs::current().nShowMessage(text); }

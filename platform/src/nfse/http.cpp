@@ -74,11 +74,13 @@ QString mensagemFalha(CURLcode rc, const QString& url, const char* detalhe) {
 }
 
 std::atomic<int> semResposta{0};
+std::atomic<int> respondidos{0};
 std::atomic<int> semEnvio{0};
 
 }  // namespace
 
 int HttpClient::EnviosSemResposta() { return semResposta.load(); }
+int HttpClient::EnviosRespondidos() { return respondidos.load(); }
 
 SemEnvioHttp::SemEnvioHttp() { ++semEnvio; }
 SemEnvioHttp::~SemEnvioHttp() { --semEnvio; }
@@ -183,6 +185,7 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   long enviado = 0;
   curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &enviado);
   if (rc != CURLE_OK && enviado > 0) ++semResposta;
+  if (rc == CURLE_OK && enviado > 0) ++respondidos;
   const QString erro =
       rc == CURLE_OK ? QString()
       : corpo.excedido || rc == CURLE_FILESIZE_EXCEEDED

@@ -88,6 +88,27 @@ void Gravar(const QString& arquivo, const QString& texto) {
   Nutilarquivo::SalvarArquivoComoUTF8(Redigir(texto), arquivo);
 }
 
+namespace {
+QMutex& TravaCopias() {
+  static QMutex m;
+  return m;
+}
+QStringList& Copias() {
+  static QStringList c;
+  return c;
+}
+}  // namespace
+
+void RegistrarCopiaNaoGravada(const QString& erro) {
+  QMutexLocker trava(&TravaCopias());
+  Copias() << erro;
+}
+
+QStringList CopiasNaoGravadas() {
+  QMutexLocker trava(&TravaCopias());
+  return Copias();
+}
+
 }  // namespace ExchangeLog
 
 // ---- configuration ---------------------------------------------------------
@@ -501,7 +522,13 @@ struct LogsTroca {
       if (!e.corpo().isEmpty()) gravarResposta(QString::fromUtf8(e.corpo()));
       throw;
     }
-    gravarResposta(r);
+    // The answer came: a copy the disk refuses is said by the run, and the
+    // caller still reads what the service answered.
+    try {
+      gravarResposta(r);
+    } catch (const Error& e) {
+      ExchangeLog::RegistrarCopiaNaoGravada(e.mensagem());
+    }
     return r;
   }
 };

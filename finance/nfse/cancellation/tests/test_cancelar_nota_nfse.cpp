@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <mutex>
+#include <tuple>
 
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliCancelarNfseAbrasfGenerico.h"
@@ -148,6 +149,51 @@ class Municipio {
   QStringList pedidos;
   LoopbackPeer peer;
 };
+
+// A client that names its own log (as 106 does) or writes none (as 95), and
+// an answer that does not read: the line that points at the answer names the
+// file the run wrote, or none.
+class ClienteDeLogProprio : public TWsdlServico {
+ public:
+  ClienteDeLogProprio(const QString& pasta, bool grava) : TWsdlServico({}, {}, pasta, false), FGrava(grava) {}
+  QString Chamar(const QString&) override { return QStringLiteral("não é XML <"); }
+  QString ChamarAndLog(const QString& xml) override {
+    const QString r = Chamar(xml);
+    if (FGrava) ExchangeLog::Gravar(QDir(FPastaLog).filePath("CancelarNfse_response.xml"), r);
+    return r;
+  }
+
+ private:
+  bool FGrava;
+};
+
+TEST_F(CancelarNotaNfse, TheAnswerOfAnUnreadableCancellationIsNamedOnlyWhereItWasWritten) {
+  for (const auto& [codigo, cliente, grava] : {std::tuple{106, "TWsdlServicoCancelarAracajuSE", true},
+                                               std::tuple{95, "TWsdlServicoCancelarPronimVersao2", false}}) {
+    SCOPED_TRACE(codigo);
+    SetUp();
+    sistema(codigo, "URLCancelamento=http://127.0.0.1:9/canc");
+    const bool gravar = grava;
+    const ObjetoNfseRegistrar registro(
+        QString::fromLatin1(cliente),
+        zuli::cancelamento::FabricaClienteCancelamento(
+            [gravar](const QString&, const QString& pasta, TnXMLDocument*, TnSistemaNFSe) {
+              return std::unique_ptr<TWsdlServico>(new ClienteDeLogProprio(pasta, gravar));
+            }));
+    nota(4);
+    complemento(4, QStringLiteral("1004"));
+    auto p = processo(3);
+    try {
+      p->Executar();
+    } catch (const Error&) {
+    }
+    const QString t = p->TextoMensagens();
+    const QString proprio = QDir(FPasta.path()).filePath("CancelarNfse_response.xml");
+    EXPECT_FALSE(t.contains("Cancelar_NFSe_000004_response.xml")) << t.toStdString();
+    EXPECT_EQ(t.contains("consulte o arquivo " + proprio), grava) << t.toStdString();
+    if (!grava) EXPECT_FALSE(t.contains("consulte o arquivo")) << t.toStdString();
+  }
+}
 
 TEST_F(CancelarNotaNfse, TheLoopReportsEachInvoiceAndStopsAtALostConnection) {
   Municipio municipio;

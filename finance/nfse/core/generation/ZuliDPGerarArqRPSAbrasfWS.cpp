@@ -293,63 +293,38 @@ void TZuliDPGerarArqRPSAbrasfWSGenerico::ExtrairDadosRetornoEnvio(TRetornoWS& re
   retorno.sucesso = true;
 }
 
-rps::SituacaoEnvio TZuliDPGerarArqRPSAbrasfWSGenerico::ConsultarEnvioPendente(const rps::EnvioEmCurso& envio) {
-  using S = rps::SituacaoEnvio;
+TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSAbrasfWSGenerico::ConsultaPorRps(const rps::EnvioEmCurso& envio) {
   const int escritorio = envio.escritorio;
   const QString url = TnUtilNFSE::VarNfse(QStringLiteral("URLConsultaNfseRps"), escritorio);
-  if (url.trimmed().isEmpty()) return {S::Desconhecida, {}, Vdconsts::text("ZuliSRpsEnvioSemConsulta")};
+  if (url.trimmed().isEmpty()) return TZuliGerarArqRPS::ConsultaPorRps(envio);
   QSqlQuery estab = nDMConexao().ExecuteQuery(
       "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA"
       " AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = ?",
       {escritorio});
-  if (!estab.next()) return {S::Desconhecida, {}, {}};
+  if (!estab.next()) return [](qint64) { return RespostaRps{}; };
   QString cnpj;
   for (const QChar c : estab.value(0).toString())
     if (c.isLetterOrNumber()) cnpj += c;
   const QString inscricao = estab.value(1).toString().trimmed();
-  TWsdlServicoGenerico porta(url, TnUtilNFSE::VarNfse(QStringLiteral("SoapActionConsultaNfseRps"), escritorio),
-                             QString(),
-                             TnUtilNFSE::VarNfse(QStringLiteral("ElementoRetornoConsultaNfseRps"), escritorio),
-                             QStringLiteral("Consultar_Nfse_Rps_Lote_%1").arg(envio.lote),
-                             TnUtilNFSE::PegarCertificado(escritorio), FCtx.FParPath, false);
-  S situacao;
-  int semNota = 0;
-  for (qint64 n = envio.inicio; n <= envio.fim; ++n) {
+  auto porta = std::make_shared<TWsdlServicoGenerico>(
+      url, TnUtilNFSE::VarNfse(QStringLiteral("SoapActionConsultaNfseRps"), escritorio), QString(),
+      TnUtilNFSE::VarNfse(QStringLiteral("ElementoRetornoConsultaNfseRps"), escritorio),
+      QStringLiteral("Consultar_Nfse_Rps_Lote_%1").arg(envio.lote), TnUtilNFSE::PegarCertificado(escritorio),
+      FCtx.FParPath, false);
+  const QString serie = envio.serie;
+  return [porta, serie, cnpj, inscricao, escritorio](qint64 n) {
     const QString pedido =
         QStringLiteral(
             "<ConsultarNfseRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><IdentificacaoRps>"
             "<Numero>%1</Numero><Serie>%2</Serie><Tipo>1</Tipo></IdentificacaoRps><Prestador><Cnpj>%3</Cnpj>%4"
             "</Prestador></ConsultarNfseRpsEnvio>")
             .arg(n)
-            .arg(envio.serie.toHtmlEscaped(), cnpj.toHtmlEscaped(),
+            .arg(serie.toHtmlEscaped(), cnpj.toHtmlEscaped(),
                  inscricao.isEmpty()
                      ? QString()
                      : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>").arg(inscricao.toHtmlEscaped()));
-    TnXMLDocument doc;
-    try {
-      doc.LoadFromXML(porta.ChamarAndLog(pedido));
-    } catch (const Error& e) {
-      return {S::Desconhecida, situacao.nfses, e.mensagem()};
-    }
-    const TNFSeGeradaArray nfses = zuli::nfse::LeitorNfseAbrasf().Exec(doc.DocumentElement(), escritorio);
-    if (!nfses.isEmpty()) {
-      situacao.nfses += nfses;
-      continue;
-    }
-    // Only a list of messages and no NFS-e: the service has no such RPS.
-    if (PegarNodePorNome(doc.DocumentElement(), QStringLiteral("ListaMensagemRetorno")).isNull())
-      return {S::Desconhecida, situacao.nfses, Vdconsts::text("ZuliSNfseRespostaIlegivel")};
-    ++semNota;
-  }
-  if (semNota == 0)
-    situacao.tipo = S::Emitido;
-  else if (situacao.nfses.isEmpty())
-    situacao.tipo = S::NaoRecebido;
-  else
-    // Some issued and some not: the batch was received, and what it still
-    // lacks is the service's to tell; nothing is sent again.
-    situacao.motivo = Vdconsts::text("ZuliSRpsEnvioParcial", static_cast<int>(situacao.nfses.size()), semNota);
-  return situacao;
+    return rps::LerRespostaPorRps(porta->ChamarAndLog(pedido), escritorio);
+  };
 }
 
 static const ClassRegistrar registroWS({

@@ -77,8 +77,8 @@ class TZuliDPGerarArqRPSAbrasfWSGenerico : public TZuliDPGerarArqRPSAbrasfWSLimi
 
   void GerarNFSeSincrono();
   bool TratarRetornoEnvioSincrono(const platform::TRetornoWS& retorno);
-  // Each RPS of the batch by the configuration's "URLConsultaNfseRps" call.
-  zuli::rps::SituacaoEnvio ConsultarEnvioPendente(const zuli::rps::EnvioEmCurso& envio) override;
+  // By the configuration's "URLConsultaNfseRps" call, where it is set.
+  ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
 
   QString FTemplateEnvio;
   bool FEhSincrono = false;

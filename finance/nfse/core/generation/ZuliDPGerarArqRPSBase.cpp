@@ -6,6 +6,7 @@
 #include <platform/http.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
+#include <platform/nfse.h>
 #include <platform/nfse_sistema.h>
 #include <platform/registry.h>
 #include <platform/ui_service.h>
@@ -230,8 +231,8 @@ bool TZuliDPGerarArqRPSBase::ResolverEnvioPendente(TZuliGerarArqRPS* gerador, in
       "LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?", {escritorio, pendente->lote});
   if (!protocolo.isNull()) {
     rps::ConcluirEnvio(escritorio, pendente->lote);
-    MsgTree(TnTipoMensagem::ntMsgErro,
-            Vdconsts::text("ZuliSRpsEnvioPendenteComProtocolo", lotePendente, protocolo.toString().trimmed()));
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsEnvioPendenteComProtocolo", lotePendente,
+                                                      protocolo.toString().trimmed(), lotePendente));
     return false;
   }
   MsgTree(TnTipoMensagem::ntMsgAviso,
@@ -271,15 +272,21 @@ bool TZuliDPGerarArqRPSBase::ResolverEnvioPendente(TZuliGerarArqRPS* gerador, in
   }
   if (!situacao.nfses.isEmpty()) rps::AtualizarDadosServicoNotaComplem(gerador->Contexto(), situacao.nfses);
   const QString motivo = situacao.motivo.isEmpty() ? QString() : situacao.motivo;
+  // A yes may issue the invoices twice: headless, only an answer naming this
+  // question gives it, never one meant for another.
   bool reenviar = false;
+  QString semResposta;
   try {
-    reenviar = Ndialogs::nMessageDlg(Vdconsts::text("ZuliSRpsEnvioPendentePergunta", lotePendente, motivo),
-                                     DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
-  } catch (const Error&) {
-    // Headless with no answer given: not sent.
+    reenviar = Ndialogs::nMessageDlgNomeada(
+                   QStringLiteral("reenviar"), Vdconsts::text("ZuliSRpsEnvioPendentePergunta", lotePendente, motivo),
+                   DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
+  } catch (const Error& e) {
+    semResposta = e.mensagem();
   }
   if (!reenviar) {
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsEnvioPendenteIncerto", lotePendente, motivo));
+    MessageNode* no =
+        MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsEnvioPendenteIncerto", lotePendente, motivo));
+    if (!semResposta.isEmpty()) MsgTree(TnTipoMensagem::ntMsgInformacao, semResposta, no);
     return false;
   }
   MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsEnvioPendenteReenviado", lotePendente));
@@ -297,8 +304,19 @@ void TZuliDPGerarArqRPSBase::Executar() {
   }
   const int escritorio = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
   const qint64 lote = Param(QStringLiteral("pLote")).GetAsInteger();
-  if (!VerificarDisponibilidadeNumeroLoteRPS(escritorio, lote)) {
+  const QString serie = Param(QStringLiteral("pSerieNF")).GetAsString().trimmed();
+  const qint64 inicio = Param(QStringLiteral("pNumNotaInicio")).GetAsInteger();
+  const qint64 fim = Param(QStringLiteral("pNumNotaFinal")).GetAsInteger();
+  const bool ignorarEnvio = PegarIgnorarEnvio();
+  // A send of this lot or these RPS still unanswered is resolved first, below:
+  // it says what the way on is. A lot received before is the lot query's.
+  if (!VerificarDisponibilidadeNumeroLoteRPS(escritorio, lote) &&
+      (ignorarEnvio || !rps::EnvioPendente(escritorio, serie, inicio, fim, lote))) {
     erro("ZuliSRpsBaseLoteIndisponivel");
+    const QVariant protocolo = nDMSQLDataSet().PegarValorCampo(
+        "LOTERPSPROTOCOLO", "PROTOCOLORECEB", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?", {escritorio, lote});
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsLoteComProtocolo", static_cast<int>(lote),
+                                                            protocolo.toString().trimmed(), static_cast<int>(lote)));
     return;
   }
   const int sistema = PegarSistemaNFSeEscritorio(escritorio);
@@ -307,10 +325,6 @@ void TZuliDPGerarArqRPSBase::Executar() {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsBaseConfigurarSistema"));
     return;
   }
-  const QString serie = Param(QStringLiteral("pSerieNF")).GetAsString().trimmed();
-  const qint64 inicio = Param(QStringLiteral("pNumNotaInicio")).GetAsInteger();
-  const qint64 fim = Param(QStringLiteral("pNumNotaFinal")).GetAsInteger();
-  const bool ignorarEnvio = PegarIgnorarEnvio();
   DMPtr<TnDMPowerParam> processo;
   try {
     processo = nfse::TnNfseFactory::CriarDPGerarLote(static_cast<TnSistemaNFSe>(sistema), ignorarEnvio);
@@ -376,15 +390,26 @@ void TZuliDPGerarArqRPSBase::Executar() {
     rps::RegistrarEnvio(*emCurso);
   }
   const int semRespostaAntes = HttpClient::EnviosSemResposta();
+  const int respondidosAntes = HttpClient::EnviosRespondidos();
+  const qsizetype copiasAntes = ExchangeLog::CopiasNaoGravadas().size();
   const QString pasta = Param(QStringLiteral("pPath")).GetAsString().trimmed();
   const QMap<QString, QDateTime> arquivosAntes = ArquivosDaPasta(pasta);
-  // Ended with an answer, or without reaching the service: the record goes.
-  // A request that left and got no answer keeps it for the next run.
+  // Ended with its answer kept, or without reaching the service: the record
+  // goes. A request that left and got no answer keeps it for the next run,
+  // and so does an answer the run failed to keep whole (its copy refused by
+  // the disk): the protocol it gave stays with it.
   const auto concluir = [&] {
     if (!emCurso) return;
-    // Its protocol kept: the send was answered, whatever came after it.
     const bool protocolado = nDMSQLDataSet().PegarTemRegistro(
         "LOTERPSPROTOCOLO", "NUMEROLOTERPS", "CODIGOESCRIT = ? AND NUMEROLOTERPS = ?", {escritorio, emCurso->lote});
+    const QStringList copias = ExchangeLog::CopiasNaoGravadas().mid(copiasAntes);
+    const bool respondido = HttpClient::EnviosRespondidos() != respondidosAntes;
+    if (respondido && !copias.isEmpty()) {
+      MsgTree(TnTipoMensagem::ntMsgErro,
+              Vdconsts::text(protocolado ? "ZuliSRpsRespostaNaoGuardadaProtocolo" : "ZuliSRpsRespostaNaoGuardada",
+                             static_cast<int>(emCurso->lote), copias.join(QLatin1Char(' '))));
+      return;
+    }
     if (!protocolado && HttpClient::EnviosSemResposta() != semRespostaAntes)
       MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsEnvioSemResposta", static_cast<int>(emCurso->lote)));
     else

@@ -3,6 +3,7 @@
 #include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/inscricao.h>
 #include <platform/files.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
@@ -474,7 +475,7 @@ TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::EnviarLoteRPS(const QString& xmlL
 TRetornoWS TZuliDPGerarArqRPSGinfesGissOnline::CriarRetornoEnviarLoteRPS(const QString& resposta) {
   TRetornoWS retorno;
   retorno.numeroLote = static_cast<int>(FCtx.FParLote);
-  retorno.arquivo = rps::SalvarArquivoXML(FCtx, resposta, PrefixoResposta, true);
+  retorno.arquivo = rps::GuardarCopiaResposta(FCtx, resposta, PrefixoResposta, true);
   TnXMLDocument doc;
   if (!rps::LerRespostaXml(doc, resposta, retorno)) return retorno;
   const XmlNode raiz = doc.DocumentElement();
@@ -534,6 +535,53 @@ QString TZuliDPGerarArqRPSGinfesGissOnline::GerarXMLConsulta(const QString& raiz
   }
   AssinarTagXML(xml, QStringLiteral("p:Protocolo"), certificado);
   return xml;
+}
+
+TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSGinfesGissOnline::ConsultaPorRps(const rps::EnvioEmCurso& envio) {
+  FCtx.FParCodigoEscrit = envio.escritorio;
+  const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(envio.escritorio);
+  if (!cfg) return {};
+  // The service's published name, beside its lot query's, where the
+  // installation does not set it.
+  QString nsEnvio = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsConsultarNfseRpsEnvio")).trimmed();
+  if (nsEnvio.isEmpty())
+    nsEnvio = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsConsultarLoteRpsEnvio"))
+                  .trimmed()
+                  .replace(QStringLiteral("consultar_lote_rps_envio"), QStringLiteral("consultar_nfse_rps_envio"));
+  const QString nsTipos = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsTipos")).trimmed();
+  if (!nsEnvio.contains(QStringLiteral("consultar_nfse_rps")) || nsTipos.isEmpty()) return {};
+  QString cnpj, inscricao;
+  QSqlQuery estab = nDMConexao().ExecuteQuery(
+      "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA"
+      " AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = ?",
+      {envio.escritorio});
+  if (estab.next()) {
+    cnpj = Nutil::InscrFederalCanonica(estab.value(0).toString());
+    inscricao = Limpo(estab.value(1).toString());
+  }
+  const QString certificado = TnUtilNFSE::PegarCertificado(envio.escritorio);
+  std::shared_ptr<zuli::nfse::TnWsdlGinfes> servico = GetServiceGinfesInstancia(certificado);
+  const QString serie = envio.serie;
+  const int escritorio = envio.escritorio;
+  return [this, servico, nsEnvio, nsTipos, cnpj, inscricao, certificado, serie, escritorio](qint64 n) {
+    rps::NoGinfes doc{Ns2 + QStringLiteral("ConsultarNfseRpsEnvio"), {}, {}};
+    rps::NoGinfes& id = doc.Adicionar(Ns2 + QStringLiteral("IdentificacaoRps"));
+    id.Adicionar(Ns1 + QStringLiteral("Numero"), QString::number(n));
+    id.Adicionar(Ns1 + QStringLiteral("Serie"), serie);
+    id.Adicionar(Ns1 + QStringLiteral("Tipo"), QStringLiteral("1"));
+    rps::NoGinfes& prestador = doc.Adicionar(Ns2 + QStringLiteral("Prestador"));
+    prestador.Adicionar(Ns1 + QStringLiteral("Cnpj"), cnpj);
+    prestador.Adicionar(Ns1 + QStringLiteral("InscricaoMunicipal"), inscricao);
+    QString xml;
+    {
+      QXmlStreamWriter w(&xml);
+      w.writeNamespace(nsEnvio, QStringLiteral("p"));
+      w.writeNamespace(nsTipos, QStringLiteral("p1"));
+      Escrever(w, doc, nsEnvio, nsTipos);
+    }
+    AssinarTagXML(xml, QStringLiteral("p:Prestador"), certificado);
+    return rps::LerRespostaPorRps(servico->ConsultarNfsePorRpsV3(MontarCabecalho(), xml), escritorio);
+  };
 }
 
 QString TZuliDPGerarArqRPSGinfesGissOnline::GerarXMLConsultarLoteRPS(const QString& cnpjPrestador,

@@ -57,6 +57,8 @@ class TZuliDPGerarArqRPSGinfesGissOnline : public TZuliGerarArqRPS, public zuli:
   virtual void AssinarTagXML(QString& xml, const QString& nomeTag, const QString& certificado);
   virtual std::unique_ptr<zuli::nfse::TnWsdlGinfes> GetServiceGinfesInstancia(const QString& certificado);
   QString MontarCabecalho();
+  // Each RPS by the service's ConsultarNfsePorRpsV3.
+  ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
   platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta);
 
   // The batch query of these systems: its requests and its reader.

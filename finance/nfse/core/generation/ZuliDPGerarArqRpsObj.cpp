@@ -362,9 +362,9 @@ void TZuliDPGerarArqRpsObj::GerarNFSe() {
   FCertificadoUtilizado = resp.CertificadoUtilizado;
   // The answer is kept first: every message below may name it.
   const QString extensao = resp.ExtensaoArquivo.isEmpty() ? QStringLiteral("xml") : resp.ExtensaoArquivo;
-  const QString arquivo = FCtx.FParPath + QStringLiteral("Envio_Lote_") + QString::number(FCtx.FParLote) +
-                          QStringLiteral("_Retorno.") + extensao;
-  Nutilarquivo::GravarArquivo(resp.Conteudo, arquivo, true);
+  const QString arquivo = rps::GuardarCopiaResposta(resp.Conteudo, FCtx.FParPath + QStringLiteral("Envio_Lote_") +
+                                                                       QString::number(FCtx.FParLote) +
+                                                                       QStringLiteral("_Retorno.") + extensao);
   if (!resp.NfseGeradas.isEmpty()) {
     rps::AtualizarDadosServicoNotaComplem(
         FCtx, nfse::TnNfseUtils::CriarNFSeGeradaArray(resp.NfseGeradas, FCtx.FParCodigoEscrit));
@@ -387,7 +387,7 @@ void TZuliDPGerarArqRpsObj::GerarNFSe() {
     MessageNode* no = MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsObjErros"));
     for (const QString& e : resp.Erros) MsgTree(TnTipoMensagem::ntMsgErro, e, no);
   }
-  if (!comProtocolo) MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", arquivo));
+  if (!comProtocolo) rps::NomearArquivo(FCtx, arquivo);
   if (comProtocolo) ChamarConsultaLote(FCertificadoUtilizado);
 }
 

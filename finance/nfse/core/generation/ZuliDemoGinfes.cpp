@@ -90,6 +90,7 @@ int PrepararGinfes() {
        {std::pair{"URLRegistro", "http://homologacao.ginfes.com.br"},
         std::pair{"NsEnviarLoteRpsEnvio", "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
         std::pair{"NsConsultarLoteRpsEnvio", "http://www.ginfes.com.br/servico_consultar_lote_rps_envio_v03.xsd"},
+        std::pair{"NsConsultarNfseRpsEnvio", "http://www.ginfes.com.br/servico_consultar_nfse_rps_envio_v03.xsd"},
         std::pair{"NsConsultarSituacaoLoteRpsEnvio",
                   "http://www.ginfes.com.br/servico_consultar_situacao_lote_rps_envio_v03.xsd"},
         std::pair{"NsTipos", "http://www.ginfes.com.br/tipos_v03.xsd"},

@@ -1,6 +1,11 @@
 #include "ZuliEnvioEmCurso.h"
 
 #include <platform/db.h>
+#include <platform/error.h>
+#include <platform/messages.h>
+#include <platform/xml.h>
+
+#include "ZuliNfseClasses.h"
 
 using namespace platform;
 
@@ -20,6 +25,24 @@ std::optional<EnvioEmCurso> EnvioPendente(int escritorio, const QString& serie, 
                       q.value(2).toLongLong(),
                       q.value(3).toLongLong(),
                       q.value(4).toDateTime()};
+}
+
+RespostaRps LerRespostaPorRps(const QString& resposta, int escritorio) {
+  TnXMLDocument doc;
+  try {
+    doc.LoadFromXML(resposta);
+  } catch (const Error& e) {
+    return {RespostaRps::Desconhecida, {}, e.mensagem()};
+  } catch (const std::exception& e) {
+    return {RespostaRps::Desconhecida, {}, QString::fromUtf8(e.what())};
+  }
+  const XmlNode raiz = doc.DocumentElement();
+  if (raiz.isNull()) return {RespostaRps::Desconhecida, {}, Vdconsts::text("ZuliSNfseRespostaIlegivel")};
+  const TNFSeGeradaArray nfses = zuli::nfse::LeitorNfseAbrasf().Exec(raiz, escritorio);
+  if (!nfses.isEmpty()) return {RespostaRps::Emitida, nfses, {}};
+  if (PegarNodePorNome(raiz, QStringLiteral("ListaMensagemRetorno")).isNull())
+    return {RespostaRps::Desconhecida, {}, Vdconsts::text("ZuliSNfseRespostaIlegivel")};
+  return {RespostaRps::Ausente, {}, {}};
 }
 
 void RegistrarEnvio(const EnvioEmCurso& envio) {

@@ -30,6 +30,20 @@ struct SituacaoEnvio {
   QString motivo;  // why it is unknown, in the user's words; may be empty
 };
 
+// What the service says of one RPS of such a batch.
+struct RespostaRps {
+  enum Tipo {
+    Emitida,      // its NFS-e, in `nfses`
+    Ausente,      // the service has no such RPS
+    Desconhecida  // the service could not tell; `motivo` says why
+  } tipo = Desconhecida;
+  platform::TNFSeGeradaArray nfses;
+  QString motivo;
+};
+// An ABRASF-style answer to the query of one RPS (ConsultarNfseRpsResposta,
+// any prefix): its NFS-e; only a list of messages is no such RPS.
+RespostaRps LerRespostaPorRps(const QString& resposta, int escritorio);
+
 // The record of a batch of that office whose lot is `lote` or whose RPS
 // meet [inicio, fim] of the series.
 std::optional<EnvioEmCurso> EnvioPendente(int escritorio, const QString& serie, qint64 inicio, qint64 fim, qint64 lote);

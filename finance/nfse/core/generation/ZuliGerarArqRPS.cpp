@@ -1,15 +1,20 @@
 #include "ZuliGerarArqRPS.h"
 
+#include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
+#include <platform/nfse.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 
+#include "ZuliNFSeFactory.h"
+#include "ZuliNfseClasses.h"
 #include "ZuliNfseParametros.h"
 
 using namespace platform;
 namespace par = zuli::nfse::parametros;
 namespace rps = zuli::rps;
+namespace nfse = zuli::nfse;
 
 namespace {
 
@@ -133,8 +138,88 @@ void TZuliGerarArqRPS::PegarDatasInicialFinalNF(QDate& inicial, QDate& final_) {
   rps::PegarDatasInicialFinalNF(FCtx, inicial, final_);
 }
 
-rps::SituacaoEnvio TZuliGerarArqRPS::ConsultarEnvioPendente(const rps::EnvioEmCurso&) {
-  return {rps::SituacaoEnvio::Desconhecida, {}, Vdconsts::text("ZuliSRpsEnvioSemConsulta")};
+TZuliGerarArqRPS::ConsultaRps TZuliGerarArqRPS::ConsultaPorRps(const rps::EnvioEmCurso& envio) {
+  // The system's object-model query, where the factory names one, asks for each RPS.
+  const nfse::EntradaNfse consulta = nfse::TnNfseFactory::Linha(static_cast<TnSistemaNFSe>(FCtx.FSistemaNFSe)).consulta;
+  if (consulta.tipo != nfse::TipoEntradaNfse::Objeto) return {};
+  const auto* fabrica = nfse::RegistroNfse::Buscar<nfse::FabricaConsultadorNfse>(consulta.nome);
+  if (!fabrica) return {};
+  std::shared_ptr<nfse::TnConsultadorNfse> consultador = (*fabrica)();
+  if (!consultador) return {};
+  const int escritorio = envio.escritorio;
+  const std::optional<TCfgNfse> configuracao = TnUtilNFSE::PegarCfgNfsePorEscrit(envio.escritorio);
+  auto cfg = std::make_shared<TCfgNfse>(configuracao ? *configuracao : TCfgNfse());
+  nfse::TnConsultadorNfseRequest req;
+  req.CodigoEscrit = escritorio;
+  req.NumeroLoteRPS = static_cast<int>(envio.lote);
+  req.SerieRPSOriginal = envio.serie;
+  req.PastaLogs = FCtx.FParPath;
+  req.Certificado = TnUtilNFSE::PegarCertificado(escritorio);
+  QSqlQuery estab = nDMConexao().ExecuteQuery(
+      "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC, M.CODIGOFEDERAL, M.CODIGORAIS FROM ESTAB ES JOIN ESCRITORIO E ON"
+      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB LEFT JOIN MUNICIPIO M ON"
+      " M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC WHERE E.CODIGOESCRIT = ?",
+      {escritorio});
+  if (estab.next()) {
+    for (const QChar c : estab.value(0).toString())
+      if (c.isLetterOrNumber()) req.CnpjEscrit += c;
+    req.InscrMunicEscrit = estab.value(1).toString().trimmed();
+    req.CodigoFederal = estab.value(2).toInt();
+    req.CodigoRAISEscrit = estab.value(3).toString().trimmed();
+  }
+  return [consultador, cfg, req, escritorio](qint64 n) mutable {
+    req.CfgNfse = cfg.get();
+    req.NumeroNSInicio = req.NumeroNSFim = static_cast<int>(n);
+    consultador->Certificado = req.Certificado;
+    const nfse::TnConsultadorNfseResponse resp = consultador->Exec(req);
+    RespostaRps r;
+    for (const TNFSeGerada& g : nfse::TnNfseUtils::CriarNFSeGeradaArray(resp.NfseGeradas, escritorio))
+      if (g.numeroRps.trimmed().toLongLong() == n) r.nfses << g;
+    if (!r.nfses.isEmpty()) {
+      r.tipo = RespostaRps::Emitida;
+      return r;
+    }
+    // No NFS-e and only the object's words: whether the service has the RPS
+    // is not known, so it is never taken for a batch the service lacks.
+    QStringList motivo = resp.Erros;
+    if (!resp.Status.trimmed().isEmpty()) motivo << resp.Status.trimmed();
+    r.motivo = motivo.isEmpty() ? Vdconsts::text("ZuliSNfseRespostaIlegivel") : motivo.join(QLatin1Char(' '));
+    return r;
+  };
+}
+
+rps::SituacaoEnvio TZuliGerarArqRPS::ConsultarEnvioPendente(const rps::EnvioEmCurso& envio) {
+  using S = rps::SituacaoEnvio;
+  const ConsultaRps consulta = ConsultaPorRps(envio);
+  if (!consulta) return {S::Desconhecida, {}, Vdconsts::text("ZuliSRpsEnvioSemConsulta")};
+  S situacao;
+  QStringList semNota;
+  for (qint64 n = envio.inicio; n <= envio.fim; ++n) {
+    RespostaRps r;
+    try {
+      r = consulta(n);
+    } catch (const Error& e) {
+      r = {RespostaRps::Desconhecida, {}, e.mensagem()};
+    } catch (const std::exception& e) {
+      r = {RespostaRps::Desconhecida, {}, QString::fromUtf8(e.what())};
+    }
+    if (r.tipo == RespostaRps::Emitida && !r.nfses.isEmpty()) {
+      situacao.nfses += r.nfses;
+      continue;
+    }
+    if (r.tipo != RespostaRps::Ausente) return {S::Desconhecida, situacao.nfses, r.motivo};
+    semNota << Vdconsts::text("ZuliSRpsSemNfse", QString::number(n), envio.serie);
+  }
+  if (semNota.isEmpty())
+    situacao.tipo = S::Emitido;
+  else if (situacao.nfses.isEmpty())
+    situacao.tipo = S::NaoRecebido;
+  else
+    // Some issued and some not: the batch was received, and what it still
+    // lacks is the service's to tell; nothing is sent again.
+    situacao.motivo = Vdconsts::text("ZuliSRpsEnvioParcial", static_cast<int>(situacao.nfses.size()),
+                                     static_cast<int>(semNota.size()), semNota.join(QStringLiteral(", ")));
+  return situacao;
 }
 
 void TZuliGerarArqRPS::IncrementarNumeroLote() { rps::IncrementarNumeroLote(FCtx); }

@@ -7,6 +7,8 @@
 #include <platform/process.h>
 
 #include "ZuliEnvioEmCurso.h"
+
+#include <functional>
 #include "ZuliGerarArqRPSContexto.h"
 
 class TZuliGerarArqRPS : public platform::TnDMPowerParam {
@@ -50,9 +52,13 @@ class TZuliGerarArqRPS : public platform::TnDMPowerParam {
   void PegarDatasInicialFinalNF(QDate& inicial, QDate& final_);
 
   // The send and what follows it.
-  // What the service says of a batch sent before without an answer: asked by
-  // the lot's situation or each RPS's NFS-e where the system can; otherwise
-  // unknown.
+  using RespostaRps = zuli::rps::RespostaRps;
+  using ConsultaRps = std::function<RespostaRps(qint64 numero)>;
+  // This system's query of one RPS of that batch; none when its client has
+  // none in this installation.
+  virtual ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio);
+  // What the service says of a batch sent before without an answer, asked
+  // RPS by RPS; unknown where the system cannot ask.
   virtual zuli::rps::SituacaoEnvio ConsultarEnvioPendente(const zuli::rps::EnvioEmCurso& envio);
   void IncrementarNumeroLote();
   bool TratarRetornoEnvio(const platform::TRetornoWS& retorno, int esperaMs = 1000);

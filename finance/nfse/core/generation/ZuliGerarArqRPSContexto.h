@@ -297,6 +297,13 @@ QString CriarArquivoNomeTemporal(const QString& conteudo, const QString& caminho
                                  const QString& prefixo, bool salvarComoUTF8);
 QString CriarNomeArquivoXML(const ContextoRps& ctx, const QString& fragmento, bool comLote);
 QString SalvarArquivoXML(const ContextoRps& ctx, const QString& conteudo, const QString& fragmento, bool comLote);
+// The copy of an answer the service gave: its path, or empty when the disk
+// refused it (the failure kept for the run to say; what the answer holds is
+// still read and kept).
+QString GuardarCopiaResposta(const ContextoRps& ctx, const QString& conteudo, const QString& fragmento, bool comLote);
+QString GuardarCopiaResposta(const QString& conteudo, const QString& arquivo);
+// "Consulte o arquivo …" for a file that is there.
+void NomearArquivo(ContextoRps& ctx, const QString& arquivo);
 // The issued NFS-e of an answer into their invoices' complements, in one
 // transaction; an invoice system 160 marked with state 2 is left as it is.
 // An NFS-e without a readable issue date is kept without one, with a warning.

@@ -5,6 +5,7 @@
 #include <platform/error.h>
 #include <platform/files.h>
 #include <platform/messages.h>
+#include <platform/nfse.h>
 #include <platform/nfse_sistema.h>
 #include <platform/process.h>
 #include <platform/registry.h>
@@ -47,6 +48,31 @@ QString GuardarProtocolo(ContextoRps& ctx, const TRetornoWS& retorno) {
 }
 
 }  // namespace
+
+void NomearArquivo(ContextoRps& ctx, const QString& arquivo) {
+  // A copy the disk refused is never pointed at.
+  if (!arquivo.isEmpty() && QFileInfo::exists(arquivo))
+    Mensagem(ctx, TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", arquivo));
+}
+
+QString GuardarCopiaResposta(const ContextoRps& ctx, const QString& conteudo, const QString& fragmento, bool comLote) {
+  try {
+    return SalvarArquivoXML(ctx, conteudo, fragmento, comLote);
+  } catch (const Error& e) {
+    ExchangeLog::RegistrarCopiaNaoGravada(e.mensagem());
+    return {};
+  }
+}
+
+QString GuardarCopiaResposta(const QString& conteudo, const QString& arquivo) {
+  try {
+    Nutilarquivo::GravarArquivo(conteudo, arquivo, true);
+    return arquivo;
+  } catch (const Error& e) {
+    ExchangeLog::RegistrarCopiaNaoGravada(e.mensagem());
+    return {};
+  }
+}
 
 void GravaLoteBanco(const ContextoRps& ctx) {
   Nutildb::ExecutarSQLDireto(
@@ -91,12 +117,12 @@ bool TratarRetornoEnvio(ContextoRps& ctx, const TRetornoWS& retorno, const Grava
     TnStringArray mensagens = retorno.mensagens;
     MostrarMensagemNaTree(ctx, Vdconsts::text("ZuliSRpsLoteRecusado", static_cast<int>(mensagens.size())),
                           TnTipoMensagem::ntMsgErro, &mensagens);
-    Mensagem(ctx, TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
+    NomearArquivo(ctx, retorno.arquivo);
     return false;
   }
   Mensagem(ctx, TnTipoMensagem::ntMsgConfirmacao,
            Vdconsts::text("ZuliSRpsLoteRecebido", retorno.numeroLote, retorno.protocolo));
-  Mensagem(ctx, TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", retorno.arquivo));
+  NomearArquivo(ctx, retorno.arquivo);
   // The protocol is filed under the batch that was sent.
   const qint64 enviado = NumeroLote(ctx);
   if (retorno.numeroLote != 0 && retorno.numeroLote != enviado)

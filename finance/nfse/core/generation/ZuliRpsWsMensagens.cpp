@@ -48,13 +48,23 @@ const platform::Vdconsts::RegistroMensagens mensagens{
      "O lote RPS nº %d não foi enviado de novo: não foi possível saber se a prefeitura o recebeu. %s "
      "Confira no site da prefeitura e responda \"Sim\" à pergunta de reenvio somente se ele não chegou."},
     {"ZuliSRpsEnvioPendenteComProtocolo",
-     "O lote RPS nº %d já foi recebido pela prefeitura (protocolo %s): consulte o lote antes de enviar estes RPS de "
-     "novo."},
+     "O lote RPS nº %d já foi recebido pela prefeitura (protocolo %s): consulte o lote em \"Consultar Lote de RPS\" "
+     "(TZuliDPConsultarLoteRPSBase pNumeroLoteRPS=%d) antes de enviar estes RPS de novo."},
+    {"ZuliSRpsLoteComProtocolo",
+     "O lote RPS nº %d já tem o protocolo %s da prefeitura: o que ele gerou é dito pela consulta do lote em "
+     "\"Consultar Lote de RPS\" (TZuliDPConsultarLoteRPSBase pNumeroLoteRPS=%d)."},
     {"ZuliSRpsEnvioPendenteReenviado", "O lote RPS nº %d é enviado de novo por decisão do usuário."},
     {"ZuliSRpsEnvioSemConsulta",
      "O sistema de NFS-e do escritório não tem, nesta instalação, a consulta da situação do lote nem a das NFSe "
      "por RPS."},
-    {"ZuliSRpsEnvioParcial", "A prefeitura tem NFSe para %d RPS do lote e não tem para %d."},
+    {"ZuliSRpsEnvioParcial", "A prefeitura tem NFSe para %d RPS do lote e não tem para %d: %s."},
+    {"ZuliSRpsSemNfse", "RPS Nº %s; Série %s"},
+    {"ZuliSRpsRespostaNaoGuardada",
+     "A prefeitura respondeu ao lote RPS nº %d, mas a resposta não pôde ser guardada: %s O lote fica registrado "
+     "como enviado: o próximo envio deste lote ou destes RPS consulta a prefeitura antes de enviá-lo de novo."},
+    {"ZuliSRpsRespostaNaoGuardadaProtocolo",
+     "A prefeitura recebeu o lote RPS nº %d e seu protocolo foi guardado, mas a cópia da resposta não: %s O lote "
+     "fica registrado como enviado e não é enviado de novo."},
     {"ZuliSRpsEnvioSemResposta",
      "A resposta da prefeitura ao lote RPS nº %d não chegou. O próximo envio deste lote ou destes RPS consulta a "
      "prefeitura antes de enviá-lo de novo."},

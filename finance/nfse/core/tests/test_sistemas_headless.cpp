@@ -305,7 +305,7 @@ TEST_F(Sistemas, CadaDocumentoSegueOEsquemaPublicadoDoSeuSistema) {
             cfg = c;
             break;
           }
-        const Resultado natureza = rodar(b, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=-2",
+        const Resultado natureza = rodar(b, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=-4",
                                              QStringLiteral("pCfgNfse=%1").arg(e.naturezaMunicipio)});
         EXPECT_EQ(natureza.rc, 0) << natureza.texto();
         const Geracao g = Gerar(b, s, 1, 2, 900 + s, cfg);

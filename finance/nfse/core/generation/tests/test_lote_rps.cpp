@@ -5,6 +5,9 @@
 #include <platform/files.h>
 #include <platform/registry.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "rps_fixture.h"
 #include "testclock.h"
 
@@ -142,12 +145,24 @@ TEST_F(LoteRps, ARefusedBatchReportsEachProblemAndKeepsNothing) {
   auto g = enviado();
   TRetornoWS retorno;
   retorno.mensagens = {"E1 - CNPJ inválido", "E2 - Série", "E3 - Data"};
-  retorno.arquivo = "resp.xml";
+  QTemporaryDir pasta;
+  const QString resposta = pasta.filePath("resp.xml");
+  {
+    QFile copia(resposta);
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+  }
+  retorno.arquivo = resposta;
   EXPECT_FALSE(g->TratarRetornoEnvio(retorno));
   EXPECT_EQ(
       Textos(*g->GetMsgTreeLista()),
       (QStringList{"0 O sistema da prefeitura recusou o lote RPS devido a 3 problema(s).", "  4 E1 - CNPJ inválido",
-                   "  4 E2 - Série", "  4 E3 - Data", "4 Para mais informações, consulte o arquivo: resp.xml"}));
+                   "  4 E2 - Série", "  4 E3 - Data", "4 Para mais informações, consulte o arquivo: " + resposta}));
+  // A copy the run did not write is pointed at by no line.
+  auto semCopia = enviado();
+  retorno.arquivo = pasta.filePath("ausente.xml");
+  EXPECT_FALSE(semCopia->TratarRetornoEnvio(retorno));
+  EXPECT_FALSE(semCopia->GetMsgTreeLista()->toText().contains("consulte o arquivo"))
+      << semCopia->GetMsgTreeLista()->toText().toStdString();
   EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LOTERPSPROTOCOLO", "*", "1 = 1"));
   EXPECT_EQ(NumeroLote(), 9);
   EXPECT_TRUE(FRelogio.pausas().isEmpty());

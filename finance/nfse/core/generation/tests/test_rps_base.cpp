@@ -102,7 +102,9 @@ TEST_F(FrenteRps, EachRefusalIsOneErrorLineAndNoGeneratorIsLeftBehind) {
              "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO, STATUS) VALUES"
              " (1, 12, 'P', CURRENT_TIMESTAMP, '2')");
        },
-       {"[Erro] O número de Lote RPS informado não está disponível. Por favor informe outro."}},
+       {"[Erro] O número de Lote RPS informado não está disponível. Por favor informe outro.",
+        "[Informação] O lote RPS nº 12 já tem o protocolo P da prefeitura: o que ele gerou é dito pela consulta do "
+        "lote em \"Consultar Lote de RPS\" (TZuliDPConsultarLoteRPSBase pNumeroLoteRPS=12)."}},
       {"sem sistema",
        [](TnDMConexao& c) { c.ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = 0 WHERE CODIGOMUNIC = 8105"); },
        {"[Erro] O sistema de NFS-e para o município da empresa não encontra-se configurado. ",

@@ -325,6 +325,36 @@ TEST_F(Caminho, UmEnvioInterrompidoNaoEhRepetidoSemPerguntarAPrefeitura) {
   }
 }
 
+// A service that has the NFS-e of some RPS of the killed send: the batch was
+// received, the RPS left without NFS-e are named, and nothing is sent again.
+TEST_F(Caminho, UmEnvioInterrompidoEmParteEmitidoNomeiaOsRpsSemNfse) {
+  responder("urn:Envio", {200, Protocolo(70)});
+  responder("urn:ConsultaNfseRps", [](const std::string& corpo) {
+    const int rps = RpsPedido(corpo);
+    if (rps == 71)
+      return Resposta{200, Saida("<ConsultarNfseRpsResposta xmlns=\"" + Ns + "\">" + CompNfse(rps) +
+                                 "</ConsultarNfseRpsResposta>")};
+    return Resposta{200, Saida("<ConsultarNfseRpsResposta xmlns=\"" + Ns +
+                               "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E92</Codigo><Mensagem>RPS nao "
+                               "encontrado</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                               "</ConsultarNfseRpsResposta>")};
+  });
+  {
+    std::lock_guard<std::mutex> g(FTrava);
+    FMatarNoEnvio = true;
+  }
+  const QString pasta = FPrograma->caminho("parcial_interrompido");
+  enviar(pasta, 70, 71, 73);
+  const Resultado r = enviar(pasta, 70, 71, 73, {"--answer", "Sim"});
+  EXPECT_EQ(r.rc, 1) << r.texto();
+  EXPECT_EQ(chamadas("urn:Envio"), 1);
+  EXPECT_TRUE(
+      r.tudo().contains("A prefeitura tem NFSe para 1 RPS do lote e não tem para 2: RPS Nº 72; Série 1, "
+                        "RPS Nº 73; Série 1."))
+      << r.texto();
+  EXPECT_TRUE(complementos().contains("70071"));
+}
+
 // A service that cannot tell: nothing is sent without the user's answer.
 TEST_F(Caminho, UmEnvioDeDestinoIncertoSoEhRepetidoComARespostaDoUsuario) {
   responder("urn:Envio", {200, Protocolo(40)});
@@ -344,11 +374,62 @@ TEST_F(Caminho, UmEnvioDeDestinoIncertoSoEhRepetidoComARespostaDoUsuario) {
   EXPECT_EQ(chamadas("urn:Envio"), 1);
   EXPECT_TRUE(contagem().contains("LOTERPSENVIO=1"));
 
-  const Resultado sim = enviar(pasta, 40, 41, 42, {"--answer", "Sim"});
+  // A positional answer, meant for other questions, never sends it again.
+  const Resultado posicional = enviar(pasta, 40, 41, 42, {"--answer", "Sim"});
+  EXPECT_EQ(posicional.rc, 1) << posicional.texto();
+  EXPECT_TRUE(posicional.tudo().contains("--answer reenviar=Sim|Não")) << posicional.texto();
+  EXPECT_EQ(chamadas("urn:Envio"), 1);
+
+  const Resultado sim = enviar(pasta, 40, 41, 42, {"--answer", "Sim", "--answer", "reenviar=Sim"});
   EXPECT_EQ(sim.rc, 0) << sim.texto();
   EXPECT_EQ(chamadas("urn:Envio"), 2);
   EXPECT_TRUE(complementos().contains("70041"));
   EXPECT_TRUE(contagem().contains("LOTERPSENVIO=0"));
+}
+
+// The service takes the batch and gives its protocol, then the disk refuses
+// the run's copy of the answer: the protocol and the record of the send stay,
+// the run says so, and the same command again sends nothing.
+TEST_F(Caminho, UmaRespostaCujaCopiaNaoSeGravaGuardaOProtocoloENadaEhReenviado) {
+  responder("urn:Envio", {200, Protocolo(60)});
+  // Still in process: nothing marked, so the rerun meets the lot, not its invoices.
+  responder("urn:ConsultaSituacaoLote", {200, Situacao(2)});
+  responder("urn:ConsultaLote", {200, Nfses({61, 62})});
+  const QString pasta = FPrograma->caminho("copia_recusada");
+  // Where the answer's copy goes stands a folder: no file takes its name.
+  ASSERT_TRUE(QDir().mkpath(QDir(pasta).filePath("Envio_Lote_60_response.xml")));
+  const int protocolosAntes = protocolos();
+  const Resultado r = enviar(pasta, 60, 61, 62);
+  EXPECT_EQ(r.rc, 1) << r.texto();
+  EXPECT_EQ(chamadas("urn:Envio"), 1);
+  EXPECT_TRUE(r.tudo().contains("A prefeitura recebeu o lote RPS nº 60 e seu protocolo foi guardado")) << r.texto();
+  EXPECT_TRUE(r.tudo().contains("Envio_Lote_60_response.xml")) << r.texto();
+  EXPECT_EQ(protocolos(), protocolosAntes + 1);
+  EXPECT_TRUE(contagem().contains("LOTERPSENVIO=1")) << contagem().toStdString();
+
+  const Resultado de_novo = enviar(pasta, 60, 61, 62);
+  EXPECT_EQ(de_novo.rc, 1) << de_novo.texto();
+  EXPECT_EQ(chamadas("urn:Envio"), 1);
+  EXPECT_TRUE(de_novo.tudo().contains("O lote RPS nº 60 já foi recebido pela prefeitura (protocolo PROT-CAMINHO)"))
+      << de_novo.texto();
+  EXPECT_TRUE(de_novo.tudo().contains("TZuliDPConsultarLoteRPSBase pNumeroLoteRPS=60")) << de_novo.texto();
+  EXPECT_EQ(protocolos(), protocolosAntes + 1);
+}
+
+// A lot whose protocol was kept, run again: the way on is the lot query.
+TEST_F(Caminho, UmLoteJaProtocoladoApontaAConsultaDoLote) {
+  responder("urn:Envio", {200, Protocolo(65)});
+  responder("urn:ConsultaSituacaoLote", {200, Situacao(4)});
+  responder("urn:ConsultaLote", {200, Nfses({66})});
+  const QString pasta = FPrograma->caminho("protocolado2");
+  enviar(pasta, 65, 66, 67);
+  ASSERT_EQ(chamadas("urn:Envio"), 1);
+  const Resultado r = enviar(pasta, 65, 67, 67);
+  EXPECT_EQ(r.rc, 1) << r.texto();
+  EXPECT_EQ(chamadas("urn:Envio"), 1);
+  EXPECT_TRUE(r.tudo().contains("O número de Lote RPS informado não está disponível.")) << r.texto();
+  EXPECT_TRUE(r.tudo().contains("O lote RPS nº 65 já tem o protocolo PROT-CAMINHO")) << r.texto();
+  EXPECT_TRUE(r.tudo().contains("TZuliDPConsultarLoteRPSBase pNumeroLoteRPS=65")) << r.texto();
 }
 
 // A send the service answered with its protocol, then a query that never

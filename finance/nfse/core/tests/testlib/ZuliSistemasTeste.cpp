@@ -27,7 +27,7 @@ class SistemaTeste : public platform::TnDMPowerParam {
   void Executar() override {
     platform::TnDMPowerParam::Executar();
     const int sistema = static_cast<int>(Param("pSistema").GetAsInteger());
-    if (sistema == -2) {
+    if (sistema == -4) {
       // The office's own municipal nature of operation (0: none).
       const qint64 natureza = Param("pCfgNfse").GetAsInteger();
       platform::nDMConexao().ExecuteDirect(
@@ -35,7 +35,7 @@ class SistemaTeste : public platform::TnDMPowerParam {
           {natureza > 0 ? QVariant(natureza) : QVariant(QMetaType(QMetaType::Int))});
       return;
     }
-    if (sistema < 0) {
+    if (sistema == -1) {
       // "Modelo - Pronim (sistemas 29 e 34)": one line per system.
       QSqlQuery q = platform::nDMConexao().ExecuteQuery(
           "SELECT CODIGOCFGNFSE, DESCRICAO FROM CFGNFSE WHERE DESCRICAO STARTING WITH 'Modelo - '");
@@ -53,10 +53,27 @@ class SistemaTeste : public platform::TnDMPowerParam {
       platform::nDMConexao().ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = ? WHERE CODIGOESCRIT = 1",
                                            {Param("pCfgNfse").GetAsInteger()});
     if (sistema == 0) {
-      for (int s = 1; s < 256; ++s)
-        if (zuli::nfse::TnNfseFactory::Linha(static_cast<platform::TnSistemaNFSe>(s), true).gerador.tipo !=
-            zuli::nfse::TipoEntradaNfse::Nenhuma)
-          Msg(platform::TnTipoMensagem::ntMsgInformacao, QStringLiteral("SISTEMA=%1").arg(s));
+      // With the kind of its query's column: 0 none, 1 a process, 2 an object.
+      for (int s = 1; s < 256; ++s) {
+        const auto linha = zuli::nfse::TnNfseFactory::Linha(static_cast<platform::TnSistemaNFSe>(s), true);
+        if (linha.gerador.tipo != zuli::nfse::TipoEntradaNfse::Nenhuma)
+          Msg(platform::TnTipoMensagem::ntMsgInformacao,
+              QStringLiteral("SISTEMA=%1 CONSULTA=%2").arg(s).arg(static_cast<int>(linha.consulta.tipo)));
+      }
+      return;
+    }
+    if (sistema == -3) {
+      platform::nDMConexao().ExecuteDirect("DELETE FROM LOTERPSENVIO WHERE CODIGOESCRIT = 1");
+      return;
+    }
+    if (sistema == -2) {
+      // The office's sends without an answer and its kept protocols.
+      for (const char* tabela : {"LOTERPSENVIO", "LOTERPSPROTOCOLO"}) {
+        QSqlQuery q = platform::nDMConexao().ExecuteQuery(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGOESCRIT = 1").arg(QLatin1String(tabela)));
+        Msg(platform::TnTipoMensagem::ntMsgInformacao,
+            QStringLiteral("%1=%2").arg(QLatin1String(tabela)).arg(q.next() ? q.value(0).toInt() : -1));
+      }
       return;
     }
     platform::nDMConexao().ExecuteDirect(

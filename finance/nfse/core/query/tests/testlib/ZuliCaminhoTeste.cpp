@@ -114,7 +114,8 @@ int Preparar() {
       {cfg.join(QStringLiteral("\r\n"))});
   n += con.ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 78 WHERE CODIGOESCRIT = 1");
   // Batches of five and of two invoices beside the demo's two.
-  for (const int numero : {11, 12, 13, 14, 15, 21, 22, 31, 32, 41, 42, 51, 52}) n += CopiarNota(numero);
+  for (const int numero : {11, 12, 13, 14, 15, 21, 22, 31, 32, 41, 42, 51, 52, 61, 62, 66, 67, 71, 72, 73})
+    n += CopiarNota(numero);
   // The demo's invoices with the complement the answer is written into.
   n += con.ExecuteDirect(
       "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS) SELECT N.CODIGOESCRIT, N.SERIENS, N.NUMERONS"
