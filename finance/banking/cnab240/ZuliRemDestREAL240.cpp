@@ -18,7 +18,8 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
     LeiauteRetorno l;
     l.bancos = {QStringLiteral("356"), QStringLiteral("275")};
     l.nossoNumero = [](const QString& t, int linha) {
-      return NumeroDoTitulo(t, 45, 57, linha, QStringLiteral("Nosso Número"));
+      // Sent with its check digit (51-57), which the receivable does not keep.
+      return NumeroDoTitulo(t, 45, 57, linha, QStringLiteral("Nosso Número"), true);
     };
     l.tarifaDe = 0;
     l.jurosU = false;

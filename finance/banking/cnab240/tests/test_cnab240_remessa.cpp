@@ -927,7 +927,7 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
        2,
        {{"_ACarteira", "14"}},
        "1234567890123456",
-       "Título NF-3: o campo Nosso Número"},
+       "Título NF-3: o valor \"1234567890123456\" não cabe no campo \"Nosso Número\""},
       {"SICOB number too short",
        "TZuliRemDestCEF240",
        4,

@@ -75,8 +75,8 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
         break;
-      case Real:
-        s = Pos(s, 45, nn.rightJustified(13, u'0'));
+      case Real:  // the number and the check digit the remittance sent
+        s = Pos(s, 45, nn.rightJustified(12, u'0') + "7");
         break;
       case Bancoob:  // the number and its check digit
         s = Pos(s, 38, nn.rightJustified(9, u'0') + "0" + "01014");
@@ -593,7 +593,15 @@ INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240,
                                       {"0000000000114", "0000000000294", "0000000000374"},
                                       45,
                                       56},
-                             IdaVolta{"Real", zuli::cnab240::CriarREAL240, Real, {"11", "29", "37"}, 45, 57},
+                             // The source's number at P 45-56 and its check digit at 57, which the return leaves out.
+                             IdaVolta{"Real",
+                                      zuli::cnab240::CriarREAL240,
+                                      Real,
+                                      {zuli::banco::GerarNossoNumero("356", {}, "11", false, 0, {}, 0),
+                                       zuli::banco::GerarNossoNumero("356", {}, "29", false, 0, {}, 0),
+                                       zuli::banco::GerarNossoNumero("356", {}, "37", false, 0, {}, 0)},
+                                      45,
+                                      56},
                              // The source's number and its check digit; the bank's number at P 38-48 is the
                              // agreement's five digits, the title's five and their check digit.
                              IdaVolta{"HSBC", zuli::cnab240::CriarHSBC240, HSBC, {"116", "299", "370"}, 43, 47},
