@@ -25,9 +25,8 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
     l.jurosU = false;
     l.dataDe = 146;
     LeituraTU r = LerTU(caminho, l);
-    QList<int> contas = CodigosCaixaConta(PegarCodigosCaixaConta(356));
-    contas += CodigosCaixaConta(PegarCodigosCaixaConta(275));
-    return {r.titulos, contas};
+    // The header names the account where the remittance's did (33-37, 38-49), under either code.
+    return {r.titulos, ContaDoCabecalho(r, {356, 275}, 33, 38)};
   }
 
  protected:
