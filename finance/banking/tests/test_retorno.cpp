@@ -1222,6 +1222,77 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuimLeiaute, ::testing::ValuesIn(PosicoesRetorno),
                          [](const auto& i) { return std::to_string(i.param.layout) + "_" + i.param.tipoCobranca; });
 
+// Two accounts of the file's bank with the same numbers, for every layout
+// whose return names its account: each file settles the titles of the
+// account it names, and one naming an account the office lacks is refused,
+// naming it.
+struct LeiauteComConta {
+  Posicoes400 p;
+  int variante;  // of the layout's positions
+};
+void PrintTo(const LeiauteComConta& l, std::ostream* os) { *os << l.p.layout << "_" << l.variante; }
+
+class ContaDoArquivo : public Retorno, public ::testing::WithParamInterface<LeiauteComConta> {};
+
+TEST_P(ContaDoArquivo, EachFileSettlesItsOwnAccountAndAnUnknownOneIsRefused) {
+  const Posicoes400& p = GetParam().p;
+  const int variante = GetParam().variante;
+  const QVariantList conta =
+      nDMSQLDataSet()
+          .PegarValorCampo(
+              "CAIXACONTA", "CODIGOCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA", "NUMEROAGENCIA = ? and NUMEROCONTA = ?",
+              {QString::fromLatin1(p.agenciaTexto).toInt(), QString::fromLatin1(p.contaTexto).toLongLong()})
+          .toList();
+  ASSERT_EQ(conta.size(), 3);
+  FConexao->ExecuteDirect(
+      "update or insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+      "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values (60, 'OUTRA', ?, ?, 4321, '7', "
+      "'1', '1', '1') matching (CODIGOCAIXACONTA)",
+      {conta.value(1), conta.value(2)});
+  Receber("A", 1, 501, conta.value(0).toInt());
+  Receber("O", 1, 501, 60);
+  // The file with the account named where the layout names it.
+  const auto comConta = [&](const char* numero, const char* nome) {
+    QList<QByteArray> linhas = Arquivo400(p.layout, {{.nn = "501"}}, variante).split('\n');
+    const QByteArray texto = QByteArray(numero).rightJustified(qstrlen(p.contaTexto), '0');
+    for (int i = 0; i < linhas.size(); ++i)
+      if (linhas[i].size() >= 400 && (p.contaNoHeader ? i == 0 : linhas[i].startsWith('1')))
+        linhas[i].replace(p.conta - 1, texto.size(), texto);
+    return Gravar(linhas.join('\n'), QString::fromLatin1(nome));
+  };
+  const QList<QPair<QString, QString>> extras{{"pTipoCobranca", QString::fromLatin1(p.tipoCobranca)}};
+  ASSERT_TRUE(Ler(Gravar(Arquivo400(p.layout, {{.nn = "501"}}, variante)), extras, "Não", p.layout).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("A"), 3);
+  EXPECT_EQ(StatusConta("O"), 1);
+  ASSERT_TRUE(Ler(comConta("4321", "outra.ret"), extras, "Não", p.layout).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("O"), 3);
+  EXPECT_EQ(Recebidas(), 2);
+  const RunResult r = Ler(comConta("8765", "nenhuma.ret"), extras, nullptr, p.layout);
+  EXPECT_FALSE(r.semErros);
+  const QString texto = r.mensagem + FProcesso->TextoMensagens();
+  EXPECT_TRUE(texto.contains("Nenhuma conta caixa localizada para o banco")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("conta 8765")) << texto.toStdString();
+  EXPECT_EQ(Recebidas(), 2);
+  FConexao->ExecuteDirect("delete from CONTARECEBER where CODIGOCAIXACONTA = 60");
+  FConexao->ExecuteDirect("delete from CAIXACONTA where CODIGOCAIXACONTA = 60");
+}
+
+// The layouts whose return names no account (no account field in the fixture) look over the bank's accounts.
+std::vector<LeiauteComConta> ComConta() {
+  std::vector<LeiauteComConta> r;
+  QHash<int, int> variantes;
+  for (const Posicoes400& p : PosicoesRetorno) {
+    const int v = variantes[p.layout]++;
+    if (p.agencia != p.conta) r.push_back({p, v});
+  }
+  return r;
+}
+INSTANTIATE_TEST_SUITE_P(Leiautes, ContaDoArquivo, ::testing::ValuesIn(ComConta()), [](const auto& i) {
+  return "L" + std::to_string(i.param.p.layout) + "_" + std::to_string(i.param.variante);
+});
+
 TEST_F(Retorno, LineEndsReadTheSame) {
   Receber("A", 1, 501, 1);
   for (const QByteArray& bytes : {ArquivoItau({{.nn = "501"}}, "\n"), ArquivoItau({{.nn = "501"}}, "\r"),
