@@ -171,7 +171,7 @@ TEST_P(Remessa400, CounterMovesOncePerFile) {
 namespace registro = platform::registro;
 
 // The value of `c` one character too long for its field; none for a kind that is cut or a date.
-std::optional<registro::Valor> UmALais(const registro::Campo& c) {
+std::optional<registro::Valor> UmAMais(const registro::Campo& c) {
   switch (c.ajuste) {
     case registro::Ajuste::Numero:
     case registro::Ajuste::ZerosEsquerda:
@@ -204,7 +204,7 @@ TEST_P(Remessa400, AFieldOneCharacterTooLongRefusesTheFileByName) {
   for (const int j : {0, 1, ultimo}) {
     for (qsizetype k = 0; k < registros.at(j).size(); ++k) {
       const registro::Campo& campo = registros.at(j).at(k);
-      const std::optional<registro::Valor> longo = UmALais(campo);
+      const std::optional<registro::Valor> longo = UmAMais(campo);
       if (!longo) continue;
       SCOPED_TRACE(QStringLiteral("registro %1, posição %2").arg(j + 1).arg(campo.inicio).toStdString());
       ++provados;

@@ -309,7 +309,7 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
 // nothing is written and the counter stays.
 namespace registro = platform::registro;
 
-std::optional<registro::Valor> UmALais(const registro::Campo& c) {
+std::optional<registro::Valor> UmAMais(const registro::Campo& c) {
   switch (c.ajuste) {
     case registro::Ajuste::Numero:
     case registro::Ajuste::ZerosEsquerda:
@@ -360,7 +360,7 @@ TEST_P(Leiaute, AFieldOneCharacterTooLongRefusesTheFileByName) {
   for (const int j : {0, 1, 2, ultimo}) {
     for (qsizetype k = 0; k < registros.at(j).size(); ++k) {
       const registro::Campo& campo = registros.at(j).at(k);
-      const std::optional<registro::Valor> longo = UmALais(campo);
+      const std::optional<registro::Valor> longo = UmAMais(campo);
       if (!longo) continue;
       SCOPED_TRACE(QStringLiteral("registro %1, posição %2").arg(j + 1).arg(campo.inicio).toStdString());
       ++provados;
