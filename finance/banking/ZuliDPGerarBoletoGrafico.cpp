@@ -412,9 +412,7 @@ double TZuliDPGerarBoletoGrafico::PegarProximoNumero() {
   // A number the account holds, on an open or a settled title, is never given again.
   if (!FInicioConferido) {
     FInicioConferido = true;
-    const qint64 livre =
-        nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("CONTARECEBER"), QStringLiteral("NOSSONUMERO"),
-                                           QStringLiteral("CODIGOCAIXACONTA = ?"), 0, 1, {FCodigoCaixaConta.toInt()});
+    const qint64 livre = PrimeiroNossoNumeroLivre(FCodigoCaixaConta.toInt());
     if (FNossoNumeroCtrl < static_cast<double>(livre)) {
       Mensagem(TnTipoMensagem::ntMsgAviso,
                Vdconsts::text("ZuliSBoletoInicioEmUso", QString::number(static_cast<qint64>(FNossoNumeroCtrl)),
