@@ -30,12 +30,6 @@ QString NumeroDoTitulo(const QString& registro, int de, int ate, int linha, cons
   return QString::number(v);
 }
 
-QList<int> CodigosCaixaConta(const QString& lista) {
-  QList<int> r;
-  for (const QString& c : lista.split(u',', Qt::SkipEmptyParts)) r << c.trimmed().toInt();
-  return r;
-}
-
 QList<int> ContaDoCabecalho(const LeituraTU& leitura, const QList<int>& bancos, int deAgencia, int deConta) {
   if (leitura.titulos.isEmpty()) return {};
   const QString& h = leitura.cabecalho;

@@ -46,8 +46,6 @@ struct LeituraTU {
 // naming the line and the field, anything else.
 QString NumeroDoTitulo(const QString& registro, int de, int ate, int linha, const QString& nome,
                        bool semDigitoFinal = false);
-// "1,4,7" as numbers.
-QList<int> CodigosCaixaConta(const QString& lista);
 
 // The cash account of `bancos` that the file header names (the agency's five
 // digits from `deAgencia`, the account's twelve from `deConta`): a file's
