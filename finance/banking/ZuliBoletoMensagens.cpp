@@ -5,6 +5,9 @@
 static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBoletoSemNossoNumero",
      "Documento %s: sem Nosso Número; informe o Primeiro Nosso Número para numerá-lo. Nenhum boleto foi gerado."},
+    {"ZuliSBoletoInicioEmUso",
+     "O Primeiro Nosso Número %s já foi dado na conta caixa %s, que vai até %s: os boletos são numerados a partir "
+     "de %s."},
     {"ZuliSBoletoRecusados", "Não foi possível gerar os Boletos abaixo."},
     {"ZuliSBoletoExcluirAntigos",
      "Para gerar os boletos com esta conta bancária, por favor exclua os antigos em "

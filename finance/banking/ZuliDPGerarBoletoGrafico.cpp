@@ -221,6 +221,7 @@ void TZuliDPGerarBoletoGrafico::Executar() {
   const int chaveGrafico = static_cast<int>(inteiro("pBoletoGrafico", -1));
   const int chavePreImpresso = static_cast<int>(inteiro("pBoletoPreImpresso", -1));
   FNossoNumeroCtrl = static_cast<double>(inteiro("pNossoNumero", 1));
+  FInicioConferido = false;
   if (FReport) FReport->MsgLimparListaMensagem();
   cdsInformBoleto.emptyDataSet();
   cdsInformBoleto.setIndexFieldNames(QString());
@@ -265,8 +266,11 @@ void TZuliDPGerarBoletoGrafico::Executar() {
     }
     d.sequencia = temNumero ? q->field(QStringLiteral("NOSSONUMERO")).asInteger() : 0;
     const bool temBarra = !Txt(*q, "CODIGOBARRA").isEmpty();
+    // Numbered on this account already (a remittance may have sent it): the bank knows it by that number.
+    const bool numeradoNaConta = d.sequencia > 0 && !contaDoTitulo.isNull() && contaDoTitulo.toInt() == conta;
     if (!temBarra) {
-      if (chavePreImpresso == 1 || chavePreImpresso == 2) d.sequencia = static_cast<qint64>(PegarProximoNumero());
+      if ((chavePreImpresso == 1 || chavePreImpresso == 2) && !numeradoNaConta)
+        d.sequencia = static_cast<qint64>(PegarProximoNumero());
     } else {
       if (chaveGrafico == 1) d.sequencia = static_cast<qint64>(PegarProximoNumero());
     }
@@ -351,6 +355,21 @@ void TZuliDPGerarBoletoGrafico::DepoisExecutareFecharTransacao() {
     return;
   }
   if (!FArquivo.isEmpty()) Msg(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSBoletoImpresso", FArquivo));
+}
+
+double TZuliDPGerarBoletoGrafico::PegarProximoNumero() {
+  // A number the account holds, on an open or a settled title, is never given again.
+  if (!FInicioConferido) {
+    FInicioConferido = true;
+    const qint64 livre = PrimeiroNossoNumeroLivre(FCodigoCaixaConta.toInt());
+    if (FNossoNumeroCtrl < static_cast<double>(livre)) {
+      Mensagem(TnTipoMensagem::ntMsgAviso,
+               Vdconsts::text("ZuliSBoletoInicioEmUso", QString::number(static_cast<qint64>(FNossoNumeroCtrl)),
+                              FCodigoCaixaConta, QString::number(livre - 1), QString::number(livre)));
+      FNossoNumeroCtrl = static_cast<double>(livre);
+    }
+  }
+  return FNossoNumeroCtrl++;
 }
 
 // Only after a run that stands: a failed one consumed no number.

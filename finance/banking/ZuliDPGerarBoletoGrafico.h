@@ -30,7 +30,8 @@ class TZuliDPGerarBoletoGrafico : public platform::TnDMPowerParam {
   void DepoisExecutareFecharTransacao() override;
 
   // The next free sequence number, advanced.
-  double PegarProximoNumero() { return FNossoNumeroCtrl++; }
+  // The run's next number; the first is moved past the highest the account holds.
+  double PegarProximoNumero();
 
   // One row per boleto of the last run, ordered by pOrdem.
   platform::Dataset cdsInformBoleto;
@@ -47,6 +48,7 @@ class TZuliDPGerarBoletoGrafico : public platform::TnDMPowerParam {
   bool PassaFiltrosForaDoSql(const platform::Dataset& q) const;
 
   double FNossoNumeroCtrl = 1;
+  bool FInicioConferido = false;
   platform::TnrwReport* FReport = nullptr;
   QString FCodigoEscrit, FCodigoCaixaConta;
   QSet<QString> FAvisosDados;

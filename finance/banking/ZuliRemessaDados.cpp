@@ -134,16 +134,6 @@ ValoresGravar ValoresGravar::DosParametros(const TnpqPowerParam& params) {
   return v;
 }
 
-QString TnDestinoRem::PegarCodigosCaixaConta(int banco) {
-  auto ds = nDMConexao().ExecuteQueryView(
-      QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? order by CODIGOCAIXACONTA"),
-      {banco});
-  QStringList codigos;
-  for (ds->first(); !ds->eof(); ds->next()) codigos << ds->field(0).asString();
-  // No account of the bank: the file settles nothing (never the office's other banks).
-  return codigos.isEmpty() ? QStringLiteral("0") : codigos.join(QLatin1Char(','));
-}
-
 bool TnDestinoRem::VerificarCfgBancaria(QVariant& caixaConta, int banco, int agencia, double conta, const QString&) {
   const QVariant v =
       nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOCAIXACONTA"),

@@ -92,8 +92,6 @@ struct ValoresGravar {
 
 class TnDestinoRem : public TnRemessaDados {
  public:
-  // The bank's cash account codes as a comma list; empty when none.
-  virtual QString PegarCodigosCaixaConta(int banco);
   // True, with the account's code in `caixaConta`, when a cash account has
   // this bank, agency and account.
   virtual bool VerificarCfgBancaria(QVariant& caixaConta, int banco, int agencia, double conta, const QString& texto);

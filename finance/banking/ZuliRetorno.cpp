@@ -78,6 +78,24 @@ qint64 Numero(const QString& linha, int de, int ate, int numeroLinha, const QStr
   return v;
 }
 
+QString NumeroSemDigito(const QString& linha, int de, int ate, int numeroLinha, const QString& nome) {
+  const QString campo = Campo(linha, de, ate);
+  const QString t = campo.trimmed();
+  const auto recusar = [&] {
+    return EArquivoRetorno(numeroLinha,
+                           Vdconsts::text("ZuliSRetornoCampo", nome, QString::number(de), QString::number(ate), campo));
+  };
+  if (t.isEmpty()) return QStringLiteral("0");
+  const QChar digito = t.back();
+  if (!((digito >= u'0' && digito <= u'9') || (digito >= u'A' && digito <= u'Z'))) throw recusar();
+  qint64 v = 0;
+  for (const QChar c : t.chopped(1)) {
+    if (c < u'0' || c > u'9' || v > 99999999999999999LL) throw recusar();
+    v = v * 10 + (c.unicode() - u'0');
+  }
+  return QString::number(v);
+}
+
 Decimal Valor(const QString& linha, int de, int ate, int numeroLinha, const QString& nome) {
   return Decimal::fromScaled(Numero(linha, de, ate, numeroLinha, nome), 2);
 }

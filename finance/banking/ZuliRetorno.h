@@ -53,6 +53,10 @@ QStringList LerLinhas(const QString& caminho, int tamanho);
 QString Campo(const QString& linha, int de, int ate);
 // Digits only (blanks count as zeros); anything else refuses the file.
 qint64 Numero(const QString& linha, int de, int ate, int numeroLinha, const QString& nome);
+// A title number whose last character is the check digit its remittance
+// added (a digit or a letter, as Bradesco's "P"): the number without it, as
+// digits without leading zeros; blanks around it are dropped, anything else refuses.
+QString NumeroSemDigito(const QString& linha, int de, int ate, int numeroLinha, const QString& nome);
 // Cents as digits.
 platform::Decimal Valor(const QString& linha, int de, int ate, int numeroLinha, const QString& nome);
 // "ddmmyy"; "000000" or blanks give an invalid date (the file has none);

@@ -19,6 +19,8 @@ struct CasoCampo {
 const CasoCampo kCasos[] = {
     {"NumeroZeros",         Ajuste::Numero,       5, " 42 ",                      "00042",    true},
     {"NumeroLongoDireita",  Ajuste::Numero,       3, "12345",                     "345",      false},
+    {"NumeroZerosAMais",    Ajuste::Numero,       4, "00623",                     "0623",     true},
+    {"ZerosAMaisEDigito",   Ajuste::ZerosEsquerda, 2, "0301",                     "01",       false},
     {"NumeroNegativo",      Ajuste::Numero,       4, qint64(-5),                  "00-5",     true},
     {"TextoCortado",        Ajuste::Texto,        4, "ABCDEF",                    "ABCD",     true},
     {"TextoQuebraDeLinha",  Ajuste::Texto,        5, "A\r\nB",                    "A  B ",    true},
@@ -58,6 +60,19 @@ TEST(RegistroFixo, NaoCabemNomeiaAsLinhas) {
   EXPECT_EQ(r, "23OKX");
   EXPECT_EQ(p.naoCabem, (QList<qsizetype>{0, 2}));
   EXPECT_TRUE(p.leiaute.isEmpty());
+}
+
+// The refusal names what the record is for, the field by its name (or its
+// positions) and the value that did not fit.
+TEST(RegistroFixo, NaoCabeNomeiaRegistroCampoEValor) {
+  EXPECT_EQ(NaoCabe({18, 3, Ajuste::Numero, "1234", ""}, "Título 7"),
+            "Título 7: o valor \"1234\" não cabe no campo das posições 18 a 20, de 3 posições; nada foi gravado.");
+  EXPECT_EQ(NaoCabe({38, 10, Ajuste::Numero, "12345678901", "Nosso Número"}, "Título 7"),
+            "Título 7: o valor \"12345678901\" não cabe no campo \"Nosso Número\" (posições 38 a 47), de 10 "
+            "posições; nada foi gravado.");
+  EXPECT_EQ(NaoCabe({1, 3, Ajuste::Exato, "12", "Banco"}, "Header do arquivo"),
+            "Header do arquivo: o campo \"Banco\" (posições 1 a 3) precisa de exatamente 3 posições e o valor "
+            "\"12\" tem 2; nada foi gravado.");
 }
 
 TEST(RegistroFixo, LinhaForaDoLugarOuTamanhoErrado) {

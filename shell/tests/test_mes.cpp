@@ -430,8 +430,11 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
   QFile arquivoRemessa(QDir(pastaRemessa).filePath(remessas.front()));
   ASSERT_TRUE(arquivoRemessa.open(QIODevice::ReadOnly));
   QList<QByteArray> segmentosP;
-  for (const QByteArray& r : arquivoRemessa.readAll().split('\n'))
+  QByteArray cabecalhoRemessa;
+  for (const QByteArray& r : arquivoRemessa.readAll().split('\n')) {
     if (r.size() >= 14 && r.at(13) == 'P') segmentosP << r;
+    if (cabecalhoRemessa.isEmpty() && r.size() >= 71 && r.at(7) == '0') cabecalhoRemessa = r;
+  }
   // Every title of the run, and no other.
   ASSERT_EQ(segmentosP.size(), documentos.size());
 
@@ -441,7 +444,9 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
   const auto centavos = [](const QString& v) {
     return QString::number((Decimal::fromString(v) * Decimal(100)).toInt64()).rightJustified(15, u'0');
   };
-  QStringList l{Pos(QString(240, u' '), 1, "75600000"), Pos(QString(240, u' '), 1, "75600011")};
+  // The header echoes the remittance's agency and account (53-71): the file's account.
+  QStringList l{Pos(Pos(QString(240, u' '), 1, "75600000"), 53, QString::fromLatin1(cabecalhoRemessa.mid(52, 19))),
+                Pos(QString(240, u' '), 1, "75600011")};
   int seq = 1;
   QStringList pagos;
   for (int i = 0; i < segmentosP.size(); ++i) {

@@ -5,11 +5,13 @@
 // with the database on a Firebird server of the test's own on loopback, set
 // up as the package sets up its own and then by the README's administrator
 // steps, on which the program creates the database through the server.
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "programa_sem_tela.h"
@@ -318,6 +320,75 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
   // Every documented step of the month is in the README.
   for (auto it = Verificacoes().begin(); it != Verificacoes().end(); ++it)
     EXPECT_TRUE(vistas.contains(it.key())) << "comando ausente do README: " << it.key().toStdString();
+  if (*GetParam().dia || GetParam().servidor) return;
+
+  // The next month as an office runs it: January billed, then the README's
+  // boleto and remittance command lines as they stand; the bank's return of
+  // both months' titles, built from the two remittances' details, settles
+  // each once, and no number stands twice on the account.
+  const auto comandoDe = [&comandos](const char* chave) {
+    for (const Comando& c : comandos)
+      if (Chave(Palavras(c.texto)) == QLatin1String(chave)) return Palavras(c.texto).mid(1);
+    return QStringList();
+  };
+  ASSERT_TRUE(QFile::copy(QDir(pasta).filePath("itau.rem"), QDir(pasta).filePath("dezembro.rem")));
+  QStringList janeiro = comandoDe("TZuliDPGerarNotaFiscal");
+  janeiro.replaceInStrings("/12/2026", "/01/2027");
+  janeiro.replaceInStrings("pNumeroInicialNota=1", "pNumeroInicialNota=6");
+  Saida s = programa.rodar(banco, janeiro);
+  ASSERT_EQ(s.rc, 0) << s.texto();
+  ASSERT_TRUE(s.tudo().contains("Foram geradas 5 nota(s)")) << s.texto();
+  s = programa.rodar(banco, comandoDe("TZuliDPGerarBoletoGrafico"));
+  ASSERT_EQ(s.rc, 0) << s.texto();
+  EXPECT_TRUE(s.tudo().contains("os boletos são numerados a partir de")) << s.texto();
+  s = programa.rodar(banco, comandoDe("TZuliDPGerarRemessa"));
+  ASSERT_EQ(s.rc, 0) << s.texto();
+  const auto ler = [&pasta](const char* nome) {
+    QFile f(QDir(pasta).filePath(nome));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+  };
+  const QList<QByteArray> dezembro = ler("dezembro.rem"), dois = ler("itau.rem");
+  ASSERT_FALSE(dois.isEmpty());
+  // Itaú's return: the header's agency and account (27-37) and, per title, the
+  // number (63-70) and value (127-139) its remittance wrote; paid in full today.
+  QString cabecalho = QString(400, u' ');
+  cabecalho.replace(0, 19, "02RETORNO01COBRANCA").replace(26, 11, QString::fromLatin1(dois.first().mid(26, 11)));
+  cabecalho.replace(76, 3, "341");
+  QStringList linhas{cabecalho};
+  QSet<QByteArray> numeros;
+  for (const QList<QByteArray>& remessa : {dezembro, dois})
+    for (const QByteArray& r : remessa) {
+      const QByteArray nn = r.mid(62, 8);
+      // The demo's own title (900) was settled by the README's return.
+      if (!r.startsWith('1') || nn == "00000900" || numeros.contains(nn)) continue;
+      numeros.insert(nn);
+      QString d = QString(400, u' ');
+      d.replace(0, 1, "1").replace(62, 8, QString::fromLatin1(nn)).replace(108, 2, "06");
+      d.replace(110, 6, QDate::currentDate().toString("ddMMyy"));
+      d.replace(152, 13, QString::fromLatin1(r.mid(126, 13))).replace(253, 13, QString::fromLatin1(r.mid(126, 13)));
+      linhas << d;
+    }
+  EXPECT_EQ(numeros.size(), 10);
+  linhas << QString(400, u' ').replace(0, 1, "9");
+  QFile retorno(QDir(pasta).filePath("meses.ret"));
+  ASSERT_TRUE(retorno.open(QIODevice::WriteOnly));
+  for (int i = 0; i < linhas.size(); ++i)
+    retorno.write(linhas[i].replace(394, 6, QString::number(i + 1).rightJustified(6, u'0')).toLatin1() + "\r\n");
+  retorno.close();
+  QStringList ret = comandoDe("TZuliDPGerarRetorno");
+  ret.replaceInStrings(QRegularExpression("^pCaminhoArquivo=.*"), "pCaminhoArquivo=meses.ret");
+  s = programa.rodar(banco, ret);
+  ASSERT_EQ(s.rc, 0) << s.texto();
+  EXPECT_TRUE(s.tudo().contains("10 título(s) baixado(s), 0 não baixado(s).")) << s.texto();
+  EXPECT_EQ(Contar(arquivoBanco, "select count(*) from CONTARECEBER where SERIENS = 'A' and STATUSCR = 3"), 10);
+  EXPECT_EQ(Contar(arquivoBanco,
+                   "select count(*) from CONTARECEBIDA r join CONTARECEBER c on c.CODIGOESCRIT = "
+                   "r.CODIGOESCRIT and c.NUMERODCTOCR = r.NUMERODCTOCR where c.SERIENS = 'A'"),
+            10);
+  EXPECT_EQ(Contar(arquivoBanco,
+                   "select count(*) from (select NOSSONUMERO from CONTARECEBER where "
+                   "CODIGOCAIXACONTA = 4 group by NOSSONUMERO having count(*) > 1)"),
+            0);
 }
 
 // Today, the first day after the documented month, a leap day later on; and

@@ -14,9 +14,7 @@ QString Registro::Texto(int tamanho) const {
   platform::registro::Problemas p;
   const QString texto = platform::registro::MontarRegistro(FCampos, tamanho, p);
   if (!p.naoCabem.isEmpty()) {
-    const platform::registro::Campo& c = FCampos.at(p.naoCabem.first());
-    throw Error(
-        Vdconsts::text("ZuliSCnab240NaoCabe", FContexto, QString::fromUtf8(c.nome), QString::number(c.largura)));
+    throw Error(platform::registro::NaoCabe(p.linhasQueNaoCabem.first(), FContexto));
   }
   if (texto.size() != tamanho)
     throw Error(

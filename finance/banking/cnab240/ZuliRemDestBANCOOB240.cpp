@@ -30,7 +30,7 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
       return NumeroDoTitulo(t, 38, 46, linha, QStringLiteral("Nosso Número"));
     };
     LeituraTU r = LerTU(caminho, l);
-    return {r.titulos, CodigosCaixaConta(PegarCodigosCaixaConta(r.banco))};
+    return {r.titulos, ContaDoCabecalho(r, {r.banco})};
   }
 
  protected:

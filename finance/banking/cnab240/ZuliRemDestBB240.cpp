@@ -25,7 +25,7 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
       return NumeroDoTitulo(t, 38 + c, 57, linha, QStringLiteral("Nosso Número"), c <= 6);
     };
     LeituraTU r = LerTU(caminho, l);
-    return {r.titulos, CodigosCaixaConta(PegarCodigosCaixaConta(r.banco))};
+    return {r.titulos, ContaDoCabecalho(r, {r.banco})};
   }
 
  protected:

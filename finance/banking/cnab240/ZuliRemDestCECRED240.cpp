@@ -30,7 +30,7 @@ class TZuliRemDestCECRED240 final : public zuli::retorno::ComRetorno<TnDestinoCn
     l.liquidacoes = {QStringLiteral("06"), QStringLiteral("17"), QStringLiteral("28"), QStringLiteral("76"),
                      QStringLiteral("77")};
     LeituraTU r = LerTU(caminho, l);
-    return {r.titulos, CodigosCaixaConta(PegarCodigosCaixaConta(r.banco))};
+    return {r.titulos, ContaDoCabecalho(r, {r.banco})};
   }
 
  protected:

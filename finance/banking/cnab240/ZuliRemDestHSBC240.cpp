@@ -29,7 +29,7 @@ class TZuliRemDestHSBC240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
       return NumeroDoTitulo(t, 43, 47, linha, QStringLiteral("Nosso Número"));
     };
     LeituraTU r = LerTU(caminho, l);
-    return {r.titulos, CodigosCaixaConta(PegarCodigosCaixaConta(r.banco))};
+    return {r.titulos, ContaDoCabecalho(r, {r.banco})};
   }
 
  protected:

@@ -18,15 +18,15 @@ class TZuliRemDestREAL240 final : public zuli::retorno::ComRetorno<TnDestinoCnab
     LeiauteRetorno l;
     l.bancos = {QStringLiteral("356"), QStringLiteral("275")};
     l.nossoNumero = [](const QString& t, int linha) {
-      return NumeroDoTitulo(t, 45, 57, linha, QStringLiteral("Nosso Número"));
+      // Sent with its check digit (51-57), which the receivable does not keep.
+      return NumeroDoTitulo(t, 45, 57, linha, QStringLiteral("Nosso Número"), true);
     };
     l.tarifaDe = 0;
     l.jurosU = false;
     l.dataDe = 146;
     LeituraTU r = LerTU(caminho, l);
-    QList<int> contas = CodigosCaixaConta(PegarCodigosCaixaConta(356));
-    contas += CodigosCaixaConta(PegarCodigosCaixaConta(275));
-    return {r.titulos, contas};
+    // The header names the account where the remittance's did (33-37, 38-49), under either code.
+    return {r.titulos, ContaDoCabecalho(r, {356, 275}, 33, 38)};
   }
 
  protected:

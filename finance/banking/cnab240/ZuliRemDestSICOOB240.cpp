@@ -21,7 +21,7 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
   TZuliRemDestSICOOB240() { ImportarTarifa = true; }
 
   // The interest of U 18-32 and U 108-122, the date of U 146-153; the
-  // receivables are those of the header's cash account, all when it has none.
+  // receivables are those of the header's cash account, and a file of none is refused.
   Leitura LerArquivo(const QString& caminho, const QString&) override {
     LeiauteRetorno l;
     l.bancos = BancosRetorno();
@@ -42,6 +42,10 @@ class TZuliRemDestSICOOB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240>
                        "NUMEROCONTA = ? and trim(DIGITOCONTA) = ? order by CODIGOCAIXACONTA"),
         {r.banco, agencia, conta, digito.trimmed()});
     for (ds->first(); !ds->eof(); ds->next()) leitura.caixasConta << static_cast<int>(ds->field(0).asInteger());
+    // A file of an account the office lacks is nobody's here: never looked up over the office.
+    if (leitura.caixasConta.isEmpty() && !leitura.titulos.isEmpty())
+      throw platform::Error(platform::Vdconsts::text("ZuliSRetornoContaNaoLocalizada", QString::number(r.banco),
+                                                     QString::number(agencia), QString::number(conta)));
     return leitura;
   }
 

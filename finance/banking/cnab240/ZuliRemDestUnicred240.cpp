@@ -26,9 +26,8 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
     };
     l.liquidacoes = {QStringLiteral("06"), QStringLiteral("09")};
     LeituraTU r = LerTU(caminho, l);
-    QList<int> contas = CodigosCaixaConta(PegarCodigosCaixaConta(136));
-    contas += CodigosCaixaConta(PegarCodigosCaixaConta(91));
-    return {r.titulos, contas};
+    // Unicred's accounts stand under either of its codes.
+    return {r.titulos, ContaDoCabecalho(r, {136, 91})};
   }
 
  protected:

@@ -1,5 +1,6 @@
 #include "ZuliRetornoCnab240.h"
 
+#include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 
@@ -29,10 +30,23 @@ QString NumeroDoTitulo(const QString& registro, int de, int ate, int linha, cons
   return QString::number(v);
 }
 
-QList<int> CodigosCaixaConta(const QString& lista) {
-  QList<int> r;
-  for (const QString& c : lista.split(u',', Qt::SkipEmptyParts)) r << c.trimmed().toInt();
-  return r;
+QList<int> ContaDoCabecalho(const LeituraTU& leitura, const QList<int>& bancos, int deAgencia, int deConta) {
+  if (leitura.titulos.isEmpty()) return {};
+  const QString& h = leitura.cabecalho;
+  const qint64 agencia = retorno::Numero(h, deAgencia, deAgencia + 4, 1, QStringLiteral("Agência"));
+  const qint64 conta = retorno::Numero(h, deConta, deConta + 11, 1, QStringLiteral("Conta"));
+  QList<int> caixas;
+  for (const int banco : bancos) {
+    auto ds = nDMConexao().ExecuteQueryView(
+        QStringLiteral("select CODIGOCAIXACONTA from CAIXACONTA where CODIGOBANCO = ? and NUMEROAGENCIA = ? and "
+                       "NUMEROCONTA = ? order by CODIGOCAIXACONTA"),
+        {banco, agencia, conta});
+    for (ds->first(); !ds->eof(); ds->next()) caixas << static_cast<int>(ds->field(0).asInteger());
+  }
+  if (caixas.isEmpty())
+    throw Error(Vdconsts::text("ZuliSRetornoContaNaoLocalizada", QString::number(bancos.value(0, leitura.banco)),
+                               QString::number(agencia), QString::number(conta)));
+  return caixas;
 }
 
 LeituraTU LerTU(const QString& caminho, const LeiauteRetorno& leiaute) {

@@ -46,8 +46,13 @@ struct LeituraTU {
 // naming the line and the field, anything else.
 QString NumeroDoTitulo(const QString& registro, int de, int ate, int linha, const QString& nome,
                        bool semDigitoFinal = false);
-// "1,4,7" as numbers.
-QList<int> CodigosCaixaConta(const QString& lista);
+
+// The cash account of `bancos` that the file header names (the agency's five
+// digits from `deAgencia`, the account's twelve from `deConta`): a file's
+// titles are looked for on its account alone. A file whose account the office
+// lacks is refused, naming the bank, agency and account; one without titles
+// names none.
+QList<int> ContaDoCabecalho(const LeituraTU& leitura, const QList<int>& bancos, int deAgencia = 53, int deConta = 59);
 
 // Reads and checks the whole file; "Arquivo Inválido!" for another bank's
 // file or one that is not a CNAB 240 return.

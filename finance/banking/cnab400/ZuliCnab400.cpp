@@ -30,6 +30,7 @@ void Escritor::Escrever(Campos r, bool quebra) {
   platform::registro::Problemas p;
   const QString texto = platform::registro::MontarRegistro(r, Tamanho, p);
   if (!p.leiaute.isEmpty()) throw Error(p.leiaute);
+  if (!p.naoCabem.isEmpty()) throw Error(platform::registro::NaoCabe(p.linhasQueNaoCabem.first(), FContexto));
   // Plain ASCII, the common record, is the same bytes in Windows-1252.
   FBytes.resize(texto.size() + 2);
   char* saida = FBytes.data();
@@ -156,6 +157,7 @@ void TZuliRemDestCNAB400::Gravar(const ValoresGravar& v) {
   }
   QIODevice& arquivo = AbrirArquivo(v._ACaminhoArquivo);
   Escritor w(arquivo);
+  w.Contexto(Vdconsts::text("ZuliSCnab400Cabecalho"));
   MontarHeader(w, ds, v, numero);
   for (ds.first(); !ds.eof(); ds.next()) {
     const QString nn = ds[QStringLiteral("NossoNumero")].asString().trimmed();
@@ -163,9 +165,11 @@ void TZuliRemDestCNAB400::Gravar(const ValoresGravar& v) {
       SetMensagem(Vdconsts::text("ZuliSGerarRemessaNossoNumero", ds[QStringLiteral("NumeroDctoCR")].asString()));
       continue;
     }
+    w.Contexto(Vdconsts::text("ZuliSCnab400Titulo", ds[QStringLiteral("NumeroDctoCR")].asString().trimmed()));
     MontarDetalhe(w, ds, v);
   }
   ds.first();
+  w.Contexto(Vdconsts::text("ZuliSCnab400Trailer"));
   MontarTrailer(w, ds, v);
   con.ExecuteDirect(QStringLiteral("update CAIXACONTA set %1 = ? where CODIGOCAIXACONTA = ?").arg(FCampoContador),
                     {numero + 1, v._ACaixaConta});

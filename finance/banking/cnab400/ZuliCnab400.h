@@ -58,9 +58,12 @@ class Escritor {
   explicit Escritor(QIODevice& saida) : FSaida(saida) {}
   // `quebra` false: the file ends right after this record (Caixa's trailer).
   // A table whose rows do not follow each other up to 394 is the layout's
-  // fault and stops the file; a value longer than its field keeps its
-  // rightmost digits (a number) or its first characters (a text).
+  // fault and stops the file; so does a value longer than a field that must
+  // hold it whole, named with the record's context (only a free text, kind
+  // A, is cut to its field).
   void Escrever(Campos r, bool quebra = true);
+  // What the next records are for, in a refusal: the header, a title, the trailer.
+  void Contexto(const QString& c) { FContexto = c; }
   int Sequencial() const { return FSequencial; }
 
  private:
@@ -68,6 +71,7 @@ class Escritor {
   int FSequencial = 1;
   QStringEncoder FCp1252{"Windows-1252"};
   QByteArray FBytes;  // one record's bytes, reused from record to record
+  QString FContexto;
 };
 
 // The CNAB 400 template: Gravar and the reading of a return written once,
@@ -111,9 +115,10 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
  protected:
   // The kinds of a record's rows.
   static constexpr auto N = platform::registro::Ajuste::Numero;
-  static constexpr auto A = platform::registro::Ajuste::Texto;
-  static constexpr auto D = platform::registro::Ajuste::DataCurta;   // ddmmyy
-  static constexpr auto D8 = platform::registro::Ajuste::DataLonga;  // ddmmyyyy
+  static constexpr auto A = platform::registro::Ajuste::Texto;          // a free text, cut to the field
+  static constexpr auto AI = platform::registro::Ajuste::TextoInteiro;  // a text that must fit (a code, a number)
+  static constexpr auto D = platform::registro::Ajuste::DataCurta;      // ddmmyy
+  static constexpr auto D8 = platform::registro::Ajuste::DataLonga;     // ddmmyyyy
   static constexpr auto V = platform::registro::Ajuste::Centavos;
 
   // Where a return's detail carries its fields, 1-based and inclusive; {0, 0}: not read.

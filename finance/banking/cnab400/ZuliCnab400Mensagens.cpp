@@ -12,5 +12,8 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSCnab400Carteira", "A Carteira \"%s\" deve ter até %s dígitos neste leiaute: o arquivo não foi gerado."},
     {"ZuliSCnab400Largura",
      "O parâmetro %s (\"%s\") deve ter até %s caracteres neste leiaute: o arquivo não foi gerado."},
+    {"ZuliSCnab400Cabecalho", "Header do arquivo"},
+    {"ZuliSCnab400Titulo", "Título %s"},
+    {"ZuliSCnab400Trailer", "Trailer do arquivo"},
     {"ZuliSCnab400SemRetorno", "O leiaute %s não possui leitura de arquivo de retorno."},
 };

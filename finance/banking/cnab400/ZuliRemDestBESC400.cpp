@@ -81,6 +81,8 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
     PosicoesRetorno p;
     p.tarifa = {};
     TituloRetorno t = LerTitulo(linha, n, p);
+    // Sent with its check digit, which the receivable does not keep.
+    t.nossoNumero = NumeroSemDigito(linha, 63, 70, n, QStringLiteral("Nosso Número"));
     // The line gives the title's value: the money is that less the discount
     // plus the interest.
     t.valorPago = Valor(linha, 153, 165, n, QStringLiteral("Valor do Título")) - t.desconto + t.juros;

@@ -68,8 +68,7 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
     t.linha = n;
     Numero(linha, 169, 173, n, QStringLiteral("Agência"));
     // Eight digits and the check digit (135), which the receivable does not keep.
-    Numero(linha, 135, 135, n, QStringLiteral("Dígito do Nosso Número"));
-    t.nossoNumero = QString::number(Numero(linha, 127, 134, n, QStringLiteral("Nosso Número")));
+    t.nossoNumero = NumeroSemDigito(linha, 127, 135, n, QStringLiteral("Nosso Número"));
     t.ocorrencia = Campo(linha, 109, 110);
     t.valorPago = Valor(linha, 254, 264, n, QStringLiteral("Valor Pago"));
     t.desconto = Valor(linha, 241, 251, n, QStringLiteral("Desconto"));

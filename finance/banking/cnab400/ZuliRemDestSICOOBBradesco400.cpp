@@ -37,26 +37,31 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
   // The issue year, the prefix and six digits of ours (its check digit, the
   // last, apart): a shorter number is completed on the left, so its return
   // (76-81) still names it.
+  // The title's number and its check digit, the last character (Bradesco's may be "P").
+  static QString Digito(const Dataset& ds) {
+    const QString n = Texto(ds, "NossoNumero").trimmed();
+    return n.isEmpty() ? QStringLiteral("0") : n.right(1);
+  }
   static QString NumeroBanco(const Dataset& ds, const ValoresGravar& v) {
-    const QString d = Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero"));
-    // The remittance source's own form: the whole bank number and its check digit.
-    if (d.size() == 12) return d.left(11);
+    const QString n = Texto(ds, "NossoNumero").trimmed();
+    const QString d = Nutil::SoDigitosOuZero(n.isEmpty() ? n : n.chopped(1));
+    // The remittance source's own form: the whole bank number before its check digit.
+    if (d.size() == 11) return d;
     const QDate emissao = DataDe(ds, "DataEmissaoCR");
     return (emissao.isValid() ? emissao.toString(QStringLiteral("yy")) : QStringLiteral("00")) +
-           v._APrefixoNossoNumero.trimmed() + (d.size() > 1 ? d.chopped(1) : QString()).left(6).rightJustified(6, u'0');
+           v._APrefixoNossoNumero.trimmed() + d.left(6).rightJustified(6, u'0');
   }
 
   void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
     const QString numero = NumeroBanco(ds, v);
-    const QString nosso = Nutil::SoDigitosOuZero(Texto(ds, "NossoNumero"));
     const QString endereco = EnderecoComNumero(ds) + Texto(ds, "ComplEnderCliente").trimmed();
     w.Escrever(Trocar(DetalhePadrao(ds, v), {
                                                 {2, 19, N, 0},
                                                 {21, 10, N, Texto(ds, "NumeroAgencia").left(10)},
                                                 {31, 7, N, Nutil::SoDigitosOuZero(Texto(ds, "CodigoCedente"))},
                                                 {63, 8, N, 0},
-                                                {71, 11, A, numero},
-                                                {82, 1, A, nosso.right(1)},
+                                                {71, 11, AI, numero},
+                                                {82, 1, AI, Digito(ds)},
                                                 {83, 10, N, 0},
                                                 {93, 1, N, v._AEmissaoBoleto.trimmed()},
                                                 {94, 1, A, "N"},

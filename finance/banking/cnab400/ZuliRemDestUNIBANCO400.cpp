@@ -86,9 +86,8 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
     TituloRetorno t;
     t.linha = n;
     // The number ends in its check digit, which the receivable does not keep.
-    const int ate = FTipoCobranca == QLatin1String("1") ? 72 : FTipoCobranca == QLatin1String("2") ? 76 : 0;
-    t.nossoNumero =
-        ate ? QString::number(Numero(linha, 63, ate, n, QStringLiteral("Nosso Número"))) : QStringLiteral("0");
+    const int ate = FTipoCobranca == QLatin1String("1") ? 73 : FTipoCobranca == QLatin1String("2") ? 77 : 0;
+    t.nossoNumero = ate ? NumeroSemDigito(linha, 63, ate, n, QStringLiteral("Nosso Número")) : QStringLiteral("0");
     t.ocorrencia = Campo(linha, 109, 110);
     // The line gives the title's value, not the money: what came in is that
     // value less the discount plus the interest, so the interest is not lost.

@@ -87,6 +87,8 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
     p.tarifa = {};
     p.data = {147, 152};
     TituloRetorno t = LerTitulo(linha, n, p);
+    // The number as the remittance sent it (193-203), its check digit last.
+    t.nossoNumero = NumeroSemDigito(linha, 127, 146, n, QStringLiteral("Nosso Número"));
     SoLiquidacao(t);
     return t;
   }
@@ -138,7 +140,7 @@ class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
   TituloRetorno TratarLinhaRetorno(const QString& linha, int n) override {
     TituloRetorno t;
     t.linha = n;
-    t.nossoNumero = QString::number(Numero(linha, 46, 61, n, QStringLiteral("Nosso Número")));
+    t.nossoNumero = NumeroSemDigito(linha, 46, 61, n, QStringLiteral("Nosso Número"));
     t.ocorrencia = Campo(linha, 109, 110);
     t.dataPagamento = Data(linha, 111, 116, n);
     t.tarifa = Valor(linha, 182, 188, n, QStringLiteral("Tarifa"));

@@ -25,6 +25,7 @@ struct Chaves {
   const char* preImpresso;
   qint64 numeroSem, numeroCom;  // after the run: the receivable without a barcode, and the one with
   bool semTemBarra;
+  int contaSem = 0;  // the account "1" is numbered on; 0: none
 };
 
 void PrintTo(const Chaves& c, std::ostream* os) { *os << c.nome; }
@@ -34,7 +35,7 @@ class Numeracao : public BoletoGrafico, public ::testing::WithParamInterface<Cha
 // "1" has number 7 and no barcode; "2" has number 50 and a barcode of this account.
 TEST_P(Numeracao, PorChaves) {
   const Chaves& c = GetParam();
-  Receber("1", "150.00", 7);
+  Receber("1", "150.00", 7, {}, c.contaSem ? QVariant(c.contaSem) : QVariant());
   Receber("2", "150.00", 50, BarraBB(50), 1);
   auto p = Processo({{"pNossoNumero", "100"}});
   if (*c.grafico) p->Param("pBoletoGrafico").SetAsString(c.grafico);
@@ -59,8 +60,28 @@ INSTANTIATE_TEST_SUITE_P(Chaves, Numeracao,
                          ::testing::Values(Chaves{"nenhuma", "", "", 7, 50, true},
                                            Chaves{"preimpresso1", "", "1", 100, 50, true},
                                            Chaves{"preimpresso2_grafico1", "1", "2", 100, 101, true},
-                                           Chaves{"preimpresso3", "-1", "3", 7, 50, false}),
+                                           Chaves{"preimpresso3", "-1", "3", 7, 50, false},
+                                           // Numbered on this account (sent in a remittance): the bank knows it by 7.
+                                           Chaves{"preimpresso1_numeradoNaConta", "", "1", 7, 50, true, 1}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// A first number the account already holds, on an open or a settled title,
+// is moved past the account's highest, and the run says so.
+TEST_F(BoletoGrafico, PrimeiroNumeroJaDadoNaContaSegueDoMaior) {
+  Receber("P", "150.00", 120, BarraBB(120), 1, 1, 3);
+  Receber("Q", "150.00", 100, BarraBB(100), 1);
+  Receber("N");
+  auto p = Processo({{"pNossoNumero", "100"}, {"pBoletoPreImpresso", "1"}});
+  ASSERT_TRUE(p->ExecutarProcesso()) << p->TextoMensagens().toStdString();
+  EXPECT_EQ(Ler("N").nossoNumero.toLongLong(), 121);
+  EXPECT_EQ(Ler("N").barra.toString(), BarraBB(121));
+  EXPECT_EQ(Ler("Q").nossoNumero.toLongLong(), 100);
+  EXPECT_TRUE(
+      p->TextoMensagens().contains("O Primeiro Nosso Número 100 já foi dado na conta caixa 1, que vai até 120: "
+                                   "os boletos são numerados a partir de 121."))
+      << p->TextoMensagens().toStdString();
+  EXPECT_EQ(p->Param("pNossoNumero").GetAsInteger(), 122);
+}
 
 TEST_F(BoletoGrafico, BoletoDeOutraContaRecusadoELista) {
   Receber("1");

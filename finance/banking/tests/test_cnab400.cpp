@@ -164,6 +164,85 @@ TEST_P(Remessa400, CounterMovesOncePerFile) {
   }
 }
 
+// A value one character longer than a field that must hold it whole, in
+// each record kind (header, the first title's records, trailer): the file is
+// refused naming the field by its positions, the value and what the record
+// is for; nothing reaches the disk and the counter stays.
+namespace registro = platform::registro;
+
+// The value of `c` one character too long for its field; none for a kind that is cut or a date.
+std::optional<registro::Valor> UmAMais(const registro::Campo& c) {
+  switch (c.ajuste) {
+    case registro::Ajuste::Numero:
+    case registro::Ajuste::ZerosEsquerda:
+    case registro::Ajuste::BrancosEsquerda:
+      return registro::Valor(QString(c.largura + 1, u'9'));
+    case registro::Ajuste::TextoInteiro:
+    case registro::Ajuste::Exato:
+      return registro::Valor(QString(c.largura + 1, u'X'));
+    case registro::Ajuste::Centavos:  // cents of largura + 1 digits
+      return c.largura < 2 ? std::nullopt
+                           : std::optional<registro::Valor>(D(("1" + QByteArray(c.largura - 2, '0')).constData()));
+    default:
+      return std::nullopt;
+  }
+}
+
+TEST_P(Remessa400, AFieldOneCharacterTooLongRefusesTheFileByName) {
+  const Banco400& b = GetParam();
+  TestClock relogio(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
+  ClockGuard g(relogio);
+  TransactionGuard t;
+  QList<QList<registro::Campo>> registros;
+  registro::ObservarRegistros([&](QList<registro::Campo>& c) { registros << c; });
+  Escrever(b);
+  registro::ObservarRegistros({});
+  ASSERT_GE(registros.size(), 3);
+  const QVariant contador = NumeroArqRem(1);
+  const int ultimo = static_cast<int>(registros.size()) - 1;
+  int provados = 0;
+  for (const int j : {0, 1, ultimo}) {
+    for (qsizetype k = 0; k < registros.at(j).size(); ++k) {
+      const registro::Campo& campo = registros.at(j).at(k);
+      const std::optional<registro::Valor> longo = UmAMais(campo);
+      if (!longo) continue;
+      SCOPED_TRACE(QStringLiteral("registro %1, posição %2").arg(j + 1).arg(campo.inicio).toStdString());
+      ++provados;
+      int visto = 0;
+      registro::ObservarRegistros([&](QList<registro::Campo>& c) {
+        if (visto++ == j) c[k].valor = *longo;
+      });
+      {
+        auto d = b.criar();
+        d->DiaCobrancaMulta = 5;
+        Titulos(*d, b.banco, b.agencia, b.conta);
+        ValoresGravar v = Valores(Arquivo("longo.txt"), b.multa);
+        b.ajustar(*d, v);
+        try {
+          d->Gravar(v);
+          ADD_FAILURE() << "written";
+        } catch (const Error& e) {
+          const QString m = e.mensagem();
+          const QString valor =
+              campo.ajuste == registro::Ajuste::Centavos ? longo->Quantia().toString() : longo->Texto();
+          EXPECT_TRUE(
+              m.contains(QStringLiteral("posições %1 a %2").arg(campo.inicio).arg(campo.inicio + campo.largura - 1)))
+              << m.toStdString();
+          EXPECT_TRUE(m.contains(valor)) << m.toStdString();
+          EXPECT_TRUE(m.startsWith(j == 0        ? QStringLiteral("Header do arquivo")
+                                   : j == ultimo ? QStringLiteral("Trailer do arquivo")
+                                                 : QStringLiteral("Título NF-1")))
+              << m.toStdString();
+        }
+      }
+      registro::ObservarRegistros({});
+      EXPECT_FALSE(QFile::exists(Arquivo("longo.txt")));
+    }
+  }
+  EXPECT_GT(provados, 10);
+  EXPECT_EQ(NumeroArqRem(1), contador);
+}
+
 // The invoice NF/1 of office 1: four services, the fourth with a long note, and 12,50 withheld.
 void NotaComQuatroServicos(TnDestinoRem& d) {
   TnDMConexao& con = nDMConexao();

@@ -54,7 +54,10 @@ QByteArray Retorno400(const Familia& f, const QByteArray& remessa, const char* b
 // The number as segment P wrote it comes back in T; U pays the title.
 QByteArray Retorno240(const QByteArray& remessa, const char* banco) {
   const QString b = QString::fromLatin1(banco);
-  QStringList l{Pos(QString(240, u' '), 1, b + "00000"), Pos(QString(240, u' '), 1, b + "00011")};
+  // The header echoes the remittance's agency and account (53-71).
+  const QString agenciaConta = QString::fromLatin1(remessa.left(240).mid(52, 19));
+  QStringList l{Pos(Pos(QString(240, u' '), 1, b + "00000"), 53, agenciaConta),
+                Pos(QString(240, u' '), 1, b + "00011")};
   int seq = 1;
   for (const QByteArray& r : remessa.split('\n')) {
     if (r.size() < 14 || r.at(13) != 'P') continue;

@@ -433,10 +433,10 @@ const Posicoes400 PosicoesRetorno[] = {
     {11, "409", 1, 1, "1", "1", 63, 11, 267, 153, "1", 176, 111, false, 13, "", 13, 1},
     {11, "409", 1, 1, "1", "1", 63, 15, 267, 153, "2", 176, 111, false, 13, "", 13, 1},
     {23, "041", 1, 1, "1", "1", 127, 8, 267},
-    {9, "027", 1, 1, "1", "1", 63, 8, 267, 153},
+    {9, "027", 1, 1, "1", "1", 63, 8, 267, 153, "1", 176, 111, false, 13, "", 13, 1},
     {39, "756", 101, 106, "1010", "0445566", 76, 6, 267, 254, "1", 189, 296, true},
-    {16, "091", 25, 30, "00077", "0000000009988", 127, 20, 267, 254, "1", 176, 147},
-    {41, "136", 18, 23, "0077", "00009988", 46, 16, 267, 254, "1", 182, 111, false, 7},
+    {16, "091", 25, 30, "00077", "0000000009988", 127, 20, 267, 254, "1", 176, 147, false, 13, "", 13, 1},
+    {41, "136", 18, 23, "0077", "00009988", 46, 16, 267, 254, "1", 182, 111, false, 7, "", 13, 1},
     {13, "756", 18, 23, "4092", "00001111", 63, 11, 267, 254, "1", 182, 111, false, 7},
     // Caixa and SIGCB read the number at their two widths; the header names the account.
     {25, "104", 27, 31, "1234", "05678", 65, 8, 267, 254, "1", 176, 111, true},
@@ -447,8 +447,9 @@ const Posicoes400 PosicoesRetorno[] = {
     {13, "756", 21, 25, "4092", "000001111", 71, 7, 267, 254, "2", 182, 111, false, 7, "0000000"},
 };
 
-// The layout's positions; `variante` picks among those of one layout.
-QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variante = 0) {
+// The layout's positions; `variante` picks among those of one layout. `comDigito`: the numbers
+// come with their check digit, as a remittance wrote them.
+QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variante = 0, bool comDigito = false) {
   const Posicoes400* p = nullptr;
   for (const Posicoes400& c : PosicoesRetorno)
     if (c.layout == layout && !p && variante-- == 0) p = &c;
@@ -462,8 +463,8 @@ QByteArray Arquivo400(int layout, const QList<TituloTeste>& titulos, int variant
       d = Pos(d, p->agencia, p->agenciaTexto);
       d = Pos(d, p->conta, p->contaTexto);
     }
-    d = Pos(d, p->nn,
-            QString::fromLatin1(t.nn).rightJustified(p->larguraNN - p->digitoNN, u'0') + QString(p->digitoNN, u'0'));
+    const int digitos = comDigito ? 0 : p->digitoNN;
+    d = Pos(d, p->nn, QString::fromLatin1(t.nn).rightJustified(p->larguraNN - digitos, u'0') + QString(digitos, u'0'));
     d = Pos(d, 109, t.ocorrencia);
     d = Pos(d, p->data, t.data);
     d = Pos(d, 153, Cent("100.50"));
@@ -819,7 +820,7 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
                                             {.nn = numeros[2].constData(), .pago = "60.00"}})
                          : c.layout == 15 ? ArquivoBradesco(titulos)
                          : c.banco == 748 ? ArquivoSicredi(titulos)
-                                          : Arquivo400(c.layout, titulos);
+                                          : Arquivo400(c.layout, titulos, 0, true);
   QList<QPair<QString, QString>> extras;
   if (c.layout == 11) extras << qMakePair(QStringLiteral("pTipoCobranca"), QStringLiteral("1"));
   ASSERT_TRUE(Ler(Gravar(ret), extras, "Não", c.layout).semErros) << FProcesso->TextoMensagens().toStdString();
@@ -885,7 +886,18 @@ INSTANTIATE_TEST_SUITE_P(
                  67,
                  76},
         IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022", "5033"}, 63, 69},
-        IdaVolta{"Besc", zuli::cnab400::CriarBesc400, 27, 12, 345678, 18, 9, {"501", "502", "503"}, 63, 70},
+        // The number and its check digit as the source makes them; the return leaves the digit out.
+        IdaVolta{
+            "Besc",
+            zuli::cnab400::CriarBesc400,
+            27,
+            12,
+            345678,
+            18,
+            9,
+            {NossoNumeroDaOrigem("027", "501"), NossoNumeroDaOrigem("027", "502"), NossoNumeroDaOrigem("027", "503")},
+            63,
+            70},
         // Ten digits and the check digit at 73, which the bank's file carries after the number.
         IdaVolta{
             "Unibanco",
@@ -897,7 +909,7 @@ INSTANTIATE_TEST_SUITE_P(
             11,
             {NossoNumeroDaOrigem("409", "501"), NossoNumeroDaOrigem("409", "502"), NossoNumeroDaOrigem("409", "503")},
             63,
-            72},
+            73},
         // Numbered by the office (issue "08"): the bank answers with its eight digits, without the pair after them.
         IdaVolta{
             "Banrisul",
@@ -921,9 +933,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {"5011", "5022", "5033"},
                  76,
                  81},
+        // Bradesco's whole number (wallet 04, year 24, prefix 804) and its digit, "P" for a remainder of 1.
+        IdaVolta{"SicoobBradescoDigitoP",
+                 zuli::cnab400::CriarSicoobBradesco400,
+                 237,
+                 1010,
+                 445566,
+                 4,
+                 39,
+                 {"24804000501P", "248040005028", "248040005036"},
+                 76,
+                 81},
         IdaVolta{
-            "UnicredBra", zuli::cnab400::CriarUnicredBra400, 136, 77, 9988, 6, 16, {"501", "502", "503"}, 193, 203},
-        IdaVolta{"Unicred", zuli::cnab400::CriarUnicred400, 136, 77, 9988, 6, 41, {"501", "502", "503"}, 193, 203},
+            "UnicredBra",
+            zuli::cnab400::CriarUnicredBra400,
+            136,
+            77,
+            9988,
+            6,
+            16,
+            {NossoNumeroDaOrigem("091", "501"), NossoNumeroDaOrigem("091", "502"), NossoNumeroDaOrigem("091", "503")},
+            193,
+            203},
+        IdaVolta{
+            "Unicred",
+            zuli::cnab400::CriarUnicred400,
+            136,
+            77,
+            9988,
+            6,
+            41,
+            {NossoNumeroDaOrigem("091", "501"), NossoNumeroDaOrigem("091", "502"), NossoNumeroDaOrigem("091", "503")},
+            193,
+            203},
         IdaVolta{
             "Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2", "503-3"}, 63, 73},
         IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502", "503"}, 65, 72},
@@ -1196,6 +1238,77 @@ TEST_P(ArquivoRuimLeiaute, RefusedWholeNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(Recusas, ArquivoRuimLeiaute, ::testing::ValuesIn(PosicoesRetorno),
                          [](const auto& i) { return std::to_string(i.param.layout) + "_" + i.param.tipoCobranca; });
+
+// Two accounts of the file's bank with the same numbers, for every layout
+// whose return names its account: each file settles the titles of the
+// account it names, and one naming an account the office lacks is refused,
+// naming it.
+struct LeiauteComConta {
+  Posicoes400 p;
+  int variante;  // of the layout's positions
+};
+void PrintTo(const LeiauteComConta& l, std::ostream* os) { *os << l.p.layout << "_" << l.variante; }
+
+class ContaDoArquivo : public Retorno, public ::testing::WithParamInterface<LeiauteComConta> {};
+
+TEST_P(ContaDoArquivo, EachFileSettlesItsOwnAccountAndAnUnknownOneIsRefused) {
+  const Posicoes400& p = GetParam().p;
+  const int variante = GetParam().variante;
+  const QVariantList conta =
+      nDMSQLDataSet()
+          .PegarValorCampo(
+              "CAIXACONTA", "CODIGOCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA", "NUMEROAGENCIA = ? and NUMEROCONTA = ?",
+              {QString::fromLatin1(p.agenciaTexto).toInt(), QString::fromLatin1(p.contaTexto).toLongLong()})
+          .toList();
+  ASSERT_EQ(conta.size(), 3);
+  FConexao->ExecuteDirect(
+      "update or insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+      "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values (60, 'OUTRA', ?, ?, 4321, '7', "
+      "'1', '1', '1') matching (CODIGOCAIXACONTA)",
+      {conta.value(1), conta.value(2)});
+  Receber("A", 1, 501, conta.value(0).toInt());
+  Receber("O", 1, 501, 60);
+  // The file with the account named where the layout names it.
+  const auto comConta = [&](const char* numero, const char* nome) {
+    QList<QByteArray> linhas = Arquivo400(p.layout, {{.nn = "501"}}, variante).split('\n');
+    const QByteArray texto = QByteArray(numero).rightJustified(qstrlen(p.contaTexto), '0');
+    for (int i = 0; i < linhas.size(); ++i)
+      if (linhas[i].size() >= 400 && (p.contaNoHeader ? i == 0 : linhas[i].startsWith('1')))
+        linhas[i].replace(p.conta - 1, texto.size(), texto);
+    return Gravar(linhas.join('\n'), QString::fromLatin1(nome));
+  };
+  const QList<QPair<QString, QString>> extras{{"pTipoCobranca", QString::fromLatin1(p.tipoCobranca)}};
+  ASSERT_TRUE(Ler(Gravar(Arquivo400(p.layout, {{.nn = "501"}}, variante)), extras, "Não", p.layout).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("A"), 3);
+  EXPECT_EQ(StatusConta("O"), 1);
+  ASSERT_TRUE(Ler(comConta("4321", "outra.ret"), extras, "Não", p.layout).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("O"), 3);
+  EXPECT_EQ(Recebidas(), 2);
+  const RunResult r = Ler(comConta("8765", "nenhuma.ret"), extras, nullptr, p.layout);
+  EXPECT_FALSE(r.semErros);
+  const QString texto = r.mensagem + FProcesso->TextoMensagens();
+  EXPECT_TRUE(texto.contains("Nenhuma conta caixa localizada para o banco")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("conta 8765")) << texto.toStdString();
+  EXPECT_EQ(Recebidas(), 2);
+  FConexao->ExecuteDirect("delete from CONTARECEBER where CODIGOCAIXACONTA = 60");
+  FConexao->ExecuteDirect("delete from CAIXACONTA where CODIGOCAIXACONTA = 60");
+}
+
+// The layouts whose return names no account (no account field in the fixture) look over the bank's accounts.
+std::vector<LeiauteComConta> ComConta() {
+  std::vector<LeiauteComConta> r;
+  QHash<int, int> variantes;
+  for (const Posicoes400& p : PosicoesRetorno) {
+    const int v = variantes[p.layout]++;
+    if (p.agencia != p.conta) r.push_back({p, v});
+  }
+  return r;
+}
+INSTANTIATE_TEST_SUITE_P(Leiautes, ContaDoArquivo, ::testing::ValuesIn(ComConta()), [](const auto& i) {
+  return "L" + std::to_string(i.param.p.layout) + "_" + std::to_string(i.param.variante);
+});
 
 TEST_F(Retorno, LineEndsReadTheSame) {
   Receber("A", 1, 501, 1);

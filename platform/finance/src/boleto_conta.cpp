@@ -4,6 +4,9 @@
 
 #include <platform/db.h>
 #include <platform/messages.h>
+#include <platform/schema.h>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -67,6 +70,16 @@ ContaBoleto LerContaBoleto(int caixaConta) {
   // CEF's short codes are completed with their digit for the boleto only.
   if (b.banco == 104 && b.cedente.size() != 14) b.cedente += QLatin1Char('-') + banco::M11NossoNumeroCEF(b.cedente);
   return c;
+}
+
+qint64 PrimeiroNossoNumeroLivre(int caixaConta) {
+  qint64 livre = 1;
+  for (const char* tabela : {"CONTARECEBER", "BOLETO"})
+    if (TabelaExiste(nDMConexao(), QLatin1String(tabela)))
+      livre = std::max(livre,
+                       nDMSQLDataSet().PegarProximoCodigo(QLatin1String(tabela), QStringLiteral("NOSSONUMERO"),
+                                                          QStringLiteral("CODIGOCAIXACONTA = ?"), 0, 1, {caixaConta}));
+  return livre;
 }
 
 }  // namespace zuli::boleto

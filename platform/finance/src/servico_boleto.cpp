@@ -120,10 +120,8 @@ class TKuxServicoBoleto : public DataModule {
     cfg.base.tipoCobranca = static_cast<int>(row->field(2).asInteger());
     cfg.base.cobranca = static_cast<int>(row->field(3).asInteger());
     cfg.base.hoje = Clock::current().today();
-    // Never a number the account's boletos already carry.
-    const qint64 usado =
-        nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("BOLETO"), QStringLiteral("NOSSONUMERO"),
-                                           QStringLiteral("CODIGOCAIXACONTA = ?"), 0, 1, {cfg.caixaConta});
+    // Never a number the account already carries, on a boleto or a receivable.
+    const qint64 usado = PrimeiroNossoNumeroLivre(cfg.caixaConta);
     cfg.inicial = cfg.proximo = std::max(row->field(4).asInteger(), usado);
     FCfg = cfg;
     return *FCfg;

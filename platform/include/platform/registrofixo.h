@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <variant>
 
 namespace platform::registro {
@@ -74,6 +75,7 @@ struct Campo {
 struct Problemas {
   QString leiaute;
   QList<qsizetype> naoCabem;
+  QList<Campo> linhasQueNaoCabem;  // those rows, as they were built
 };
 
 // The record of these fields and values (one per field, in table order);
@@ -83,6 +85,13 @@ QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valore
 
 // The record of these rows, `tamanho` characters long (0: whatever the rows add up to).
 QString MontarRegistro(const QList<Campo>& campos, int tamanho, Problemas& problemas);
+
+// Tests: each record's rows pass through `f` before they are built (none: as they are).
+void ObservarRegistros(std::function<void(QList<Campo>&)> f);
+
+// The refusal of a row whose value does not fit its field: what the record
+// is for (the title), the field by its name and positions, and the value.
+QString NaoCabe(const Campo& c, const QString& contexto);
 
 // A standard table with a layout's own rows in place of some of its rows:
 // each run of `trocas` that follows on without a gap takes the place of the

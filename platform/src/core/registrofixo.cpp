@@ -12,6 +12,11 @@ const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSTextoPosicao", "O campo %d do leiaute começa na posição %d, e não na %d."},
     {"ZuliSRegistroPosicao", "O campo \"%s\" do leiaute começa na posição %d, e não na %d."},
     {"ZuliSRegistroTamanho", "O registro tem %d posições, e não %d."},
+    {"ZuliSRegistroNaoCabe", "%s: o valor \"%s\" não cabe no campo %s, de %d posições; nada foi gravado."},
+    {"ZuliSRegistroExato",
+     "%s: o campo %s precisa de exatamente %d posições e o valor \"%s\" tem %d; nada foi gravado."},
+    {"ZuliSRegistroCampoPosicoes", "das posições %d a %d"},
+    {"ZuliSRegistroCampoNome", "\"%s\" (posições %d a %d)"},
     {"ZuliSRegistroTroca", "As posições %d a %d do leiaute não coincidem com campos do registro padrão."},
 };
 
@@ -66,6 +71,9 @@ bool Preencher(QString& r, int largura, Ajuste ajuste, const Valor& valor) {
       v = v.trimmed();
       [[fallthrough]];
     case Ajuste::ZerosEsquerda:
+      // Zeros on the left beyond the width say nothing: "00623" is 623 in four positions.
+      while (v.size() > largura && v.startsWith(u'0')) v.remove(0, 1);
+      [[fallthrough]];
     case Ajuste::BrancosEsquerda:
       r += Nutil::PreencherEsquerda(v, largura, ajuste == Ajuste::BrancosEsquerda ? u' ' : u'0');
       return v.size() <= largura;
@@ -124,7 +132,22 @@ QString MontarRegistro(const QList<CampoFixo>& campos, const QStringList& valore
   return registro;
 }
 
-QString MontarRegistro(const QList<Campo>& campos, int tamanho, Problemas& problemas) {
+namespace {
+std::function<void(QList<Campo>&)>& Observador() {
+  static std::function<void(QList<Campo>&)> f;
+  return f;
+}
+}  // namespace
+
+void ObservarRegistros(std::function<void(QList<Campo>&)> f) { Observador() = std::move(f); }
+
+QString MontarRegistro(const QList<Campo>& linhas, int tamanho, Problemas& problemas) {
+  QList<Campo> vistas;
+  if (Observador()) {
+    vistas = linhas;
+    Observador()(vistas);
+  }
+  const QList<Campo>& campos = Observador() ? vistas : linhas;
   QString registro;
   registro.reserve(tamanho);
   for (qsizetype i = 0; i < campos.size(); ++i) {
@@ -132,11 +155,26 @@ QString MontarRegistro(const QList<Campo>& campos, int tamanho, Problemas& probl
     if (registro.size() + 1 != c.inicio && problemas.leiaute.isEmpty())
       problemas.leiaute = Vdconsts::text("ZuliSRegistroPosicao", QString::fromUtf8(c.nome), c.inicio,
                                          static_cast<int>(registro.size()) + 1);
-    if (!Preencher(registro, c.largura, c.ajuste, c.valor)) problemas.naoCabem << i;
+    if (!Preencher(registro, c.largura, c.ajuste, c.valor)) {
+      problemas.naoCabem << i;
+      problemas.linhasQueNaoCabem << c;
+    }
   }
   if (tamanho > 0 && registro.size() != tamanho && problemas.leiaute.isEmpty())
     problemas.leiaute = Vdconsts::text("ZuliSRegistroTamanho", static_cast<int>(registro.size()), tamanho);
   return registro;
+}
+
+QString NaoCabe(const Campo& c, const QString& contexto) {
+  const int fim = c.inicio + c.largura - 1;
+  const QString nome = QString::fromUtf8(c.nome);
+  const QString campo = nome.isEmpty() ? Vdconsts::text("ZuliSRegistroCampoPosicoes", c.inicio, fim)
+                                       : Vdconsts::text("ZuliSRegistroCampoNome", nome, c.inicio, fim);
+  // A value in its own text (a date as the record would write it is never too long).
+  const QString valor = c.ajuste == Ajuste::Centavos ? c.valor.Quantia().toString() : c.valor.Texto();
+  if (c.ajuste == Ajuste::Exato)
+    return Vdconsts::text("ZuliSRegistroExato", contexto, campo, c.largura, valor, static_cast<int>(valor.size()));
+  return Vdconsts::text("ZuliSRegistroNaoCabe", contexto, valor, campo, c.largura);
 }
 
 QList<Campo> Substituir(const QList<Campo>& base, const QList<Campo>& trocas, QString& problema) {

@@ -8,6 +8,7 @@
 #include <platform/messages.h>
 
 #include <QDir>
+#include <optional>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -300,6 +301,92 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
   if (c.registros == 10 && c.tamanho == 240) {
     EXPECT_TRUE(d->GetMensagens().contains(Vdconsts::text("ZuliSGerarRemessaNossoNumero", "NF-2")));
   }
+}
+
+// A value one character longer than a field that must hold it whole, in the
+// first three records built and the last: the file is refused naming the
+// record, the field by its positions and the value;
+// nothing is written and the counter stays.
+namespace registro = platform::registro;
+
+std::optional<registro::Valor> UmAMais(const registro::Campo& c) {
+  switch (c.ajuste) {
+    case registro::Ajuste::Numero:
+    case registro::Ajuste::ZerosEsquerda:
+    case registro::Ajuste::BrancosEsquerda:
+      return registro::Valor(QString(c.largura + 1, u'9'));
+    case registro::Ajuste::TextoInteiro:
+    case registro::Ajuste::Exato:
+      return registro::Valor(QString(c.largura + 1, u'X'));
+    case registro::Ajuste::Centavos:  // cents of largura + 1 digits
+      return c.largura < 2 ? std::nullopt
+                           : std::optional<registro::Valor>(
+                                 Decimal::fromString(QStringLiteral("1") + QString(c.largura - 2, u'0')));
+    default:
+      return std::nullopt;
+  }
+}
+
+TEST_P(Leiaute, AFieldOneCharacterTooLongRefusesTheFileByName) {
+  const Caso& c = GetParam();
+  Nota(3, "4.50", "1.95");
+  TestClock relogio(QDateTime(QDate(2024, 1, 16), QTime(9, 30, 15)));
+  ClockGuard g(relogio);
+  const auto destino = [&c] {
+    auto d = zuli::remessa::CriarDestino(QString::fromLatin1(c.classe));
+    d->Carteira = c.carteira;
+    d->VariacaoCarteira = c.variacao;
+    d->DiaCobrancaMulta = 2;
+    d->Sigcb = c.sigcb;
+    d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
+    d->Layout = c.layout;
+    d->FormaNegativacao = c.negativacao;
+    d->NumeroDiasNegativacaoAutomatica = c.diasNegativacao;
+    Titulos(*d, c.conta, c.nossos);
+    return d;
+  };
+  QList<QList<registro::Campo>> registros;
+  registro::ObservarRegistros([&](QList<registro::Campo>& r) { registros << r; });
+  {
+    auto d = destino();
+    d->Gravar(Valores(FPasta.filePath(QStringLiteral("certo.rem")), c.extras));
+  }
+  registro::ObservarRegistros({});
+  ASSERT_GE(registros.size(), 4);
+  const QVariant contador = NumeroArqRem(c.conta);
+  const QString caminho = FPasta.filePath(QStringLiteral("longo.rem"));
+  const int ultimo = static_cast<int>(registros.size()) - 1;
+  int provados = 0;
+  for (const int j : {0, 1, 2, ultimo}) {
+    for (qsizetype k = 0; k < registros.at(j).size(); ++k) {
+      const registro::Campo& campo = registros.at(j).at(k);
+      const std::optional<registro::Valor> longo = UmAMais(campo);
+      if (!longo) continue;
+      SCOPED_TRACE(QStringLiteral("registro %1, posição %2").arg(j + 1).arg(campo.inicio).toStdString());
+      ++provados;
+      int visto = 0;
+      registro::ObservarRegistros([&](QList<registro::Campo>& r) {
+        if (visto++ == j) r[k].valor = *longo;
+      });
+      auto d = destino();
+      try {
+        d->Gravar(Valores(caminho, c.extras));
+        ADD_FAILURE() << "written";
+      } catch (const Error& e) {
+        const QString m = e.mensagem();
+        const QString valor = campo.ajuste == registro::Ajuste::Centavos ? longo->Quantia().toString() : longo->Texto();
+        EXPECT_TRUE(
+            m.contains(QStringLiteral("posições %1 a %2").arg(campo.inicio).arg(campo.inicio + campo.largura - 1)))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(valor)) << m.toStdString();
+      }
+      registro::ObservarRegistros({});
+      EXPECT_FALSE(d->TemArquivo());
+      EXPECT_FALSE(QFile::exists(caminho));
+    }
+  }
+  EXPECT_GT(provados, 5);
+  EXPECT_EQ(NumeroArqRem(c.conta), contador);
 }
 
 const QStringList NossosBB{"12345670000000011", "12345670000000029"};
@@ -927,7 +1014,7 @@ TEST_F(Cnab240, BadParametersAndValuesStopBeforeAnyFileAndNumber) {
        2,
        {{"_ACarteira", "14"}},
        "1234567890123456",
-       "Título NF-3: o campo Nosso Número"},
+       "Título NF-3: o valor \"1234567890123456\" não cabe no campo \"Nosso Número\""},
       {"SICOB number too short",
        "TZuliRemDestCEF240",
        4,

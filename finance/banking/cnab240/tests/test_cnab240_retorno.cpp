@@ -50,6 +50,16 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
   if (b == Sigcb) h = Pos(h, 65, "00000000");
   if (b == Sicob) h = Pos(h, 65, "45678901");
   if (b == Sicoob) h = Pos(Pos(Pos(h, 53, "04092"), 59, "000000001111"), 71, "7");
+  // The file's account, where the header names it: the fixture's account of the bank.
+  const auto conta = [&h](int de, const char* agencia, const char* numero) {
+    h = Pos(Pos(h, de, agencia), de + 6, numero);
+  };
+  if (b == BB || b == BB6) conta(53, "03582", "000000123456");
+  if (b == HSBC) conta(53, "01234", "000000055555");
+  if (b == Ailos) conta(53, "00101", "000000000222");
+  if (b == Unicred) conta(53, "00077", "000000009988");
+  if (b == Bancoob) conta(53, "04092", "000000001111");
+  if (b == Real) h = Pos(Pos(h, 33, "01234"), 38, "000000005555");
   QStringList r{h, Pos(QString(240, u' '), 1, banco + "00011")};
   int seq = 1;
   for (const Titulo& t : titulos) {
@@ -75,8 +85,8 @@ QStringList Registros(Banco b, const QList<Titulo>& titulos) {
       case Sicoob:
         s = Pos(s, 38, nn.rightJustified(9, u'0'));
         break;
-      case Real:
-        s = Pos(s, 45, nn.rightJustified(13, u'0'));
+      case Real:  // the number and the check digit the remittance sent
+        s = Pos(s, 45, nn.rightJustified(12, u'0') + "7");
         break;
       case Bancoob:  // the number and its check digit
         s = Pos(s, 38, nn.rightJustified(9, u'0') + "0" + "01014");
@@ -399,6 +409,56 @@ TEST_F(Retorno240, UnconfiguredSantanderAccountNamedOnceAndNotSettled) {
   EXPECT_EQ(FProcesso->TextoMensagens().count(aviso), 1) << FProcesso->TextoMensagens().toStdString();
 }
 
+// Two accounts of the file's bank holding the same numbers: each file settles
+// the titles of the account its header names, and a file naming an account
+// the office lacks is refused whole, naming it.
+class ContaDoArquivo240 : public Retorno240, public ::testing::WithParamInterface<Banco> {};
+
+TEST_P(ContaDoArquivo240, EachFileSettlesItsOwnAccountAndAnUnknownOneIsRefused) {
+  const Banco b = GetParam();
+  const bool real = b == Real;
+  const QVariantList conta =
+      nDMSQLDataSet()
+          .PegarValorCampo("CAIXACONTA", "CODIGOBANCO, NUMEROAGENCIA", "CODIGOCAIXACONTA = ?", {Conta(b)})
+          .toList();
+  FConexao->ExecuteDirect(
+      "update or insert into CAIXACONTA (CODIGOCAIXACONTA, DESCRCAIXACONTA, CODIGOBANCO, NUMEROAGENCIA, NUMEROCONTA, "
+      "DIGITOCONTA, NUMEROCONVENIO, NUMEROCONVENIOREMESSA, CODIGOCEDENTE) values (60, 'OUTRA', ?, ?, 987654, '7', "
+      "'1', '1', '1') matching (CODIGOCAIXACONTA)",
+      {conta.value(0), conta.value(1)});
+  Receber("A", 1, 11, Conta(b));
+  Receber("O", 1, 11, 60);
+  const auto comConta = [&](const char* numero) {
+    QStringList r = Registros(b, {{.nn = "11"}});
+    r[0] = Pos(r[0], real ? 38 : 59, QString::fromLatin1(numero).rightJustified(12, u'0'));
+    return Bytes(r);
+  };
+  ASSERT_TRUE(Ler(Gravar(Bytes(Registros(b, {{.nn = "11"}}))), Layout(b)).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("A"), 3);
+  EXPECT_EQ(StatusConta("O"), 1);
+  ASSERT_TRUE(Ler(Gravar(comConta("987654"), "outra.ret"), Layout(b)).semErros)
+      << FProcesso->TextoMensagens().toStdString();
+  EXPECT_EQ(StatusConta("O"), 3);
+  EXPECT_EQ(Recebidas(), 2);
+  const RunResult r = Ler(Gravar(comConta("555555"), "nenhuma.ret"), Layout(b), {}, false);
+  EXPECT_FALSE(r.semErros);
+  const QString texto = r.mensagem + FProcesso->TextoMensagens();
+  EXPECT_TRUE(texto.contains("Nenhuma conta caixa localizada para o banco")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("conta 555555")) << texto.toStdString();
+  EXPECT_EQ(Recebidas(), 2);
+  FConexao->ExecuteDirect("delete from CONTARECEBER where CODIGOCAIXACONTA = 60");
+  FConexao->ExecuteDirect("delete from CAIXACONTA where CODIGOCAIXACONTA = 60");
+}
+
+std::string NomeDoBanco(const ::testing::TestParamInfo<Banco>& i) {
+  static const char* const nomes[] = {"BB",   "BB6",   "Sigcb",   "Sicob",   "Santander", "Sicoob",
+                                      "HSBC", "Ailos", "Unicred", "Bancoob", "Real"};
+  return nomes[i.param];
+}
+INSTANTIATE_TEST_SUITE_P(Bancos, ContaDoArquivo240, ::testing::Values(BB, Sicoob, HSBC, Ailos, Unicred, Bancoob, Real),
+                         NomeDoBanco);
+
 TEST_F(Retorno240, CaixaSettlesOnlyForAMatchingCashAccount) {
   Receber("A", 1, 11, 5);
   QStringList r = Registros(Sigcb, {{.nn = "11"}});
@@ -596,7 +656,15 @@ INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240,
                                       {"0000000000114", "0000000000294", "0000000000374"},
                                       45,
                                       56},
-                             IdaVolta{"Real", zuli::cnab240::CriarREAL240, Real, {"11", "29", "37"}, 45, 57},
+                             // The source's number at P 45-56 and its check digit at 57, which the return leaves out.
+                             IdaVolta{"Real",
+                                      zuli::cnab240::CriarREAL240,
+                                      Real,
+                                      {zuli::banco::GerarNossoNumero("356", {}, "11", false, 0, {}, 0),
+                                       zuli::banco::GerarNossoNumero("356", {}, "29", false, 0, {}, 0),
+                                       zuli::banco::GerarNossoNumero("356", {}, "37", false, 0, {}, 0)},
+                                      45,
+                                      56},
                              // The source's number and its check digit; the bank's number at P 38-48 is the
                              // agreement's five digits, the title's five and their check digit.
                              IdaVolta{"HSBC", zuli::cnab240::CriarHSBC240, HSBC, {"116", "299", "370"}, 43, 47},

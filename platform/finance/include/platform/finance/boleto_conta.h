@@ -23,4 +23,9 @@ struct ContaBoleto {
 
 ContaBoleto LerContaBoleto(int caixaConta);
 
+// The first title number past every one the cash account holds, on its
+// receivables (open or settled) and on the general module's boletos: a
+// number is never given twice on one account, whichever program gives it.
+qint64 PrimeiroNossoNumeroLivre(int caixaConta);
+
 }  // namespace zuli::boleto
