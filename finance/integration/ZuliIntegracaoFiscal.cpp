@@ -115,8 +115,8 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
   for (int i = 0; i < 18; ++i) valores << q.value(i);
   // The code is drawn at the write; only another program taking it meanwhile is retried.
   for (int tentativa = 0;; ++tentativa) {
-    QSqlQuery c = nDMConexao().ExecuteQuery(QStringLiteral("select coalesce(max(CODIGOPESSOA), 0) + 1 from PESSOA"));
-    const int codigo = c.next() ? c.value(0).toInt() : 1;
+    const int codigo = static_cast<int>(
+        nDMSQLDataSet().ReservarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}));
     try {
       QVariantList binds{codigo};
       binds << valores;
@@ -299,10 +299,12 @@ void TZuliDPExportFinFiscal::GravarConjunto() {
         for (QVariantMap& r : linhas[QLatin1String(f.cabeca)]) {
           const qint64 empresa = r.value("CODIGOEMPRESA").toLongLong();
           if (!k.proxima.count(empresa)) {
-            QSqlQuery q = con.ExecuteQuery(
-                QStringLiteral("select coalesce(max(%1), 0) + 1 from %2 where CODIGOEMPRESA = ?").arg(chave, f.cabeca),
-                {empresa});
-            k.proxima[empresa] = q.next() ? q.value(0).toLongLong() : 1;
+            // The company's new codes drawn at once, where no other program draws them.
+            qint64 quantas = 0;
+            for (const QVariantMap& o : linhas[QLatin1String(f.cabeca)])
+              if (o.value("CODIGOEMPRESA").toLongLong() == empresa) ++quantas;
+            k.proxima[empresa] = TnDMSQLDataSet(con).ReservarProximoCodigo(
+                QLatin1String(f.cabeca), chave, QStringLiteral("CODIGOEMPRESA = ?"), {empresa}, quantas);
           }
           const qint64 nova = k.proxima[empresa]++;
           k.novas[{empresa, r.value(chave).toLongLong()}] = nova;
