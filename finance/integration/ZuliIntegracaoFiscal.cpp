@@ -299,12 +299,10 @@ void TZuliDPExportFinFiscal::GravarConjunto() {
         for (QVariantMap& r : linhas[QLatin1String(f.cabeca)]) {
           const qint64 empresa = r.value("CODIGOEMPRESA").toLongLong();
           if (!k.proxima.count(empresa)) {
-            // The company's new codes drawn at once, where no other program draws them.
-            qint64 quantas = 0;
-            for (const QVariantMap& o : linhas[QLatin1String(f.cabeca)])
-              if (o.value("CODIGOEMPRESA").toLongLong() == empresa) ++quantas;
-            k.proxima[empresa] = TnDMSQLDataSet(con).ReservarProximoCodigo(
-                QLatin1String(f.cabeca), chave, QStringLiteral("CODIGOEMPRESA = ?"), {empresa}, quantas);
+            QSqlQuery q = con.ExecuteQuery(
+                QStringLiteral("select coalesce(max(%1), 0) + 1 from %2 where CODIGOEMPRESA = ?").arg(chave, f.cabeca),
+                {empresa});
+            k.proxima[empresa] = q.next() ? q.value(0).toLongLong() : 1;
           }
           const qint64 nova = k.proxima[empresa]++;
           k.novas[{empresa, r.value(chave).toLongLong()}] = nova;
