@@ -194,19 +194,15 @@ bool THiroDMCliente::DMAutoIncrementarCheck(Field& campo) {
   return true;
 }
 
-// A file's rows take their persons one after another in the import's
-// transaction, where only they write persons: max() + 1 is read once and
-// counted on, and read again after any rollback.
+// A file's rows take their persons one after another, from blocks of codes
+// no other program draws; a refused row's code is taken by the next row.
 qint64 THiroDMCliente::ProximaPessoa(TnDMConexao& con) {
-  const auto ler = [] {
-    return nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1);
+  const auto emUso = [] {
+    return nDMSQLDataSet().PegarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}, 0, 1) - 1;
   };
-  if (!ImportacaoEmLote() || !con.InTransaction()) return ler();
-  DoLote& lote = doLote();
-  if (lote.ultimaPessoa && lote.geracaoPessoa == con.geracaoDaEscrita()) return ++*lote.ultimaPessoa;
-  lote.ultimaPessoa = ler();
-  lote.geracaoPessoa = con.geracaoDaEscrita();
-  return *lote.ultimaPessoa;
+  static const QString nome = NomeDaChave(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"));
+  if (!ImportacaoEmLote() || !con.InTransaction()) return ReservarCodigos(con, nome, emUso());
+  return doLote().pessoas.Proximo(con, nome, emUso);
 }
 
 // The client's finance person (its code, its name and federal number) and,

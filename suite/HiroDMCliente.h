@@ -2,6 +2,7 @@
 // Clients of the fiscal records (CLIENTE), one per federal number. A
 // client's code is the code of its finance person (PESSOAFINANCEIRO): a new
 // client gets its own, with the person of the fiscal records behind it.
+#include <platform/db.h>
 #include <platform/register.h>
 
 #include <QSet>
@@ -30,9 +31,8 @@ class THiroDMCliente : public platform::TnDMClientDataSet {
     std::optional<bool> temPessoas;
     bool codigosLidos = false;
     std::optional<QSet<qint64>> codigos;
-    // The last person code a row took, while the transaction's writes stand.
-    std::optional<qint64> ultimaPessoa;
-    quint64 geracaoPessoa = 0;
+    // The person codes the file's rows take.
+    platform::CodigosReservados pessoas{64};
   };
   DoLote& doLote();
   DoLote FDoLote;

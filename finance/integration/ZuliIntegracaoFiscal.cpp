@@ -115,8 +115,8 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
   for (int i = 0; i < 18; ++i) valores << q.value(i);
   // The code is drawn at the write; only another program taking it meanwhile is retried.
   for (int tentativa = 0;; ++tentativa) {
-    QSqlQuery c = nDMConexao().ExecuteQuery(QStringLiteral("select coalesce(max(CODIGOPESSOA), 0) + 1 from PESSOA"));
-    const int codigo = c.next() ? c.value(0).toInt() : 1;
+    const int codigo = static_cast<int>(
+        nDMSQLDataSet().ReservarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}));
     try {
       QVariantList binds{codigo};
       binds << valores;

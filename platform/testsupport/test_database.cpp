@@ -23,7 +23,23 @@ namespace platform::test {
 // The registrations the binary made before its first test; -1 before main marked them.
 static int alteracoesDoBinario = -1;
 
+// Whether this process opened its database.
+static bool bancoAberto = false;
+
 namespace {
+
+// Each test draws new codes from the rows it finds, as it would on a file of
+// its own: the codes earlier tests of the process drew are forgotten.
+void esquecerCodigosReservados() {
+  if (!bancoAberto) return;
+  TnDMConexao& con = nDMConexao();
+  if (!con.isOpen() || con.InTransaction()) return;
+  try {
+    con.ExecuteDirect(QStringLiteral("delete from ZULI_CHAVE"));
+  } catch (const std::exception&) {
+    // a database without the schema has no such table
+  }
+}
 
 // A test that states steps or hooks of its own (hooks often hold its locals)
 // leaves them to no later test: each test ends with the registrations it
@@ -31,7 +47,10 @@ namespace {
 class RestauraEsquema : public ::testing::EmptyTestEventListener {
  public:
   explicit RestauraEsquema(SchemaRegistry binario) : FBinario(std::move(binario)), FDoTeste(FBinario) {}
-  void OnTestStart(const ::testing::TestInfo&) override { FDoTeste = SchemaRegistry::instance(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    FDoTeste = SchemaRegistry::instance();
+    esquecerCodigosReservados();
+  }
   void OnTestEnd(const ::testing::TestInfo&) override { SchemaRegistry::instance() = FDoTeste; }
   void OnTestSuiteEnd(const ::testing::TestSuite&) override { SchemaRegistry::instance() = FBinario; }
 
@@ -127,6 +146,7 @@ TnDMConexao& AbrirBancoTeste(bool aplicarSchema) {
     if (!aplicarSchema || !abrirDoModelo(con)) abrirCom(con, CaminhoBancoTeste());
     std::atexit(removerBancoTeste);
     aberto = true;
+    bancoAberto = true;
   }
   if (aplicarSchema) SchemaRegistry::instance().upgrade(con);
   return con;

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QMetaObject>
+#include <limits>
 
 using namespace platform;
 using platform::Nutil::RoundValor;
@@ -136,18 +137,34 @@ QString SubstituirTokens(QString texto, const QString& serie, int numero, int cl
 // Every row of the dataset under its key columns, as GravarCDS stores them
 // (the row updated where the key exists, inserted otherwise), with one
 // statement prepared for all rows instead of a lookup per row.
-void GravarLinhas(const char* tabela, Dataset& dataset, const QStringList& chaves) {
+// With `novaChave`, the key column of that name takes new codes drawn for
+// the rows as they are written, not the ones the dataset numbered them by.
+void GravarLinhas(const char* tabela, Dataset& dataset, const QStringList& chaves, const QString& novaChave = {}) {
   if (dataset.isEmpty()) return;
   QStringList colunas, marcas;
+  int posicaoNova = -1;
   for (int i = 0; i < dataset.fieldCount(); ++i) {
     colunas << dataset.field(i).name().toUpper();
     marcas << QStringLiteral("?");
+    if (!novaChave.isEmpty() && colunas.back() == novaChave) posicaoNova = i;
   }
+  // Drawn where no other program draws, so that two billings at once never take the same.
+  qint64 codigo = posicaoNova < 0 ? 0
+                                  : TnDMSQLDataSet(nDMConexao())
+                                        .ReservarProximoCodigo(QString::fromLatin1(tabela), novaChave, {}, {},
+                                                               dataset.recordCount());
+  if (posicaoNova >= 0 && codigo + dataset.recordCount() - 1 > std::numeric_limits<qint32>::max())
+    throw Error(QStringLiteral("%1: o identificador %2 passa do maior que a coluna %3 aceita (%4).")
+                    .arg(QString::fromLatin1(tabela))
+                    .arg(codigo + dataset.recordCount() - 1)
+                    .arg(novaChave)
+                    .arg(std::numeric_limits<qint32>::max()));
   Comando gravar(QStringLiteral("update or insert into %1 (%2) values (%3) matching (%4)")
                      .arg(QString::fromLatin1(tabela), colunas.join(QStringLiteral(", ")),
                           marcas.join(QStringLiteral(", ")), chaves.join(QStringLiteral(", "))));
   for (dataset.first(); !dataset.eof(); dataset.next()) {
-    for (int i = 0; i < dataset.fieldCount(); ++i) gravar.set(i, dataset.field(i).value());
+    for (int i = 0; i < dataset.fieldCount(); ++i)
+      gravar.set(i, i == posicaoNova ? QVariant(codigo++) : dataset.field(i).value());
     gravar.executar();
   }
 }
@@ -481,7 +498,7 @@ void GravarNotasFiscais(ContextoFaturamento& ctx) {
                                            QStringLiteral("Inserindo Impostos acumulados"));
       for (Dataset* d : {&ds.basePccInf, &ds.baseIrrfInf}) {
         if (!d->active()) continue;
-        GravarLinhas("SNBASEIMPDET", *d, {QStringLiteral("ID")});
+        GravarLinhas("SNBASEIMPDET", *d, {QStringLiteral("ID")}, QStringLiteral("ID"));
         d->emptyDataSet();
       }
       progresso.ConfigurarProgressoParcial(ds.servicoFixoFaturado.recordCount(),

@@ -497,8 +497,10 @@ qint64 TnContasPessoa::Conta(int empresa, int pessoa, QChar tipo) {
     grupo = FGrupos.insert(empresa, cfg && !cfg->isEmpty() ? cfg->at(0).toString().trimmed() : QString());
   }
   const QString& classifGrupo = *grupo;
-  const qint64 conta = FChaves.Proximo(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"),
-                                       QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
+  // A new account's code is drawn where no other program draws it: a billing
+  // and another run may open accounts of one company at once.
+  const qint64 conta = TnDMSQLDataSet(con).ReservarProximoCodigo(
+      QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"), QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
   QString nome;
   const auto p = con.PrimeiraLinha(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
   if (p && !p->isEmpty()) nome = p->at(0).toString().trimmed();

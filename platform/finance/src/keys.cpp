@@ -14,26 +14,35 @@ std::function<void(const QString&, qint64)>& KeyDrawer::GanchoTeste() {
 
 qint64 KeyDrawer::Proximo(const QString& tabela, const QString& coluna, const QString& condicao,
                           const QVariantList& binds) {
-  QString escopo = tabela + QLatin1Char('|') + coluna + QLatin1Char('|') + condicao;
-  for (const QVariant& b : binds) escopo += QLatin1Char('|') + b.toString();
-  QHash<QString, qint64>* doLote = ChavesDoLote::Ultimos(FConexao);
-  QHash<QString, qint64>& ultimos = doLote ? *doLote : FUltimos;
-  auto it = ultimos.find(escopo);
+  const QString nome = NomeDaChave(tabela, coluna, condicao, binds);
+  const QString onde = condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao;
   qint64 codigo;
-  if (it != ultimos.end()) {
+  if (QHash<QString, CodigosReservados>* doLote = ChavesDoLote::Blocos(FConexao)) {
+    auto it = doLote->find(nome);
+    if (it == doLote->end()) it = doLote->insert(nome, CodigosReservados(64));
+    codigo = it->Proximo(FConexao, nome, [&]() -> qint64 {
+      const QString sql = QStringLiteral("select coalesce(max(%1), 0) from %2%3").arg(coluna, tabela, onde);
+      const auto linha = FConexao.PrimeiraLinha(sql, binds);
+      return linha && !linha->isEmpty() ? linha->at(0).toLongLong() : 0;
+    });
+  } else if (auto it = FUltimos.find(nome); it != FUltimos.end()) {
     codigo = ++it.value();
   } else {
-    const QString sql = QStringLiteral("select coalesce(max(%1), 0) + 1 from %2%3")
-                            .arg(coluna, tabela, condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao);
+    // Past the rows and past what a batch under way drew.
+    const QString sql = QStringLiteral(
+                            "select maxvalue(coalesce(max(%1), 0), coalesce((select ULTIMO from ZULI_CHAVE where"
+                            " NOME = ?), 0)) + 1 from %2%3")
+                            .arg(coluna, tabela, onde);
+    const QVariantList valores = QVariantList{nome} + binds;
     if (FConexao.InTransaction()) {
       // Each save draws its keys anew: in the writing transaction the statement stays prepared.
-      const auto linha = FConexao.PrimeiraLinha(sql, binds);
+      const auto linha = FConexao.PrimeiraLinha(sql, valores);
       codigo = linha && !linha->isEmpty() ? linha->at(0).toLongLong() : 1;
     } else {
-      QSqlQuery q = FConexao.ExecuteQuery(sql, binds);
+      QSqlQuery q = FConexao.ExecuteQuery(sql, valores);
       codigo = q.next() ? q.value(0).toLongLong() : 1;
     }
-    ultimos.insert(escopo, codigo);
+    FUltimos.insert(nome, codigo);
   }
   if (GanchoTeste()) GanchoTeste()(tabela, codigo);
   return codigo;
@@ -43,21 +52,14 @@ namespace {
 thread_local ChavesDoLote* gChavesDoLote = nullptr;
 }
 
-ChavesDoLote::ChavesDoLote(TnDMConexao& conexao)
-    : FConexao(conexao), FGeracao(conexao.geracaoDaEscrita()), FAnterior(gChavesDoLote) {
-  gChavesDoLote = this;
-}
+ChavesDoLote::ChavesDoLote(TnDMConexao& conexao) : FConexao(conexao), FAnterior(gChavesDoLote) { gChavesDoLote = this; }
 
 ChavesDoLote::~ChavesDoLote() { gChavesDoLote = FAnterior; }
 
-QHash<QString, qint64>* ChavesDoLote::Ultimos(TnDMConexao& conexao) {
+QHash<QString, CodigosReservados>* ChavesDoLote::Blocos(TnDMConexao& conexao) {
   ChavesDoLote* lote = gChavesDoLote;
   if (!lote || &lote->FConexao != &conexao || !conexao.InTransaction()) return nullptr;
-  if (lote->FGeracao != conexao.geracaoDaEscrita()) {
-    lote->FUltimos.clear();
-    lote->FGeracao = conexao.geracaoDaEscrita();
-  }
-  return &lote->FUltimos;
+  return &lote->FBlocos;
 }
 
 LeituraUnica::LeituraUnica(TnDMConexao& conexao) : FConexao(conexao), FPropria(!conexao.InTransaction()) {

@@ -953,6 +953,36 @@ TEST_F(Transacoes, ChavesDoLoteContamDeUmaGravacaoAOutra) {
             (QStringList{"1|1", "1|2", "2|3", "2|4", "4|5", "4|6"}));
 }
 
+// Two programs' batches with their transactions open at once, each blind to
+// the other's rows, never draw the same code; a save alone draws past both.
+TEST_F(Transacoes, DoisLotesAbertosNuncaTiramOMesmoCodigo) {
+  auto outra = platform::nSQLConnectionNew(platform::nDMConexao().settings());
+  const qint64 base =
+      linhas("select coalesce(max(CODIGOACERTO), 0) from KUXACERTO where CODIGOESCRIT = 1").value(0).toLongLong();
+  const auto tirar = [](platform::TnDMConexao& c, int quantos) {
+    const ChavesDoLote lote(c);
+    KeyDrawer k(c);
+    QList<qint64> codigos;
+    for (int i = 0; i < quantos; ++i) codigos << k.Proximo("KUXACERTO", "CODIGOACERTO", "CODIGOESCRIT = ?", {1});
+    return codigos;
+  };
+  FConexao->StartTransaction();
+  outra->StartTransaction();
+  QList<qint64> meus, deles;
+  for (int i = 0; i < 3; ++i) {
+    meus << tirar(*FConexao, 1);
+    deles << tirar(*outra, 1);
+  }
+  deles << tirar(*outra, 4);  // blocks of 1, 2 and 4
+  meus << tirar(*FConexao, 1);
+  EXPECT_EQ(meus, (QList<qint64>{base + 1, base + 3, base + 5, base + 14}));
+  EXPECT_EQ(deles, (QList<qint64>{base + 2, base + 4, base + 6, base + 7, base + 8, base + 9, base + 10}));
+  outra->RollBack();
+  FConexao->RollBack();
+  KeyDrawer sozinho(*FConexao);
+  EXPECT_EQ(sozinho.Proximo("KUXACERTO", "CODIGOACERTO", "CODIGOESCRIT = ?", {1}), base + 15);
+}
+
 // Reads outside any transaction share one, which keeps nothing; inside a
 // caller's transaction they are the caller's.
 TEST_F(Transacoes, LeiturasForaDeTransacaoDividemUmaSo) {

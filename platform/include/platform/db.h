@@ -64,6 +64,9 @@ class EFalhaBanco : public EBancoDados {
 bool EhConexaoPerdida(const QString& textoServidor);
 // Whether a server text tells of a failure of the database itself (EFalhaBanco).
 bool EhFalhaDoBanco(const QString& textoServidor);
+// The server's text of a row another transaction changed first, or of a
+// lock it held past the wait.
+bool EhConflitoDeGravacao(const QString& textoServidor);
 // A server's key violation (primary or unique) told in Portuguese, naming
 // the table, the key's columns and their values; "" for any other text.
 // Every statement's error carries it as its message.
@@ -239,6 +242,46 @@ class TransactionGuard {
 // keys). Call it first thing in a transaction of depth 1: it may restart it.
 void TravarAteOFimDaTransacao(TnDMConexao& conexao, const QString& nome);
 
+// Draws `quantidade` codes of the key `nome` (a table's column in its scope)
+// that no other program on the database draws: they follow both the last
+// block any program drew under that name and `acimaDe` (the largest code the
+// caller sees in use). The draw is a transaction of its own that ends at once:
+// another run neither waits for the caller's end nor takes the same codes, and
+// a rollback of the caller leaves its codes unused. Answers the first code.
+qint64 ReservarCodigos(TnDMConexao& conexao, const QString& nome, qint64 acimaDe, qint64 quantidade = 1);
+
+// The name ReservarCodigos keeps a column's codes under, in the scope of a
+// condition and its values.
+QString NomeDaChave(const QString& tabela, const QString& coluna, const QString& condicao = {},
+                    const QVariantList& binds = {});
+
+// One key's codes taken one after another, a block at a time: the first block
+// holds one code, each next one twice as many as the one before, up to
+// `maiorBloco` (1: every code a draw of its own). The blocks' codes are the
+// caller's alone: after a rollback (or in a new transaction) it goes on right
+// after the largest code in use, so a code whose row was undone is taken again.
+class CodigosReservados {
+ public:
+  CodigosReservados() = default;
+  explicit CodigosReservados(qint64 maiorBloco) : FMaiorBloco(maiorBloco < 1 ? 1 : maiorBloco) {}
+  // The next code of `nome`; `emUso` answers the largest code in use (in the
+  // caller's transaction).
+  qint64 Proximo(TnDMConexao& conexao, const QString& nome, const std::function<qint64()>& emUso);
+  // After the caller's rollback: its blocks go back to be drawn again, the
+  // last first, as long as no program drew after them.
+  void Devolver(TnDMConexao& conexao, const QString& nome);
+
+ private:
+  struct Trecho {
+    qint64 de, ate;
+  };
+  std::vector<Trecho> FTrechos;  // ascending
+  qint64 FMaiorBloco = 1;
+  qint64 FBloco = 0;
+  qint64 FProximo = 0;
+  quint64 FGeracao = 0;
+};
+
 // The shared statement module: small questions about one table. The table may
 // be a join text, the columns expressions, the condition a text with "?"
 // for each bound value.
@@ -261,6 +304,10 @@ class TnDMSQLDataSet {
                             qint64 primeiro, const QVariantList& binds = {});
   qint64 PegarProximoCodigoSomente(const QString& tabela, const QString& expressao, const QString& condicao,
                                    const QVariantList& binds = {});
+  // The first of `quantidade` new codes of a key column that no other program
+  // draws (ReservarCodigos above the column's max under the condition).
+  qint64 ReservarProximoCodigo(const QString& tabela, const QString& coluna, const QString& condicao,
+                               const QVariantList& binds = {}, qint64 quantidade = 1);
   // The lowest positive value not used in the column.
   qint64 PegarCodigoVago(const QString& tabela, const QString& campo, const QString& condicao,
                          const QVariantList& binds = {});

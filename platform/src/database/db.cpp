@@ -6,6 +6,7 @@
 #include <platform/settings.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -204,6 +205,10 @@ static QString& ultimaFalhaDoBanco() {
     throw EFalhaBanco(QStringLiteral("Falha do banco de dados ao gravar ou ler o arquivo: %1").arg(texto), texto);
   }
   if (const QString chave = TraduzirViolacaoDeChave(texto); !chave.isEmpty()) throw EBancoDados(chave, texto);
+  if (EhConflitoDeGravacao(texto))
+    throw EBancoDados(QStringLiteral("Outro programa gravou ao mesmo tempo os mesmos registros e terminou antes: esta "
+                                     "gravação não pôde seguir. Rode-a de novo."),
+                      texto);
   throw EBancoDados(QStringLiteral("Erro no banco de dados: %1").arg(texto), texto);
 }
 
@@ -903,6 +908,115 @@ void TravarAteOFimDaTransacao(TnDMConexao& conexao, const QString& nome) {
     conexao.RollBack();
     conexao.StartTransaction();
   }
+}
+
+// ---- codes drawn between programs -------------------------------------------
+
+static const SchemaStep passoChaves{
+    "platform", 931, "Códigos reservados entre programas",
+    QStringList{QStringLiteral("create table ZULI_CHAVE (NOME varchar(250) not null, ULTIMO bigint not null,"
+                               " constraint PK_ZULI_CHAVE primary key (NOME))")}};
+
+QString NomeDaChave(const QString& tabela, const QString& coluna, const QString& condicao, const QVariantList& binds) {
+  QString nome = tabela.trimmed().toUpper() + QLatin1Char('.') + coluna.trimmed().toUpper();
+  if (!condicao.trimmed().isEmpty()) nome += QLatin1Char('|') + condicao.simplified();
+  for (const QVariant& b : binds) nome += QLatin1Char('|') + (b.isNull() ? QStringLiteral("\\0") : b.toString());
+  if (nome.size() <= 250) return nome;
+  const QByteArray resumo = QCryptographicHash::hash(nome.toUtf8(), QCryptographicHash::Sha1).toHex();
+  return nome.left(200) + QLatin1Char('#') + QString::fromLatin1(resumo);
+}
+
+bool EhConflitoDeGravacao(const QString& textoServidor) {
+  return textoServidor.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive) ||
+         textoServidor.contains(QLatin1String("deadlock"), Qt::CaseInsensitive) ||
+         textoServidor.contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
+}
+
+qint64 ReservarCodigos(TnDMConexao& conexao, const QString& nome, qint64 acimaDe, qint64 quantidade) {
+  if (quantidade < 1) quantidade = 1;
+  if (acimaDe < 0) acimaDe = 0;
+  // The block is taken in an autonomous transaction: committed at once, whatever
+  // the caller's transaction does. The colons stand apart from the names: the
+  // driver would take ":NAME" for a placeholder of its own.
+  static const QString sql = QStringLiteral(
+      "execute block (PNOME varchar(250) = ?, PACIMA bigint = ?, PQTD bigint = ?) returns (PULTIMO bigint) as"
+      " begin in autonomous transaction do begin"
+      " update ZULI_CHAVE set ULTIMO = maxvalue(ULTIMO, : PACIMA) + : PQTD where NOME = : PNOME"
+      " returning ULTIMO into : PULTIMO;"
+      " if (row_count = 0) then insert into ZULI_CHAVE (NOME, ULTIMO) values (: PNOME, : PACIMA + : PQTD)"
+      " returning ULTIMO into : PULTIMO;"
+      " end suspend; end");
+  std::optional<TransactionGuard> propria;
+  if (!conexao.InTransaction()) propria.emplace(conexao);
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      QSqlQuery q = conexao.ExecuteQuery(sql, {nome, acimaDe, quantidade});
+      if (!q.next() || q.value(0).isNull()) {
+        // The block's body runs at the fetch: what the server refused there comes with it.
+        const QString texto = q.lastError().databaseText();
+        if (!texto.isEmpty()) lancarErroTexto(texto, sql);
+        throw Error(QStringLiteral("O banco não reservou os códigos de %1.").arg(nome));
+      }
+      const qint64 ultimo = q.value(0).toLongLong();
+      if (propria) propria->commit();
+      return ultimo - quantidade + 1;
+    } catch (const EBancoDados& e) {
+      // Another program drew under the same name in between: its block is
+      // committed, and the next try reads past it.
+      const QString& t = e.ErroBanco();
+      const bool outro = EhConflitoDeGravacao(t) || t.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"));
+      if (!outro || tentativa >= 50) throw;
+    }
+  }
+}
+
+qint64 CodigosReservados::Proximo(TnDMConexao& conexao, const QString& nome, const std::function<qint64()>& emUso) {
+  if (!FTrechos.empty() && FGeracao != conexao.geracaoDaEscrita()) {
+    // A rollback or a new transaction since the last code: what is in use says where to go on.
+    const qint64 usado = emUso();
+    std::erase_if(FTrechos, [usado](const Trecho& t) { return t.ate <= usado; });
+    FProximo = usado + 1;
+  }
+  const auto it = std::lower_bound(FTrechos.begin(), FTrechos.end(), FProximo,
+                                   [](const Trecho& t, qint64 codigo) { return t.ate < codigo; });
+  if (it != FTrechos.end()) {
+    FProximo = std::max(FProximo, it->de);
+    FGeracao = conexao.geracaoDaEscrita();
+    return FProximo++;
+  }
+  // Read at every block: a row another writer put in without drawing counts too.
+  const qint64 acima = std::max(FTrechos.empty() ? qint64(0) : FTrechos.back().ate, emUso());
+  FBloco = FBloco == 0 ? 1 : std::min(FBloco * 2, FMaiorBloco);
+  const qint64 de = ReservarCodigos(conexao, nome, acima, FBloco);
+  FTrechos.push_back({de, de + FBloco - 1});
+  FProximo = de + 1;
+  // After the draw: its own transaction, when it needed one, is no rollback of the caller's.
+  FGeracao = conexao.geracaoDaEscrita();
+  return de;
+}
+
+void CodigosReservados::Devolver(TnDMConexao& conexao, const QString& nome) {
+  static const QString sql = QStringLiteral(
+      "execute block (PNOME varchar(250) = ?, PDE bigint = ?, PATE bigint = ?) returns (PFEITO integer) as"
+      " begin in autonomous transaction do"
+      " update ZULI_CHAVE set ULTIMO = : PDE - 1 where NOME = : PNOME and ULTIMO = : PATE;"
+      " PFEITO = row_count; suspend; end");
+  try {
+    std::optional<TransactionGuard> propria;
+    if (!conexao.InTransaction()) propria.emplace(conexao);
+    while (!FTrechos.empty()) {
+      QSqlQuery q = conexao.ExecuteQuery(sql, {nome, FTrechos.back().de, FTrechos.back().ate});
+      if (!q.next() || q.value(0).toInt() != 1) break;
+      FTrechos.pop_back();
+    }
+    if (propria) propria->commit();
+  } catch (const EBancoDados& e) {
+    // Codes not given back stay unused: nothing else is lost.
+    qCDebug(lcDb) << "códigos não devolvidos:" << e.what();
+  }
+  FTrechos.clear();
+  FBloco = 0;
+  FProximo = 0;
 }
 
 // ---- batch ------------------------------------------------------------------

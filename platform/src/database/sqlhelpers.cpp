@@ -54,6 +54,12 @@ qint64 TnDMSQLDataSet::PegarProximoCodigoSomente(const QString& tabela, const QS
   return PegarProximoCodigo(tabela, expressao, condicao, 0, 1, binds);
 }
 
+qint64 TnDMSQLDataSet::ReservarProximoCodigo(const QString& tabela, const QString& coluna, const QString& condicao,
+                                             const QVariantList& binds, qint64 quantidade) {
+  const qint64 emUso = PegarProximoCodigo(tabela, coluna, condicao, 0, 1, binds) - 1;
+  return ReservarCodigos(FConexao, NomeDaChave(tabela, coluna, condicao, binds), emUso, quantidade);
+}
+
 qint64 TnDMSQLDataSet::PegarCodigoVago(const QString& tabela, const QString& campo, const QString& condicao,
                                        const QVariantList& binds) {
   QString cond = QStringLiteral("%1 > 0").arg(campo);

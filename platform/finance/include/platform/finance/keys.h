@@ -1,6 +1,6 @@
 #pragma once
-// New codes drawn inside the writing transaction (max + 1 in their scope), and
-// the retry of a whole save when another user took the same code first.
+// New codes that no two programs draw alike (above max in their scope), and
+// the retry of a whole save when another user changed the same rows first.
 #include <platform/db.h>
 
 #include <QHash>
@@ -16,8 +16,11 @@ class KeyDrawer {
   explicit KeyDrawer(platform::TnDMConexao& conexao = platform::nDMConexao()) : FConexao(conexao) {}
 
   // The next code of `coluna` in `tabela` under the condition: the first draw
-  // of a scope reads max + 1 (down the descending index the schema keeps on
-  // the scope and the key), later ones count up from it.
+  // of a scope reads the largest code in use (down the descending index the
+  // schema keeps on the scope and the key) and the last one a batch drew
+  // there (platform::ReservarCodigos), later ones count up from it. In a
+  // batch (ChavesDoLote) the codes come from blocks no other program draws;
+  // alone, a save that meets another's code is repeated (RetryPolicy).
   qint64 Proximo(const QString& tabela, const QString& coluna, const QString& condicao = {},
                  const QVariantList& binds = {});
   // Codes drawn so far are forgotten (the transaction that held them was rolled back).
@@ -32,11 +35,11 @@ class KeyDrawer {
 };
 
 // While one lives on this thread, the codes drawn through its connection in
-// the open transaction count on from one save to the next instead of each save
-// reading max + 1 again: a process that saves thousands of transactions in one
-// database transaction, in which nothing but KeyDrawer adds to the tables they
-// draw in, opens one around them. A rollback (of a savepoint or the whole)
-// forgets what was drawn.
+// an open transaction are taken a block at a time and the blocks kept from
+// one save to the next, instead of each save drawing anew: a process that
+// saves thousands of transactions opens one around them. A block's codes are
+// the batch's alone; after a rollback it goes on after the largest code in
+// use, and what its last block holds past the last save stays unused.
 class ChavesDoLote {
  public:
   explicit ChavesDoLote(platform::TnDMConexao& conexao = platform::nDMConexao());
@@ -44,14 +47,12 @@ class ChavesDoLote {
   ChavesDoLote(const ChavesDoLote&) = delete;
   ChavesDoLote& operator=(const ChavesDoLote&) = delete;
 
-  // The last codes drawn on `conexao` in its open transaction, or null where
-  // no scope counts for it.
-  static QHash<QString, qint64>* Ultimos(platform::TnDMConexao& conexao);
+  // The blocks drawn on `conexao`, or null where no batch counts for it.
+  static QHash<QString, platform::CodigosReservados>* Blocos(platform::TnDMConexao& conexao);
 
  private:
   platform::TnDMConexao& FConexao;
-  quint64 FGeracao;
-  QHash<QString, qint64> FUltimos;
+  QHash<QString, platform::CodigosReservados> FBlocos;
   ChavesDoLote* FAnterior;
 };
 
