@@ -120,6 +120,10 @@ zuli_familia_testes(financeiro LIBS zuli_billing_taxes zuli_invoices zuli_config
 zuli_familia_testes(nfse LIBS zuli_config zuli_invoices zuli_receivables zuli_billing_taxes zuli_registers zuli_base
                     kux_accounts suite_core platform)
 
+# Collection: an office's receivables, their billing and the banking part.
+get_property(financeiro GLOBAL PROPERTY ZULI_FAMILIA_financeiro)
+zuli_familia_testes(cobranca LIBS zuli_banking zuli_receivables zuli_billing_preparation ${financeiro})
+
 # zuli_biblioteca_teste(name SOURCES a.cpp ... [INCLUI dir ...] [SO_PLATAFORMA]):
 # a library of test classes the program loads beside its own (a prepared
 # office, a fake call object), kept in the folder's testlib/, out of the
