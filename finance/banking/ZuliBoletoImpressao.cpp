@@ -2,6 +2,8 @@
 
 #include <platform/decimal.h>
 #include <platform/error.h>
+#include <platform/impresso.h>
+#include <platform/text.h>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -133,12 +135,14 @@ class PaginaBoleto {
         FormatarDecimal(r.field(QStringLiteral("ValorDocumento")).asDecimal(), QStringLiteral("#,##0.00"));
     const QString cedente = Juntar({Txt(r, "NomeEscritorio"), Txt(r, "InscrFederalCedente")}, QStringLiteral(" - "));
     const QString sacado = Juntar({Txt(r, "Sacado"), Txt(r, "InscrFederalSacado")}, QStringLiteral(" - "));
-    const QString enderSacado =
-        Juntar({Juntar({Txt(r, "LogradSacado"), Txt(r, "EnderSacado"), Txt(r, "NumEnderSacado")}, " "),
-                Txt(r, "ComplEnderSacado"), Txt(r, "BairroEnderSacado")},
-               QStringLiteral(", "));
-    const QString municSacado =
-        Juntar({Txt(r, "CepEnderSacado"), Juntar({Txt(r, "MunicSacado"), Txt(r, "EstadoSacado")}, "/")}, " - ");
+    const QString enderSacado = Juntar(
+        {Juntar({platform::LogradouroComTipo(Txt(r, "LogradSacado"), Txt(r, "EnderSacado")), Txt(r, "NumEnderSacado")},
+                " "),
+         Txt(r, "ComplEnderSacado"), Txt(r, "BairroEnderSacado")},
+        QStringLiteral(", "));
+    const QString municSacado = Juntar(
+        {Nutil::FormatarCEP(Txt(r, "CepEnderSacado")), Juntar({Txt(r, "MunicSacado"), Txt(r, "EstadoSacado")}, "/")},
+        " - ");
     const double w = D.width();
     const double linha = 8 * mm;
 

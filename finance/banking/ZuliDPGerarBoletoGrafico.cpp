@@ -11,6 +11,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/handles.h>
+#include <platform/impresso.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
@@ -65,9 +66,11 @@ int CompararDocumento(const QString& a, const QString& b) {
 QString TnDadosEscrit::MontarEndereco() const {
   if (!TemEndereco) return {};
   const QString rua =
-      Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento}, QStringLiteral(" "));
+      Juntar({LogradouroComTipo(EnderecoTipoLogradouro, EnderecoLogradouro), EnderecoNumero, EnderecoComplemento},
+             QStringLiteral(" "));
   const QString local = Juntar({Municipio, Estado}, QStringLiteral("/"));
-  return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local}, QStringLiteral(" - "));
+  const QString cep = Cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP ") + Nutil::FormatarCEP(Cep);
+  return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local, cep}, QStringLiteral(" - "));
 }
 
 TZuliDPGerarBoletoGrafico::TZuliDPGerarBoletoGrafico() {
@@ -137,9 +140,10 @@ void TZuliDPGerarBoletoGrafico::Mensagem(TnTipoMensagem tipo, const QString& tex
 TnDadosEscrit TZuliDPGerarBoletoGrafico::PegarDadosEscrit(int escritorio) {
   const auto q = nDMConexao().ExecuteQueryView(
       QStringLiteral("select P.NOME, ES.INSCRFEDERAL, EN.CODIGOENDERECO, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO,"
-                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO,"
+                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO, EN.CEP,"
                      " TLE.DESCRTIPOLOGRAD as TIPOESTAB, ES.ENDERECOESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
-                     " ES.BAIRROENDERESTAB, ME.NOMEMUNIC as MUNICESTAB, ES.SIGLAESTADO as ESTADOESTAB"
+                     " ES.BAIRROENDERESTAB, ME.NOMEMUNIC as MUNICESTAB, ES.SIGLAESTADO as ESTADOESTAB,"
+                     " ES.CEPENDERESTAB"
                      " from ESCRITORIO E"
                      " join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
                      " left join TIPOLOGRADOURO TLE on TLE.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
@@ -167,6 +171,7 @@ TnDadosEscrit TZuliDPGerarBoletoGrafico::PegarDadosEscrit(int escritorio) {
   d.EnderecoBairro = Txt(*q, "NOMEBAIRRO");
   d.Municipio = Txt(*q, "NOMEMUNIC");
   d.Estado = Txt(*q, "SIGLAESTADO");
+  d.Cep = Txt(*q, "CEP");
   // An office without a default address of its own is at its establishment's,
   // the address its remittances already carry.
   if (!d.TemEndereco && !Txt(*q, "ENDERECOESTAB").isEmpty()) {
@@ -178,6 +183,7 @@ TnDadosEscrit TZuliDPGerarBoletoGrafico::PegarDadosEscrit(int escritorio) {
     d.EnderecoBairro = Txt(*q, "BAIRROENDERESTAB");
     d.Municipio = Txt(*q, "MUNICESTAB");
     d.Estado = Txt(*q, "ESTADOESTAB");
+    d.Cep = Txt(*q, "CEPENDERESTAB");
   }
   return d;
 }

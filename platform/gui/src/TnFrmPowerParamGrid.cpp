@@ -128,6 +128,9 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
         SeguirCursor();
       });
       addAction(acao);
+      // The grid's context menu offers the same actions.
+      FGrid->addAction(acao);
+      FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
       auto* botao = new QPushButton(a.caption);
       botao->setToolTip(a.hint + (a.atalho.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(a.atalho)));
       botao->setAutoDefault(false);
