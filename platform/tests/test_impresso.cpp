@@ -37,8 +37,7 @@ TEST(Impresso, AmountInWords) {
       {"700.005", "setecentos reais e um centavo"},
       {"-5", "menos cinco reais"},
   };
-  for (const auto& c : casos)
-    EXPECT_EQ(platform::ValorPorExtenso(D(c.valor)), U(c.extenso)) << c.valor;
+  for (const auto& c : casos) EXPECT_EQ(platform::ValorPorExtenso(D(c.valor)), U(c.extenso)) << c.valor;
 }
 
 TEST(Impresso, StreetKindOnce) {

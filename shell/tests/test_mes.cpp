@@ -785,6 +785,16 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
                    " order by k.CODIGOCONTA",
                    {baixa.front().section('|', 1, 1)}),
             (QStringList{"4|450.00", "13|450.00"}));
+  // The bank's side carries the payable's history, as its title's side does.
+  {
+    const QStringList historicos = Linhas(
+        "select k.HISTORICOCAIXA from KUXCAIXA k join KUXACERTOCX a on a.CODIGOESCRIT = k.CODIGOESCRIT and"
+        " a.CODIGOCAIXA = k.CODIGOCAIXA where k.CODIGOESCRIT = 1 and a.CODIGOACERTO = ? order by k.CODIGOCONTA",
+        {baixa.front().section('|', 1, 1)});
+    ASSERT_EQ(historicos.size(), 2);
+    EXPECT_NE(historicos.at(0), QStringLiteral("null"));
+    EXPECT_EQ(historicos.at(0), historicos.at(1));
+  }
 
   // 10. The bank account's ledger of the month shows the payment.
   {
@@ -807,8 +817,8 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
     // The payment leaves the bank; the two receipts of the return came in.
     const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(linhas
-                  .filter(QRegularExpression(QStringLiteral("^%1;%2;Pagamento.*Aluguel do mes corrente.*;450,00C;")
-                                                 .arg(dia, baixa.front().section('|', 1, 1))))
+                  .filter(QRegularExpression(
+                      QStringLiteral("^%1;%2;Pagamento [^;]+;450,00C;").arg(dia, baixa.front().section('|', 1, 1))))
                   .size(),
               1)
         << linhas.join("\n").toStdString();

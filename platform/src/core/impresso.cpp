@@ -7,12 +7,12 @@ namespace platform {
 
 namespace {
 
-const char* const kUnidades[] = {"",      "um",       "dois",    "três",     "quatro",    "cinco",    "seis",
-                                 "sete",  "oito",     "nove",    "dez",      "onze",      "doze",     "treze",
+const char* const kUnidades[] = {"",         "um",     "dois",      "três",      "quatro",  "cinco",   "seis",
+                                 "sete",     "oito",   "nove",      "dez",       "onze",    "doze",    "treze",
                                  "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-const char* const kDezenas[] = {"", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta", "oitenta",
-                                "noventa"};
-const char* const kCentenas[] = {"",          "cento",      "duzentos",  "trezentos", "quatrocentos",
+const char* const kDezenas[] = {"",          "",         "vinte",   "trinta",  "quarenta",
+                                "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+const char* const kCentenas[] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
                                  "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 // Each group of three digits above the units: singular, plural.
 const char* const kGrupos[][2] = {{"", ""},
@@ -84,7 +84,8 @@ QString ValorPorExtenso(const Decimal& valor) {
     reais += inteiro == 1 ? QStringLiteral(" real") : (de ? QStringLiteral(" de reais") : QStringLiteral(" reais"));
   }
   QString cents;
-  if (centavos > 0) cents = Centena(centavos) + (centavos == 1 ? QStringLiteral(" centavo") : QStringLiteral(" centavos"));
+  if (centavos > 0)
+    cents = Centena(centavos) + (centavos == 1 ? QStringLiteral(" centavo") : QStringLiteral(" centavos"));
   QString out;
   if (reais.isEmpty() && cents.isEmpty())
     out = QStringLiteral("zero real");
