@@ -748,8 +748,10 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
     };
     // The new line takes the account as typed, without a click.
     QTest::keyClicks(destino, QStringLiteral("4"));
-    if (QWidget* editor = QApplication::focusWidget(); editor && editor != destino)
-      QTest::keyClick(editor, Qt::Key_Return);
+    QWidget* editor = nullptr;
+    for (QLineEdit* e : destino->findChildren<QLineEdit*>())
+      if (e->isVisible()) editor = e;
+    if (editor) QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     {
       QAbstractItemModel& m = *destino->model();

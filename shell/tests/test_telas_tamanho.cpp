@@ -100,7 +100,14 @@ QStringList Rotulos(QWidget& janela) {
   return out;
 }
 
-// The master grid of a register window, its own (not a detail page's): how many rows it shows.
+// The master grid of a register window, its own (not a detail page's): how
+// many rows it shows. Ten, where the register has no detail pages; beside
+// pages that need the room for their fields (which stay in sight), at least two.
+int LinhasMinimas(QWidget& janela) {
+  auto* cadastro = qobject_cast<TnFrmCadastro*>(&janela);
+  return cadastro && cadastro->pgcDetalhes() && cadastro->pgcDetalhes()->count() > 0 ? 2 : 10;
+}
+
 int LinhasDaGradeMestre(QWidget& janela) {
   auto* cadastro = qobject_cast<TnFrmCadastro*>(&janela);
   if (!cadastro) return -1;
@@ -121,7 +128,7 @@ void Verificar(QWidget& janela, const QString& nome) {
   for (const QString& d : Defeitos(janela)) ADD_FAILURE() << nome.toStdString() << ": " << d.toStdString();
   for (const QString& r : Rotulos(janela))
     if (NomeInterno(r)) ADD_FAILURE() << nome.toStdString() << ": caption \"" << r.toStdString() << "\"";
-  if (const int linhas = LinhasDaGradeMestre(janela); linhas >= 0 && linhas < 10)
+  if (const int linhas = LinhasDaGradeMestre(janela); linhas >= 0 && linhas < LinhasMinimas(janela))
     ADD_FAILURE() << nome.toStdString() << ": the master grid shows " << linhas << " rows";
 }
 

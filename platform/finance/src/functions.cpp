@@ -81,7 +81,7 @@ QString MontarHistoricoCaixa(const QString& historico, const QString& complement
   if (h.isEmpty()) return c;
   if (c.isEmpty()) return h;
   // A complement that already opens with the history ("Recebimento do documento 7") says it once.
-  if (c.compare(h, Qt::CaseInsensitive) == 0 || c.startsWith(h + QLatin1Char(' '), Qt::CaseInsensitive)) return c;
+  if (c == h || c.startsWith(h + QLatin1Char(' '))) return c;
   return h + QLatin1Char(' ') + c;
 }
 

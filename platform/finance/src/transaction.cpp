@@ -867,12 +867,13 @@ void TTransacao::AplicarHistoricosPadrao() {
   // ledger and the reconciliation read it).
   const auto historicoDoDestino = qScopeGuard([this] {
     if (Finalidade != TFinalidadeAcerto::tsPagamento && Finalidade != TFinalidadeAcerto::tsRecebimento) return;
+    // One history of every origin; origins that tell different things leave it to the clerk.
     QString daOrigem;
-    for (const TConta* c : todasAsLinhas())
-      if (c->Tipo == TTipoChamada::Origem && !c->HistoricoCaixa.trimmed().isEmpty()) {
-        daOrigem = c->HistoricoCaixa;
-        break;
-      }
+    for (const TConta* c : todasAsLinhas()) {
+      if (c->Tipo != TTipoChamada::Origem || c->HistoricoCaixa.trimmed().isEmpty()) continue;
+      if (!daOrigem.isEmpty() && daOrigem != c->HistoricoCaixa) return;
+      daOrigem = c->HistoricoCaixa;
+    }
     if (daOrigem.isEmpty()) return;
     for (TConta* c : todasAsLinhas())
       if (c->Estado == 0 && c->Tipo == TTipoChamada::Destino && c->HistoricoCaixa.trimmed().isEmpty())

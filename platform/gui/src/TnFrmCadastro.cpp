@@ -194,8 +194,10 @@ int TnFrmCadastro::AlturaDePagina() const {
 }
 
 // First shown without a place kept: a detail page shows all its fields and
-// gives the grid the rest; a register with pages gives them what they need
-// to show theirs, the editor what is left (it scrolls), the grid a few rows.
+// gives the grid the rest; a register without pages shows ten rows of its
+// grid and its fields below (they scroll); a register with pages gives them
+// what they need to show theirs, the editor what is left (it scrolls), the
+// grid the rest, up to its ten rows.
 void TnFrmCadastro::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Ten rows of the grid in sight, a row just saved among them (one more of
@@ -237,10 +239,16 @@ void TnFrmCadastro::showEvent(QShowEvent* event) {
       }
     }
   }
-  // The register's own fields first, when the pages keep room for a few of theirs.
+  // The register's own fields first, when the pages keep room for a few of
+  // theirs; the pages then what they need; the grid what is left, from a few
+  // rows up to its ten.
+  const int minimo =
+      FGrade->horizontalHeader()->sizeHint().height() + 3 * FGrade->verticalHeader()->defaultSectionSize();
   const int paraEditor =
-      total - grade - editor >= std::min(pagina, 260) ? editor : std::clamp(total - grade - pagina, 90, editor);
-  FDivisor->setSizes({grade, paraEditor, std::max(120, total - grade - paraEditor)});
+      total - minimo - editor >= std::min(pagina, 260) ? editor : std::clamp(total - minimo - pagina, 90, editor);
+  const int paginas = std::max(120, std::min(pagina, total - minimo - paraEditor));
+  const int paraGrade = std::clamp(total - paraEditor - paginas, minimo, std::max(minimo, grade));
+  FDivisor->setSizes({paraGrade, paraEditor, std::max(120, total - paraGrade - paraEditor)});
 }
 
 QString TnFrmCadastro::ChaveDivisor() const { return QStringLiteral("Formularios/%1/Divisor").arg(FDM.className()); }
