@@ -18,13 +18,24 @@ class THuvaDPCalculoApontamentoModulo : public TnDMPowerParamGrid {
     TnDMPowerParamGrid::ConfigurarParametros(params);
     using K = TnTipoParam;
     int pos = 0;
-    params.AddParam({.alias = "pDataIni", .kind = K::ntpData, .position = pos++, .required = true});
-    params.AddParam({.alias = "pDataFim", .kind = K::ntpData, .position = pos++, .required = true});
-    params.AddParam({.alias = "pQuebra", .kind = K::ntpInteiro, .position = pos++});
-    params.AddParam({.alias = "pCodigoCfgApont", .kind = K::ntpInteiro, .position = pos++, .required = true});
-    params.AddParam({.alias = "pInclusionEmpresa", .kind = K::ntpMultiSelecao, .position = pos++});
-    params.AddParam({.alias = "pInclusionEstab", .kind = K::ntpMultiSelecao, .position = pos++});
-    params.AddParam({.alias = "pCarregarServicoEscrit", .kind = K::ntpInteiro, .position = pos++});
+    params.AddParam(
+        {.alias = "pDataIni", .caption = "Data Inicial", .kind = K::ntpData, .position = pos++, .required = true});
+    params.AddParam(
+        {.alias = "pDataFim", .caption = "Data Final", .kind = K::ntpData, .position = pos++, .required = true});
+    params.AddParam({.alias = "pQuebra", .caption = "Quebra", .kind = K::ntpInteiro, .position = pos++});
+    params.AddParam({.alias = "pCodigoCfgApont",
+                     .caption = "Configuração de Apontamento",
+                     .kind = K::ntpInteiro,
+                     .position = pos++,
+                     .required = true});
+    params.AddParam(
+        {.alias = "pInclusionEmpresa", .caption = "Empresas", .kind = K::ntpMultiSelecao, .position = pos++});
+    params.AddParam(
+        {.alias = "pInclusionEstab", .caption = "Estabelecimentos", .kind = K::ntpMultiSelecao, .position = pos++});
+    params.AddParam({.alias = "pCarregarServicoEscrit",
+                     .caption = "Carregar Serviços do Escritório",
+                     .kind = K::ntpInteiro,
+                     .position = pos++});
   }
 
   void Executar() override {

@@ -11,6 +11,7 @@
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/handles.h>
+#include <platform/impresso.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>

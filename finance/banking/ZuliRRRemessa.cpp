@@ -9,6 +9,8 @@
 #include <platform/registry.h>
 #include <platform/reports.h>
 
+#include <QHash>
+
 using namespace platform;
 
 namespace {
@@ -43,11 +45,30 @@ class ZuliRRRemessa : public TnDMReport {
     const auto dados = zuli::remessa::TnRemessaDados::DadosDaReferencia(
         npqPowerParam.Param(QStringLiteral("pClientDataSet")).GetAsString());
     if (!dados) throw Error(QStringLiteral("Os títulos da remessa não estão mais disponíveis para o relatório."));
-    return {
+    ReportTable t =
         TabelaDoDataset(dados->nClientDataSet, QStringLiteral("Remessa Bancária"), {QStringLiteral("ValorCR")}, {},
                         {QStringLiteral("SeqRegLote"), QStringLiteral("NumeroDctoCR"), QStringLiteral("NossoNumero"),
                          QStringLiteral("RazaoSocialCliente"), QStringLiteral("DataEmissaoCR"),
-                         QStringLiteral("DataVctoCR"), QStringLiteral("ValorCR")})};
+                         QStringLiteral("DataVctoCR"), QStringLiteral("ValorCR")});
+    // The clerk's headings, and the dates without a time of day.
+    static const QHash<QString, QString> titulos{{QStringLiteral("SeqRegLote"), QStringLiteral("Sequência")},
+                                                 {QStringLiteral("NumeroDctoCR"), QStringLiteral("Documento")},
+                                                 {QStringLiteral("NossoNumero"), QStringLiteral("Nosso Número")},
+                                                 {QStringLiteral("RazaoSocialCliente"), QStringLiteral("Cliente")},
+                                                 {QStringLiteral("DataEmissaoCR"), QStringLiteral("Emissão")},
+                                                 {QStringLiteral("DataVctoCR"), QStringLiteral("Vencimento")},
+                                                 {QStringLiteral("ValorCR"), QStringLiteral("Valor")}};
+    QList<int> datas;
+    for (int c = 0; c < t.columns.size(); ++c) {
+      const QString nome = t.columns[c].caption;
+      for (auto i = titulos.cbegin(); i != titulos.cend(); ++i)
+        if (nome.compare(i.key(), Qt::CaseInsensitive) == 0) t.columns[c].caption = i.value();
+      if (nome.startsWith(QStringLiteral("Data"), Qt::CaseInsensitive)) datas << c;
+    }
+    for (QStringList& linha : t.rows)
+      for (int c : datas)
+        if (c < linha.size() && linha[c].endsWith(QStringLiteral(" 00:00:00"))) linha[c].chop(9);
+    return {t};
   }
 
   void Executar() override {

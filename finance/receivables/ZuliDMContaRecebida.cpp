@@ -1152,7 +1152,8 @@ const RegisterDef& TZuliDCContaRecebida::Definicao() const {
 
 namespace {
 
-// The menu item and its right come only with the office's personalisation library.
+// The register is on the menu for every office; its own right comes only with
+// the office's personalisation library.
 void GerarPrincActionRecebida(ActionList& lista, std::function<void(Action&)> handler, const ModuleSet& modulos) {
   if (!modulos.count(Modulo::Zuli)) return;
   const bool personalizacao = TZuliDMContaRecebida::ExisteBibliotecaPersonalizacao();
@@ -1165,7 +1166,7 @@ void GerarPrincActionRecebida(ActionList& lista, std::function<void(Action&)> ha
   a.ImageIndex = 187;
   a.VerificaSelecao = QLatin1String(Selecao);
   a.ControlaDemanda = true;
-  a.CriarMenu = personalizacao;
+  a.CriarMenu = true;
   a.ControlaDireito = personalizacao;
   a.OnExecute = std::move(handler);
   lista.add(std::move(a));
@@ -1178,7 +1179,7 @@ void GerarPrincActionTransacao(ActionList& lista, std::function<void(Action&)> h
   a.Category = QLatin1String(ZuliPkMenu::Movimentos02_Financeiro03);
   a.Caption = QStringLiteral("Recebimentos");
   a.Index = 21;
-  a.ShortCut = QStringLiteral("Shift+Ctrl+R");
+  // Reached by name only: the register's item holds the shortcut.
   a.ImageIndex = 187;
   a.CriarMenu = false;
   a.ControlaDireito = false;

@@ -4,9 +4,13 @@
 #include <platform/decimal.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/impresso.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/session.h>
+#include <platform/text.h>
+#include <platform/titulos_relatorios.h>
 
 #include "ZuliPkMenus.h"
 
@@ -39,8 +43,61 @@ enum Coluna {
   Obs,
   Cliente,
   Razao,
-  ValorCR
+  ValorCR,
+  // Who received and who paid, as the receipt names them.
+  NomeEstab,
+  InscrEstab,
+  TipoLogradEstab,
+  EnderecoEstab,
+  NumeroEstab,
+  ComplEstab,
+  BairroEstab,
+  CepEstab,
+  MunicEstab,
+  UfEstab,
+  InscrCliente,
+  LogradCliente,
+  EnderecoCliente,
+  NumeroCliente,
+  ComplCliente,
+  BairroCliente,
+  CepCliente,
+  MunicCliente,
+  UfCliente
 };
+
+QString Juntar(const QStringList& partes, const QString& sep) {
+  QStringList cheias;
+  for (const QString& p : partes)
+    if (!p.trimmed().isEmpty()) cheias << p.trimmed();
+  return cheias.join(sep);
+}
+
+// "Rua X, 10, sala 2, Centro - Florianópolis/SC - CEP 88010-000".
+QString Endereco(const QStringList& r, int tipo) {
+  const QString rua = Juntar(
+      {LogradouroComTipo(r.value(tipo), r.value(tipo + 1)), r.value(tipo + 2), r.value(tipo + 3), r.value(tipo + 4)},
+      QStringLiteral(", "));
+  const QString cidade = Juntar({r.value(tipo + 6), r.value(tipo + 7)}, QStringLiteral("/"));
+  const QString cep = r.value(tipo + 5).trimmed().isEmpty()
+                          ? QString()
+                          : QStringLiteral("CEP ") + Nutil::FormatarCEP(r.value(tipo + 5));
+  return Juntar({rua, cidade, cep}, QStringLiteral(" - "));
+}
+
+QString Inscricao(const QString& v) {
+  const QString d = Nutil::SoDigitos(v);
+  if (d.size() == 11) return QStringLiteral("CPF ") + Nutil::FormatarCPF(v);
+  return v.trimmed().isEmpty() ? QString() : QStringLiteral("CNPJ ") + Nutil::FormatarCNPJ(v);
+}
+
+QString DataPorExtenso(const QString& ddmmyyyy) {
+  static const char* const meses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid()) return ddmmyyyy;
+  return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(QString::fromUtf8(meses[d.month() - 1])).arg(d.year());
+}
 
 QString Valor(const QString& v) { return FormatarDecimal(Decimal::fromString(v), QStringLiteral("#,##0.00")); }
 
@@ -59,7 +116,7 @@ void Desenhar(const ReportRequest& pedido, QPagedPaintDevice& device, Estilo est
   QFont corpo(QStringLiteral("DejaVu Sans"), 9);
   QFont titulo(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
   if (estilo == Estilo::Continuo) corpo = QFont(QStringLiteral("DejaVu Sans Mono"), 9);
-  const int altura = mm(estilo == Estilo::Logotipo ? 85 : 70);
+  const int altura = mm(estilo == Estilo::Logotipo ? 95 : 80);
   int y = area.top();
   const QList<QStringList> linhas = pedido.tables.isEmpty() ? QList<QStringList>() : pedido.tables.first().rows;
   if (linhas.isEmpty()) {
@@ -83,25 +140,53 @@ void Desenhar(const ReportRequest& pedido, QPagedPaintDevice& device, Estilo est
       p.drawText(faixa.adjusted(mm(3), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, r.value(NomeEscrit));
       linha = faixa.bottom() + mm(3);
     }
+    const QString emitente = r.value(NomeEstab).trimmed().isEmpty() ? r.value(NomeEscrit) : r.value(NomeEstab);
+    const Decimal total = Decimal::fromString(r.value(Recebido)) + Decimal::fromString(r.value(Multa)) +
+                          Decimal::fromString(r.value(Juro)) - Decimal::fromString(r.value(Desconto));
+    const int largura = bloco.width() - mm(6);
     p.setFont(titulo);
-    p.drawText(QRect(x, linha, bloco.width() - mm(6), mm(7)), Qt::AlignLeft,
+    p.drawText(QRect(x, linha, largura, mm(7)), Qt::AlignLeft,
                QStringLiteral("RECIBO - Documento %1").arg(r.value(Documento)));
+    p.drawText(QRect(x, linha, largura, mm(7)), Qt::AlignRight,
+               QStringLiteral("R$ %1").arg(FormatarDecimal(total, QStringLiteral("#,##0.00"))));
     linha += mm(8);
     p.setFont(corpo);
+    const QString texto =
+        QStringLiteral("Recebemos de %1%2%3 a importância de R$ %4 (%5), referente ao documento %6.")
+            .arg(r.value(Razao).trimmed(),
+                 Inscricao(r.value(InscrCliente)).isEmpty() ? QString()
+                                                            : QStringLiteral(", ") + Inscricao(r.value(InscrCliente)),
+                 Endereco(r, LogradCliente).isEmpty() ? QStringLiteral(",")
+                                                      : QStringLiteral(", ") + Endereco(r, LogradCliente) + u',',
+                 FormatarDecimal(total, QStringLiteral("#,##0.00")), ValorPorExtenso(total), r.value(Documento));
+    const QRect corpoTexto(x, linha, largura, mm(15));
+    p.drawText(corpoTexto, Qt::AlignLeft | Qt::TextWordWrap, texto);
+    linha += mm(15);
     const QStringList textos{
-        QStringLiteral("Escritório: %1 - %2").arg(r.value(Escrit), r.value(NomeEscrit)),
-        QStringLiteral("Cliente: %1 - %2").arg(r.value(Cliente), r.value(Razao)),
+        QStringLiteral("Valor do documento: %1   Recebido: %2   Multa: %3   Juros: %4   Desconto: %5")
+            .arg(Valor(r.value(ValorCR)), Valor(r.value(Recebido)), Valor(r.value(Multa)), Valor(r.value(Juro)),
+                 Valor(r.value(Desconto))),
         QStringLiteral("Data do recebimento: %1").arg(r.value(Data)),
-        QStringLiteral("Valor do documento: %1").arg(Valor(r.value(ValorCR))),
-        QStringLiteral("Valor recebido: %1   Multa: %2   Juros: %3")
-            .arg(Valor(r.value(Recebido)), Valor(r.value(Multa)), Valor(r.value(Juro))),
-        QStringLiteral("Desconto: %1   Tarifa: %2").arg(Valor(r.value(Desconto)), Valor(r.value(Tarifa))),
-        QStringLiteral("Observação: %1").arg(r.value(Obs)),
+        r.value(Obs).trimmed().isEmpty() ? QString() : QStringLiteral("Observação: %1").arg(r.value(Obs)),
+        QStringLiteral("Emitente: %1%2")
+            .arg(emitente, Inscricao(r.value(InscrEstab)).isEmpty()
+                               ? QString()
+                               : QStringLiteral(" - ") + Inscricao(r.value(InscrEstab))),
+        Endereco(r, TipoLogradEstab),
     };
     for (const QString& t : textos) {
-      p.drawText(QRect(x, linha, bloco.width() - mm(6), mm(5)), Qt::AlignLeft, t);
+      if (t.isEmpty()) continue;
+      p.drawText(QRect(x, linha, largura, mm(5)), Qt::AlignLeft, t);
       linha += mm(5);
     }
+    // Place and date, then the line the office signs on.
+    const QString lugar = Juntar({r.value(MunicEstab), r.value(UfEstab)}, QStringLiteral("/"));
+    p.drawText(QRect(x, linha, largura, mm(5)), Qt::AlignLeft,
+               Juntar({lugar, DataPorExtenso(r.value(Data))}, QStringLiteral(", ")) + u'.');
+    const int assinatura = bloco.bottom() - mm(9);
+    const int meio = bloco.left() + bloco.width() / 2;
+    p.drawLine(meio - mm(40), assinatura, meio + mm(40), assinatura);
+    p.drawText(QRect(meio - mm(60), assinatura + mm(1), mm(120), mm(5)), Qt::AlignHCenter, emitente);
     y += altura;
   }
 }
@@ -116,9 +201,15 @@ struct RegistroModelos {
     ReportService::registerTemplate(QLatin1String(kLogotipo), [](const ReportRequest& r, QPagedPaintDevice& d) {
       Desenhar(r, d, Estilo::Logotipo);
     });
+    const QStringList nomes = TZuliDPGerarReciboDuplicata::Impressoes();
+    const QStringList titulos = TZuliDPGerarReciboDuplicata::TitulosImpressoes();
+    for (int i = 0; i < nomes.size(); ++i) RegistrarTituloRelatorio(nomes[i], titulos[i]);
   }
   ~RegistroModelos() {
-    for (const char* n : {kContinuo, kGrafico, kLogotipo}) ReportService::unregisterTemplate(QLatin1String(n));
+    for (const char* n : {kContinuo, kGrafico, kLogotipo}) {
+      ReportService::unregisterTemplate(QLatin1String(n));
+      RemoverTituloRelatorio(QLatin1String(n));
+    }
   }
 };
 const RegistroModelos registroModelos;
@@ -170,6 +261,13 @@ void TZuliDPGerarReciboDuplicata::ConfigurarParametros(TnpqPowerParam& params) {
 void TZuliDPGerarReciboDuplicata::DataModuleCreate() {
   TnDMPowerParamGrid::DataModuleCreate();
   SetMsgExibir(true);
+  // The office and the period the clerk works in are the ones proposed.
+  if (const int escritorio = gCodigoEscrit(); escritorio > 0 && Param("pCodigoEscrit").isEmpty())
+    Param("pCodigoEscrit").SetAsInteger(escritorio);
+  if (Param("pDataInicial").isEmpty() && Ntipos::gDataInicialAtivo().isValid())
+    Param("pDataInicial").SetAsDate(Ntipos::gDataInicialAtivo());
+  if (Param("pDataFinal").isEmpty() && Ntipos::gDataFinalAtivo().isValid())
+    Param("pDataFinal").SetAsDate(Ntipos::gDataFinalAtivo());
   SetDBGridReadOnly(true);
   nClientDataSet.setFieldDefs({
       {.name = "CODIGOESCRIT", .type = FieldType::Integer, .label = "Escritório"},
@@ -185,8 +283,35 @@ void TZuliDPGerarReciboDuplicata::DataModuleCreate() {
       {.name = "CODIGOCLIENTE", .type = FieldType::Integer, .label = "Cliente"},
       {.name = "RAZAOSOCIALCLIENTE", .type = FieldType::String, .size = 50, .label = "Razão Social"},
       {.name = "VALORCR", .type = FieldType::Decimal, .precision = 18, .scale = 2, .label = "Valor Documento"},
+      // What the receipt prints of the office and the client, out of the grid.
+      {.name = "NOMEESTAB", .type = FieldType::String, .label = "Razão Social Escritório", .visible = false},
+      {.name = "INSCRFEDERALESTAB", .type = FieldType::String, .label = "CNPJ Escritório", .visible = false},
+      {.name = "TIPOLOGRADESTAB", .type = FieldType::String, .label = "Tipo Logradouro Escritório", .visible = false},
+      {.name = "ENDERECOESTAB", .type = FieldType::String, .label = "Endereço Escritório", .visible = false},
+      {.name = "NUMENDERESTAB", .type = FieldType::String, .label = "Número Escritório", .visible = false},
+      {.name = "COMPLENDERESTAB", .type = FieldType::String, .label = "Complemento Escritório", .visible = false},
+      {.name = "BAIRROENDERESTAB", .type = FieldType::String, .label = "Bairro Escritório", .visible = false},
+      {.name = "CEPENDERESTAB", .type = FieldType::String, .label = "CEP Escritório", .visible = false},
+      {.name = "MUNICESTAB", .type = FieldType::String, .label = "Município Escritório", .visible = false},
+      {.name = "UFESTAB", .type = FieldType::String, .label = "UF Escritório", .visible = false},
+      {.name = "INSCRFEDERAL", .type = FieldType::String, .label = "CNPJ/CPF Cliente", .visible = false},
+      {.name = "LOGRADCLIENTE", .type = FieldType::String, .label = "Tipo Logradouro Cliente", .visible = false},
+      {.name = "ENDERECOCLIENTE", .type = FieldType::String, .label = "Endereço Cliente", .visible = false},
+      {.name = "NUMENDERCLIENTE", .type = FieldType::String, .label = "Número Cliente", .visible = false},
+      {.name = "COMPLENDERCLIENTE", .type = FieldType::String, .label = "Complemento Cliente", .visible = false},
+      {.name = "BAIRROENDERCLIENTE", .type = FieldType::String, .label = "Bairro Cliente", .visible = false},
+      {.name = "CEPENDERCLIENTE", .type = FieldType::String, .label = "CEP Cliente", .visible = false},
+      {.name = "MUNICCLIENTE", .type = FieldType::String, .label = "Município Cliente", .visible = false},
+      {.name = "UFCLIENTE", .type = FieldType::String, .label = "UF Cliente", .visible = false},
   });
   nClientDataSet.createDataSet();
+  // On the desk the receipts listed are printed from here, as --answer does headless.
+  AddAcaoGrade({QStringLiteral("Imprimir Recibos"), QStringLiteral("Imprime os recibos listados"),
+                QStringLiteral("Ctrl+P"), [this] {
+                  if (nClientDataSet.isEmpty())
+                    throw Error(QStringLiteral("Nenhum recebimento listado: informe o período e clique em Executar."));
+                  ImprimirResultado();
+                }});
 }
 
 void TZuliDPGerarReciboDuplicata::Executar() {
@@ -199,10 +324,19 @@ void TZuliDPGerarReciboDuplicata::Executar() {
   QString sql = QStringLiteral(
       "select CRA.CODIGOESCRIT, E.NOMEESCRIT, CRA.NUMERODCTOCR, CRA.DATARCTOCR, CRA.VALORRCTOCR, CRA.MULTARCTOCR,"
       " CRA.JURORCTOCR, CRA.DESCONTORCTOCR, CRA.VALORTARIFA, CRA.OBSERVRCTO, CL.CODIGOCLIENTE,"
-      " CL.RAZAOSOCIALCLIENTE, CRE.VALORCR from CONTARECEBIDA CRA"
+      " CL.RAZAOSOCIALCLIENTE, CRE.VALORCR,"
+      " ES.NOMEESTAB, ES.INSCRFEDERAL, TL.DESCRTIPOLOGRAD, ES.ENDERECOESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
+      " ES.BAIRROENDERESTAB, ES.CEPENDERESTAB, ME.NOMEMUNIC, ES.SIGLAESTADO,"
+      " CL.INSCRFEDERAL, CL.LOGRADCLIENTE, CL.ENDERECOCLIENTE, CL.NUMENDERCLIENTE, CL.COMPLENDERCLIENTE,"
+      " CL.BAIRROENDERCLIENTE, CL.CEPENDERCLIENTE, MC.NOMEMUNIC, CL.SIGLAESTADO"
+      " from CONTARECEBIDA CRA"
       " join CONTARECEBER CRE on CRA.CODIGOESCRIT = CRE.CODIGOESCRIT and CRA.NUMERODCTOCR = CRE.NUMERODCTOCR"
       " join CLIENTE CL on CRE.CODIGOCLIENTE = CL.CODIGOCLIENTE"
       " left join ESCRITORIO E on E.CODIGOESCRIT = CRA.CODIGOESCRIT"
+      " left join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
+      " left join TIPOLOGRADOURO TL on TL.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
+      " left join MUNICIPIO ME on ME.SIGLAESTADO = ES.SIGLAESTADO and ME.CODIGOMUNIC = ES.CODIGOMUNIC"
+      " left join MUNICIPIO MC on MC.SIGLAESTADO = CL.SIGLAESTADO and MC.CODIGOMUNIC = CL.CODIGOMUNIC"
       " where CRA.DATARCTOCR between ? and ?");
   const QString escritorios = Param("pCodigoEscrit").GetAsString();
   if (escritorios.trimmed().isEmpty())
@@ -233,6 +367,10 @@ void TZuliDPGerarReciboDuplicata::Executar() {
   }
   ds.mergeChangeLog();
   ds.first();
+}
+
+void TZuliDPGerarReciboDuplicata::nDBGridDblClick() {
+  if (!nClientDataSet.isEmpty()) ImprimirResultado();
 }
 
 QString TZuliDPGerarReciboDuplicata::ImprimirResultado() {

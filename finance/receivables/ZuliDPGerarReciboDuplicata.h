@@ -17,6 +17,7 @@ class TZuliDPGerarReciboDuplicata : public platform::TnDMPowerParamGrid {
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void Executar() override;
   QStringList PegarRelatorios() const override;
+  void nDBGridDblClick() override;
   // Asks which print (its caption or number) and writes it; the file's path.
   QString ImprimirResultado() override;
   // Writes the named print of the rows now selected.

@@ -6,11 +6,13 @@
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/reports.h>
+#include <platform/titulos_relatorios.h>
 
 #include <QMap>
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace platform;
 
@@ -100,15 +102,38 @@ ReportRequest Agrupar(const RelatorioCadastro& r, const ReportRequest& pedido) {
 
 namespace {
 
+// The titles of the other reports the finance registers offer beside these.
+const std::pair<const char*, const char*> OutrosTitulos[] = {
+    {"ZuliRRImpressaoNotaFiscal", "Impressão da Nota Fiscal"},
+    {"ZuliRRCreditoCliente", "Créditos por Cliente"},
+    {"ZuliRRCreditoImposto", "Créditos por Imposto"},
+    {"ZuliRRDebitoCliente", "Débitos por Cliente"},
+    {"ZuliRRDebitoImposto", "Débitos por Imposto"},
+    {"ZuliRRServicoFixoReajustado", "Serviços Fixos Reajustados"},
+    {"ZuliRRServicoFixoReajustar", "Serviços Fixos a Reajustar"},
+    {"ZuliRRServicoFixoRelacao", "Relação de Serviços Fixos"},
+    {"ZuliRRCliente", "Clientes"},
+    {"ZuliRRClienteAniversariante", "Clientes Aniversariantes"},
+    {"ZuliRRContaRecebida", "Recebimentos"},
+};
+
 struct Modelos {
   Modelos() {
-    for (const RelatorioCadastro& r : Relatorios)
+    for (const RelatorioCadastro& r : Relatorios) {
       ReportService::registerTemplate(QLatin1String(r.nome), [&r](const ReportRequest& p, QPagedPaintDevice& d) {
         RenderTabularReport(Agrupar(r, p), d);
       });
+      RegistrarTituloRelatorio(QLatin1String(r.nome), QString::fromUtf8(r.titulo));
+    }
+    for (const auto& [nome, titulo] : OutrosTitulos)
+      RegistrarTituloRelatorio(QLatin1String(nome), QString::fromUtf8(titulo));
   }
   ~Modelos() {
-    for (const RelatorioCadastro& r : Relatorios) ReportService::unregisterTemplate(QLatin1String(r.nome));
+    for (const RelatorioCadastro& r : Relatorios) {
+      ReportService::unregisterTemplate(QLatin1String(r.nome));
+      RemoverTituloRelatorio(QLatin1String(r.nome));
+    }
+    for (const auto& t : OutrosTitulos) RemoverTituloRelatorio(QLatin1String(t.first));
   }
 };
 const Modelos modelos;

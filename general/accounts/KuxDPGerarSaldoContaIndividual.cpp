@@ -57,7 +57,13 @@ TnKuxDPGerarSaldoContaIndividual::TnKuxDPGerarSaldoContaIndividual(QObject* pare
 
 void TnKuxDPGerarSaldoContaIndividual::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pQuebra", .position = 0, .hint = "1: consolidado; 2: um plano por escritório"});
+  params.AddParam({.alias = "pQuebra",
+                   .caption = "Quebra",
+                   .kind = TnTipoParam::ntpCombo,
+                   .position = 0,
+                   .list = "Consolidado=1;Um plano por escritório=2",
+                   .defaultValue = "1",
+                   .hint = "Consolidado: os escritórios somados; um plano por escritório: cada um à parte"});
   params.AddParam({.alias = "pCODIGOESCRIT",
                    .caption = "Escritórios",
                    .kind = TnTipoParam::ntpMultiSelecao,
@@ -84,7 +90,7 @@ void TnKuxDPGerarSaldoContaIndividual::ConfigurarParametros(TnpqPowerParam& para
                    .position = 25,
                    .dictionary = "CODIGOCONTA"});
   params.AddParam({.alias = "pOmitirContaContabil",
-                   .caption = "Omitir Conta Contabil",
+                   .caption = "Omitir Contas Contábeis",
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 27,
                    .dictionary = "CODIGOCONTA",
@@ -293,7 +299,9 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
   for (const QString& a : FAvisos) Msg(TnTipoMensagem::ntMsgAviso, a);
 
   // Callers set every parameter before each run; the warnings stay in Avisos().
+  // The clerk's form, opened from the menu, keeps what was typed for the next run.
   Param(QStringLiteral("pMsgErro")).SetAsString(FAvisos.join(QStringLiteral("\r\n")));
+  if (action()) return;
   for (const char* alias : {"pGerarSaldoAnterior", "pOrigemLctoCaixa", "pCODIGOESCRIT", "pClassifConta", "pCodigoConta",
                             "pDataInicial", "pDataFinal", "pMsgErro", "pEhRelMovCaixa"})
     Param(QLatin1String(alias)).Clear();

@@ -68,6 +68,7 @@ void TnKuxDPConciliacaoBancaria::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 3,
                    .group = "Extrato",
                    .dictionary = "CODIGOPESSOAFIN",
+                   .lookupClass = "TDabuDMPESSOA",
                    .required = true});
   params.AddParam({.alias = "pContaBco",
                    .caption = "Conta Bancária",
@@ -173,6 +174,8 @@ void TnKuxDPConciliacaoBancaria::ValidarDado() {
                   QStringLiteral("Data inicial não pode ser maior que a data final. Verifique!"));
   const qint64 banco = Param("pCodigoPessoaFin").GetAsString().toLongLong();
   const qint64 conta = Param("pContaBco").GetAsString().toLongLong();
+  // Without the bank there is no statement to read: said at its field.
+  if (banco <= 0) throw EnParam(QStringLiteral("pCodigoPessoaFin"), QStringLiteral("Informe o Banco."));
   const auto linha = nDMConexao().PrimeiraLinha(
       QStringLiteral("select CTA.CODIGOCONTA from KUXCONTA CTA where CTA.CODIGOPESSOACONTA = ?"
                      " and CTA.CODIGOCONTABANC = ? order by CTA.CODIGOCONTA"),

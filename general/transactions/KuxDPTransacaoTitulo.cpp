@@ -117,7 +117,7 @@ void TnKuxDPTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "CodigoEscrit",
                    .visible = false});
   params.AddParam({.alias = "pDataOperacao",
-                   .caption = "Data Operacao",
+                   .caption = "Data Operação",
                    .kind = TnTipoParam::ntpData,
                    .position = 5,
                    .group = "Transação",
@@ -566,7 +566,8 @@ void TnKuxDPTransacaoTitulo::npqPowerParamParamChange(TnpqParamItem& item) {
 }
 
 void TnKuxDPTransacaoTitulo::nDBGridKeyDown(int& key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+  // Space marks a title as Enter does, as in every list a clerk ticks.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
     key = 0;
     Alternar();
   }

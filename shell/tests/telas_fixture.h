@@ -65,8 +65,9 @@ class DialogosGravados : public Dialogs {
     return std::max(0, static_cast<int>(buttons.size()) - 1);
   }
   void nShowMessage(const QString& text) override { textos << text; }
-  bool nInputQueryListBox(const QString& caption, const QStringList&, QString&) override {
+  bool nInputQueryListBox(const QString& caption, const QStringList& itens, QString&) override {
     textos << caption;
+    escolhas << itens;
     ++perguntas;
     return false;
   }
@@ -92,7 +93,8 @@ class DialogosGravados : public Dialogs {
   std::optional<QString> escolherCertificado(const QStringList&) override { return std::nullopt; }
 
   inline static QStringList textos;
-  inline static int perguntas = 0;  // prompts that stand for a dialog of their own
+  inline static QStringList escolhas;  // the entries of the lists offered
+  inline static int perguntas = 0;     // prompts that stand for a dialog of their own
 };
 
 // "TnKuxDMKuxContaTabelaCtb", "THiroDMEmpresa", "Classe ... não registrada".

@@ -4,13 +4,16 @@
 #include "telas_fixture.h"
 
 #include <platform/gui/TnCampoControle.h>
+#include <platform/gui/TnFrmPowerParamGrid.h>
 #include <platform/db.h>
+#include <platform/text.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -379,6 +382,53 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
              {codigo})
           .value(0);
 
+  // 4b. The month billed again after a correction: before it writes, the run
+  // names the client it would bill a second time; answered "Não", nobody is.
+  // Closing the filled form first (Alt+F4) asks, and "Não" keeps it.
+  {
+    class NaoFaturarNovamente : public DialogosGravados {
+     public:
+      int nMessageDlg(const QString& text, DlgKind kind, const QStringList& buttons, int padrao) override {
+        if (!text.startsWith(QStringLiteral("Os clientes abaixo já foram faturados")))
+          return DialogosGravados::nMessageDlg(text, kind, buttons, padrao);
+        textos << text;
+        return static_cast<int>(buttons.indexOf(QStringLiteral("Não")));
+      }
+    };
+    TnDMPowerParam* dp = nullptr;
+    std::unique_ptr<QDialog> form = Processo(QStringLiteral("TZuliDPGerarNotaFiscal"), dp);
+    ASSERT_NE(dp, nullptr);
+    Parametro(*form, *dp, "pDataInicial", FInicio.toString(QStringLiteral("dd/MM/yyyy")));
+    Parametro(*form, *dp, "pDataBase", dia);
+    Parametro(*form, *dp, "pDataEmissao", dia);
+    Parametro(*form, *dp, "pSerie", QStringLiteral("A"));
+    Parametro(*form, *dp, "pFormaPgto", QStringLiteral("A Prazo"));
+    Parametro(*form, *dp, "pDesconsidDataVcto", QStringLiteral("Não"));
+    DialogosGravados::textos.clear();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(DialogosGravados::textos.filter(QStringLiteral("valores digitados")).size(), 1)
+        << DialogosGravados::textos.join("|").toStdString();
+    Fotografar(*form, QStringLiteral("mes_4_faturamento_fechar.png"));
+    DialogosGravados::textos.clear();
+    Dialogs::install(std::make_unique<NaoFaturarNovamente>());
+    Executar(*form);
+    Dialogs::install(std::make_unique<DialogosGravados>());
+    const QStringList perguntas = DialogosGravados::textos.filter(QStringLiteral("Os clientes abaixo"));
+    ASSERT_EQ(perguntas.size(), 1) << DialogosGravados::textos.join("|").toStdString();
+    EXPECT_TRUE(perguntas.front().contains(QStringLiteral("%1 - NOVO CLIENTE DO MES LTDA").arg(codigo)))
+        << perguntas.front().toStdString();
+    // The demo's clients are not billed twice by their own setting: only the new one is asked about.
+    EXPECT_EQ(perguntas.front().count(QStringLiteral(" - ")), 1) << perguntas.front().toStdString();
+    EXPECT_TRUE(dp->TextoMensagens().contains(QStringLiteral("não faturado novamente")))
+        << dp->TextoMensagens().toStdString();
+  }
+  EXPECT_EQ(Linhas("select count(*) from SERVICONOTA where CODIGOESCRIT = 1 and CODIGOCLIENTE = ?", {codigo}),
+            QStringList{"1"});
+  EXPECT_EQ(Linhas("select count(*) from SERVICONOTA where CODIGOESCRIT = 1 and SERIENS = 'A' and DATAEMISSAONS = ?",
+                   {QDate::currentDate()}),
+            QStringList{QString::number(notas.size())});
+
   // 5. The run's boletos on the bank account 35, printed to PDF.
   const int contaBanco = 35;
   {
@@ -504,6 +554,76 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
                    " DATAEMISSAOCR = ?",
                    {QDate::currentDate()}),
             QStringList{QString::number(documentos.size() - 2)});
+
+  // 7b. The receipts printed from their form, which proposes the office and
+  // the month: listed by Executar, printed by Ctrl+P on the grid, the graphic
+  // one chosen from the list.
+  {
+    TnDMPowerParam* dp = nullptr;
+    auto form = Processo(QStringLiteral("TZuliDPGerarReciboDuplicata"), dp, 7, QSize(1366, 768));
+    ASSERT_NE(dp, nullptr);
+    EXPECT_EQ(dp->Param("pCodigoEscrit").GetAsString().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(dp->Param("pDataInicial").GetAsDate(), FInicio);
+    EXPECT_EQ(dp->Param("pDataFinal").GetAsDate(), FInicio.addMonths(1).addDays(-1));
+    Executar(*form);
+    EXPECT_FALSE(dp->TemMsgErro()) << dp->TextoMensagens().toStdString();
+    auto* grade = qobject_cast<TnFrmPowerParamGrid*>(form.get())->nDBGrid();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_GE(grade->model()->rowCount(), pagos.size());
+    Fotografar(*form, QStringLiteral("mes_7_recibos.png"));
+    // The list of prints answered with the graphic one; the preview that follows closed.
+    QStringList listas, janelas;
+    QTimer lista;
+    QObject::connect(&lista, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == form.get()) return;
+      janelas << w->windowTitle();
+      auto* entradas = w->findChild<QListWidget*>();
+      if (!entradas || !qobject_cast<QDialog*>(w)) {
+        w->close();
+        return;
+      }
+      for (int i = 0; i < entradas->count(); ++i) listas << entradas->item(i)->text();
+      const auto achadas = entradas->findItems(QStringLiteral("Recibo Gráfico"), Qt::MatchExactly);
+      if (!achadas.isEmpty()) entradas->setCurrentItem(achadas.front());
+      qobject_cast<QDialog*>(w)->accept();
+    });
+    lista.start(20);
+    Dialogs::install(std::make_unique<QtDialogs>());
+    Ativar(*form);
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_P, Qt::ControlModifier);
+    QApplication::processEvents();
+    Dialogs::install(std::make_unique<DialogosGravados>());
+    lista.stop();
+    EXPECT_EQ(listas, (QStringList{QStringLiteral("Recibo Contínuo"), QStringLiteral("Recibo Gráfico"),
+                                   QStringLiteral("Recibo com Logotipo")}))
+        << janelas.join("|").toStdString();
+  }
+  {
+    const QStringList recibos = QDir(FPasta).entryList({QStringLiteral("Recibo Gráfico*.pdf")});
+    ASSERT_EQ(recibos.size(), 1) << QDir(FPasta).entryList().join("|").toStdString();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QDir(FPasta).filePath(recibos.front()), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    // The new client's receipt: its 700,00 in figures and words, its CNPJ and the office's.
+    ASSERT_EQ(Linhas("select VALORRCTOCR + MULTARCTOCR + JURORCTOCR - DESCONTORCTOCR from CONTARECEBIDA where"
+                     " CODIGOESCRIT = 1 and NUMERODCTOCR = ?",
+                     {documentoNovo}),
+              QStringList{"700.00"});
+    EXPECT_TRUE(texto.contains(QStringLiteral("R$ 700,00 (setecentos reais)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("NOVO CLIENTE DO MES LTDA, CNPJ 11.222.333/0001-81")))
+        << texto.toStdString();
+    const QString cnpjEscritorio =
+        Linhas(
+            "select es.INSCRFEDERAL from ESCRITORIO e join ESTAB es on es.CODIGOEMPRESA = e.CODIGOEMPRESA and"
+            " es.CODIGOESTAB = e.CODIGOESTAB where e.CODIGOESCRIT = 1")
+            .value(0);
+    ASSERT_EQ(Nutil::SoDigitos(cnpjEscritorio).size(), 14) << cnpjEscritorio.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ ") + Nutil::FormatarCNPJ(cnpjEscritorio))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral(" de %1.").arg(QDate::currentDate().year()))) << texto.toStdString();
+  }
 
   // 8. In the general financial module, a payable registered on its form:
   // its instalment shows on its Parcelamento tab.
@@ -631,11 +751,32 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
       ASSERT_GE(col, 0) << coluna.toStdString();
       ASSERT_TRUE(m.setData(m.index(m.rowCount() - 1, col), texto, Qt::EditRole)) << coluna.toStdString();
     };
-    celula(QStringLiteral("Conta"), QStringLiteral("4"));
+    // The new line takes the account as typed, without a click.
+    QTest::keyClicks(destino, QStringLiteral("4"));
+    QWidget* editor = nullptr;
+    for (QLineEdit* e : destino->findChildren<QLineEdit*>())
+      if (e->isVisible()) editor = e;
+    if (editor) QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    {
+      QAbstractItemModel& m = *destino->model();
+      int col = -1;
+      for (int c = 0; c < m.columnCount(); ++c)
+        if (m.headerData(c, Qt::Horizontal).toString() == QStringLiteral("Conta")) col = c;
+      ASSERT_GE(col, 0);
+      ASSERT_GE(m.rowCount(), 1);
+      EXPECT_EQ(m.index(m.rowCount() - 1, col).data().toString().trimmed(), QStringLiteral("4"))
+          << DialogosGravados::textos.join("|").toStdString();
+      if (m.index(m.rowCount() - 1, col).data().toString().trimmed() != QStringLiteral("4"))
+        celula(QStringLiteral("Conta"), QStringLiteral("4"));
+    }
     Fotografar(*mesa, QStringLiteral("mes_9_pagamento.png"));
     celula(QStringLiteral("Valor Operação"), QStringLiteral("450,00"));
     QApplication::processEvents();
   }
+  // Saved once, without a refusal beside the success.
+  EXPECT_TRUE(DialogosGravados::textos.filter(QStringLiteral("Informe a Conta")).isEmpty())
+      << DialogosGravados::textos.join("|").toStdString();
   // The instalment is paid from the bank by one transaction.
   EXPECT_EQ(Linhas("select SALDOPAG, SITUACAOPAG from KUXCONTAPAGAR where CODIGOESCRIT = 1 and CODIGOPAGARCAB = ?",
                    {cabecalho}),
@@ -651,6 +792,16 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
                    " order by k.CODIGOCONTA",
                    {baixa.front().section('|', 1, 1)}),
             (QStringList{"4|450.00", "13|450.00"}));
+  // The bank's side carries the payable's history, as its title's side does.
+  {
+    const QStringList historicos = Linhas(
+        "select k.HISTORICOCAIXA from KUXCAIXA k join KUXACERTOCX a on a.CODIGOESCRIT = k.CODIGOESCRIT and"
+        " a.CODIGOCAIXA = k.CODIGOCAIXA where k.CODIGOESCRIT = 1 and a.CODIGOACERTO = ? order by k.CODIGOCONTA",
+        {baixa.front().section('|', 1, 1)});
+    ASSERT_EQ(historicos.size(), 2);
+    EXPECT_NE(historicos.at(0), QStringLiteral("null"));
+    EXPECT_EQ(historicos.at(0), historicos.at(1));
+  }
 
   // 10. The bank account's ledger of the month shows the payment.
   {
@@ -674,7 +825,7 @@ TEST_F(Mes, ANewClientIsBilledWithTheDemosClientsAndItsReceivableCarriesItsReven
     const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(linhas
                   .filter(QRegularExpression(
-                      QStringLiteral("^%1;%2;Pagamento.*;450,00C;").arg(dia, baixa.front().section('|', 1, 1))))
+                      QStringLiteral("^%1;%2;Pagamento [^;]+;450,00C;").arg(dia, baixa.front().section('|', 1, 1))))
                   .size(),
               1)
         << linhas.join("\n").toStdString();

@@ -8,6 +8,8 @@
 
 #include <platform/modules.h>
 
+#include <QKeySequence>
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -18,6 +20,44 @@ TEST_F(Telas, EveryEntryOfTheGeneralFinancialProgramOpensWithoutNamingAClass) { 
 
 // The pictures: main window, Serviços, Plano de Contas on a detail tab, and
 // the office selection.
+// No shortcut of a program's menu names two entries (Qt would open neither);
+// the finance program's receipts register is under Movimentos, Financeiro.
+void AtalhosUnicos(int modulo) {
+  MenuModel menu;
+  menu.build({modulo});
+  QMap<QString, QStringList> atalhos;
+  for (Action* a : menu.actions().all())
+    if (!a->ShortCut.isEmpty()) atalhos[QKeySequence(a->ShortCut).toString()] << a->Name;
+  for (auto i = atalhos.cbegin(); i != atalhos.cend(); ++i)
+    EXPECT_EQ(i.value().size(), 1) << i.key().toStdString() << ": " << i.value().join(", ").toStdString();
+  if (modulo != 7) return;
+  QStringList caminho;
+  const std::function<bool(const MenuModel::Node&)> achar = [&](const MenuModel::Node& n) {
+    for (const Action* a : n.items)
+      if (a->Name == QLatin1String("actTZuliDMContaRecebida")) return true;
+    for (const MenuModel::Node& f : n.children)
+      if (achar(f)) {
+        caminho.prepend(f.caption);
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(achar(menu.root()));
+  EXPECT_EQ(caminho, (QStringList{QStringLiteral("Movimentos"), QStringLiteral("Financeiro")}));
+  EXPECT_EQ(QKeySequence(menu.find(QStringLiteral("actTZuliDMContaRecebida"))->ShortCut),
+            QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+}
+
+TEST_F(Telas, TheFinanceMenuHasTheReceiptsRegisterAndEachShortcutOnce) {
+  Abrir(7);
+  AtalhosUnicos(7);
+}
+
+TEST_F(Telas, TheGeneralFinancialMenuHasEachShortcutOnce) {
+  Abrir(51);
+  AtalhosUnicos(51);
+}
+
 TEST_F(Telas, MainScreensArePictured) {
   Abrir(7);
   FFechador.stop();

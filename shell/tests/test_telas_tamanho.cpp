@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -74,12 +75,76 @@ QStringList Defeitos(QWidget& janela) {
   return defeitos;
 }
 
+// A caption that is a class's or a parameter's name ("ZuliRRContaReceber", "TDabuDMPESSOA",
+// "pQuebra"); an abbreviation in capitals ("IRRF") is a word.
+bool NomeInterno(const QString& texto) {
+  static const QRegularExpression interno(
+      QStringLiteral("\\b[A-Z][A-Za-z]*[a-z][A-Za-z]*(DM|DC|DP|FP|FC|Frm|RR)[A-Z]\\w*|\\bp[A-Z][A-Za-z]+"));
+  return texto.contains(interno);
+}
+
+// What a clerk reads on the window: labels, buttons, tabs, boxes, grid headings.
+QStringList Rotulos(QWidget& janela) {
+  QStringList out;
+  for (QLabel* l : janela.findChildren<QLabel*>())
+    if (l->isVisibleTo(&janela)) out << l->text();
+  for (QAbstractButton* b : janela.findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(&janela)) out << b->text();
+  for (QTabWidget* t : janela.findChildren<QTabWidget*>())
+    for (int i = 0; i < t->count(); ++i) out << t->tabText(i);
+  for (QGroupBox* g : janela.findChildren<QGroupBox*>()) out << g->title();
+  for (QTableView* g : janela.findChildren<QTableView*>())
+    if (g->model())
+      for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) out << g->model()->headerData(c, Qt::Horizontal).toString();
+  return out;
+}
+
+// The master grid of a register window, its own (not a detail page's): how
+// many rows it shows. Ten, where the register has no detail pages; beside
+// pages that need the room for their fields (which stay in sight), at least two.
+int LinhasMinimas(QWidget& janela) {
+  auto* cadastro = qobject_cast<TnFrmCadastro*>(&janela);
+  return cadastro && cadastro->pgcDetalhes() && cadastro->pgcDetalhes()->count() > 0 ? 2 : 10;
+}
+
+int LinhasDaGradeMestre(QWidget& janela) {
+  auto* cadastro = qobject_cast<TnFrmCadastro*>(&janela);
+  if (!cadastro) return -1;
+  for (QTableView* g : janela.findChildren<QTableView*>(QStringLiteral("grdDados"))) {
+    QWidget* dono = g->parentWidget();
+    while (dono && !qobject_cast<TnFrmCadastro*>(dono)) dono = dono->parentWidget();
+    if (dono != cadastro || !g->isVisibleTo(&janela)) continue;
+    return g->viewport()->height() / std::max(1, g->verticalHeader()->defaultSectionSize());
+  }
+  return -1;
+}
+
 void Verificar(QWidget& janela, const QString& nome) {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   const QString pasta = QDir(PastaTelas()).filePath(QStringLiteral("tamanho"));
   QDir().mkpath(pasta);
   janela.grab().save(QDir(pasta).filePath(QString(nome).replace(QLatin1Char('/'), QLatin1Char('-')) + ".png"));
   for (const QString& d : Defeitos(janela)) ADD_FAILURE() << nome.toStdString() << ": " << d.toStdString();
+  for (const QString& r : Rotulos(janela))
+    if (NomeInterno(r)) ADD_FAILURE() << nome.toStdString() << ": caption \"" << r.toStdString() << "\"";
+  if (const int linhas = LinhasDaGradeMestre(janela); linhas >= 0 && linhas < LinhasMinimas(janela))
+    ADD_FAILURE() << nome.toStdString() << ": the master grid shows " << linhas << " rows";
+}
+
+// The print choices a register offers read as report titles.
+void VerificarImpressoes(QDialog& form, const QString& nome) {
+  auto* cadastro = qobject_cast<TnFrmCadastro*>(&form);
+  if (!cadastro || cadastro->dm().PegarRelatorios().size() < 2) return;
+  QAction* imprimir = cadastro->acao(QStringLiteral("nActFImprimir"));
+  if (!imprimir || !imprimir->isEnabled()) return;
+  DialogosGravados::escolhas.clear();
+  imprimir->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(DialogosGravados::escolhas.size(), cadastro->dm().PegarRelatorios().size()) << nome.toStdString();
+  for (const QString& e : DialogosGravados::escolhas)
+    if (NomeInterno(e) || e.contains(QStringLiteral("Zuli")) || e.contains(QStringLiteral("Kux")))
+      ADD_FAILURE() << nome.toStdString() << ": print choice \"" << e.toStdString() << "\"";
 }
 
 class Tamanho : public Telas {};
@@ -89,11 +154,17 @@ TEST_F(Tamanho, TheClerksScreenIsTheOneOfThisTest) {
 }
 
 TEST_F(Tamanho, EveryFormOfTheFinanceProgramFitsTheScreen) {
-  ParaCadaForm(7, [](const QString& entrada, QDialog& form) { Verificar(form, entrada); });
+  ParaCadaForm(7, [](const QString& entrada, QDialog& form) {
+    Verificar(form, entrada);
+    VerificarImpressoes(form, entrada);
+  });
 }
 
 TEST_F(Tamanho, EveryFormOfTheGeneralFinancialProgramFitsTheScreen) {
-  ParaCadaForm(51, [](const QString& entrada, QDialog& form) { Verificar(form, entrada); });
+  ParaCadaForm(51, [](const QString& entrada, QDialog& form) {
+    Verificar(form, entrada);
+    VerificarImpressoes(form, entrada);
+  });
 }
 
 // A refusal of two lines under a parameter of the billing run, and the same

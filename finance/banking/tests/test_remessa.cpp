@@ -526,6 +526,15 @@ TEST_F(Execucao, YesToTheQuestionPrintsTheRunsRows) {
   ASSERT_EQ(r.tables.first().rows.size(), 2);
   EXPECT_EQ(r.tables.first().rows.at(1).value(1), "B");
   EXPECT_EQ(r.param("Arquivo"), Arquivo());
+  // The clerk's headings, and dates as dates.
+  QStringList titulos;
+  for (const ReportColumn& c : r.tables.first().columns) titulos << c.caption;
+  EXPECT_EQ(titulos,
+            (QStringList{"Sequência", "Documento", "Nosso Número", "Cliente", "Emissão", "Vencimento", "Valor"}));
+  for (const QStringList& linha : r.tables.first().rows)
+    for (int c : {4, 5})
+      EXPECT_TRUE(QRegularExpression("^(\\d\\d/\\d\\d/\\d{4})?$").match(linha.value(c)).hasMatch())
+          << linha.value(c).toStdString();
 }
 
 TEST_F(Execucao, EmptySelectionSaysSoAndWritesNothing) {

@@ -7,8 +7,10 @@
 #include <platform/decimal.h>
 #include <platform/error.h>
 #include <platform/handles.h>
+#include <platform/impresso.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/text.h>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -618,14 +620,16 @@ QList<ZuliRRServicoNota::Nota> NotasDoLote(TZuliDPDadosImpNotaFiscal& dados) {
           (Texto(sv, "TIPOINSCR") == QLatin1String("1") ? QStringLiteral("CPF: ") : QStringLiteral("CNPJ: ")) +
           inscricao;
     n.enderecoCliente =
-        Juntar({Juntar({Texto(sv, "LOGRADCLIENTE"), Texto(sv, "ENDERECOCLIENTE")}, QStringLiteral(" ")),
+        Juntar({LogradouroComTipo(Texto(sv, "LOGRADCLIENTE"), Texto(sv, "ENDERECOCLIENTE")),
                 Texto(sv, "NUMENDERCLIENTE"), Texto(sv, "COMPLENDERCLIENTE"), Texto(sv, "BAIRROENDERCLIENTE")},
                QStringLiteral(", "));
-    n.municipioCliente = Juntar(
-        {Texto(sv, "NOMEMUNIC") +
-             (Texto(sv, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(sv, "SIGLAESTADO")),
-         Texto(sv, "CEPENDERCLIENTE").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(sv, "CEPENDERCLIENTE")},
-        QStringLiteral(" - "));
+    n.municipioCliente =
+        Juntar({Texto(sv, "NOMEMUNIC") +
+                    (Texto(sv, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(sv, "SIGLAESTADO")),
+                Texto(sv, "CEPENDERCLIENTE").isEmpty()
+                    ? QString()
+                    : QStringLiteral("CEP ") + Nutil::FormatarCEP(Texto(sv, "CEPENDERCLIENTE"))},
+               QStringLiteral(" - "));
     n.emailCliente = Texto(sv, "EMAILCLIENTE");
     n.aVista = sv.field(QStringLiteral("VISTAPRAZO")).asInteger() != 2;
     if (!sv.field(QStringLiteral("NUMERODCTOCR")).isNull())
@@ -853,14 +857,16 @@ void ZuliRRServicoNota::Montar(TZuliDPDadosImpNotaFiscal& dados, const std::func
       e->first();
       FEscritorio.nome = Texto(*e, "NOMEESTAB");
       FEscritorio.endereco =
-          Juntar({Juntar({Texto(*e, "DESCRTIPOLOGRAD"), Texto(*e, "ENDERECOESTAB")}, QStringLiteral(" ")),
+          Juntar({LogradouroComTipo(Texto(*e, "DESCRTIPOLOGRAD"), Texto(*e, "ENDERECOESTAB")),
                   Texto(*e, "NUMENDERESTAB"), Texto(*e, "COMPLENDERESTAB"), Texto(*e, "BAIRROENDERESTAB")},
                  QStringLiteral(", "));
-      FEscritorio.municipio = Juntar(
-          {Texto(*e, "NOMEMUNIC") +
-               (Texto(*e, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(*e, "SIGLAESTADO")),
-           Texto(*e, "CEPENDERESTAB").isEmpty() ? QString() : QStringLiteral("CEP ") + Texto(*e, "CEPENDERESTAB")},
-          QStringLiteral(" - "));
+      FEscritorio.municipio =
+          Juntar({Texto(*e, "NOMEMUNIC") +
+                      (Texto(*e, "SIGLAESTADO").isEmpty() ? QString() : QStringLiteral("/") + Texto(*e, "SIGLAESTADO")),
+                  Texto(*e, "CEPENDERESTAB").isEmpty()
+                      ? QString()
+                      : QStringLiteral("CEP ") + Nutil::FormatarCEP(Texto(*e, "CEPENDERESTAB"))},
+                 QStringLiteral(" - "));
       FEscritorio.inscricaoMunicipal = Texto(*e, "INSCRMUNIC");
     }
     QList<Nota> notas = NotasDoLote(dados);

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -103,6 +104,8 @@ class ContextoFaturamento {
   // The pairs of matrizFilial by ClienteOrigem, read once with them.
   QHash<int, QList<int>> paresMesmaEmpresa;
   QDate periodoFatInicial, periodoFatFinal;
+  // Clients already billed in the period whom the clerk chose not to bill again.
+  QSet<int> naoFaturarNovamente;
 
   // Counters. Numbers and sequences in 64 bits: each is checked against its column before it is used.
   qint64 proximoNumero = 0, seqItem = 1;
@@ -166,6 +169,9 @@ void GravarNotasFiscais(ContextoFaturamento& ctx);
 // order their invoices are numbered (by code, or by name), `tamanho` each;
 // none (one pass) for a report's run, which reads every invoice afterwards.
 std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho);
+// The clients whose fixed service of the month already has its invoice of the
+// period and may be billed again ("Faturamento Duplicado p/ Período"): "código - nome".
+QStringList ClientesJaFaturadosNoPeriodo(const ContextoFaturamento& ctx);
 // The condition that narrows a statement's clients to a batch (nonempty):
 // `faixa`, a run of the selection in the order of the codes; otherwise any set.
 QString FiltroLote(const QString& coluna, const QList<int>& lote, bool faixa = true);

@@ -407,6 +407,24 @@ void TZuliDPGerarNotaFiscal::Executar() {
   progresso.ConfigurarProgressoTotal(0, 10, QStringLiteral("Gerando notas fiscais"));
 
   CarregarClientes(ctx);
+  // A second run of the month bills nobody again without the clerk's word.
+  if (p.interativo) {
+    const QStringList repetidos = ClientesJaFaturadosNoPeriodo(ctx);
+    if (!repetidos.isEmpty()) {
+      const int r = Ndialogs::nMessageDlg(
+          QStringLiteral("Os clientes abaixo já foram faturados pelo Serviço Fixo na competência %1 e seriam"
+                         " faturados novamente:\n%2\n\nFaturar estes clientes novamente? (Não: fatura os demais;"
+                         " Cancelar: nenhuma nota é gerada.)")
+              .arg(p.dataBase.toString(QStringLiteral("MM/yyyy")), repetidos.join(QLatin1Char('\n'))),
+          DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Cancelar")}, 1);
+      if (r == 2 || r < 0) {
+        MsgTree(TnTipoMensagem::ntMsgAviso, QStringLiteral("Faturamento cancelado: nenhuma nota gerada."));
+        return;
+      }
+      if (r == 1)
+        for (const QString& c : repetidos) ctx.naoFaturarNovamente.insert(c.section(QLatin1Char(' '), 0, 0).toInt());
+    }
+  }
   const std::vector<QList<int>> lotes = LotesDeClientes(ctx, FClientesPorLote);
   if (!lotes.empty()) {
     if (!p.gerarFixo && !p.gerarVariavel && !p.gerarHonorarioBalanco) return;

@@ -127,6 +127,36 @@ void CarregarClientes(ContextoFaturamento& ctx) {
   fontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
 }
 
+QStringList ClientesJaFaturadosNoPeriodo(const ContextoFaturamento& ctx) {
+  const Parametros& p = ctx.p;
+  if (p.fatPresumido || !p.gerarFixo || !Existe("SERVICOFIXOFATURADO")) return {};
+  const QDate competencia(p.dataBase.year(), p.dataBase.month(), 1);
+  std::unique_ptr<Dataset> q = ExecutarSQL(
+      QStringLiteral("select sf.CODIGOCLIENTE, cl.RAZAOSOCIALCLIENTE, sf.PERIODOSERVICOFIXO"
+                     " from SERVICOFIXO sf join CLIENTE cl on cl.CODIGOCLIENTE = sf.CODIGOCLIENTE"
+                     " where sf.CODIGOESCRIT = ? and sf.COMPETINICIALVALID <= ?"
+                     " and (sf.COMPETFINALVALID is null or sf.COMPETFINALVALID >= ?)"
+                     " and not exists (select 1 from SERVICOFIXO s2 where s2.CODIGOESCRIT = sf.CODIGOESCRIT"
+                     " and s2.CODIGOCLIENTE = sf.CODIGOCLIENTE and s2.CODIGOSERVICOESCRIT = sf.CODIGOSERVICOESCRIT"
+                     " and s2.COMPETINICIALVALID > sf.COMPETINICIALVALID and s2.COMPETINICIALVALID <= ?"
+                     " and (s2.COMPETFINALVALID is null or s2.COMPETFINALVALID >= ?))"
+                     " and sf.PODEDUPLICARSN = '1'"
+                     " and exists (select 1 from SERVICOFIXOFATURADO f where f.CODIGOESCRIT = sf.CODIGOESCRIT"
+                     " and f.COMPETENCIA = ? and f.CODIGOPESSOAFIN = sf.CODIGOCLIENTE"
+                     " and f.CODIGOSERVICOESCRIT = sf.CODIGOSERVICOESCRIT) ") +
+          ctx.filtroClienteSF + ctx.filtroServicoSF + QStringLiteral("order by 1"),
+      {p.codigoEscrit, p.dataBase, p.dataBase, p.dataBase, p.dataBase, competencia});
+  QStringList out;
+  for (q->first(); !q->eof(); q->next()) {
+    if (!MesDoServicoFixo(q->field("PERIODOSERVICOFIXO").asString(), p.dataBase.month())) continue;
+    const QString cliente = QStringLiteral("%1 - %2")
+                                .arg(q->field("CODIGOCLIENTE").asInteger())
+                                .arg(q->field("RAZAOSOCIALCLIENTE").asString().trimmed());
+    if (!out.contains(cliente)) out << cliente;
+  }
+  return out;
+}
+
 std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho) {
   const Parametros& p = ctx.p;
   Dataset& clientes = *ctx.fontes.clientes;

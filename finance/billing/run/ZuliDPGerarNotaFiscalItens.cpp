@@ -215,6 +215,13 @@ void GerarItensServicoFixo(ContextoFaturamento& ctx) {
             VerificarServicoFixoDuplicado(ctx, cliente, servico, fixos->field("RAZAOSOCIALCLIENTE").asString()));
         continue;
       }
+      if (faturado && ctx.naoFaturarNovamente.contains(cliente)) {
+        ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                     QStringLiteral("Cliente %1 - %2 já faturado no período: não faturado novamente.")
+                         .arg(cliente)
+                         .arg(fixos->field("RAZAOSOCIALCLIENTE").asString().trimmed()));
+        continue;
+      }
       if (!faturado) RegistrarServicoFixoFaturado(ctx, cliente, servico);
       const QDate reajuste = fixos->field("COMPETULTIMOREAJUSTE").asDate();
       const Decimal valor = !reajuste.isValid() || reajuste <= p.dataEmissao

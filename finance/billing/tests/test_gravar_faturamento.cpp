@@ -428,6 +428,59 @@ TEST_F(GravarFaturamentoRun, ARefusedClientIsBilledByTheNextRunOfTheMonth) {
   EXPECT_EQ(faturados(), (QStringList{"901|2024-03-01", "902|2024-03-01", "903|2024-03-01"}));
 }
 
+// A second run of a month already billed names, before it writes, the
+// clients it would bill again; the answer decides, and no answer writes nothing.
+TEST_F(GravarFaturamentoRun, ASecondRunOfTheMonthAsksBeforeBillingAClientAgain) {
+  clientes(2);
+  // 902 is never billed twice by its own setting: only 901 is asked about.
+  FConexao->ExecuteDirect("update SERVICOFIXO set PODEDUPLICARSN = '0' where CODIGOCLIENTE = 902");
+  {
+    DialogsGuard guarda(std::make_unique<ScriptedDialogs>());  // the first run asks nothing
+    auto dp = processo();
+    ASSERT_EQ(ProcessRunner().run(*dp).status, RunResult::Status::Concluido);
+    EXPECT_EQ(dp->QuantidadeNotasGravadas(), 2);
+  }
+  const auto notas = [this] { return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"); };
+  const struct {
+    const char* resposta;  // null: headless without an answer
+    RunResult::Status status;
+    int notas;
+    const char* mensagem;
+  } casos[] = {
+      {"Não", RunResult::Status::Concluido, 2, "Cliente 901 - CLIENTE 901 já faturado no período"},
+      {"Cancelar", RunResult::Status::Concluido, 2, "Faturamento cancelado: nenhuma nota gerada."},
+      {nullptr, RunResult::Status::Falhou, 2, nullptr},
+      {"Sim", RunResult::Status::Concluido, 3, "Foram geradas 1 nota(s)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.resposta ? c.resposta : "sem resposta");
+    std::unique_ptr<Dialogs> dialogos;
+    if (c.resposta) {
+      auto roteiro = std::make_unique<ScriptedDialogs>();
+      roteiro->expect("Os clientes abaixo já foram faturados pelo Serviço Fixo na competência 03/2024", c.resposta);
+      dialogos = std::move(roteiro);
+    } else {
+      dialogos = std::make_unique<HeadlessDialogs>();
+    }
+    DialogsGuard guarda(std::move(dialogos));
+    auto dp = processo();
+    dp->Param("pNumeroInicialNota").SetAsString("102");
+    const RunResult r = ProcessRunner().run(*dp);
+    EXPECT_EQ(r.status, c.status) << r.mensagem.toStdString();
+    EXPECT_EQ(notas(), c.notas);
+    if (c.mensagem) {
+      EXPECT_EQ(mensagens(*dp).filter(QString::fromUtf8(c.mensagem)).size(), 1)
+          << mensagens(*dp).join('\n').toStdString();
+    } else {
+      // Headless, the question and its names are the run's failure.
+      EXPECT_TRUE(r.mensagem.contains("901 - CLIENTE 901")) << r.mensagem.toStdString();
+      EXPECT_FALSE(r.mensagem.contains("902 - CLIENTE 902")) << r.mensagem.toStdString();
+    }
+  }
+  EXPECT_EQ(linhas("select NUMERONS, CODIGOCLIENTE from SERVICONOTA where SERIENS = 'T' order by 1"),
+            (QStringList{"100|901", "101|902", "102|901"}));
+}
+
 // A large office is billed a batch of clients at a time: the batches write
 // what one pass writes, numbered in the invoices' order, withholdings
 // included, and a refusal in the last batch undoes the earlier ones too.

@@ -31,8 +31,28 @@ class ReciboDuplicata : public test::BancoTeste {
     for (int e : {1, 2})
       con.ExecuteDirect("insert into ESCRITORIO (CODIGOESCRIT, NOMEESCRIT) values (?, ?)",
                         {e, QString("ESCRITORIO %1").arg(e)});
+    // Office 1 is an establishment with its CNPJ and address; its street's kind is written in the name too.
+    con.ExecuteDirect(
+        "update or insert into ESTADO (SIGLAESTADO, NOMEESTADO) values ('SC', 'SANTA CATARINA')"
+        " matching (SIGLAESTADO)");
+    con.ExecuteDirect(
+        "update or insert into MUNICIPIO (SIGLAESTADO, CODIGOMUNIC, CODIGOMUNICIPIO, NOMEMUNIC)"
+        " values ('SC', 8105, 4205407, 'FLORIANOPOLIS') matching (SIGLAESTADO, CODIGOMUNIC)");
+    con.ExecuteDirect(
+        "update or insert into TIPOLOGRADOURO (CODIGOTIPOLOGRAD, DESCRTIPOLOGRAD) values (901, 'RUA')"
+        " matching (CODIGOTIPOLOGRAD)");
+    con.ExecuteDirect("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (71, 'CONTABIL')");
+    con.ExecuteDirect(
+        "insert into ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, INSCRFEDERAL, CODIGOTIPOLOGRAD, ENDERECOESTAB,"
+        " NUMENDERESTAB, BAIRROENDERESTAB, CEPENDERESTAB, SIGLAESTADO, CODIGOMUNIC) values (71, 1,"
+        " 'CONTABIL EXEMPLO LTDA', '11444777000161', 901, 'RUA FELIPE SCHMIDT', 300, 'CENTRO', '88010000', 'SC', "
+        "8105)");
+    con.ExecuteDirect("update ESCRITORIO set CODIGOEMPRESA = 71, CODIGOESTAB = 1 where CODIGOESCRIT = 1");
     con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (1, 'ZETA LTDA')");
-    con.ExecuteDirect("insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE) values (2, 'ALFA SA')");
+    con.ExecuteDirect(
+        "insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, INSCRFEDERAL, LOGRADCLIENTE, ENDERECOCLIENTE,"
+        " NUMENDERCLIENTE, CEPENDERCLIENTE, SIGLAESTADO, CODIGOMUNIC) values (2, 'ALFA SA', '11.222.333/0001-81',"
+        " 'AV', 'BEIRA MAR', 15, '88015-200', 'SC', 8105)");
     const struct {
       int escrit;
       const char* doc;
@@ -115,6 +135,16 @@ TEST_F(ReciboDuplicata, EachPrintWritesAPdfWithTheReceipts) {
     const QString texto = PdfText(arquivo);
     for (const char* esperado : {"ALFA SA", "Documento 1", "22/01/2024", "1.234,56", "1.500,00", "10,00"})
       EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    // What the client keeps as a receipt: the amount paid (1.234,56 + 10,00 of fine + 5,00 of interest)
+    // in figures and words, payer and office with their CNPJ and address, place and date, the signer.
+    const QString corrido = texto.simplified();
+    for (const char* esperado :
+         {"R$ 1.249,56", "mil duzentos e quarenta e nove reais e cinquenta e seis centavos", "CNPJ 11.222.333/0001-81",
+          "AV BEIRA MAR, 15", "CEP 88015-200", "CNPJ 11.444.777/0001-61", "RUA FELIPE SCHMIDT, 300, CENTRO",
+          "CEP 88010-000", "FLORIANOPOLIS/SC, 22 de janeiro de 2024."})
+      EXPECT_TRUE(corrido.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_FALSE(corrido.contains(QStringLiteral("RUA RUA"))) << texto.toStdString();
+    EXPECT_GE(texto.count(QStringLiteral("CONTABIL EXEMPLO LTDA")), 2) << texto.toStdString();
   }
   ReportService::install(nullptr);
 }

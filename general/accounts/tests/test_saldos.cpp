@@ -191,7 +191,13 @@ TEST_F(Saldos, RefusalsAndACurrencyWithoutQuotation) {
   EXPECT_EQ(r.status, RunResult::Status::Recusado);
   EXPECT_EQ(r.mensagem, "Data inicial informada é maior que data final, verifique!");
   EXPECT_TRUE(FProcesso->nClientDataSet.isEmpty());
-  EXPECT_EQ(rodar({{"pQuebra", "3"}}).status, RunResult::Status::Recusado);
+  // A break that is not one of the list's two is refused at the parameter, naming it.
+  try {
+    rodar({{"pQuebra", "3"}});
+    ADD_FAILURE() << "pQuebra=3 taken";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.mensagem(), "\"3\" não é uma opção de Quebra.");
+  }
 
   // A euro account whose currency was never quoted: left in its currency, both
   // previous balance and period, and said so.

@@ -88,6 +88,10 @@ class ModeloLinhas : public QIdentityProxyModel {
     try {
       if (index.row() < FDs.recordCount() && FDs.state() == DataSetState::Browse) FDs.setRecNo(index.row() + 1);
       if (n == QLatin1String("CODIGOCONTA")) {
+        // An editor left empty over a line without an account (a new line, a
+        // line the save took away) changes nothing and refuses nothing.
+        if (value.toString().trimmed().isEmpty() && data(index, Qt::EditRole).toString().trimmed().isEmpty())
+          return false;
         FPagina.DigitarConta(FLista, value.toString());
         FPagina.SairConta(FLista);
       } else if (n == QLatin1String("VALOR")) {
@@ -338,8 +342,21 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
         try {
           FPagina.SetListaAtiva(lista);
           linhas.append();
-          // The cursor stays: moved, the grid would open an editor that clears the new line's account.
-          if (auto* m = dynamic_cast<ModeloLinhas*>(g->model())) m->recarregar();
+          if (auto* m = dynamic_cast<ModeloLinhas*>(g->model())) {
+            m->recarregar();
+            // The cursor goes to the new line's account, so that what is typed lands there; no
+            // editor opens by the move itself (typing opens it).
+            int conta = 0;
+            for (int c = 0; c < m->columnCount(); ++c)
+              if (m->flags(m->index(linhas.recordCount(), c)) & Qt::ItemIsEditable) {
+                conta = c;
+                break;
+              }
+            const QAbstractItemView::EditTriggers gatilhos = g->editTriggers();
+            g->setEditTriggers(gatilhos & ~QAbstractItemView::CurrentChanged);
+            g->setCurrentIndex(m->index(linhas.recordCount(), conta));
+            g->setEditTriggers(gatilhos);
+          }
         } catch (const std::exception& e) {
           MostrarErro(e);
         }

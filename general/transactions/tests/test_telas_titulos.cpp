@@ -93,6 +93,11 @@ TEST_F(TelasTitulos, EnterMarksATitleAndTheTotalsFollow) {
   const QVariant cor = grade->nDBGrid()->model()->data(grade->nDBGrid()->model()->index(0, 1), Qt::ForegroundRole);
   EXPECT_EQ(cor.value<QBrush>().color(), QColor(0x00, 0x80, 0x00));
   EXPECT_TRUE(test::Fotografar(*form, "transacao_titulos"));
+  // Space on the other title marks it too.
+  grade->nDBGrid()->setCurrentIndex(grade->nDBGrid()->model()->index(1, 1));
+  QTest::keyClick(grade->nDBGrid(), Qt::Key_Space);
+  EXPECT_EQ(picker->Quantidade(), 2);
+  EXPECT_EQ(form->findChild<QLineEdit*>("EditTotal1")->text(), "2");
 }
 
 TEST_F(TelasTitulos, TheSuggestedDestinationIsGreyAndTheViewsShowTheirRows) {

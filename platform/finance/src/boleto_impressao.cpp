@@ -3,6 +3,8 @@
 #include <platform/decimal.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/impresso.h>
+#include <platform/text.h>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -138,12 +140,14 @@ class PaginaBoleto {
         FormatarDecimal(r.field(QStringLiteral("ValorDocumento")).asDecimal(), QStringLiteral("#,##0.00"));
     const QString cedente = Juntar({Txt(r, "NomeEscritorio"), Txt(r, "InscrFederalCedente")}, QStringLiteral(" - "));
     const QString sacado = Juntar({Txt(r, "Sacado"), Txt(r, "InscrFederalSacado")}, QStringLiteral(" - "));
-    const QString enderSacado =
-        Juntar({Juntar({Txt(r, "LogradSacado"), Txt(r, "EnderSacado"), Txt(r, "NumEnderSacado")}, " "),
-                Txt(r, "ComplEnderSacado"), Txt(r, "BairroEnderSacado")},
-               QStringLiteral(", "));
-    const QString municSacado =
-        Juntar({Txt(r, "CepEnderSacado"), Juntar({Txt(r, "MunicSacado"), Txt(r, "EstadoSacado")}, "/")}, " - ");
+    const QString enderSacado = Juntar(
+        {Juntar({platform::LogradouroComTipo(Txt(r, "LogradSacado"), Txt(r, "EnderSacado")), Txt(r, "NumEnderSacado")},
+                " "),
+         Txt(r, "ComplEnderSacado"), Txt(r, "BairroEnderSacado")},
+        QStringLiteral(", "));
+    const QString municSacado = Juntar(
+        {Nutil::FormatarCEP(Txt(r, "CepEnderSacado")), Juntar({Txt(r, "MunicSacado"), Txt(r, "EstadoSacado")}, "/")},
+        " - ");
     const double w = D.width();
     const double linha = 8 * mm;
 
@@ -290,9 +294,10 @@ const RegistroModelo registroModelo;
 TnDadosEscrit PegarDadosEscrit(int escritorio) {
   const auto q = nDMConexao().ExecuteQueryView(
       QStringLiteral("select P.NOME, ES.INSCRFEDERAL, EN.CODIGOENDERECO, TL.DSTIPOLOGRADORO, L.NOMELOGRADORO,"
-                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO,"
+                     " PE.NRENDERECO, PE.COMPLEMENTO, B.NOMEBAIRRO, M.NOMEMUNIC, M.SIGLAESTADO, EN.CEP,"
                      " TLE.DESCRTIPOLOGRAD as TIPOESTAB, ES.ENDERECOESTAB, ES.NUMENDERESTAB, ES.COMPLENDERESTAB,"
-                     " ES.BAIRROENDERESTAB, ME.NOMEMUNIC as MUNICESTAB, ES.SIGLAESTADO as ESTADOESTAB"
+                     " ES.BAIRROENDERESTAB, ME.NOMEMUNIC as MUNICESTAB, ES.SIGLAESTADO as ESTADOESTAB,"
+                     " ES.CEPENDERESTAB"
                      " from ESCRITORIO E"
                      " join ESTAB ES on ES.CODIGOEMPRESA = E.CODIGOEMPRESA and ES.CODIGOESTAB = E.CODIGOESTAB"
                      " left join TIPOLOGRADOURO TLE on TLE.CODIGOTIPOLOGRAD = ES.CODIGOTIPOLOGRAD"
@@ -320,6 +325,7 @@ TnDadosEscrit PegarDadosEscrit(int escritorio) {
   d.EnderecoBairro = Txt(*q, "NOMEBAIRRO");
   d.Municipio = Txt(*q, "NOMEMUNIC");
   d.Estado = Txt(*q, "SIGLAESTADO");
+  d.Cep = Txt(*q, "CEP");
   // An office without a default address of its own is at its establishment's,
   // the address its remittances already carry.
   if (!d.TemEndereco && !Txt(*q, "ENDERECOESTAB").isEmpty()) {
@@ -331,6 +337,7 @@ TnDadosEscrit PegarDadosEscrit(int escritorio) {
     d.EnderecoBairro = Txt(*q, "BAIRROENDERESTAB");
     d.Municipio = Txt(*q, "MUNICESTAB");
     d.Estado = Txt(*q, "ESTADOESTAB");
+    d.Cep = Txt(*q, "CEPENDERESTAB");
   }
   return d;
 }
@@ -366,7 +373,10 @@ QString TnDadosEscrit::MontarEndereco() const {
   using zuli::boleto::Juntar;
   if (!TemEndereco) return {};
   const QString rua =
-      Juntar({EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento}, QStringLiteral(" "));
+      Juntar({platform::LogradouroComTipo(EnderecoTipoLogradouro, EnderecoLogradouro), EnderecoNumero,
+              EnderecoComplemento},
+             QStringLiteral(" "));
   const QString local = Juntar({Municipio, Estado}, QStringLiteral("/"));
-  return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local}, QStringLiteral(" - "));
+  const QString cep = Cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP ") + Nutil::FormatarCEP(Cep);
+  return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local, cep}, QStringLiteral(" - "));
 }

@@ -80,6 +80,8 @@ QString MontarHistoricoCaixa(const QString& historico, const QString& complement
   const QString h = historico.trimmed(), c = complemento.trimmed();
   if (h.isEmpty()) return c;
   if (c.isEmpty()) return h;
+  // A complement that already opens with the history ("Recebimento do documento 7") says it once.
+  if (c == h || c.startsWith(h + QLatin1Char(' '))) return c;
   return h + QLatin1Char(' ') + c;
 }
 

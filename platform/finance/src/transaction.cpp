@@ -862,6 +862,23 @@ void TTransacao::gravar(KeyDrawer& chaves, QHash<int, int>& novosCaixas, QHash<i
 // New lines without a history take the settings' one for the operation and
 // side, and their complement with the title's tokens replaced.
 void TTransacao::AplicarHistoricosPadrao() {
+  // The money's side of a payment or a receipt says what it paid or
+  // received: a destination left without a text takes its origins' one (the
+  // ledger and the reconciliation read it).
+  const auto historicoDoDestino = qScopeGuard([this] {
+    if (Finalidade != TFinalidadeAcerto::tsPagamento && Finalidade != TFinalidadeAcerto::tsRecebimento) return;
+    // One history of every origin; origins that tell different things leave it to the clerk.
+    QString daOrigem;
+    for (const TConta* c : todasAsLinhas()) {
+      if (c->Tipo != TTipoChamada::Origem || c->HistoricoCaixa.trimmed().isEmpty()) continue;
+      if (!daOrigem.isEmpty() && daOrigem != c->HistoricoCaixa) return;
+      daOrigem = c->HistoricoCaixa;
+    }
+    if (daOrigem.isEmpty()) return;
+    for (TConta* c : todasAsLinhas())
+      if (c->Estado == 0 && c->Tipo == TTipoChamada::Destino && c->HistoricoCaixa.trimmed().isEmpty())
+        c->HistoricoCaixa = daOrigem;
+  });
   Configuracao cfg;
   if (!lerConfiguracao(cfg)) return;
   for (TConta* c : todasAsLinhas()) {

@@ -93,6 +93,10 @@ TEST_F(Funcoes, TextsOfTheEntries) {
   EXPECT_EQ(MontarHistoricoCaixa(" Pagamento ", " NF 12 "), "Pagamento NF 12");
   EXPECT_EQ(MontarHistoricoCaixa("", " NF 12"), "NF 12");
   EXPECT_EQ(MontarHistoricoCaixa("Pagamento", "  "), "Pagamento");
+  EXPECT_EQ(MontarHistoricoCaixa("Recebimento", "Recebimento do documento 7/1"), "Recebimento do documento 7/1");
+  EXPECT_EQ(MontarHistoricoCaixa("Recebimento", "Recebimento"), "Recebimento");
+  EXPECT_EQ(MontarHistoricoCaixa("DEPÓSITO", "Depósito do cliente"), "DEPÓSITO Depósito do cliente");
+  EXPECT_EQ(MontarHistoricoCaixa("Receb", "Recebimento 7"), "Receb Recebimento 7");
   QStringList siglas;
   for (int o : {1, 2, 3, 4, 8, 9, 5}) siglas << PegarSiglaOrigemLctoCaixa(o);
   EXPECT_EQ(siglas, (QStringList{"LO", "FI", "VE", "IN", "ZE", "IS", ""}));

@@ -172,7 +172,8 @@ TEST_F(Transacoes, IdaEVoltaDeUmRecebimentoEmDolarComRateio) {
   const QStringList gravado = despejo();
   EXPECT_EQ(
       linhas("select CODIGOCAIXA, CODIGOCONTA, TIPOMOVCAIXA, VALORCAIXA, HISTORICOCAIXA from KUXCAIXA order by 1"),
-      (QStringList{"1|10|-1|500.00|Honorários de março", "2|6|1|100.00|"}));  // the dollar line in dollars
+      // The dollar line in dollars; the money's side tells what it received.
+      (QStringList{"1|10|-1|500.00|Honorários de março", "2|6|1|100.00|Honorários de março"}));
   EXPECT_EQ(linhas("select CODIGOCAIXA, CODIGOCENTROCUSTO, VALORCUSTO, NATURLCTOCUSTO from KUXCAIXACUSTO order by 2"),
             (QStringList{"1|2|300.00|-1", "1|3|200.00|-1"}));
   EXPECT_EQ(linhas("select VALORACERTO from KUXACERTO"), QStringList{"500.00"});

@@ -12,6 +12,7 @@
 #include <platform/lookup.h>
 #include <platform/register.h>
 #include <platform/settings.h>
+#include <platform/titulos_relatorios.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -30,6 +32,12 @@
 #include <QVBoxLayout>
 
 namespace platform {
+
+namespace {
+// The rows a register's grid shows when its window first opens.
+constexpr int kLinhasVisiveis = 10;
+constexpr int kTituloJanela = 32;  // what a window manager's title bar takes
+}  // namespace
 
 static QString tituloDe(const TnDMClientDataSet& dm) {
   if (dm.action() && !dm.action()->Caption.isEmpty()) return dm.action()->Caption;
@@ -170,14 +178,11 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   FDivisorPosto = !estado.isEmpty();
   if (!estado.isEmpty()) {
     FDivisor->restoreState(estado);
-  } else if (FDetalhes->count() > 0) {
-    // With detail pages the window takes the screen's height; the divider's
-    // place is set once it is shown (showEvent).
-    resize(width(), std::max(height(), 760));  // brought inside the screen when shown
+    FDivisor->setProperty("restaurado", true);
   } else {
-    // First opening: the editor shows its fields, the grid takes the rest.
-    const int editor = std::min(FRolagem->maximumHeight(), 300);
-    FDivisor->setSizes({180, editor, 0});
+    // The window takes the screen's height, so that the grid shows its rows
+    // beside the fields; the divider's place is set once it is shown (showEvent).
+    resize(width(), std::max(height(), 760));  // brought inside the screen when shown
   }
   Espelhar();
 }
@@ -189,11 +194,24 @@ int TnFrmCadastro::AlturaDePagina() const {
 }
 
 // First shown without a place kept: a detail page shows all its fields and
-// gives the grid the rest; a register with pages gives them what they need
-// to show theirs, the editor what is left (it scrolls), the grid a few rows.
+// gives the grid the rest; a register without pages shows ten rows of its
+// grid and its fields below (they scroll); a register with pages gives them
+// what they need to show theirs, the editor what is left (it scrolls), the
+// grid the rest, up to its ten rows.
 void TnFrmCadastro::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (FDivisorPosto) return;
+  // Ten rows of the grid in sight, a row just saved among them (one more of
+  // room for a heading of two lines); the fields scroll in what is left.
+  const int grade = FGrade->horizontalHeader()->sizeHint().height() +
+                    (kLinhasVisiveis + 1) * FGrade->verticalHeader()->defaultSectionSize() + 2 * FGrade->frameWidth() +
+                    FGrade->horizontalScrollBar()->sizeHint().height();
+  if (FDivisorPosto) {
+    // A place kept from an earlier opening stands while it leaves the grid its rows.
+    if (!isWindow() || !FDivisor->property("restaurado").toBool()) return;
+    FDivisor->setProperty("restaurado", false);
+    if (layout()) layout()->activate();
+    if (FDivisor->sizes().value(0) >= grade) return;
+  }
   FDivisorPosto = true;
   if (layout()) layout()->activate();  // the divider's height as shown, not as built
   const int editor = FRolagem->maximumHeight();
@@ -201,17 +219,36 @@ void TnFrmCadastro::showEvent(QShowEvent* event) {
     FDivisor->setSizes({1, editor, 0});  // the grid takes what the editor leaves
     return;
   }
-  if (FDetalhes->count() == 0) return;
+  int total = FDivisor->height();
+  if (FDetalhes->count() == 0) {
+    const int paraEditor = std::clamp(total - grade, 90, editor);
+    FDivisor->setSizes({std::max(grade, total - paraEditor), paraEditor, 0});
+    return;
+  }
   int pagina = 0;
   for (const Detalhe& d : FListaDetalhes)
     if (d.form) pagina = std::max(pagina, d.form->AlturaDePagina() + FDetalhes->tabBar()->sizeHint().height());
-  const int total = FDivisor->height();
-  const int grade =
+  // A window too low for the grid's rows, a few fields and the pages grows, inside the screen.
+  if (const int falta = grade + 90 + pagina - total; falta > 0) {
+    if (const QScreen* tela = screen()) {
+      const int livre = tela->availableGeometry().height() - kTituloJanela;
+      if (height() < livre) {
+        resize(width(), std::min(livre, height() + falta));
+        if (layout()) layout()->activate();
+        total = FDivisor->height();
+      }
+    }
+  }
+  // The register's own fields first, when the pages keep room for a few of
+  // theirs; the pages then what they need; the grid what is left, from a few
+  // rows up to its ten.
+  const int minimo =
       FGrade->horizontalHeader()->sizeHint().height() + 3 * FGrade->verticalHeader()->defaultSectionSize();
-  // The register's own fields first, when the pages keep room for a few of theirs.
   const int paraEditor =
-      total - grade - editor >= std::min(pagina, 260) ? editor : std::clamp(total - grade - pagina, 90, editor);
-  FDivisor->setSizes({grade, paraEditor, std::max(120, total - grade - paraEditor)});
+      total - minimo - editor >= std::min(pagina, 260) ? editor : std::clamp(total - minimo - pagina, 90, editor);
+  const int paginas = std::max(120, std::min(pagina, total - minimo - paraEditor));
+  const int paraGrade = std::clamp(total - paraEditor - paginas, minimo, std::max(minimo, grade));
+  FDivisor->setSizes({paraGrade, paraEditor, std::max(120, total - paraGrade - paraEditor)});
 }
 
 QString TnFrmCadastro::ChaveDivisor() const { return QStringLiteral("Formularios/%1/Divisor").arg(FDM.className()); }
@@ -570,8 +607,14 @@ void TnFrmCadastro::Imprimir() {
   if (!Perguntar(continuar) || !continuar) return;
   const QStringList relatorios = FDM.PegarRelatorios();
   QString escolhido = relatorios.value(0);
-  if (relatorios.size() > 1 && !Ndialogs::nInputQueryListBox(QStringLiteral("Relatórios"), relatorios, escolhido))
-    return;
+  if (relatorios.size() > 1) {
+    // The clerk chooses by the reports' titles.
+    QStringList titulos;
+    for (const QString& r : relatorios) titulos << TituloRelatorio(r);
+    QString titulo;
+    if (!Ndialogs::nInputQueryListBox(QStringLiteral("Relatórios"), titulos, titulo)) return;
+    escolhido = relatorios.value(static_cast<int>(titulos.indexOf(titulo)), escolhido);
+  }
   try {
     FDM.Imprimir(escolhido);
   } catch (const std::exception& e) {

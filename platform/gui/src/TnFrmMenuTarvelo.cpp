@@ -237,6 +237,7 @@ void TnFrmMenuTarvelo::closeEvent(QCloseEvent* event) {
     }
     break;
   }
+  for (TnFrmPowerParam* form : findChildren<TnFrmPowerParam*>()) form->DispensarPergunta();
   QMainWindow::closeEvent(event);
 }
 

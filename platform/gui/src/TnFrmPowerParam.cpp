@@ -11,6 +11,7 @@
 #include <platform/process.h>
 #include <platform/registry.h>
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -80,6 +81,23 @@ bool TnFrmPowerParam::TemValoresDigitados() const {
       return true;
   }
   return false;
+}
+
+bool TnFrmPowerParam::PodeFechar() {
+  if (!TemValoresDigitados()) return true;
+  return Ndialogs::nMessageDlg(QStringLiteral("\"%1\" tem valores digitados que não foram executados. Fechar assim"
+                                              " mesmo?")
+                                   .arg(windowTitle()),
+                               DlgKind::Confirmation, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1) == 0;
+}
+
+void TnFrmPowerParam::closeEvent(QCloseEvent* event) {
+  // A form inside another window (a page) goes with that window's question.
+  if (isWindow() && isVisible() && !FFechando && !PodeFechar()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 void TnFrmPowerParam::MontarParametros() {

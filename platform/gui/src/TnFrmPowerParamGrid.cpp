@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -128,6 +130,9 @@ TnFrmPowerParamGrid::TnFrmPowerParamGrid(TnDMPowerParamGrid& process, QWidget* p
         SeguirCursor();
       });
       addAction(acao);
+      // The grid's context menu offers the same actions.
+      FGrid->addAction(acao);
+      FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
       auto* botao = new QPushButton(a.caption);
       botao->setToolTip(a.hint + (a.atalho.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(a.atalho)));
       botao->setAutoDefault(false);
@@ -201,6 +206,14 @@ void TnFrmPowerParamGrid::SeguirCursor() {
 
 void TnFrmPowerParamGrid::DepoisExecutar(const RunResult& resultado) {
   TnFrmPowerParam::DepoisExecutar(resultado);
+  // The columns as wide as their headings and texts, so that none is cut
+  // while another stands almost empty; the last one still takes what is left.
+  if (FGrid->model() && FGrid->model()->rowCount() > 0) {
+    FGrid->resizeColumnsToContents();
+    const int largura = std::max(80, FGrid->viewport()->width() / 2);
+    for (int c = 0; c < FGrid->model()->columnCount(); ++c)
+      if (FGrid->columnWidth(c) > largura) FGrid->setColumnWidth(c, largura);
+  }
   SeguirCursor();
 }
 

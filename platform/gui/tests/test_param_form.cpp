@@ -1,5 +1,6 @@
 // The parameter form over a test process: controls from the items, a refusal
 // shown at its parameter, the run and its message tree.
+#include <platform/gui/TnFrmMenuTarvelo.h>
 #include <platform/gui/TnFrmMsgTree.h>
 #include <platform/gui/TnFrmPowerParam.h>
 #include <platform/gui/TnFrmPowerParamGrid.h>
@@ -256,6 +257,50 @@ TEST_F(FormParametros, ASecondRunShowsOnlyItsOwnMessages) {
   ASSERT_NE(FForm->frmMsgTree(), nullptr);
   EXPECT_EQ(FForm->frmMsgTree()->arvore()->topLevelItemCount(), 1);
   FForm->frmMsgTree()->close();
+}
+
+TEST_F(FormParametros, ClosingTheWindowWithTypedValuesAsksAndTheProgramsWindowAsksOnce) {
+  // Untouched, the form closes without a word.
+  {
+    DialogsGuard dialogos(std::make_unique<ScriptedDialogs>());
+    EXPECT_TRUE(FForm->close());
+  }
+  FForm->show();
+  edicao("pValor")->setFocus();
+  QTest::keyClicks(edicao("pValor"), "50");
+  // Alt+F4 on the form: "Não" keeps it open with its values, "Sim" closes it.
+  {
+    auto roteiro = std::make_unique<ScriptedDialogs>();
+    roteiro->expect("valores digitados", "Não").expect("valores digitados", "Sim");
+    DialogsGuard dialogos(std::move(roteiro));
+    EXPECT_FALSE(FForm->close());
+    EXPECT_TRUE(FForm->isVisible());
+    EXPECT_EQ(edicao("pValor")->text(), "50");
+    EXPECT_TRUE(FForm->close());
+    EXPECT_FALSE(FForm->isVisible());
+  }
+  // Alt+F4 on the program's window with the filled form beside it: one question, and "Não" stays.
+  TnFrmMenuTarvelo menu;
+  auto processo = CriarDMNovoAs<TnDPTesteTela>("TnDPTesteTela");
+  auto* form = new TnFrmPowerParam(*processo, &menu);
+  menu.show();
+  form->show();
+  auto* valor = qobject_cast<QLineEdit*>(form->EdFindFieldControl("pValor")->foco());
+  valor->setFocus();
+  QTest::keyClicks(valor, "7");
+  {
+    auto roteiro = std::make_unique<ScriptedDialogs>();
+    roteiro->expect("sair do programa", "Não").expect("sair do programa", "Sim");
+    DialogsGuard dialogos(std::move(roteiro));
+    EXPECT_FALSE(menu.close());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(menu.close());
+    // The forms go with the window without asking again.
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(static_cast<ScriptedDialogs&>(dialogos.dialogs()).done());
+  }
+  delete form;
 }
 
 TEST(FormGrade, GridShowsTheRowsEachRunFillsAndProgressCountsThem) {

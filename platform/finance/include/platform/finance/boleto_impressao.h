@@ -19,8 +19,8 @@ struct TnDadosEscrit {
   QString Nome;
   bool TemEndereco = false;
   QString InscricaoFederal, EnderecoTipoLogradouro, EnderecoLogradouro, EnderecoNumero, EnderecoComplemento,
-      EnderecoBairro, Municipio, Estado;
-  // "Rua A 10, Centro - M/SC": empty parts skipped; empty without an address.
+      EnderecoBairro, Municipio, Estado, Cep;
+  // "Rua A 10, Centro - M/SC - CEP 88010-000": empty parts skipped; empty without an address.
   QString MontarEndereco() const;
 };
 

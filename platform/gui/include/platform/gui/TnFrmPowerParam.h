@@ -39,12 +39,18 @@ class TnFrmPowerParam : public QDialog {
   virtual bool Executar();
   // The user changed a parameter since the form was shown.
   bool TemValoresDigitados() const;
+  // Asks whether the typed values may go; true when they may (or there are none).
+  bool PodeFechar();
+  // The program's window asked already: the form closes without its own question.
+  void DispensarPergunta() { FFechando = true; }
 
  protected:
   // Where subclasses add their pages or grid below the parameters.
   QVBoxLayout* layoutPrincipal() const { return FLayout; }
   virtual void DepoisExecutar(const RunResult& resultado);
   void showEvent(QShowEvent* event) override;
+  // Closing the window (Alt+F4) with typed values asks first.
+  void closeEvent(QCloseEvent* event) override;
   // The run's list or tree in a message window beside the form, when it holds anything.
   void MostrarMensagens();
   // The run a form makes as it opens (ExecutarAoAbrir): it fills what the
@@ -64,6 +70,7 @@ class TnFrmPowerParam : public QDialog {
   QHash<QString, QString> FValoresIniciais;  // each parameter as the form was first shown
   int FObserver = 0;
   bool FAbrindo = false;
+  bool FFechando = false;
 };
 
 }  // namespace platform
