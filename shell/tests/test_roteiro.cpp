@@ -186,6 +186,7 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
 
   QSet<QString> vistas;
+  bool criado = false;
   for (const Comando& c : comandos) {
     SCOPED_TRACE(QString("README.md:%1: %2").arg(c.linhaMd).arg(c.texto).toStdString());
     const QStringList palavras = Palavras(c.texto);
@@ -213,7 +214,10 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
     vistas.insert(chave);
     Saida s;
     if (palavras[0] == QLatin1String("Zuli")) {
-      s = programa.rodar(banco, palavras.mid(1));
+      // The server's new database is made when asked, by the first run (README's server route).
+      const QStringList criar = GetParam().servidor && !criado ? QStringList{"--criar-banco"} : QStringList{};
+      criado = true;
+      s = programa.rodar(banco, criar + palavras.mid(1));
     } else {
       QProcess sh;
       sh.setProcessEnvironment(ambiente);
