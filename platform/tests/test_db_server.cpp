@@ -160,23 +160,23 @@ TEST(ServidorFirebird, EachRefusalSaysWhatFailedAndWhatToSet) {
        servidor.usuario(),
        "errada",
        servidor.porta(),
-       {"O servidor 127.0.0.1 recusou o usuário " + servidor.usuario() + " ou a sua senha", "ZULI_DB_PASSWORD",
+       {"o servidor 127.0.0.1 recusou o usuário " + servidor.usuario() + " ou a sua senha", "ZULI_DB_PASSWORD",
         configuracoes}},
       {"usuário desconhecido",
        "NINGUEM",
        servidor.senha(),
        servidor.porta(),
-       {"O servidor 127.0.0.1 recusou o usuário NINGUEM ou a sua senha", "ZULI_DB_USER", configuracoes}},
+       {"o servidor 127.0.0.1 recusou o usuário NINGUEM ou a sua senha", "ZULI_DB_USER", configuracoes}},
       {"nenhum usuário",
        "",
        "",
        servidor.porta(),
-       {"Nenhum usuário do servidor 127.0.0.1 foi configurado", "ZULI_DB_USER e ZULI_DB_PASSWORD", configuracoes}},
+       {"nenhum usuário do servidor 127.0.0.1 foi configurado", "ZULI_DB_USER e ZULI_DB_PASSWORD", configuracoes}},
       {"servidor que não responde",
        servidor.usuario(),
        servidor.senha(),
        fechada,
-       {QString("O servidor de banco de dados 127.0.0.1 não respondeu na porta %1").arg(fechada),
+       {QString("o servidor de banco de dados 127.0.0.1 não respondeu na porta %1").arg(fechada),
         "servidor/porta:caminho"}},
   };
   for (const Caso& c : casos) {
@@ -193,7 +193,12 @@ TEST(ServidorFirebird, EachRefusalSaysWhatFailedAndWhatToSet) {
       nSQLConnectionNew(ConnectionSettings::fromText(QString("127.0.0.1/%1:%2").arg(c.porta).arg(arquivo)));
       ADD_FAILURE() << "opened";
     } catch (const EBancoDados& e) {
+      EXPECT_TRUE(e.mensagem().startsWith(
+          QString("Não foi possível conectar ao banco de dados 127.0.0.1/%1:%2: ").arg(c.porta).arg(arquivo)))
+          << e.mensagem().toStdString();
       for (const QString& d : c.dizeres) EXPECT_TRUE(e.mensagem().contains(d)) << e.mensagem().toStdString();
+      // Nor the password.
+      if (!c.senha.isEmpty()) EXPECT_FALSE(e.mensagem().contains(c.senha)) << e.mensagem().toStdString();
       for (const char* ingles : {"Your user name", "Unable to complete", "Firebird login", "network request"})
         EXPECT_FALSE(e.mensagem().contains(ingles)) << e.mensagem().toStdString();
     }

@@ -757,6 +757,29 @@ TEST_F(SemSupervisao, AStepThatFailsLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(r.rc, 2);
   EXPECT_TRUE(r.err.contains("O banco de dados novo " + novo + " foi removido.")) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(novo));
+
+  // On a server the copy is restored through the server, by its user.
+  if (!platform::test::ServidorTeste::Instalado()) GTEST_SKIP() << "servidor Firebird não instalado";
+  platform::test::ServidorTeste servidor;
+  const QString falha = servidor.iniciar();
+  ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+  const Env doServidor{{"ZULI_DB_USER", servidor.usuario()}, {"ZULI_DB_PASSWORD", servidor.senha()}};
+  Env falhoNoServidor = doServidor;
+  falhoNoServidor.insert("ZULI_TESTE_PASSO_FALHO", "1");
+  const QString arquivo = FDir.filePath("servidor.fdb");
+  const QString noServidor = QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(arquivo);
+  ASSERT_EQ(
+      rodar({"--database", noServidor, "--criar-banco", "--import", "TZuliDMTesteCadastro", csv("dados.csv", 1, 5)},
+            doServidor)
+          .rc,
+      0);
+  r = rodar({"--database", noServidor, "--list"}, falhoNoServidor);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains("O banco de dados voltou a ser como era antes da atualização")) << r.err.toStdString();
+  EXPECT_EQ(rodar({"--database", noServidor, "--list"}, doServidor).rc, 0);
+  servidor.parar();  // the file is read embedded
+  EXPECT_EQ(linhas("TESTECAD", arquivo), 5);
+  EXPECT_FALSE(isql("show tables;\n", arquivo).contains("TESTEFALHO"));
 }
 
 }  // namespace

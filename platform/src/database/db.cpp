@@ -329,19 +329,19 @@ static QString textoDaRecusa(const ConnectionSettings& s, CausaNoServidor causa)
                            .arg(Settings::current().arquivo());
   if (causa == CausaNoServidor::Rede)
     return QStringLiteral(
-               "O servidor de banco de dados %1 não respondeu na porta %2: confira o servidor e a porta em "
+               "o servidor de banco de dados %1 não respondeu na porta %2: confira o servidor e a porta em "
                "--database (servidor/porta:caminho) e se o Firebird está no ar nele.")
         .arg(s.host)
         .arg(s.port > 0 ? s.port : 3050);
   if (s.user.isEmpty())
-    return QStringLiteral("Nenhum usuário do servidor %1 foi configurado: informe o usuário e a senha em %2.")
+    return QStringLiteral("nenhum usuário do servidor %1 foi configurado: informe o usuário e a senha em %2.")
         .arg(s.host, onde);
   if (s.password.isEmpty())
-    return QStringLiteral("O servidor %1 recusou o usuário %2 sem senha: informe a senha em %3.")
+    return QStringLiteral("o servidor %1 recusou o usuário %2 sem senha: informe a senha em %3.")
         .arg(s.host, s.user, onde);
   return QStringLiteral(
-             "O servidor %1 recusou o usuário %2 ou a sua senha (o usuário não existe no servidor ou a senha está "
-             "errada): confira-os em %3.")
+             "o servidor %1 recusou o usuário %2 ou a sua senha (o usuário não existe no servidor ou a senha não "
+             "confere): confira-os em %3.")
       .arg(s.host, s.user, onde);
 }
 
@@ -437,8 +437,11 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
         }
         if (causa == CausaNoServidor::Login || causa == CausaNoServidor::Rede ||
             (causa == CausaNoServidor::Ausente && settings.user.isEmpty()))
-          throw EBancoDados(textoDaRecusa(settings, causa == CausaNoServidor::Rede ? causa : CausaNoServidor::Login),
-                            texto);
+          throw EBancoDados(
+              QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
+                  .arg(settings.descricao(),
+                       textoDaRecusa(settings, causa == CausaNoServidor::Rede ? causa : CausaNoServidor::Login)),
+              texto);
       }
       if (texto.contains(QLatin1String("incompatible with current")) ||
           texto.contains(QLatin1String("\"lock\" operation")))

@@ -149,7 +149,6 @@ static void liberarRestosDeInterrupcao(TnDMConexao& conexao) {
 int SchemaRegistry::upgrade(TnDMConexao& conexao) {
   if (conexao.InTransaction())
     throw Error(QStringLiteral("A atualização do banco de dados não pode rodar dentro de uma transação."));
-  conferirBancoDoPrograma(conexao);
   liberarRestosDeInterrupcao(conexao);
   garantirTabelaSchema(conexao);
   const std::vector<const Registro*> pendentes = listarPendentes(conexao);

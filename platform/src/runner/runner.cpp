@@ -190,10 +190,9 @@ int ProjectRunner::AbrirBanco(const ProgramOptions& o, const QString& nomeProgra
   const bool naTela = !o.headless() && desktop() && abertura().falhou;
   QString banco = o.database;
   bool carregadas = false;
-  // Bounded: a clerk who tries again this often is told on the error output and the program ends.
+  // Bounded, as every loop: a thousand tries end the program.
   for (int tentativa = 0; tentativa < 1000; ++tentativa) {
     QString motivo;
-    int rc = 2;
     try {
       const bool novo = AbrirBancoDoPrograma(nDMConexao(), banco, o.criarBanco, naTela ? abertura().criar : nullptr);
       // The libraries add their classes and schema steps when loaded.
@@ -213,12 +212,12 @@ int ProjectRunner::AbrirBanco(const ProgramOptions& o, const QString& nomeProgra
     err() << motivo << '\n';
     err().flush();
     nDMConexao().close();
-    if (!naTela) return rc;
+    if (!naTela) return 2;
     FFalhaMostrada = true;
     const std::optional<QString> outro =
         abertura().falhou(motivo, banco.isEmpty() ? ConexaoDaLinhaDeComando({}).descricao() : banco);
-    if (!outro) return rc;
-    if (outro->trimmed() != banco) banco = outro->trimmed();
+    if (!outro) return 2;
+    banco = outro->trimmed();
   }
   return 2;
 }
