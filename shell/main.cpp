@@ -25,9 +25,10 @@ static bool ehHeadless(const QStringList& args) {
   }
 }
 
-// What the runner reports on standard error before the desktop shows (a
-// database in use, a failed upgrade) is kept aside, echoed as it came, and
-// told in a window too: a program started from an icon has no terminal.
+// What the runner reports on standard error before the desktop shows is kept
+// aside, echoed as it came, and told in a window too when the desktop's own
+// (a database that did not open) has not told it: a program started from an
+// icon has no terminal.
 class ErrosDeInicio {
  public:
   void Capturar() {
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
   const QString texto = ParaOUsuario(erros.Soltar());
   // Offscreen (tests, scripts) there is nobody to close the window.
   const QString plataforma = QGuiApplication::platformName();
-  if (!headless && rc != 0 && !texto.isEmpty() && plataforma != QLatin1String("offscreen") &&
+  if (!headless && rc != 0 && !texto.isEmpty() && !runner.falhaMostrada() && plataforma != QLatin1String("offscreen") &&
       plataforma != QLatin1String("minimal"))
     QMessageBox::critical(nullptr, QStringLiteral("FIN - Tarvelo"), texto);
   return rc;

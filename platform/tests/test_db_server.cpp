@@ -131,3 +131,78 @@ TEST(ServidorFirebird, AMissingDatabaseIsCreatedThroughTheServerOwnedByItsUser) 
   std::unique_ptr<TnDMConexao> outra = nSQLConnectionNew(ConnectionSettings::fromText(alvo));
   EXPECT_EQ(linhas(*outra), 1);
 }
+
+// Each refusal of the server tells in Portuguese what failed and what to set,
+// never the server's English.
+TEST(ServidorFirebird, EachRefusalSaysWhatFailedAndWhatToSet) {
+  if (!ServidorTeste::Instalado()) GTEST_SKIP() << "Firebird server not installed";
+  ServidorTeste servidor;
+  const QString falha = servidor.iniciar();
+  ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+  const QString arquivo = QDir(servidor.pasta()).filePath("recusas.fdb");
+  qunsetenv("ISC_USER");
+  qunsetenv("ISC_PASSWORD");
+  qputenv("ZULI_DB_USER", servidor.usuario().toUtf8());
+  qputenv("ZULI_DB_PASSWORD", servidor.senha().toUtf8());
+  nSQLConnectionNew(ConnectionSettings::fromText(QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(arquivo)));
+  ASSERT_TRUE(QFile::exists(arquivo));
+
+  const int fechada = portaLivre();
+  const QString configuracoes = "BancoUsuario e BancoSenha no arquivo de configurações";
+  struct Caso {
+    const char* causa;
+    QString usuario, senha;
+    int porta;
+    QStringList dizeres;
+  };
+  const QList<Caso> casos = {
+      {"senha errada",
+       servidor.usuario(),
+       "errada",
+       servidor.porta(),
+       {"o servidor 127.0.0.1 recusou o usuário " + servidor.usuario() + " ou a sua senha", "ZULI_DB_PASSWORD",
+        configuracoes}},
+      {"usuário desconhecido",
+       "NINGUEM",
+       servidor.senha(),
+       servidor.porta(),
+       {"o servidor 127.0.0.1 recusou o usuário NINGUEM ou a sua senha", "ZULI_DB_USER", configuracoes}},
+      {"nenhum usuário",
+       "",
+       "",
+       servidor.porta(),
+       {"nenhum usuário do servidor 127.0.0.1 foi configurado", "ZULI_DB_USER e ZULI_DB_PASSWORD", configuracoes}},
+      {"servidor que não responde",
+       servidor.usuario(),
+       servidor.senha(),
+       fechada,
+       {QString("o servidor de banco de dados 127.0.0.1 não respondeu na porta %1").arg(fechada),
+        "servidor/porta:caminho"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.causa);
+    if (c.usuario.isEmpty())
+      qunsetenv("ZULI_DB_USER");
+    else
+      qputenv("ZULI_DB_USER", c.usuario.toUtf8());
+    if (c.senha.isEmpty())
+      qunsetenv("ZULI_DB_PASSWORD");
+    else
+      qputenv("ZULI_DB_PASSWORD", c.senha.toUtf8());
+    try {
+      nSQLConnectionNew(ConnectionSettings::fromText(QString("127.0.0.1/%1:%2").arg(c.porta).arg(arquivo)));
+      ADD_FAILURE() << "opened";
+    } catch (const EBancoDados& e) {
+      EXPECT_TRUE(e.mensagem().startsWith(
+          QString("Não foi possível conectar ao banco de dados 127.0.0.1/%1:%2: ").arg(c.porta).arg(arquivo)))
+          << e.mensagem().toStdString();
+      for (const QString& d : c.dizeres) EXPECT_TRUE(e.mensagem().contains(d)) << e.mensagem().toStdString();
+      // Nor the password.
+      if (!c.senha.isEmpty()) EXPECT_FALSE(e.mensagem().contains(c.senha)) << e.mensagem().toStdString();
+      for (const char* ingles : {"Your user name", "Unable to complete", "Firebird login", "network request"})
+        EXPECT_FALSE(e.mensagem().contains(ingles)) << e.mensagem().toStdString();
+    }
+  }
+  qunsetenv("ZULI_DB_USER");
+  qunsetenv("ZULI_DB_PASSWORD");
+}

@@ -274,6 +274,7 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
   QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
 
   QSet<QString> vistas;
+  bool criado = false;
   for (int i = 0; i < comandos.size(); ++i) {
     if (administracao[i]) continue;
     const Comando& c = comandos[i];
@@ -303,7 +304,10 @@ TEST_P(Roteiro, CadaComandoDoReadmeFazOQueOTextoDiz) {
     vistas.insert(chave);
     Saida s;
     if (palavras[0] == QLatin1String("Zuli")) {
-      s = programa.rodar(banco, palavras.mid(1));
+      // The server's new database is made when asked, by the first run (README's server route).
+      const QStringList criar = GetParam().servidor && !criado ? QStringList{"--criar-banco"} : QStringList{};
+      criado = true;
+      s = programa.rodar(banco, criar + palavras.mid(1));
     } else {
       QProcess sh;
       sh.setProcessEnvironment(ambiente);

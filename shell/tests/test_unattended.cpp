@@ -19,6 +19,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "servidor_firebird.h"
+
 namespace {
 
 struct Resultado {
@@ -640,6 +642,144 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
     EXPECT_TRUE(lido.contains("Série Z Nº " + it.key())) << it.key().toStdString() << lido.toStdString();
     EXPECT_TRUE(lido.contains("Documento Z" + it.key() + " - Vencimento")) << it.key().toStdString();
   }
+}
+
+// The run's first line on standard error, past Qt's own notes about the machine.
+QString PrimeiraLinha(const QString& erros) {
+  for (const QString& linha : erros.split('\n'))
+    if (!linha.startsWith("QStandardPaths:")) return linha;
+  return {};
+}
+
+// A database that Firebird's own tool makes (embedded, or through a server
+// as its user) holding another program's table, one of ours among them.
+void CriarBancoAlheio(const QString& banco, const QProcessEnvironment& ambiente, const QString& usuario = "SYSDBA",
+                      const QString& senha = {}) {
+  QProcess p;
+  p.setProcessEnvironment(ambiente);
+  p.start("isql-fb", {"-q"});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  p.write(QString("create database '%1' user '%2'%3;\n"
+                  "create table USUARIO (CODIGO integer, NOME varchar(20));\n"
+                  "create table PEDIDO (NUMERO integer);\n"
+                  "insert into USUARIO values (1, 'Maria');\ncommit;\nexit;\n")
+              .arg(banco, usuario, senha.isEmpty() ? QString() : " password '" + senha + "'")
+              .toUtf8());
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << (p.readAllStandardError() + p.readAllStandardOutput()).toStdString();
+}
+
+// A mistyped path makes or changes no database without saying so: a new
+// embedded file is said on the run's first line, a server's is refused
+// unless asked for, and another program's is refused untouched.
+TEST_F(SemSupervisao, AWrongPathNeitherChangesNorSilentlyMakesADatabase) {
+  ASSERT_EQ(rodarNoBanco({"--import", "TZuliDMTesteCadastro", csv("dados.csv", 1, 3)}).rc, 0);
+  const QString errado = FDir.filePath("bnaco.fdb");
+  Resultado r = rodar({"--database", errado, "--list"});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(PrimeiraLinha(r.err), "Banco de dados novo criado em " + errado + ".") << r.err.toStdString();
+  r = rodar({"--database", errado, "--list"});
+  EXPECT_FALSE(r.err.contains("criado")) << r.err.toStdString();
+  EXPECT_EQ(linhas("TESTECAD"), 3);
+
+  const QString alheio = FDir.filePath("alheio.fdb");
+  CriarBancoAlheio(alheio, ambiente({}));
+  for (const QStringList& comando :
+       {QStringList{"--list"}, QStringList{"--demo"}, QStringList{"--criar-banco", "--list"}}) {
+    r = rodar(QStringList{"--database", alheio} + comando);
+    EXPECT_EQ(r.rc, 2) << comando.join(' ').toStdString();
+    EXPECT_EQ(PrimeiraLinha(r.err),
+              "O banco de dados " + alheio +
+                  " não é um banco do Zuli: tem 2 tabela(s), mas não a tabela de versões ZULI_SCHEMA. Nada foi "
+                  "gravado nele; confira o caminho do banco.")
+        << r.err.toStdString();
+  }
+  EXPECT_EQ(isql("show tables;\n", alheio).simplified(), "PEDIDO USUARIO");
+  EXPECT_TRUE(isql("select NOME from USUARIO;\n", alheio).contains("Maria"));
+  EXPECT_EQ(linhas("USUARIO", alheio), 1);
+  EXPECT_TRUE(QDir(FDir.path()).entryList({"alheio-*"}).isEmpty());
+
+  if (!platform::test::ServidorTeste::Instalado()) GTEST_SKIP() << "servidor Firebird não instalado";
+  platform::test::ServidorTeste servidor;
+  const QString falha = servidor.iniciar();
+  ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+  const Env doServidor{{"ZULI_DB_USER", servidor.usuario()}, {"ZULI_DB_PASSWORD", servidor.senha()}};
+  const QString noServidor = QString("127.0.0.1/%1:").arg(servidor.porta());
+  const QString arquivo = FDir.filePath("no_servidor.fdb");
+  r = rodar({"--database", noServidor + arquivo, "--list"}, doServidor);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_EQ(PrimeiraLinha(r.err), "O banco de dados " + noServidor + arquivo +
+                                      " não existe no servidor. Confira o caminho em --database; para criá-lo, "
+                                      "rode com --criar-banco.")
+      << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(arquivo));
+  r = rodar({"--database", noServidor + arquivo, "--criar-banco", "--list"}, doServidor);
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+  EXPECT_EQ(PrimeiraLinha(r.err), "Banco de dados novo criado em " + noServidor + arquivo + ".");
+  EXPECT_TRUE(QFile::exists(arquivo));
+
+  const QString alheioNoServidor = FDir.filePath("alheio_no_servidor.fdb");
+  CriarBancoAlheio(noServidor + alheioNoServidor, ambiente({}), servidor.usuario(), servidor.senha());
+  r = rodar({"--database", noServidor + alheioNoServidor, "--list"}, doServidor);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(
+      PrimeiraLinha(r.err).startsWith("O banco de dados " + noServidor + alheioNoServidor + " não é um banco do Zuli"))
+      << r.err.toStdString();
+  servidor.parar();  // the file is read embedded
+  EXPECT_EQ(isql("show tables;\n", alheioNoServidor).simplified(), "PEDIDO USUARIO");
+  EXPECT_EQ(linhas("USUARIO", alheioNoServidor), 1);
+}
+
+// A step that fails half way leaves the database as it was before the
+// steps: the copy taken before them restored, or the new file gone.
+TEST_F(SemSupervisao, AStepThatFailsLeavesTheDatabaseAsItWas) {
+  ASSERT_EQ(rodarNoBanco({"--import", "TZuliDMTesteCadastro", csv("dados.csv", 1, 5)}).rc, 0);
+  const QString passos = "select 'N=' || count(*) from ZULI_SCHEMA;\n";
+  const QString antes = isql(passos);
+  const Env falho{{"ZULI_TESTE_PASSO_FALHO", "1"}};
+  Resultado r = rodarNoBanco({"--list"}, falho);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains("Falha ao atualizar o banco de dados (ProgramaTesteFalho, passo 2: Passo que falha)"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("O banco de dados voltou a ser como era antes da atualização (cópia " + FDir.path() +
+                             "/banco-antes-da-atualizacao-"))
+      << r.err.toStdString();
+  EXPECT_EQ(isql(passos), antes);
+  EXPECT_EQ(linhas("TESTECAD"), 5);
+  EXPECT_FALSE(isql("show tables;\n").contains("TESTEFALHO"));
+  // It runs on as before.
+  r = rodarNoBanco({"--list"});
+  EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+
+  const QString novo = FDir.filePath("novo.fdb");
+  r = rodar({"--database", novo, "--list"}, falho);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains("O banco de dados novo " + novo + " foi removido.")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(novo));
+
+  // On a server the copy is restored through the server, by its user.
+  if (!platform::test::ServidorTeste::Instalado()) GTEST_SKIP() << "servidor Firebird não instalado";
+  platform::test::ServidorTeste servidor;
+  const QString falha = servidor.iniciar();
+  ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
+  const Env doServidor{{"ZULI_DB_USER", servidor.usuario()}, {"ZULI_DB_PASSWORD", servidor.senha()}};
+  Env falhoNoServidor = doServidor;
+  falhoNoServidor.insert("ZULI_TESTE_PASSO_FALHO", "1");
+  const QString arquivo = FDir.filePath("servidor.fdb");
+  const QString noServidor = QString("127.0.0.1/%1:%2").arg(servidor.porta()).arg(arquivo);
+  ASSERT_EQ(
+      rodar({"--database", noServidor, "--criar-banco", "--import", "TZuliDMTesteCadastro", csv("dados.csv", 1, 5)},
+            doServidor)
+          .rc,
+      0);
+  r = rodar({"--database", noServidor, "--list"}, falhoNoServidor);
+  EXPECT_EQ(r.rc, 2);
+  EXPECT_TRUE(r.err.contains("O banco de dados voltou a ser como era antes da atualização")) << r.err.toStdString();
+  EXPECT_EQ(rodar({"--database", noServidor, "--list"}, doServidor).rc, 0);
+  servidor.parar();  // the file is read embedded
+  EXPECT_EQ(linhas("TESTECAD", arquivo), 5);
+  EXPECT_FALSE(isql("show tables;\n", arquivo).contains("TESTEFALHO"));
 }
 
 }  // namespace

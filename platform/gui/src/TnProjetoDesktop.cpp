@@ -2,6 +2,7 @@
 
 #include <platform/gui/QtDialogs.h>
 #include <platform/gui/TnDesktopUi.h>
+#include <platform/gui/TnFrmFalhaBanco.h>
 #include <platform/gui/TnFrmSelecao.h>
 #include <platform/gui/TnVisualizadorPdf.h>
 #include <platform/gui/TnFrmLogin.h>
@@ -14,7 +15,9 @@
 #include <platform/session.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <memory>
 
 namespace platform {
@@ -101,6 +104,22 @@ int TnProjetoDesktop::ExecutarProjeto(const ProjetoDesktop& projeto, const Progr
 }
 
 void TnProjetoDesktop::Registrar(ProjetoDesktop projeto) {
+  const QString titulo = projeto.titulo;
+  ProjectRunner::registerAbertura(
+      {.criar =
+           [titulo](const QString& banco) {
+             QMessageBox caixa(QMessageBox::Question, titulo,
+                               QStringLiteral("O banco de dados %1 não existe. Deseja criar um banco de dados novo, "
+                                              "vazio, nesse caminho?")
+                                   .arg(banco));
+             QPushButton* criar = caixa.addButton(QStringLiteral("Criar"), QMessageBox::AcceptRole);
+             // A mistyped path is the likelier: Enter makes nothing.
+             caixa.setDefaultButton(caixa.addButton(QStringLiteral("Não"), QMessageBox::RejectRole));
+             caixa.exec();
+             return caixa.clickedButton() == criar;
+           },
+       .falhou = [titulo](const QString& motivo,
+                          const QString& banco) { return TnFrmFalhaBanco::Perguntar(titulo, motivo, banco); }});
   ProjectRunner::registerDesktop(
       [projeto](const ProgramOptions& options) { return ExecutarProjeto(projeto, options); });
 }

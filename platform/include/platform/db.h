@@ -36,6 +36,9 @@ struct ConnectionSettings {
   // A new embedded file writes through to the disk on every commit; a
   // scratch database (a test's) may leave that to the system.
   bool gravacaoForcada = true;
+  // A database that is not there is created; the program clears it and asks
+  // first, so that a mistyped path makes nothing.
+  bool criarSeFaltar = true;
 
   bool servidor() const { return !host.isEmpty(); }
   // Embedded files connect as SYSDBA without a password; a server takes the
@@ -51,6 +54,17 @@ class EBancoEmUso : public EBancoDados {
  public:
   using EBancoDados::EBancoDados;
 };
+
+// The database named is not there (embedded, or on the server), and the
+// settings did not ask for it to be made.
+class EBancoAusente : public EBancoDados {
+ public:
+  using EBancoDados::EBancoDados;
+};
+
+// Drops a database this program made (a new one whose first upgrade failed);
+// refused while another program is attached to it.
+void ApagarBanco(const ConnectionSettings& settings);
 
 // The database itself failed (a write to a full disk or past the file-size
 // limit, an I/O error, a damaged file, no memory): no row's fault, and no
@@ -83,9 +97,13 @@ class TnDMConexao {
   TnDMConexao(const TnDMConexao&) = delete;
   TnDMConexao& operator=(const TnDMConexao&) = delete;
 
-  // Opens the database; an embedded file that does not exist is created
-  // (UTF8, page size 8192). Raises EBancoDados when it cannot connect.
+  // Opens the database; one that does not exist is created (UTF8, page size
+  // 8192) when the settings allow it, else EBancoAusente. Raises EBancoDados
+  // when it cannot connect, told in Portuguese for a server that does not
+  // answer and a user or password it refuses.
   void open(const ConnectionSettings& settings);
+  // Whether the last open made the database (not another program meanwhile).
+  bool criouOBanco() const { return FCriouOBanco; }
   void close();
   bool isOpen() const;
   const ConnectionSettings& settings() const { return FSettings; }
@@ -202,6 +220,7 @@ class TnDMConexao {
   quint64 FGeracaoLeituras = 0;
   quint64 FGeracaoEscrita = 0;
   quint64 FLigacao = 0;
+  bool FCriouOBanco = false;
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;

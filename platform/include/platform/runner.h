@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace platform {
 
@@ -37,6 +38,7 @@ struct ProgramOptions {
   QString period;           // --period dd/mm/yyyy-dd/mm/yyyy
   QString answer;           // --answer Sim|Não: the first one given
   QStringList answers;      // every --answer, in order (--run takes them one per question)
+  bool criarBanco = false;  // --criar-banco: a --database that is not there is made
 
   bool headless() const { return comando != Comando::Desktop; }
 };
@@ -51,10 +53,20 @@ QString DefaultDatabasePath();
 // path for an embedded file, and a missing file whose folder does not exist
 // (the default folder is made); raises EUsoInvalido.
 ConnectionSettings ConexaoDaLinhaDeComando(const QString& database);
-// Brings the schema up to date; a database that already holds data is first
+// Opens the database of --database (empty: the default file) and answers
+// whether this run made it. A database that is not there is made at the
+// default path, with --criar-banco, when `perguntar` (the desktop's
+// question) says yes, or, headless, for an embedded file, the run's first
+// line saying so; else refused with EUsoInvalido. A database of another
+// program is refused (EBancoAlheio) before anything is written to it.
+bool AbrirBancoDoPrograma(TnDMConexao& conexao, const QString& database, bool criar,
+                          const std::function<bool(const QString& banco)>& perguntar);
+// Brings the schema up to date; a database this run did not make is first
 // copied beside its file through Firebird's backup service, and the copy's
-// path is printed on standard error. Answers the steps applied.
-int AtualizarEsquemaComCopia(TnDMConexao& conexao);
+// path is printed on standard error. A step that fails puts the database
+// back as it was: the copy restored over it, or the new one dropped; the
+// error says which. Answers the steps applied.
+int AtualizarEsquemaComCopia(TnDMConexao& conexao, bool novo = false);
 
 // The class that a headless command names, refused with EUsoInvalido when it is
 // not registered or not of one of the kinds the command takes ("DM", "DC",
@@ -85,6 +97,17 @@ class ProjectRunner {
   // The desktop side: given the options after connection and library loading;
   // it logs in itself (login form) and runs the event loop.
   static void registerDesktop(Handler handler);
+  // The desktop's part in opening its database.
+  struct AberturaNoDesktop {
+    // Asked before a database that is not there is made; true makes it.
+    std::function<bool(const QString& banco)> criar;
+    // Shows why the database could not be opened; answers the database to
+    // open next (the same one to try again), none to give up.
+    std::function<std::optional<QString>(const QString& motivo, const QString& banco)> falhou;
+  };
+  static void registerAbertura(AberturaNoDesktop abertura);
+  // Whether the desktop has shown the clerk why the database did not open.
+  bool falhaMostrada() const { return FFalhaMostrada; }
 
   // Returns the process exit status: 0 ok, 1 the command reported errors,
   // 2 usage, login or connection failure.
@@ -97,7 +120,12 @@ class ProjectRunner {
  private:
   static std::map<ProgramOptions::Comando, Handler>& comandos();
   static Handler& desktop();
+  static AberturaNoDesktop& abertura();
+  // Connects, loads the libraries and upgrades, asking the desktop again
+  // while it offers another database; the exit status of a failure, else 0.
+  int AbrirBanco(const ProgramOptions& o, const ProgramDescription& program, const QString& nomePrograma);
   LibraryLoader FLoader;
+  bool FFalhaMostrada = false;
 };
 
 }  // namespace platform

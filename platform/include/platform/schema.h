@@ -10,6 +10,12 @@
 
 namespace platform {
 
+// A database of another program: tables, but not this program's ZULI_SCHEMA.
+class EBancoAlheio : public Error {
+ public:
+  using Error::Error;
+};
+
 class SchemaRegistry {
  public:
   using Passo = std::function<void(TnDMConexao&)>;
@@ -27,14 +33,18 @@ class SchemaRegistry {
 
   // Applies the missing steps, libraries in the order they registered their
   // first step, versions ascending, each in a transaction of its own; a
-  // failing step is rolled back and raised, the ones before stay applied.
-  // Answers how many steps were applied.
+  // failing step is rolled back and raised, the ones before stay applied
+  // (the runner puts the database back as it was). Answers how many steps
+  // were applied.
   int upgrade(TnDMConexao& conexao = nDMConexao());
 
   // How many registered steps the database lacks.
   int pendentes(TnDMConexao& conexao) const;
   // Whether the database has any step recorded (it is not a new file).
   static bool temPassosAplicados(TnDMConexao& conexao);
+  // Raises EBancoAlheio, naming the database, when it holds tables but not
+  // ZULI_SCHEMA; reads only. The runner asks it before anything is written.
+  static void conferirBancoDoPrograma(TnDMConexao& conexao);
 
   // Steps and hooks go; tests use it to start clean.
   void clear();

@@ -231,7 +231,8 @@ static QString textoStatus(const ISC_STATUS* status) {
 
 // The file is made under a name of its own and takes its real name only once
 // whole: a run killed while creating leaves no half-made database behind.
-static void criarBancoEmbutido(const QString& caminho, bool gravacaoForcada) {
+// Answers false when another process made it meanwhile.
+static bool criarBancoEmbutido(const QString& caminho, bool gravacaoForcada) {
   QDir().mkpath(QFileInfo(caminho).absolutePath());
   const QFileInfo destino(caminho);
   const QString prefixo = destino.fileName() + QStringLiteral(".criando-");
@@ -271,13 +272,16 @@ static void criarBancoEmbutido(const QString& caminho, bool gravacaoForcada) {
     throw EBancoDados(QStringLiteral("Não foi possível criar o banco de dados %1: %2")
                           .arg(caminho, QString::fromLocal8Bit(std::strerror(erro))),
                       QString());
-  qCInfo(lcDb).noquote() << "banco criado:" << caminho;
+  qCDebug(lcDb).noquote() << "banco criado:" << caminho << (erro == EEXIST ? "por outro programa" : "");
+  return erro == 0;
 }
 
-// Whether the server answers that the database file is not there: an open
-// that failed on the system's "no such file", nothing else (a wrong password,
-// a server that does not answer, a file it may not read are not).
-static bool ausenteNoServidor(const ConnectionSettings& s) {
+// Why the server refused the attachment, from its status codes: the file is
+// not there (an open that failed on the system's "no such file", nothing
+// else), the user or password was refused, the server did not answer.
+enum class CausaNoServidor { Nenhuma, Ausente, Login, Rede, Outra };
+
+static CausaNoServidor causaNoServidor(const ConnectionSettings& s) {
   const QByteArray nome = s.descricao().toUtf8();
   QByteArray dpb(1, char(isc_dpb_version1));
   const auto item = [&dpb](char etiqueta, const QByteArray& valor) {
@@ -285,29 +289,65 @@ static bool ausenteNoServidor(const ConnectionSettings& s) {
     dpb.append(char(std::min<qsizetype>(valor.size(), 255)));
     dpb.append(valor.left(255));
   };
-  item(isc_dpb_user_name, s.user.toUtf8());
+  if (!s.user.isEmpty()) item(isc_dpb_user_name, s.user.toUtf8());
   if (!s.password.isEmpty()) item(isc_dpb_password, s.password.toUtf8());
   ISC_STATUS_ARRAY status{};
   isc_db_handle banco = 0;
   if (isc_attach_database(status, static_cast<short>(nome.size()), nome.constData(), &banco,
                           static_cast<short>(dpb.size()), dpb.constData()) == 0) {
     isc_detach_database(status, &banco);
-    return false;
+    return CausaNoServidor::Nenhuma;
   }
-  if (status[1] != isc_io_error) return false;
+  switch (status[1]) {
+    case isc_login:
+      return CausaNoServidor::Login;
+    case isc_network_error:
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+    case isc_connect_reject:
+      return CausaNoServidor::Rede;
+    case isc_io_error:
+      break;
+    default:
+      return CausaNoServidor::Outra;
+  }
   // The server sends its system's error as a number (a local engine) or as
   // its text (a remote one).
   for (int i = 0; i + 1 < ISC_STATUS_LENGTH && status[i] != isc_arg_end;) {
-    if (status[i] == isc_arg_unix && status[i + 1] == ENOENT) return true;
+    if (status[i] == isc_arg_unix && status[i + 1] == ENOENT) return CausaNoServidor::Ausente;
     if (status[i] == isc_arg_interpreted) {
       const QString texto = QString::fromLocal8Bit(reinterpret_cast<const char*>(status[i + 1]));
       if (texto.contains(QLatin1String("No such file or directory")) ||
           texto.contains(QLatin1String("cannot find the file")))
-        return true;
+        return CausaNoServidor::Ausente;
     }
     i += status[i] == isc_arg_cstring ? 3 : 2;
   }
-  return false;
+  return CausaNoServidor::Outra;
+}
+
+// What the clerk reads for a refusal of the server: what failed and what to set.
+static QString textoDaRecusa(const ConnectionSettings& s, CausaNoServidor causa) {
+  const QString onde = QStringLiteral(
+                           "ZULI_DB_USER e ZULI_DB_PASSWORD, ou BancoUsuario e BancoSenha no arquivo de "
+                           "configurações %1")
+                           .arg(Settings::current().arquivo());
+  if (causa == CausaNoServidor::Rede)
+    return QStringLiteral(
+               "o servidor de banco de dados %1 não respondeu na porta %2: confira o servidor e a porta em "
+               "--database (servidor/porta:caminho) e se o Firebird está no ar nele.")
+        .arg(s.host)
+        .arg(s.port > 0 ? s.port : 3050);
+  if (s.user.isEmpty())
+    return QStringLiteral("nenhum usuário do servidor %1 foi configurado: informe o usuário e a senha em %2.")
+        .arg(s.host, onde);
+  if (s.password.isEmpty())
+    return QStringLiteral("o servidor %1 recusou o usuário %2 sem senha: informe a senha em %3.")
+        .arg(s.host, s.user, onde);
+  return QStringLiteral(
+             "o servidor %1 recusou o usuário %2 ou a sua senha (o usuário não existe no servidor ou a senha não "
+             "confere): confira-os em %3.")
+      .arg(s.host, s.user, onde);
 }
 
 // A missing database on a server is made through the server, as the user the
@@ -329,7 +369,29 @@ static void criarBancoNoServidor(const ConnectionSettings& s) {
         QStringLiteral("Não foi possível criar o banco de dados %1 no servidor: %2").arg(s.descricao(), texto), texto);
   }
   isc_detach_database(status, &banco);
-  qCInfo(lcDb).noquote() << "banco criado no servidor:" << s.descricao() << "dono" << s.user;
+  qCDebug(lcDb).noquote() << "banco criado no servidor:" << s.descricao() << "dono" << s.user;
+}
+
+void ApagarBanco(const ConnectionSettings& s) {
+  const QByteArray nome = (s.servidor() ? s.descricao() : s.path).toUtf8();
+  QByteArray dpb(1, char(isc_dpb_version1));
+  const auto item = [&dpb](char etiqueta, const QByteArray& valor) {
+    dpb.append(etiqueta);
+    dpb.append(char(std::min<qsizetype>(valor.size(), 255)));
+    dpb.append(valor.left(255));
+  };
+  item(isc_dpb_user_name, (s.user.isEmpty() ? QStringLiteral("SYSDBA") : s.user).toUtf8());
+  if (!s.password.isEmpty()) item(isc_dpb_password, s.password.toUtf8());
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle banco = 0;
+  if (isc_attach_database(status, static_cast<short>(nome.size()), nome.constData(), &banco,
+                          static_cast<short>(dpb.size()), dpb.constData()) ||
+      isc_drop_database(status, &banco)) {
+    const QString texto = textoStatus(status);
+    if (banco) isc_detach_database(status, &banco);
+    throw EBancoDados(QStringLiteral("Não foi possível remover o banco de dados %1: %2").arg(s.descricao(), texto),
+                      texto);
+  }
 }
 
 // ---- connection -----------------------------------------------------------
@@ -344,8 +406,12 @@ TnDMConexao::~TnDMConexao() { close(); }
 void TnDMConexao::open(const ConnectionSettings& settings) {
   close();
   FSettings = settings;
-  if (!settings.servidor() && !QFileInfo::exists(settings.path))
-    criarBancoEmbutido(settings.path, settings.gravacaoForcada);
+  FCriouOBanco = false;
+  if (!settings.servidor() && !QFileInfo::exists(settings.path)) {
+    if (!settings.criarSeFaltar)
+      throw EBancoAusente(QStringLiteral("O banco de dados %1 não existe.").arg(settings.path), QString());
+    FCriouOBanco = criarBancoEmbutido(settings.path, settings.gravacaoForcada);
+  }
   for (bool criado = false;; criado = true) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FNomeConexao);
     if (settings.servidor()) {
@@ -361,11 +427,27 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
       const QSqlError erro = db.lastError();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FNomeConexao);
-      if (settings.servidor() && !criado && !settings.user.isEmpty() && ausenteNoServidor(settings)) {
-        criarBancoNoServidor(settings);
-        continue;
-      }
       const QString texto = erro.databaseText().isEmpty() ? erro.text() : erro.databaseText();
+      if (settings.servidor() && !criado) {
+        const CausaNoServidor causa = causaNoServidor(settings);
+        if (causa == CausaNoServidor::Ausente) {
+          if (!settings.criarSeFaltar)
+            throw EBancoAusente(QStringLiteral("O banco de dados %1 não existe no servidor.").arg(settings.descricao()),
+                                texto);
+          if (!settings.user.isEmpty()) {
+            criarBancoNoServidor(settings);
+            FCriouOBanco = true;
+            continue;
+          }
+        }
+        if (causa == CausaNoServidor::Login || causa == CausaNoServidor::Rede ||
+            (causa == CausaNoServidor::Ausente && settings.user.isEmpty()))
+          throw EBancoDados(
+              QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
+                  .arg(settings.descricao(),
+                       textoDaRecusa(settings, causa == CausaNoServidor::Rede ? causa : CausaNoServidor::Login)),
+              texto);
+      }
       if (texto.contains(QLatin1String("incompatible with current")) ||
           texto.contains(QLatin1String("\"lock\" operation")))
         throw EBancoEmUso(

@@ -85,6 +85,20 @@ bool SchemaRegistry::temPassosAplicados(TnDMConexao& conexao) {
          TnDMSQLDataSet(conexao).PegarTemRegistro(QStringLiteral("ZULI_SCHEMA"), QStringLiteral("VERSAO"), QString());
 }
 
+void SchemaRegistry::conferirBancoDoPrograma(TnDMConexao& conexao) {
+  if (TabelaExiste(conexao, QStringLiteral("ZULI_SCHEMA"))) return;
+  // The one table a killed run of ours may leave in a new file is no one else's.
+  QSqlQuery q =
+      conexao.ExecuteQuery(QStringLiteral("select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                          "and RDB$RELATION_NAME <> 'ZULI_LIBERAR_RELACAO'"));
+  const int tabelas = q.next() ? q.value(0).toInt() : 0;
+  if (tabelas == 0) return;
+  throw EBancoAlheio(QStringLiteral("O banco de dados %1 não é um banco do Zuli: tem %2 tabela(s), mas não a tabela "
+                                    "de versões ZULI_SCHEMA. Nada foi gravado nele; confira o caminho do banco.")
+                         .arg(conexao.settings().descricao())
+                         .arg(tabelas));
+}
+
 // Relation numbers whose pages a killed commit left behind: the pages were
 // written outside the transaction, the catalogue rows were rolled back.
 static std::set<int> relacoesOrfas(TnDMConexao& conexao) {

@@ -37,7 +37,7 @@ QTextStream& out() {
 
 QString UsageText(const QString& program) {
   return QStringLiteral(
-             "Uso: %1 [--database ARQUIVO|HOST[/PORTA]:ARQUIVO] [--user NOME] [--module N]\n"
+             "Uso: %1 [--database ARQUIVO|HOST[/PORTA]:ARQUIVO [--criar-banco]] [--user NOME] [--module N]\n"
              "          [--list | --demo | --run CLASSE [ALIAS=VALOR ...] [--office N] [--period "
              "dd/mm/aaaa-dd/mm/aaaa]\n"
              "           [--answer RESPOSTA ...] | --import CLASSE ARQUIVO.csv [--answer Sim|Não]\n"
@@ -81,6 +81,8 @@ ProgramOptions ParseProgramOptions(const QStringList& args) {
       // A script's unset variable must not fall back on the default database.
       if (o.database.trimmed().isEmpty())
         throw EUsoInvalido(QStringLiteral("A opção --database recebeu um valor vazio."));
+    } else if (a == QLatin1String("--criar-banco")) {
+      o.criarBanco = true;
     } else if (a == QLatin1String("--user")) {
       o.user = valor();
     } else if (a == QLatin1String("--module")) {
@@ -198,6 +200,56 @@ void ProjectRunner::registerCommand(ProgramOptions::Comando comando, Handler han
 
 void ProjectRunner::registerDesktop(Handler handler) { desktop() = std::move(handler); }
 
+ProjectRunner::AberturaNoDesktop& ProjectRunner::abertura() {
+  static AberturaNoDesktop a;
+  return a;
+}
+
+void ProjectRunner::registerAbertura(AberturaNoDesktop a) { abertura() = std::move(a); }
+
+int ProjectRunner::AbrirBanco(const ProgramOptions& o, const ProgramDescription& program, const QString& nomePrograma) {
+  const bool naTela = !o.headless() && desktop() && abertura().falhou;
+  QString banco = o.database;
+  bool carregadas = false;
+  // Bounded, as every loop: a thousand tries end the program.
+  for (int tentativa = 0; tentativa < 1000; ++tentativa) {
+    QString motivo;
+    try {
+      const bool novo = AbrirBancoDoPrograma(nDMConexao(), banco, o.criarBanco, naTela ? abertura().criar : nullptr);
+      // The libraries add their classes and schema steps when loaded.
+      if (!carregadas) {
+        FLoader.loadListed(nomePrograma, program.bibliotecas, program.pastaBibliotecas);
+        if (program.bibliotecasDeTeste) {
+          QStringList proprias;
+          for (const BibliotecaDoPrograma& b : program.bibliotecas) proprias << b.nome;
+          FLoader.loadFor(nomePrograma, QCoreApplication::applicationDirPath(), proprias);
+        }
+      }
+      carregadas = true;
+      AtualizarEsquemaComCopia(nDMConexao(), novo);
+      return 0;
+    } catch (const EUsoInvalido& e) {
+      motivo = e.mensagem();
+    } catch (const EBancoEmUso& e) {
+      motivo = e.mensagem();
+    } catch (const EBancoAlheio& e) {
+      motivo = e.mensagem();
+    } catch (const Error& e) {
+      motivo = QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.mensagem());
+    }
+    err() << motivo << '\n';
+    err().flush();
+    nDMConexao().close();
+    if (!naTela) return 2;
+    FFalhaMostrada = true;
+    const std::optional<QString> outro =
+        abertura().falhou(motivo, banco.isEmpty() ? ConexaoDaLinhaDeComando({}).descricao() : banco);
+    if (!outro) return 2;
+    banco = outro->trimmed();
+  }
+  return 2;
+}
+
 void ProjectRunner::LoginHeadless(const QString& user) {
   Session& s = Session::current();
   QString senha = qEnvironmentVariable("ZULI_PASSWORD");
@@ -279,29 +331,7 @@ int ProjectRunner::ExecutarProjeto(const ProgramDescription& program, const QStr
   Session::current().setModulos({modulo});
   Session::instalarGanchos();
 
-  try {
-    nDMConexao().open(ConexaoDaLinhaDeComando(o.database));
-    // The libraries add their classes and schema steps when loaded.
-    FLoader.loadListed(nomePrograma, program.bibliotecas, program.pastaBibliotecas);
-    if (program.bibliotecasDeTeste) {
-      QStringList proprias;
-      for (const BibliotecaDoPrograma& b : program.bibliotecas) proprias << b.nome;
-      FLoader.loadFor(nomePrograma, QCoreApplication::applicationDirPath(), proprias);
-    }
-    AtualizarEsquemaComCopia(nDMConexao());
-  } catch (const EUsoInvalido& e) {
-    err() << e.mensagem() << '\n';
-    err().flush();
-    return 2;
-  } catch (const EBancoEmUso& e) {
-    err() << e.mensagem() << '\n';
-    err().flush();
-    return 2;
-  } catch (const Error& e) {
-    err() << QStringLiteral("Não foi possível abrir o banco de dados: %1").arg(e.mensagem()) << '\n';
-    err().flush();
-    return 2;
-  }
+  if (const int rc = AbrirBanco(o, program, nomePrograma); rc != 0) return rc;
 
   if (!o.headless()) {
     if (!desktop()) {

@@ -38,6 +38,34 @@ ConnectionSettings ConexaoDaLinhaDeComando(const QString& database) {
   return cs;
 }
 
+bool AbrirBancoDoPrograma(TnDMConexao& conexao, const QString& database, bool criar,
+                          const std::function<bool(const QString& banco)>& perguntar) {
+  ConnectionSettings cs = ConexaoDaLinhaDeComando(database);
+  const bool padrao = database.isEmpty();
+  cs.criarSeFaltar = false;
+  try {
+    conexao.open(cs);
+  } catch (const EBancoAusente& e) {
+    bool fazer = padrao || criar;
+    if (!fazer && perguntar) {
+      fazer = perguntar(cs.descricao());
+      if (!fazer)
+        throw EUsoInvalido(QStringLiteral("O banco de dados %1 não existe e não foi criado.").arg(cs.descricao()));
+    }
+    if (!fazer && cs.servidor())
+      throw EUsoInvalido(QStringLiteral("%1 Confira o caminho em --database; para criá-lo, rode com --criar-banco.")
+                             .arg(e.mensagem()));
+    cs.criarSeFaltar = true;
+    conexao.open(cs);
+    if (!perguntar && conexao.criouOBanco()) {
+      QTextStream err(stderr);
+      err << QStringLiteral("Banco de dados novo criado em %1.").arg(cs.descricao()) << '\n';
+    }
+  }
+  SchemaRegistry::conferirBancoDoPrograma(conexao);
+  return conexao.criouOBanco();
+}
+
 namespace {
 
 void lancarStatus(const ISC_STATUS* status, const QString& contexto) {
@@ -102,6 +130,57 @@ void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
     throw EBancoDados(QStringLiteral("%1: a cópia %2 não foi gravada.").arg(contexto, destino), QString());
 }
 
+// The copy taken before the upgrade written back over the database, which
+// no attachment may hold meanwhile (the server refuses one that another holds).
+void restaurarBanco(const ConnectionSettings& cs, const QString& copia) {
+  const QString contexto = QStringLiteral("Não foi possível restaurar a cópia %1").arg(copia);
+  ISC_STATUS_ARRAY status{};
+  QByteArray spb;
+  spb.append(char(isc_spb_version));
+  spb.append(char(isc_spb_current_version));
+  adicionar(spb, isc_spb_user_name, (cs.user.isEmpty() ? QStringLiteral("SYSDBA") : cs.user).toUtf8(), false);
+  if (!cs.password.isEmpty()) adicionar(spb, isc_spb_password, cs.password.toUtf8(), false);
+  QByteArray servico = "service_mgr";
+  if (cs.servidor())
+    servico =
+        (cs.host + (cs.port > 0 ? QStringLiteral("/%1").arg(cs.port) : QString()) + QStringLiteral(":service_mgr"))
+            .toUtf8();
+  isc_svc_handle svc = 0;
+  if (isc_service_attach(status, static_cast<unsigned short>(servico.size()), servico.data(), &svc,
+                         static_cast<unsigned short>(spb.size()), spb.data()))
+    lancarStatus(status, contexto);
+  const auto fechar = qScopeGuard([&svc] {
+    ISC_STATUS_ARRAY s{};
+    if (svc) isc_service_detach(s, &svc);
+  });
+  QByteArray pedido;
+  pedido.append(char(isc_action_svc_restore));
+  adicionar(pedido, isc_spb_bkp_file, copia.toUtf8(), true);
+  adicionar(pedido, isc_spb_dbname, cs.path.toUtf8(), true);
+  pedido.append(char(isc_spb_options));
+  const quint32 opcoes = isc_spb_res_replace;
+  for (int i = 0; i < 4; ++i) pedido.append(char((opcoes >> (8 * i)) & 0xff));
+  pedido.append(char(isc_spb_verbose));
+  if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.data()))
+    lancarStatus(status, contexto);
+  char item = isc_info_svc_line;
+  char resposta[4096];
+  for (;;) {
+    if (isc_service_query(status, &svc, nullptr, 0, nullptr, 1, &item, sizeof resposta, resposta))
+      lancarStatus(status, contexto);
+    if (resposta[0] != isc_info_svc_line) break;
+    const int n = isc_vax_integer(resposta + 1, 2);
+    if (n == 0) break;
+  }
+  // The service ends its lines before it says how the restore went: a
+  // database that does not open whole is no restore.
+  TnDMConexao prova;
+  ConnectionSettings teste = cs;
+  teste.criarSeFaltar = false;
+  prova.open(teste);
+  SchemaRegistry::conferirBancoDoPrograma(prova);
+}
+
 // A copy is written under "<name>.parcial-<pid>" and takes its name only
 // when whole; what a killed run left is removed by the next one.
 const QString kParcial = QStringLiteral(".parcial-");
@@ -117,11 +196,13 @@ void removerCopiasParciais(const QFileInfo& banco) {
 
 }  // namespace
 
-int AtualizarEsquemaComCopia(TnDMConexao& conexao) {
+int AtualizarEsquemaComCopia(TnDMConexao& conexao, bool novo) {
   SchemaRegistry& esquema = SchemaRegistry::instance();
-  const ConnectionSettings& cs = conexao.settings();
+  const ConnectionSettings cs = conexao.settings();
   if (!cs.servidor()) removerCopiasParciais(QFileInfo(cs.path));
-  if (esquema.pendentes(conexao) > 0 && esquema.temPassosAplicados(conexao)) {
+  SchemaRegistry::conferirBancoDoPrograma(conexao);
+  QString destino;
+  if (esquema.pendentes(conexao) > 0 && !novo) {
     const QFileInfo arquivo(cs.path);
     const QString base =
         (cs.servidor() ? cs.path.left(cs.path.size() - arquivo.fileName().size())
@@ -129,7 +210,7 @@ int AtualizarEsquemaComCopia(TnDMConexao& conexao) {
         arquivo.completeBaseName() +
         QDateTime::currentDateTime().toString(QStringLiteral("'-antes-da-atualizacao-'yyyyMMdd-HHmmss"));
     // A copy of the same second (a run killed after it) is kept beside this one.
-    QString destino = base + QStringLiteral(".fbk");
+    destino = base + QStringLiteral(".fbk");
     for (int n = 2; !cs.servidor() && QFileInfo::exists(destino); ++n)
       destino = base + QStringLiteral("-%1.fbk").arg(n);
     if (cs.servidor()) {
@@ -149,7 +230,32 @@ int AtualizarEsquemaComCopia(TnDMConexao& conexao) {
     QTextStream err(stderr);
     err << QStringLiteral("Cópia do banco de dados antes da atualização: %1").arg(destino) << '\n';
   }
-  return esquema.upgrade(conexao);
+  try {
+    return esquema.upgrade(conexao);
+  } catch (const EBancoAlheio&) {
+    throw;
+  } catch (const Error& e) {
+    conexao.close();
+    QString desfeito;
+    try {
+      if (novo) {
+        ApagarBanco(cs);
+        desfeito = QStringLiteral("O banco de dados novo %1 foi removido.").arg(cs.descricao());
+      } else if (!destino.isEmpty()) {
+        restaurarBanco(cs, destino);
+        desfeito =
+            QStringLiteral("O banco de dados voltou a ser como era antes da atualização (cópia %1).").arg(destino);
+      }
+    } catch (const Error& falha) {
+      desfeito = novo ? QStringLiteral("%1. O banco de dados novo %2 ficou atualizado em parte.")
+                            .arg(falha.mensagem(), cs.descricao())
+                      : QStringLiteral(
+                            "%1. O banco de dados ficou atualizado em parte; a cópia de antes da "
+                            "atualização está em %2.")
+                            .arg(falha.mensagem(), destino);
+    }
+    throw Error(desfeito.isEmpty() ? e.mensagem() : e.mensagem() + u' ' + desfeito);
+  }
 }
 
 }  // namespace platform

@@ -84,6 +84,19 @@ const bool passosAtualizacao = [] {
   return true;
 }();
 
+// Two later steps, the second failing half way: its table made, then a
+// statement the server refuses.
+const bool passosFalhos = [] {
+  if (qEnvironmentVariableIsEmpty("ZULI_TESTE_PASSO_FALHO")) return false;
+  SchemaRegistry::instance().addStep(QStringLiteral("ProgramaTesteFalho"), 1, QStringLiteral("Tabela antes da falha"),
+                                     QStringList{QStringLiteral("create table TESTEFALHO_1 (CODIGO integer)")});
+  SchemaRegistry::instance().addStep(
+      QStringLiteral("ProgramaTesteFalho"), 2, QStringLiteral("Passo que falha"),
+      QStringList{QStringLiteral("create table TESTEFALHO_2 (CODIGO integer)"),
+                  QStringLiteral("alter table TESTEFALHO_SEM_TABELA add NOME varchar(10)")});
+  return true;
+}();
+
 }  // namespace
 
 static const ClassRegistrar registroSemConexao{{
