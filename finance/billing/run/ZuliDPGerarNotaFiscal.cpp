@@ -411,7 +411,10 @@ void TZuliDPGerarNotaFiscal::Executar() {
   if (p.interativo) {
     const QStringList repetidos = ClientesJaFaturadosNoPeriodo(ctx);
     if (!repetidos.isEmpty()) {
-      const int r = Ndialogs::nMessageDlg(
+      // Its yes issues a second invoice: headless only an answer that names it
+      // ("--answer refaturar=Sim") answers it, never one given for another question.
+      const int r = Ndialogs::nMessageDlgNomeada(
+          QStringLiteral("refaturar"),
           QStringLiteral("Os clientes abaixo já foram faturados pelo Serviço Fixo na competência %1 e seriam"
                          " faturados novamente:\n%2\n\nFaturar estes clientes novamente? (Não: fatura os demais;"
                          " Cancelar: nenhuma nota é gerada.)")

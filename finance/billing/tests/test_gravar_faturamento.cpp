@@ -442,25 +442,30 @@ TEST_F(GravarFaturamentoRun, ASecondRunOfTheMonthAsksBeforeBillingAClientAgain) 
   }
   const auto notas = [this] { return nDMSQLDataSet().PegarQtdRegistro("SERVICONOTA", "*", "SERIENS = 'T'"); };
   const struct {
-    const char* resposta;  // null: headless without an answer
+    const char* resposta;  // null: none
+    bool semTela;          // the command line's answers, else the desktop's question
     RunResult::Status status;
     int notas;
     const char* mensagem;
   } casos[] = {
-      {"Não", RunResult::Status::Concluido, 2, "Cliente 901 - CLIENTE 901 já faturado no período"},
-      {"Cancelar", RunResult::Status::Concluido, 2, "Faturamento cancelado: nenhuma nota gerada."},
-      {nullptr, RunResult::Status::Falhou, 2, nullptr},
-      {"Sim", RunResult::Status::Concluido, 3, "Foram geradas 1 nota(s)"},
+      {"Não", false, RunResult::Status::Concluido, 2, "Cliente 901 - CLIENTE 901 já faturado no período"},
+      {"Cancelar", false, RunResult::Status::Concluido, 2, "Faturamento cancelado: nenhuma nota gerada."},
+      {nullptr, true, RunResult::Status::Falhou, 2, nullptr},
+      // A yes given for another question (the report's, a script's first) never bills twice.
+      {"Sim", true, RunResult::Status::Falhou, 2, nullptr},
+      {"refaturar=Não", true, RunResult::Status::Concluido, 2, "Cliente 901 - CLIENTE 901 já faturado no período"},
+      {"refaturar=Sim", true, RunResult::Status::Concluido, 3, "Foram geradas 1 nota(s)"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.resposta ? c.resposta : "sem resposta");
     std::unique_ptr<Dialogs> dialogos;
-    if (c.resposta) {
+    if (c.semTela) {
+      dialogos = c.resposta ? std::make_unique<HeadlessDialogs>(QStringList{QString::fromUtf8(c.resposta)})
+                            : std::make_unique<HeadlessDialogs>();
+    } else {
       auto roteiro = std::make_unique<ScriptedDialogs>();
       roteiro->expect("Os clientes abaixo já foram faturados pelo Serviço Fixo na competência 03/2024", c.resposta);
       dialogos = std::move(roteiro);
-    } else {
-      dialogos = std::make_unique<HeadlessDialogs>();
     }
     DialogsGuard guarda(std::move(dialogos));
     auto dp = processo();

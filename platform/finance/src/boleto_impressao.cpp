@@ -372,10 +372,9 @@ QString ImprimirBoletos(const Dataset& boletos, int banco, const QString& nomeBa
 QString TnDadosEscrit::MontarEndereco() const {
   using zuli::boleto::Juntar;
   if (!TemEndereco) return {};
-  const QString rua =
-      Juntar({platform::LogradouroComTipo(EnderecoTipoLogradouro, EnderecoLogradouro), EnderecoNumero,
-              EnderecoComplemento},
-             QStringLiteral(" "));
+  const QString rua = Juntar(
+      {platform::LogradouroComTipo(EnderecoTipoLogradouro, EnderecoLogradouro), EnderecoNumero, EnderecoComplemento},
+      QStringLiteral(" "));
   const QString local = Juntar({Municipio, Estado}, QStringLiteral("/"));
   const QString cep = Cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP ") + Nutil::FormatarCEP(Cep);
   return Juntar({Juntar({rua, EnderecoBairro}, QStringLiteral(", ")), local, cep}, QStringLiteral(" - "));
