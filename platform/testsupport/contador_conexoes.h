@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace platform::test {
@@ -15,7 +16,9 @@ namespace platform::test {
 // to whichever host, is one connection counted here.
 class ContadorDeConexoes {
  public:
-  ContadorDeConexoes() {
+  // `aoConectar` runs on the listener's thread at each connection, before it
+  // is closed (a test that kills the program in flight does it there).
+  explicit ContadorDeConexoes(std::function<void()> aoConectar = {}) : FAoConectar(std::move(aoConectar)) {
     FSocket = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -30,6 +33,7 @@ class ContadorDeConexoes {
         const int c = accept(FSocket, nullptr, nullptr);
         if (c < 0 || FParar) break;
         ++FConexoes;
+        if (FAoConectar) FAoConectar();
         close(c);
       }
     });
@@ -44,6 +48,7 @@ class ContadorDeConexoes {
   int conexoes() const { return FConexoes.load(); }
 
  private:
+  std::function<void()> FAoConectar;
   int FSocket = -1;
   int FPorta = 0;
   std::atomic<bool> FParar{false};

@@ -85,10 +85,10 @@ void adicionar(QByteArray& spb, char etiqueta, const QByteArray& valor, bool doi
   spb.append(valor);
 }
 
-// gbak through the service manager of the engine that holds the file (the
-// embedded one, or the server's), so the copy is consistent while attached.
-void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
-  const QString contexto = QStringLiteral("Não foi possível copiar o banco de dados antes da atualização");
+// One request (a backup or a restore) to the service manager of the engine
+// that holds the file (the embedded one, or the server's), read to its end:
+// the service answers line by line, and an empty line ends the work.
+void rodarServico(const ConnectionSettings& cs, const QByteArray& pedido, const QString& contexto) {
   ISC_STATUS_ARRAY status{};
   QByteArray spb;
   spb.append(char(isc_spb_version));
@@ -108,15 +108,8 @@ void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
     ISC_STATUS_ARRAY s{};
     if (svc) isc_service_detach(s, &svc);
   });
-
-  QByteArray pedido;
-  pedido.append(char(isc_action_svc_backup));
-  adicionar(pedido, isc_spb_dbname, cs.path.toUtf8(), true);
-  adicionar(pedido, isc_spb_bkp_file, destino.toUtf8(), true);
-  pedido.append(char(isc_spb_verbose));
   if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.data()))
     lancarStatus(status, contexto);
-  // The service answers line by line; an empty line ends the backup.
   char item = isc_info_svc_line;
   char resposta[4096];
   for (;;) {
@@ -126,6 +119,17 @@ void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
     const int n = isc_vax_integer(resposta + 1, 2);
     if (n == 0) break;
   }
+}
+
+// gbak through the engine's service, so the copy is consistent while attached.
+void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
+  const QString contexto = QStringLiteral("Não foi possível copiar o banco de dados antes da atualização");
+  QByteArray pedido;
+  pedido.append(char(isc_action_svc_backup));
+  adicionar(pedido, isc_spb_dbname, cs.path.toUtf8(), true);
+  adicionar(pedido, isc_spb_bkp_file, destino.toUtf8(), true);
+  pedido.append(char(isc_spb_verbose));
+  rodarServico(cs, pedido, contexto);
   if (!cs.servidor() && QFileInfo(destino).size() <= 0)
     throw EBancoDados(QStringLiteral("%1: a cópia %2 não foi gravada.").arg(contexto, destino), QString());
 }
@@ -133,26 +137,6 @@ void copiarBanco(const ConnectionSettings& cs, const QString& destino) {
 // The copy taken before the upgrade written back over the database, which
 // no attachment may hold meanwhile (the server refuses one that another holds).
 void restaurarBanco(const ConnectionSettings& cs, const QString& copia) {
-  const QString contexto = QStringLiteral("Não foi possível restaurar a cópia %1").arg(copia);
-  ISC_STATUS_ARRAY status{};
-  QByteArray spb;
-  spb.append(char(isc_spb_version));
-  spb.append(char(isc_spb_current_version));
-  adicionar(spb, isc_spb_user_name, (cs.user.isEmpty() ? QStringLiteral("SYSDBA") : cs.user).toUtf8(), false);
-  if (!cs.password.isEmpty()) adicionar(spb, isc_spb_password, cs.password.toUtf8(), false);
-  QByteArray servico = "service_mgr";
-  if (cs.servidor())
-    servico =
-        (cs.host + (cs.port > 0 ? QStringLiteral("/%1").arg(cs.port) : QString()) + QStringLiteral(":service_mgr"))
-            .toUtf8();
-  isc_svc_handle svc = 0;
-  if (isc_service_attach(status, static_cast<unsigned short>(servico.size()), servico.data(), &svc,
-                         static_cast<unsigned short>(spb.size()), spb.data()))
-    lancarStatus(status, contexto);
-  const auto fechar = qScopeGuard([&svc] {
-    ISC_STATUS_ARRAY s{};
-    if (svc) isc_service_detach(s, &svc);
-  });
   QByteArray pedido;
   pedido.append(char(isc_action_svc_restore));
   adicionar(pedido, isc_spb_bkp_file, copia.toUtf8(), true);
@@ -161,17 +145,7 @@ void restaurarBanco(const ConnectionSettings& cs, const QString& copia) {
   const quint32 opcoes = isc_spb_res_replace;
   for (int i = 0; i < 4; ++i) pedido.append(char((opcoes >> (8 * i)) & 0xff));
   pedido.append(char(isc_spb_verbose));
-  if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(pedido.size()), pedido.data()))
-    lancarStatus(status, contexto);
-  char item = isc_info_svc_line;
-  char resposta[4096];
-  for (;;) {
-    if (isc_service_query(status, &svc, nullptr, 0, nullptr, 1, &item, sizeof resposta, resposta))
-      lancarStatus(status, contexto);
-    if (resposta[0] != isc_info_svc_line) break;
-    const int n = isc_vax_integer(resposta + 1, 2);
-    if (n == 0) break;
-  }
+  rodarServico(cs, pedido, QStringLiteral("Não foi possível restaurar a cópia %1").arg(copia));
   // The service ends its lines before it says how the restore went: a
   // database that does not open whole is no restore.
   TnDMConexao prova;

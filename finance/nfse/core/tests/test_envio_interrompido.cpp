@@ -10,11 +10,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "contador_conexoes.h"
 #include "programa_sem_tela.h"
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QMap>
 #include <atomic>
@@ -27,41 +24,19 @@ namespace {
 
 using Resultado = platform::test::Saida;
 
-// Accepts on 127.0.0.1: armed, the first connection kills the program it
-// serves; every connection is counted and closed.
+// A connection counter that, armed, kills the program it serves at the first
+// connection.
 class ProxyQueMata {
  public:
-  explicit ProxyQueMata(const platform::test::ProgramaSemTela& programa) : FPrograma(programa) {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&a), n) != 0 || listen(FSocket, 16) != 0 ||
-        getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-      return;
-    FPorta = ntohs(a.sin_port);
-    FLinha = std::thread([this] {
-      for (;;) {
-        const int c = accept(FSocket, nullptr, nullptr);
-        if (c < 0 || FParar) break;
-        ++FConexoes;
-        if (FArmado.exchange(false)) {
-          ::kill(static_cast<pid_t>(FPrograma.pid()), SIGKILL);
-          FMatou = true;
-        }
-        close(c);
-      }
-    });
-  }
-  ~ProxyQueMata() {
-    FParar = true;
-    shutdown(FSocket, SHUT_RDWR);
-    close(FSocket);
-    if (FLinha.joinable()) FLinha.join();
-  }
-  int porta() const { return FPorta; }
-  int conexoes() const { return FConexoes.load(); }
+  explicit ProxyQueMata(const platform::test::ProgramaSemTela& programa)
+      : FContador([this, &programa] {
+          if (FArmado.exchange(false)) {
+            ::kill(static_cast<pid_t>(programa.pid()), SIGKILL);
+            FMatou = true;
+          }
+        }) {}
+  int porta() const { return FContador.porta(); }
+  int conexoes() const { return FContador.conexoes(); }
   void armar() {
     FMatou = false;
     FArmado = true;
@@ -73,12 +48,10 @@ class ProxyQueMata {
   }
 
  private:
-  const platform::test::ProgramaSemTela& FPrograma;
-  int FSocket = -1;
-  int FPorta = 0;
-  std::atomic<bool> FParar{false}, FArmado{false}, FMatou{false};
-  std::atomic<int> FConexoes{0};
-  std::thread FLinha;
+  std::atomic<bool> FArmado{false}, FMatou{false};
+  platform::test::ContadorDeConexoes FContador;  // last: its thread stops before the flags go
+};
+std::thread FLinha;
 };
 
 // One program, its proxy and its demo database, for one thread of the table.
