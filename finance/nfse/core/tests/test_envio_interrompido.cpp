@@ -51,8 +51,6 @@ class ProxyQueMata {
   std::atomic<bool> FArmado{false}, FMatou{false};
   platform::test::ContadorDeConexoes FContador;  // last: its thread stops before the flags go
 };
-std::thread FLinha;
-};
 
 // One program, its proxy and its demo database, for one thread of the table.
 struct Bancada {
