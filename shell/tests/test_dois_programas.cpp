@@ -114,7 +114,9 @@ class DoisProgramas : public ::testing::TestWithParam<bool> {
     }
     FArquivo = FA.caminho("juntos.fdb");
     FArquivoSozinho = FA.caminho("sozinho.fdb");
-    const Saida demo = FA.rodar(Banco(FArquivo), {"--demo"});
+    // A server's database is made only when asked.
+    const Saida demo =
+        FA.rodar(Banco(FArquivo), GetParam() ? QStringList{"--criar-banco", "--demo"} : QStringList{"--demo"});
     ASSERT_EQ(demo.rc, 0) << demo.texto();
     // The runs one after the other go on a copy of the same start.
     ASSERT_TRUE(QFile::copy(FArquivo, FArquivoSozinho));

@@ -31,8 +31,9 @@ class ProxyQueMata {
   explicit ProxyQueMata(const platform::test::ProgramaSemTela& programa)
       : FContador([this, &programa] {
           if (FArmado.exchange(false)) {
-            ::kill(static_cast<pid_t>(programa.pid()), SIGKILL);
+            // Said before the kill: the test's thread reads it as soon as the program is gone.
             FMatou = true;
+            ::kill(static_cast<pid_t>(programa.pid()), SIGKILL);
           }
         }) {}
   int porta() const { return FContador.porta(); }
