@@ -75,9 +75,9 @@ void TZuliDPGerarArqRPSBase::ConfigurarParametros(TnpqPowerParam& params) {
   // Empty until shown or given: an explicit 0 means generate only.
   params.AddParam({.alias = "pEnviarLoteWebService",
                    .caption = "Enviar Lote Automaticamente",
-                   .kind = K::ntpInteiro,
+                   .kind = K::ntpCombo,
                    .position = 40,
-                   .dictionary = "DICSIMNAOINT",
+                   .list = "Não=0;Sim=1",
                    .visible = false});
   params.AddParam({.alias = "pReceitaBruta",
                    .caption = "Receita Bruta",

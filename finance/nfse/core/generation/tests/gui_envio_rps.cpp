@@ -58,6 +58,7 @@ TEST(FormEnvioRps, AGinfesOfficeGeneratesOnlyUntilTheClerkSaysSend) {
     frente.Param(alias).SetAsString(valor);
   const QString lote = frente.Param("pLote").GetAsString();
   ASSERT_FALSE(lote.isEmpty());
+  QCoreApplication::processEvents();  // the shown option's row laid out
   EXPECT_TRUE(test::Fotografar(form, "gerar_rps_nfse_ginfes_so_gerar"));
 
   auto* executar = form.findChild<QPushButton*>("btnExecutar");
