@@ -241,8 +241,6 @@ TEST_F(ConfiguracaoNFSe, EachDatabaseIsServedItsOwnConfigurationRow) {
     s.path = pasta.filePath(arquivo);
     con.open(s);
   };
-  // Fresh files and the same statements in each: the row's writer has the
-  // same number in both.
   const auto criar = [&](const char* arquivo, const char* url) {
     abrir(arquivo);
     con.ExecuteDefinition(
@@ -251,12 +249,28 @@ TEST_F(ConfiguracaoNFSe, EachDatabaseIsServedItsOwnConfigurationRow) {
         "CREATE TABLE CFGNFSE (CODIGOCFGNFSE SMALLINT NOT NULL PRIMARY KEY, CONFIGURACOES BLOB SUB_TYPE TEXT)");
     con.ExecuteDirect("insert into ESCRITORIO values (22, 2)");
     con.ExecuteDirect("insert into CFGNFSE values (2, ?)", {QStringLiteral("Url=") + url});
+  };
+  const auto versao = [&](const char* arquivo) {
+    abrir(arquivo);
     return con.PrimeiraLinha("SELECT RDB$RECORD_VERSION FROM CFGNFSE WHERE CODIGOCFGNFSE = 2")->value(0).toLongLong();
   };
-  const qint64 versaoA = criar("a.fdb", "https://a.exemplo/ws");
-  EXPECT_EQ(TnUtilNFSE::VarNfse("Url", 22), "https://a.exemplo/ws");
-  const qint64 versaoB = criar("b.fdb", "https://b.exemplo/ws");
+  criar("a.fdb", "https://a.exemplo/ws");
+  criar("b.fdb", "https://b.exemplo/ws");
+  // The same row version in both: the writer's transaction number, which
+  // the engine's own transactions of a new file may move apart. The older
+  // row is written again, by a later transaction, until they meet.
+  qint64 versaoA = versao("a.fdb"), versaoB = versao("b.fdb");
+  for (int i = 0; i < 50 && versaoA != versaoB; ++i) {
+    const bool aAtras = versaoA < versaoB;
+    const char* atrasado = aAtras ? "a.fdb" : "b.fdb";
+    abrir(atrasado);
+    con.ExecuteDirect("update CFGNFSE set CONFIGURACOES = CONFIGURACOES where CODIGOCFGNFSE = 2");
+    (aAtras ? versaoA : versaoB) = versao(atrasado);
+  }
   ASSERT_EQ(versaoA, versaoB) << "the two rows' versions differ: the case is not set up";
+  abrir("a.fdb");
+  EXPECT_EQ(TnUtilNFSE::VarNfse("Url", 22), "https://a.exemplo/ws");
+  abrir("b.fdb");
   EXPECT_EQ(TnUtilNFSE::VarNfse("Url", 22), "https://b.exemplo/ws");
   abrir("a.fdb");
   EXPECT_EQ(TnUtilNFSE::VarNfse("Url", 22), "https://a.exemplo/ws");
