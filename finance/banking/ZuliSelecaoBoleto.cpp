@@ -4,6 +4,7 @@
 
 #include <platform/db.h>
 #include <platform/messages.h>
+#include <platform/session.h>
 
 using namespace platform;
 
@@ -17,11 +18,14 @@ Adicionar EmSequencia(platform::TnpqPowerParam& params) {
 }
 
 void ParametrosEscritorioConta(const Adicionar& add) {
+  // The office the clerk works in is the one proposed.
+  const int escritorio = gCodigoEscrit();
   add({.alias = "pCodigoEscrit",
        .caption = "Escritório",
        .kind = TnTipoParam::ntpInteiro,
        .dictionary = "CODIGOESCRIT",
-       .required = true});
+       .required = true,
+       .defaultValue = escritorio > 0 ? QString::number(escritorio) : QString()});
   add({.alias = "pCodigoCaixaConta",
        .caption = "Conta Caixa",
        .kind = TnTipoParam::ntpInteiro,

@@ -1,6 +1,7 @@
 // The boleto on screen and on paper: the report's form, and the printed page
 // read back as a bank reads it (barcode decoded, text extracted).
 #include <platform/gui/TnFrmPowerParam.h>
+#include <platform/session.h>
 #include <platform/process.h>
 #include <platform/reports.h>
 
@@ -67,6 +68,12 @@ TEST_F(BoletoGrafico, PaginaImpressaLidaDeVolta) {
 }
 
 TEST_F(BoletoGrafico, FormularioDoRelatorioNaTela) {
+  // The selected office comes proposed; none selected, none proposed.
+  for (const char* selecionado : {"1", ""}) {
+    nDMDBXDataModel().set("gCodigoEscrit", selecionado);
+    auto proposto = CriarDMNovoAs<TnDMPowerParam>("TZuliDPGerarBoletoGrafico");
+    EXPECT_EQ(proposto->Param("pCodigoEscrit").GetAsString(), QString::fromLatin1(selecionado));
+  }
   auto rr = CriarDMNovoAs<TnDMPowerParam>("ZuliRRBoletoGrafico");
   rr->Param("pCodigoEscrit").SetAsString("1");
   rr->Param("pCodigoCaixaConta").SetAsString("1");
