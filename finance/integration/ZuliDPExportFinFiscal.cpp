@@ -316,7 +316,6 @@ void TZuliDPExportFinFiscal::Executar() {
     FCursor.reset();
     FPendente.reset();
     FModelo.reset();
-    LimparGuardados();
     FTotais.clear();
     FEstabEscrit.reset();
   });

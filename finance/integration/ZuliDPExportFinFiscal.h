@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QSqlQuery>
 #include <functional>
 #include <map>
@@ -20,10 +19,15 @@
 #include <optional>
 #include <vector>
 
+namespace zuli::fiscal {
+class GravacaoFiscal;
+}
+
 class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   Q_OBJECT
  public:
   TZuliDPExportFinFiscal();
+  ~TZuliDPExportFinFiscal() override;
 
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void DataModuleCreate() override;
@@ -66,12 +70,11 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   // included); in the integration, those of the slice the builder is on.
   const std::vector<QSqlRecord>& Notas() const { return FNotas; }
   // The integration reads its invoices a slice at a time (whole invoices, in
-  // the order of the run) and keeps the rows built for them aside in a
-  // temporary file, so that a year of an office's invoices is never held in
-  // memory at once. AbrirNotas starts over the run's invoices; ProximoLote
-  // puts the next slice in Notas() (false when none is left); FecharLote sets
-  // the working set's rows aside, to be written with the rest in the run's
-  // transaction exactly as if they had been kept.
+  // the order of the run) and writes the rows built for each slice as it
+  // closes, in the run's one transaction, so that a year of an office's
+  // invoices is never held in memory at once. AbrirNotas starts over the
+  // run's invoices; ProximoLote puts the next slice in Notas() (false when
+  // none is left); FecharLote writes the working set's rows and empties it.
   void SetNotasPorLote(int notas) { FNotasPorLote = notas; }
   int LinhasNotas() const { return FLinhasIntegracao; }
   void AbrirNotas();
@@ -143,15 +146,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   int FLinhasIntegracao = 0;
   std::optional<QSqlQuery> FCursor;
   std::optional<QSqlRecord> FModelo, FPendente;
-  // The rows set aside: the file, the column names it refers to by number,
-  // how many slices it holds, and the heads' (company, origin) of those slices.
-  std::unique_ptr<QTemporaryFile> FGuardados;
-  std::vector<QString> FColunas;
-  QHash<QString, quint16> FNumeroColuna;
-  int FLotesGuardados = 0;
-  std::vector<std::pair<QVariant, QString>> FOrigensSai, FOrigensEnt;
-  bool LerLoteGuardado(std::map<QString, std::vector<QVariantMap>>& linhas);
-  void LimparGuardados();
+  // The run's writing of the entries, while the integration runs.
+  std::shared_ptr<zuli::fiscal::GravacaoFiscal> FGravacao;
   std::vector<TabCtb> FTabCtb;
   QStringList FArquivos;
   zuli::fiscal::ConjuntoFiscal FConjunto;

@@ -54,6 +54,7 @@ std::optional<Decimal> AbaterDesconto(const Decimal& item, Decimal& restante) {
 namespace {
 
 using zuli::fiscal::AliquotasPisCofins;
+using zuli::fiscal::LinhaFiscal;
 
 QString S(const QSqlRecord& r, const char* c) { return r.value(QLatin1String(c)).toString().trimmed(); }
 Decimal V(const QSqlRecord& r, const char* c) { return Decimal::fromVariant(r.value(QLatin1String(c))); }
@@ -203,7 +204,7 @@ class Gerador {
 
   // The invoice's tax codes: type 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, 7 the last three;
   // a later row of a tax replaces an earlier one.
-  void CodigosImposto(const QSqlRecord& r, QVariantMap& linha) {
+  void CodigosImposto(const QSqlRecord& r, LinhaFiscal& linha) {
     if (!FImpostos) {
       FImpostos.emplace();
       QSqlQuery q = nDMConexao().ExecuteQuery(
@@ -217,14 +218,14 @@ class Gerador {
     const auto it = FImpostos->find({S(r, "SERIENS"), I(r, "NUMERONS")});
     if (it == FImpostos->end()) return;
     for (const CodigoImposto& c : it->second) {
-      const auto por = [&](const char* imposto) {
-        linha[QStringLiteral("CODIGOIMPOSTO") + QLatin1String(imposto)] = c.codigo;
-        linha[QStringLiteral("VARIACAOIMPOSTO") + QLatin1String(imposto)] = c.variacao;
+      const auto por = [&](const char* codigo, const char* variacao) {
+        linha[codigo] = c.codigo;
+        linha[variacao] = c.variacao;
       };
-      if (c.tipo == 3) por("IRRF");
-      if (c.tipo == 4 || c.tipo == 7) por("PIS");
-      if (c.tipo == 5 || c.tipo == 7) por("COFINS");
-      if (c.tipo == 6 || c.tipo == 7) por("CSLL");
+      if (c.tipo == 3) por("CODIGOIMPOSTOIRRF", "VARIACAOIMPOSTOIRRF");
+      if (c.tipo == 4 || c.tipo == 7) por("CODIGOIMPOSTOPIS", "VARIACAOIMPOSTOPIS");
+      if (c.tipo == 5 || c.tipo == 7) por("CODIGOIMPOSTOCOFINS", "VARIACAOIMPOSTOCOFINS");
+      if (c.tipo == 6 || c.tipo == 7) por("CODIGOIMPOSTOCSLL", "VARIACAOIMPOSTOCSLL");
     }
   }
 
@@ -331,7 +332,7 @@ class Gerador {
     return {b, aliq, Pct(b, aliq), {}, valor - b};
   }
 
-  QVariantMap LinhaProduto(const QSqlRecord& r, const char* chave, qint64 valorChave, int empresa, int estab,
+  LinhaFiscal LinhaProduto(const QSqlRecord& r, const char* chave, qint64 valorChave, int empresa, int estab,
                            qint64 cfop, int seq, int produto, const QString& unidade, const Decimal& quantidade,
                            const Decimal& total, const IssItem& iss) {
     Decimal unitario = total;
@@ -340,8 +341,8 @@ class Gerador {
     else
       P.Msg(TnTipoMensagem::ntMsgAviso,
             Vdconsts::text("ZuliSFiscalQuantidadeZero", I(r, "NUMERONS"), S(r, "SERIENS"), seq));
-    QVariantMap l{{"CODIGOEMPRESA", empresa},
-                  {QLatin1String(chave), valorChave},
+    LinhaFiscal l{{"CODIGOEMPRESA", empresa},
+                  {chave, valorChave},
                   {"CODIGOCFOP", cfop},
                   {"SEQ", seq},
                   {"CODIGOESTAB", estab},
@@ -361,7 +362,7 @@ class Gerador {
     for (const char* z : {"BASECALCULOICMS", "ALIQICMS", "VALORICMS", "ISENTASICMS", "OUTRASICMS", "BASECALCULOIPI",
                           "ALIQIPI", "VALORIPI", "ISENTASIPI", "OUTRASIPI", "BASECALCULOSUBTRIBUT", "ALIQSUBTRIBUT",
                           "VALORSUBTRIBUT", "VALORDESCONTO", "VALORDESPESA"})
-      l[QLatin1String(z)] = 0;
+      l[z] = 0;
     return l;
   }
 
@@ -371,7 +372,7 @@ class Gerador {
   }
 
   // The nature line's exempt and other amounts, closed by the items' totals.
-  static void Ajustar(QVariantMap& cfop, const Decimal& e, const Decimal& o) {
+  static void Ajustar(LinhaFiscal& cfop, const Decimal& e, const Decimal& o) {
     const auto a = zuli::fiscal::AjustarIsentasOutras(Decimal::fromVariant(cfop.value("VALORCONTABILIMPOSTO")),
                                                       Decimal::fromVariant(cfop.value("BASECALCULOIMPOSTO")), e, o);
     if (!a) return;
@@ -473,7 +474,7 @@ class Saidas : public Gerador {
     const auto [tipoDoc, modelo] = Modelo(r, cfop);
     const QString ie = S(r, "INSCRESTAD").toUpper();
 
-    QVariantMap cab{{"CODIGOEMPRESA", FEmpresa},
+    LinhaFiscal cab{{"CODIGOEMPRESA", FEmpresa},
                     {"CHAVELCTOFISSAI", chave},
                     {"CODIGOESTAB", FEstab},
                     {"CODIGOPESSOA", pessoa},
@@ -548,7 +549,7 @@ class Saidas : public Gerador {
       base = valor;
       iss = V(r, "VALORISSRETIDO") + V(r, "VALORISS");
     }
-    QVariantMap linhaCfop{{"CODIGOEMPRESA", FEmpresa},  {"CHAVELCTOFISSAI", chave},
+    LinhaFiscal linhaCfop{{"CODIGOEMPRESA", FEmpresa},  {"CHAVELCTOFISSAI", chave},
                           {"CODIGOCFOP", cfop},         {"TIPOIMPOSTO", 2},
                           {"ALIQIMPOSTO", A(aliq)},     {"BASECALCULOIMPOSTO", M(base)},
                           {"VALORIMPOSTO", M(iss)},     {"ISENTASIMPOSTO", M(isentas)},
@@ -562,7 +563,7 @@ class Saidas : public Gerador {
                           "BASEPIS", "VALORPIS", "BASECOFINS", "VALORCOFINS", "BASECSLL", "VALORCSLL"})
       retencoes += V(r, c);
     if (!retencoes.isZero()) {
-      QVariantMap ret{{"CODIGOEMPRESA", FEmpresa},
+      LinhaFiscal ret{{"CODIGOEMPRESA", FEmpresa},
                       {"CHAVELCTOFISSAI", chave},
                       {"CODIGOESTAB", FEstab},
                       {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
@@ -596,7 +597,7 @@ class Saidas : public Gerador {
                       {"DATAHORALCTOFIS", FAgora}};
       for (const char* s :
            {"SITUACAOPIS", "SITUACAOCOFINS", "SITUACAOCSLL", "SITUACAOIRPJ", "SITUACAOIRRF", "SITUACAOISSQN"})
-        ret[QLatin1String(s)] = QStringLiteral("1");
+        ret[s] = QStringLiteral("1");
       CodigosImposto(r, ret);
       C.Add("LCTOFISSAIRETIDO", ret);
     }
@@ -762,7 +763,7 @@ class Entradas : public Gerador {
     const auto [tipoDoc, modelo] = Modelo(r, cfop);
     const QVariant emissao = r.value(QStringLiteral("DATAEMISSAONS"));
 
-    QVariantMap cab{{"CODIGOEMPRESA", empresa},
+    LinhaFiscal cab{{"CODIGOEMPRESA", empresa},
                     {"CHAVELCTOFISENT", chave},
                     {"CODIGOESTAB", estab},
                     {"CODIGOPESSOA", pessoa},
@@ -790,7 +791,7 @@ class Entradas : public Gerador {
                     {"CHAVEORIGEM", ChaveOrigem(r)}};
     for (const char* z : {"BASECALCULOIPI", "VALORIPI", "ISENTASIPI", "OUTRASIPI", "BASECALCULOFUNRURAL",
                           "ALIQFUNRURAL", "VALORFUNRURAL"})
-      cab[QLatin1String(z)] = 0;
+      cab[z] = 0;
     if (nfse.size() > 9) cab["COMPLHIST"] = nfse;
     C.Add("LCTOFISENT", cab);
 
@@ -814,7 +815,7 @@ class Entradas : public Gerador {
 
     const QString integracao = S(r, "INTEGRACAOFISCAL");
     const bool temIss = V(r, "BASEISS").sign() > 0, temRetido = V(r, "BASEISSRETIDO").sign() > 0;
-    QVariantMap linhaCfop{
+    LinhaFiscal linhaCfop{
         {"CODIGOEMPRESA", empresa},
         {"CHAVELCTOFISENT", chave},
         {"CODIGOCFOP", cfop},
@@ -838,7 +839,7 @@ class Entradas : public Gerador {
 
     if (retencao) {
       const qint64 chaveRet = NovaChave("LCTOFISENTRETIDO");
-      QVariantMap ret{{"CODIGOEMPRESA", empresa},
+      LinhaFiscal ret{{"CODIGOEMPRESA", empresa},
                       {"CHAVELCTOFISENTRETIDO", chaveRet},
                       {"CHAVELCTOFISENT", chave},
                       {"CODIGOPESSOA", pessoa},
