@@ -12,6 +12,7 @@
 
 #include "ZuliDPExportFinFiscal.h"
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <map>
 
@@ -56,9 +57,21 @@ namespace {
 using zuli::fiscal::AliquotasPisCofins;
 using zuli::fiscal::LinhaFiscal;
 
-QString S(const QSqlRecord& r, const char* c) { return r.value(QLatin1String(c)).toString().trimmed(); }
-Decimal V(const QSqlRecord& r, const char* c) { return Decimal::fromVariant(r.value(QLatin1String(c))); }
-int I(const QSqlRecord& r, const char* c) { return r.value(QLatin1String(c)).toInt(); }
+// A column of a row by name. The invoices' rows share one layout: the place
+// found for a name is tried first, where a search by name would compare it
+// with every column before it for every value read.
+QVariant Valor(const QSqlRecord& r, const char* c) {
+  static QHash<const char*, int> lugares;
+  const auto it = lugares.constFind(c);
+  if (it != lugares.cend() && *it < r.count() && r.fieldName(*it).compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+    return r.value(*it);
+  const int i = r.indexOf(QLatin1String(c));
+  lugares.insert(c, i);
+  return i < 0 ? QVariant() : r.value(i);
+}
+QString S(const QSqlRecord& r, const char* c) { return Valor(r, c).toString().trimmed(); }
+Decimal V(const QSqlRecord& r, const char* c) { return Decimal::fromVariant(Valor(r, c)); }
+int I(const QSqlRecord& r, const char* c) { return Valor(r, c).toInt(); }
 QVariant M(const Decimal& d) { return Nutil::RoundValor(d, 2).toVariant(); }
 QVariant A(const Decimal& d) { return Nutil::RoundValor(d, 4).toVariant(); }
 Decimal Pct(const Decimal& base, const Decimal& aliq) { return Dividir(base * aliq, Decimal(100)); }
@@ -180,7 +193,7 @@ class Gerador {
 
   Decimal ValorContabil(const QSqlRecord& r) const {
     Decimal v = V(r, "ValorBruto");
-    const QString serie = r.value(QStringLiteral("SERIENS")).toString();
+    const QString serie = Valor(r, "SERIENS").toString();
     const int numero = I(r, "NUMERONS");
     if (const auto t = P.Total(serie, numero, 2); t && I(r, "DEDUZIRRESSARCIMENTOS") == 1) v -= *t;
     if (const auto t = P.Total(serie, numero, -2); t && I(r, "SOMARDESCONTOS") == 1) v += *t;
@@ -199,7 +212,7 @@ class Gerador {
       while (q.next()) (*FVencimentos)[{q.value(0).toString().trimmed(), q.value(1).toInt()}] = q.value(2);
     }
     const auto it = FVencimentos->find({S(r, "SERIENS"), I(r, "NUMERONS")});
-    return it != FVencimentos->end() && !it->second.isNull() ? it->second : r.value(QStringLiteral("DATAEMISSAONS"));
+    return it != FVencimentos->end() && !it->second.isNull() ? it->second : Valor(r, "DATAEMISSAONS");
   }
 
   // The invoice's tax codes: type 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, 7 the last three;
@@ -346,7 +359,7 @@ class Gerador {
                   {"CODIGOCFOP", cfop},
                   {"SEQ", seq},
                   {"CODIGOESTAB", estab},
-                  {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                  {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                   {"CODIGOPRODUTO", produto},
                   {"CODIGOSITUACAOTRIBUT", 0},
                   {"UNIDADEMEDIDA", unidade},
@@ -463,8 +476,7 @@ class Saidas : public Gerador {
     const QSqlRecord& r = notas[inicio];
     const qint64 chave = NovaChave("LCTOFISSAI");
     const Decimal valor = ValorContabil(r);
-    Decimal desconto =
-        P.Total(r.value(QStringLiteral("SERIENS")).toString(), I(r, "NUMERONS"), -1).value_or(Decimal()).abs();
+    Decimal desconto = P.Total(Valor(r, "SERIENS").toString(), I(r, "NUMERONS"), -1).value_or(Decimal()).abs();
     const QVariant vencimento = Vencimento(r);
     const int pessoa = Pessoa(I(r, "CODIGOPESSOA"), I(r, "CODIGOCLIENTE"), S(r, "INSCRFEDERAL"), true);
     const bool vista = I(r, "VISTAPRAZO") == 1;
@@ -483,7 +495,7 @@ class Saidas : public Gerador {
                     {"ESPECIENF", "NFS"},
                     {"SUBSERIENF", "RPS"},
                     {"SERIENF", SerieEscrita(r)},
-                    {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                    {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                     {"VALORCONTABIL", M(valor)},
                     {"BASECALCULOIPI", 0},
                     {"VALORIPI", 0},
@@ -496,7 +508,7 @@ class Saidas : public Gerador {
                     {"CDMODELO", modelo},
                     {"EMITENTENF", "P"},
                     {"SIGLAESTADOORIGEM", S(r, "SIGLAESTADOCLIENTE")},
-                    {"CODIGOMUNICORIGEM", r.value(QStringLiteral("CODIGOMUNICCLIENTE"))},
+                    {"CODIGOMUNICORIGEM", Valor(r, "CODIGOMUNICCLIENTE")},
                     {"CANCELADA", cancelada ? "1" : "0"},
                     {"FINALIDADEOPERACAO", "0"},
                     {"MEIOPAGAMENTO", 99},
@@ -553,7 +565,7 @@ class Saidas : public Gerador {
                           {"CODIGOCFOP", cfop},         {"TIPOIMPOSTO", 2},
                           {"ALIQIMPOSTO", A(aliq)},     {"BASECALCULOIMPOSTO", M(base)},
                           {"VALORIMPOSTO", M(iss)},     {"ISENTASIMPOSTO", M(isentas)},
-                          {"OUTRASIMPOSTO", M(outras)}, {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                          {"OUTRASIMPOSTO", M(outras)}, {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                           {"CODIGOESTAB", FEstab},      {"VALORCONTABILIMPOSTO", M(valor)},
                           {"VALOREXVALORADICIONAL", 0}};
     if (const qint64 tab = P.PegarTabCtbFis(FEmpresa, FEstab, cfop); tab != 0) linhaCfop["CODIGOTABCTBFIS"] = tab;
@@ -566,7 +578,7 @@ class Saidas : public Gerador {
       LinhaFiscal ret{{"CODIGOEMPRESA", FEmpresa},
                       {"CHAVELCTOFISSAI", chave},
                       {"CODIGOESTAB", FEstab},
-                      {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                      {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                       {"TIPORETENCAO", 3},
                       {"BASECALCULOINSS", M(V(r, "BASEINSS"))},
                       {"ALIQINSS", A(V(r, "ALIQINSS"))},
@@ -606,9 +618,9 @@ class Saidas : public Gerador {
     Decimal e, o;
     if (FGerarItens && !cancelada) {
       int seq = 1, seqPis = 1;
-      const AliquotasPisCofins regime = Aliquotas(FEmpresa, r.value("DATAEMISSAONS").toDate());
+      const AliquotasPisCofins regime = Aliquotas(FEmpresa, Valor(r, "DATAEMISSAONS").toDate());
       const Decimal aliqIssEscr = V(r, "ALIQISS");
-      const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
+      const QString padrao = Valor(r, "DESCRPADRAOSERVICOS").toString();
       if (!padrao.trimmed().isEmpty()) {
         const Produto prod = PegarProduto(FEmpresa, padrao, QStringLiteral("UN"), regime);
         const IssItem is = IssDaNota(r, valor, aliqIssEscr, V(r, "BASEISSRETIDO").sign() > 0);
@@ -627,7 +639,8 @@ class Saidas : public Gerador {
             const auto valorItem = zuli::fiscal::AbaterDesconto(total, desconto);
             if (!valorItem) continue;
             acumular = *valorItem;
-            const Produto prod = PegarProduto(FEmpresa, it.value("DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
+            const Produto prod =
+                PegarProduto(FEmpresa, Valor(it, "DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
             const IssItem is = IssDoItem(it, total, *valorItem, aliqIssEscr);
             C.Add("LCTOFISSAIPRODUTO",
                   LinhaProduto(it, "CHAVELCTOFISSAI", chave, FEmpresa, FEstab, cfop, seq++, prod.codigo, Unidade(it),
@@ -651,7 +664,7 @@ class Saidas : public Gerador {
                                   {"CHAVELCTOFISSAI", chave},
                                   {"SEQ", seq},
                                   {"CODIGOESTAB", FEstab},
-                                  {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                                  {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                                   {"CODIGOPRODUTO", prod.codigo},
                                   {"CODIGOCFOP", cfop},
                                   {"RECEITAPISCOFINS", M(v)},
@@ -731,8 +744,8 @@ class Entradas : public Gerador {
     if (empresa == 0 || estab == 0) {
       for (size_t k = inicio; k < fim; ++k)
         P.MsgTree(TnTipoMensagem::ntMsgErro,
-                  Vdconsts::text("ZuliSFiscalClienteIncompleto", I(r, "NUMERONS"), r.value("SERIENS").toString(),
-                                 I(r, "CODIGOCLIENTE"), r.value("RAZAOSOCIALCLIENTE").toString()));
+                  Vdconsts::text("ZuliSFiscalClienteIncompleto", I(r, "NUMERONS"), Valor(r, "SERIENS").toString(),
+                                 I(r, "CODIGOCLIENTE"), Valor(r, "RAZAOSOCIALCLIENTE").toString()));
       return;
     }
     auto [it, novo] = FEmpresas.try_emplace({empresa, estab});
@@ -761,7 +774,7 @@ class Entradas : public Gerador {
     const qint64 tab = TabCtb(empresa, estab, cfop);
     const QString nfse = S(r, "NFSeNumero");
     const auto [tipoDoc, modelo] = Modelo(r, cfop);
-    const QVariant emissao = r.value(QStringLiteral("DATAEMISSAONS"));
+    const QVariant emissao = Valor(r, "DATAEMISSAONS");
 
     LinhaFiscal cab{{"CODIGOEMPRESA", empresa},
                     {"CHAVELCTOFISENT", chave},
@@ -899,7 +912,7 @@ class Entradas : public Gerador {
       int seq = 1;
       const AliquotasPisCofins regime = Aliquotas(empresa, emissao.toDate());
       const Decimal aliqIssEscr = V(r, "ALIQISS");
-      const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
+      const QString padrao = Valor(r, "DESCRPADRAOSERVICOS").toString();
       if (!padrao.trimmed().isEmpty()) {
         const Produto prod = PegarProduto(empresa, padrao, QStringLiteral("UN"), regime);
         const IssItem is = IssDaNota(r, valor, aliqIssEscr, temRetido);
@@ -915,7 +928,7 @@ class Entradas : public Gerador {
               !(I(it, "TIPOSERVICO") == 2 && I(it, "DEDUZIRRESSARCIMENTOS") == 1)) {
             const auto valorItem = zuli::fiscal::AbaterDesconto(total, desconto);
             if (!valorItem) continue;
-            const Produto prod = PegarProduto(empresa, it.value("DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
+            const Produto prod = PegarProduto(empresa, Valor(it, "DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
             const IssItem is = IssDoItem(it, total, *valorItem, aliqIssEscr);
             C.Add("LCTOFISENTPRODUTO",
                   LinhaProduto(it, "CHAVELCTOFISENT", chave, empresa, estab, cfop, seq++, prod.codigo, Unidade(it),
