@@ -100,6 +100,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   // The fiscal person of a finance record (client or person), created when it
   // has none; a record without default address stops the run.
   int InserirPessoa(int codigoPessoaFin, bool cliente);
+  // Links a finance record to its fiscal person.
+  void LigarPessoa(int pessoa, int pessoaFin);
 
   // The ISS answers of a run without a screen (pArquivoISS): field code and value.
   const std::vector<std::pair<int, QString>>& RespostasISS() const { return FRespostasISS; }

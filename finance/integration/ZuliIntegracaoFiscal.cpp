@@ -91,6 +91,22 @@ zuli::fiscal::AliquotasPisCofins TZuliDPExportFinFiscal::PegarAliquotasPisCofins
                                                   q.value(2).toString().trimmed() == QLatin1String("1"));
 }
 
+// The link is written at once, as the person is: held to the run's end, the
+// same finance record in another run's invoices would wait for this run.
+void TZuliDPExportFinFiscal::LigarPessoa(int pessoa, int pessoaFin) {
+  FConjunto.pessoasFinanceiro.emplace_back(pessoa, pessoaFin);
+  try {
+    nDMConexao().ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"
+                                              " and CODIGOPESSOA is distinct from ?"),
+                               {pessoa, pessoaFin, pessoa});
+  } catch (const EFalhaBanco&) {
+    throw;
+  } catch (const EBancoDados& e) {
+    // Another program linked the record that moment: its person stands, and so does this one.
+    if (!EhConflitoDeGravacao(e.ErroBanco())) throw;
+  }
+}
+
 int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
   QSqlQuery q = nDMConexao().ExecuteQuery(
       cliente
@@ -128,7 +144,7 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
               " TIPOFORNECEDOR, ALIQSIMPLESNACIONAL) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
               " ?, 0, 0, 0)"),
           binds);
-      FConjunto.pessoasFinanceiro.emplace_back(codigo, codigoPessoaFin);
+      LigarPessoa(codigo, codigoPessoaFin);
       return codigo;
     } catch (const Error& e) {
       if (tentativa >= 10 || !ViolaChaveUnica(e.mensagem())) throw;
@@ -168,11 +184,6 @@ class GravacaoFiscal {
     FEntradas += c.Quantos(QStringLiteral("LCTOFISENT"));
     for (auto& [tabela, rows] : c.linhas) rows = {};
     c.entradasRemovidas.clear();
-  }
-  void LigarPessoas(const ConjuntoFiscal& c) {
-    for (const auto& [pessoa, pessoaFin] : c.pessoasFinanceiro)
-      FCon->ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
-                          {pessoa, pessoaFin});
   }
   void Confirmar() {
     FComandos.clear();
@@ -365,9 +376,7 @@ void TZuliDPExportFinFiscal::IntegracaoFiscal() {
 void TZuliDPExportFinFiscal::GravarConjunto() {
   zuli::fiscal::GravacaoFiscal& g = *FGravacao;
   try {
-    GetProgresso().ConfigurarProgressoTotal(2, QStringLiteral("Gravando Lançamentos..."));
-    g.LigarPessoas(FConjunto);
-    GetProgresso().IncProgressoTotal();
+    GetProgresso().ConfigurarProgressoTotal(1, QStringLiteral("Gravando Lançamentos..."));
     g.Gravar(FConjunto);
     GetProgresso().IncProgressoTotal();
     if (FPossuiErro) {

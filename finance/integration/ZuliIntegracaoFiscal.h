@@ -55,7 +55,7 @@ struct ConjuntoFiscal {
   std::map<QString, std::vector<LinhaFiscal>> linhas;
   // Whether a builder opened the table (the counts are reported only for those).
   std::map<QString, bool> aberta;
-  // Finance records and the fiscal person created for each.
+  // Finance records and the fiscal person linked to each in the run.
   std::vector<std::pair<int, int>> pessoasFinanceiro;  // (CODIGOPESSOA, CODIGOPESSOAFIN)
   // Inbound entries (company, origin key) an earlier run wrote for invoices
   // cancelled since: removed with the run.

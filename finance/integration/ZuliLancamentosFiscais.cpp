@@ -404,7 +404,7 @@ class Gerador {
           QStringLiteral("select first 1 CODIGOPESSOA from PESSOA where INSCRFEDERAL = ? order by CODIGOPESSOA"),
           {inscricao});
       if (q.next()) {
-        C.pessoasFinanceiro.emplace_back(q.value(0).toInt(), codigoFin);
+        P.LigarPessoa(q.value(0).toInt(), codigoFin);
         return q.value(0).toInt();
       }
     }
