@@ -141,7 +141,7 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   std::vector<QSqlRecord> FNotas;
   std::map<std::tuple<QString, int, int>, platform::Decimal> FTotais;
   // The integration's reading of the invoices, a slice at a time.
-  QString SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar) const;
+  QString SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar, bool integracao = false) const;
   void PrepararNotasIntegracao();
   void ListarClientesSemEndereco(const std::vector<QSqlRecord>& linhas);
   int FNotasPorLote = 250;
