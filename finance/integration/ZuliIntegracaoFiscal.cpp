@@ -165,7 +165,11 @@ class GravacaoFiscal {
     FCon->StartTransaction();
   }
   ~GravacaoFiscal() {
-    if (FCon->InTransaction()) Desfazer();
+    try {
+      if (FCon->InTransaction()) Desfazer();
+    } catch (const std::exception&) {
+      // The run already ends on its own error; closing the connection undoes the rest.
+    }
   }
   GravacaoFiscal(const GravacaoFiscal&) = delete;
   GravacaoFiscal& operator=(const GravacaoFiscal&) = delete;
