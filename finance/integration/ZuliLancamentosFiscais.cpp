@@ -472,16 +472,38 @@ class Saidas : public Gerador {
   QString FAtividade;
   std::optional<std::vector<std::pair<int, QString>>> FCamposSaida;
 
+  // An invoice's rows [inicio, fim) and what its entry rows share.
+  struct NotaSaida {
+    const std::vector<QSqlRecord>& notas;
+    size_t inicio, fim;
+    const QSqlRecord& r;
+    qint64 chave;
+    Decimal valor;
+    qint64 cfop;
+    bool cancelada;
+  };
+
   void Nota(const std::vector<QSqlRecord>& notas, size_t inicio, size_t fim) {
     const QSqlRecord& r = notas[inicio];
-    const qint64 chave = NovaChave("LCTOFISSAI");
-    const Decimal valor = ValorContabil(r);
-    Decimal desconto = P.Total(Valor(r, "SERIENS").toString(), I(r, "NUMERONS"), -1).value_or(Decimal()).abs();
-    const QVariant vencimento = Vencimento(r);
-    const int pessoa = Pessoa(I(r, "CODIGOPESSOA"), I(r, "CODIGOCLIENTE"), S(r, "INSCRFEDERAL"), true);
     const bool vista = I(r, "VISTAPRAZO") == 1;
-    const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 2, r);
-    const bool cancelada = !P.NotaNaoCancelada(r);
+    const qint64 chave = NovaChave("LCTOFISSAI");
+    const NotaSaida n{
+        notas, inicio, fim, r, chave, ValorContabil(r), P.PegarNatureza(vista ? 1 : 2, 2, r), !P.NotaNaoCancelada(r)};
+    Cabeca(n);
+    CamposIss(n);
+    LinhaFiscal linhaCfop = LinhaNatureza(n);
+    Retido(n);
+    Itens(n, linhaCfop);
+    C.Add("LCTOFISSAICFOP", linhaCfop);
+  }
+
+  void Cabeca(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const bool cancelada = n.cancelada;
+    const int pessoa = Pessoa(I(r, "CODIGOPESSOA"), I(r, "CODIGOCLIENTE"), S(r, "INSCRFEDERAL"), true);
     const QString nfse = S(r, "NFSeNumero");
     const auto [tipoDoc, modelo] = Modelo(r, cfop);
     const QString ie = S(r, "INSCRESTAD").toUpper();
@@ -520,7 +542,13 @@ class Saidas : public Gerador {
                     {"CHAVEORIGEM", ChaveOrigem(r)}};
     if (nfse.size() > 9) cab["COMPLHIST"] = nfse;
     C.Add("LCTOFISSAI", cab);
+  }
 
+  // The ISS fields of the office's municipality, on every head.
+  void CamposIss(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const bool cancelada = n.cancelada;
     std::vector<std::pair<int, QString>> campos;
     if (FJoinville) {
       QString situacao = QStringLiteral("F");
@@ -539,7 +567,14 @@ class Saidas : public Gerador {
     for (const auto& [campo, texto] : campos)
       C.Add("LCTOFISSAIVALORISS",
             {{"CODIGOEMPRESA", FEmpresa}, {"CHAVELCTOFISSAI", chave}, {"CODIGOCAMPO", campo}, {"VALOR", texto}});
+  }
 
+  LinhaFiscal LinhaNatureza(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const bool cancelada = n.cancelada;
     // The nature line's ISS, by the invoice's first row.
     Decimal aliq, base, iss, isentas, outras;
     const QString integracao = S(r, "INTEGRACAOFISCAL");
@@ -569,7 +604,14 @@ class Saidas : public Gerador {
                           {"CODIGOESTAB", FEstab},      {"VALORCONTABILIMPOSTO", M(valor)},
                           {"VALOREXVALORADICIONAL", 0}};
     if (const qint64 tab = P.PegarTabCtbFis(FEmpresa, FEstab, cfop); tab != 0) linhaCfop["CODIGOTABCTBFIS"] = tab;
+    return linhaCfop;
+  }
 
+  // The withheld taxes, when the invoice has any.
+  void Retido(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const QVariant vencimento = Vencimento(r);
     Decimal retencoes;
     for (const char* c : {"BASEINSS", "VALORINSS", "BASEISSRETIDO", "VALORISSRETIDO", "BASEIRRF", "VALORIRRF",
                           "BASEPIS", "VALORPIS", "BASECOFINS", "VALORCOFINS", "BASECSLL", "VALORCSLL"})
@@ -613,8 +655,18 @@ class Saidas : public Gerador {
       CodigosImposto(r, ret);
       C.Add("LCTOFISSAIRETIDO", ret);
     }
+  }
 
-    // Items: none for a cancelled invoice or when they are not generated.
+  // Items: none for a cancelled invoice or when they are not generated; what
+  // they leave out of the ISS base closes the nature line.
+  void Itens(const NotaSaida& n, LinhaFiscal& linhaCfop) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const bool cancelada = n.cancelada;
+    const std::vector<QSqlRecord>& notas = n.notas;
+    Decimal desconto = P.Total(Valor(r, "SERIENS").toString(), I(r, "NUMERONS"), -1).value_or(Decimal()).abs();
     Decimal e, o;
     if (FGerarItens && !cancelada) {
       int seq = 1, seqPis = 1;
@@ -629,7 +681,7 @@ class Saidas : public Gerador {
         if (FDetalhar) PisCofins(r, chave, cfop, seqPis++, prod, regime, valor);
         if (aliqIssEscr.isZero()) e = valor;
       } else {
-        for (size_t k = inicio; k < fim; ++k) {
+        for (size_t k = n.inicio; k < n.fim; ++k) {
           const QSqlRecord& it = notas[k];
           const Decimal total = V(it, "VALORTOTALSERVNOTAITEM");
           const bool item =
@@ -653,7 +705,6 @@ class Saidas : public Gerador {
       }
       if (!Cst89()) Ajustar(linhaCfop, e, o);
     }
-    C.Add("LCTOFISSAICFOP", linhaCfop);
   }
 
   void PisCofins(const QSqlRecord& r, qint64 chave, qint64 cfop, int seq, const Produto& prod,
@@ -733,20 +784,64 @@ class Entradas : public Gerador {
     return FTabCtb[k] = q.value(0).toLongLong();
   }
 
+  // An invoice's rows [inicio, fim) and what its entry rows share.
+  struct NotaEntrada {
+    const std::vector<QSqlRecord>& notas;
+    size_t inicio, fim;
+    const QSqlRecord& r;
+    int empresa, estab;
+    bool retencao;
+    qint64 chave;
+    Decimal valor;
+    qint64 cfop, tab;
+    QVariant emissao;
+  };
+
   void Nota(const std::vector<QSqlRecord>& notas, size_t inicio, size_t fim) {
     const QSqlRecord& r = notas[inicio];
     const int empresa = I(r, "CODIGOEMPRESA"), estab = I(r, "CODIGOESTAB");
+    bool retencao = false;
+    if (!Aceitar(r, inicio, fim, empresa, estab, retencao)) return;
+    const qint64 chave = NovaChave("LCTOFISENT");
+    const Decimal valor = ValorContabil(r);
+    PessoaEscritorio();  // made, when new, before anything can stop the invoice
+    const bool vista = I(r, "VISTAPRAZO") == 1;
+    const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 1, r);
+    const NotaEntrada n{notas,
+                        inicio,
+                        fim,
+                        r,
+                        empresa,
+                        estab,
+                        retencao,
+                        chave,
+                        valor,
+                        cfop,
+                        TabCtb(empresa, estab, cfop),
+                        Valor(r, "DATAEMISSAONS")};
+    Cabeca(n);
+    const auto campos = CamposIss(n);
+    LinhaFiscal linhaCfop = LinhaNatureza(n);
+    Retido(n, campos);
+    Itens(n, linhaCfop);
+    C.Add("LCTOFISENTCFOP", linhaCfop);
+  }
+
+  // Whether the invoice makes an entry: not cancelled (an earlier entry of a
+  // cancelled one is removed), its client's company set and configured, and
+  // withholding when only those are asked. `retencao`: it withholds.
+  bool Aceitar(const QSqlRecord& r, size_t inicio, size_t fim, int empresa, int estab, bool& retencao) {
     if (!P.NotaNaoCancelada(r)) {
       // Cancelled since an earlier run: its entry leaves the client's books.
       if (empresa != 0) C.entradasRemovidas.emplace_back(empresa, ChaveOrigem(r));
-      return;
+      return false;
     }
     if (empresa == 0 || estab == 0) {
       for (size_t k = inicio; k < fim; ++k)
         P.MsgTree(TnTipoMensagem::ntMsgErro,
                   Vdconsts::text("ZuliSFiscalClienteIncompleto", I(r, "NUMERONS"), Valor(r, "SERIENS").toString(),
                                  I(r, "CODIGOCLIENTE"), Valor(r, "RAZAOSOCIALCLIENTE").toString()));
-      return;
+      return false;
     }
     auto [it, novo] = FEmpresas.try_emplace({empresa, estab});
     if (novo)
@@ -757,25 +852,25 @@ class Entradas : public Gerador {
       if (!it->second.avisada)
         P.MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSFiscalEmpresaNaoConfigurada", empresa, estab));
       it->second.avisada = true;
-      return;
+      return false;
     }
     Decimal soma;
     for (const char* c : {"VALORINSS", "VALORISSRETIDO", "VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS"})
       soma += V(r, c);
-    const bool retencao = !soma.isZero();
-    if (FSomenteRetencao && !retencao) return;
+    retencao = !soma.isZero();
+    return !FSomenteRetencao || retencao;
+  }
 
-    const qint64 chave = NovaChave("LCTOFISENT");
-    const Decimal valor = ValorContabil(r);
-    const QVariant vencimento = Vencimento(r);
+  void Cabeca(const NotaEntrada& n) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const QVariant& emissao = n.emissao;
     const int pessoa = PessoaEscritorio();
-    const bool vista = I(r, "VISTAPRAZO") == 1;
-    const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 1, r);
-    const qint64 tab = TabCtb(empresa, estab, cfop);
     const QString nfse = S(r, "NFSeNumero");
     const auto [tipoDoc, modelo] = Modelo(r, cfop);
-    const QVariant emissao = Valor(r, "DATAEMISSAONS");
-
     LinhaFiscal cab{{"CODIGOEMPRESA", empresa},
                     {"CHAVELCTOFISENT", chave},
                     {"CODIGOESTAB", estab},
@@ -807,7 +902,13 @@ class Entradas : public Gerador {
       cab[z] = 0;
     if (nfse.size() > 9) cab["COMPLHIST"] = nfse;
     C.Add("LCTOFISENT", cab);
+  }
 
+  // The ISS fields of the client's municipality.
+  std::vector<std::pair<int, QString>> CamposIss(const NotaEntrada& n) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
     std::vector<std::pair<int, QString>> campos;
     if (EhJoinville(S(r, "SIGLAESTADOCLIENTE"), I(r, "CODIGOMUNICCLIENTE"))) {
       const QString situacao = !FEscritJoinville                  ? QStringLiteral("F")
@@ -825,7 +926,17 @@ class Entradas : public Gerador {
     for (const auto& [campo, texto] : campos)
       C.Add("LCTOFISENTVALORISS",
             {{"CODIGOEMPRESA", empresa}, {"CHAVELCTOFISENT", chave}, {"CODIGOCAMPO", campo}, {"VALOR", texto}});
+    return campos;
+  }
 
+  LinhaFiscal LinhaNatureza(const NotaEntrada& n) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop, tab = n.tab;
+    const QVariant& emissao = n.emissao;
+    const bool retencao = n.retencao;
     const QString integracao = S(r, "INTEGRACAOFISCAL");
     const bool temIss = V(r, "BASEISS").sign() > 0, temRetido = V(r, "BASEISSRETIDO").sign() > 0;
     LinhaFiscal linhaCfop{
@@ -849,7 +960,20 @@ class Entradas : public Gerador {
         {"VALORCONTABILIMPOSTO", M(valor)},
         {"VALOREXVALORADICIONAL", 0}};
     if (tab != 0 && !retencao) linhaCfop["CODIGOTABCTBFIS"] = tab;
+    return linhaCfop;
+  }
 
+  // The withheld taxes' entry, with the same ISS fields.
+  void Retido(const NotaEntrada& n, const std::vector<std::pair<int, QString>>& campos) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop, tab = n.tab;
+    const QVariant& emissao = n.emissao;
+    const bool retencao = n.retencao;
+    const QVariant vencimento = Vencimento(r);
+    const int pessoa = PessoaEscritorio();
     if (retencao) {
       const qint64 chaveRet = NovaChave("LCTOFISENTRETIDO");
       LinhaFiscal ret{{"CODIGOEMPRESA", empresa},
@@ -906,7 +1030,18 @@ class Entradas : public Gerador {
                                            {"CODIGOCAMPO", campo},
                                            {"VALOR", texto}});
     }
+  }
 
+  // The items, and what they leave out of the ISS base closing the nature line.
+  void Itens(const NotaEntrada& n, LinhaFiscal& linhaCfop) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const QVariant& emissao = n.emissao;
+    const std::vector<QSqlRecord>& notas = n.notas;
+    const bool temRetido = V(r, "BASEISSRETIDO").sign() > 0;
     Decimal e, o;
     if (FGerarItens) {
       int seq = 1;
@@ -921,7 +1056,7 @@ class Entradas : public Gerador {
         if (aliqIssEscr.isZero()) e = valor;
       } else {
         Decimal desconto;
-        for (size_t k = inicio; k < fim; ++k) {
+        for (size_t k = n.inicio; k < n.fim; ++k) {
           const QSqlRecord& it = notas[k];
           const Decimal total = V(it, "VALORTOTALSERVNOTAITEM");
           if (I(it, "CODIGOSERVICOESCRIT") != 0 &&
@@ -940,7 +1075,6 @@ class Entradas : public Gerador {
       }
       if (!Cst89()) Ajustar(linhaCfop, e, o);
     }
-    C.Add("LCTOFISENTCFOP", linhaCfop);
   }
 };
 
