@@ -746,55 +746,16 @@ void TZuliDPGerarRemessa::ValidarBancoob400() {
 }
 
 TZuliDPGerarRemessa::Escolha TZuliDPGerarRemessa::CriarDestino(int banco, int layout) {
-  const LinhaLeiaute* linha = LinhaDoLeiaute(banco, layout);
-  if (!linha) throw Error(Vdconsts::text("ZuliSCaixaContaLayout"));
-  Escolha e{QString::fromLatin1(linha->classe), zuli::remessa::CriarDestino(QString::fromLatin1(linha->classe))};
+  const Descritor* descritor = DescritorDoLeiaute(banco, layout);
+  if (!descritor) throw Error(Vdconsts::text("ZuliSCaixaContaLayout"));
+  Escolha e{descritor->classe, zuli::remessa::CriarDestino(descritor->classe)};
   if (!e.destino) throw Error(Vdconsts::text("ZuliSCaixaContaLayout"));
   TnDestinoRem& d = *e.destino;
-  const auto inteiro = [this](const char* alias) { return Texto(alias).toInt(); };
-  switch (linha->ajuste) {
-    case Ajuste::Nenhum:
-      break;
-    case Ajuste::CarteiraVariacao:
-      d.Carteira = inteiro("pCarteira");
-      d.VariacaoCarteira = inteiro("pVariacao");
-      break;
-    case Ajuste::DiaMulta:
-      d.DiaCobrancaMulta = inteiro("pDiaCobrancaMulta");
-      break;
-    case Ajuste::AceiteByte:
-      d.AceiteByte = inteiro("pAceite");
-      break;
-    case Ajuste::Ocorrencia:
-      d.IdentificacaoOcorrencia = Texto("pIdentificacaoOcorrencia");
-      break;
-    case Ajuste::Sigcb:
-      d.Sigcb = true;
-      if (FOrigem) FOrigem->Sigcb = true;
-      break;
-    case Ajuste::Bradesco:
-      d.Layout = layout;
-      d.IdentificacaoOcorrencia = layout == 16 ? Texto("pIdentificacaoOcorrencia") : QStringLiteral("01");
-      break;
-    case Ajuste::Correspondente:
-      Param("pCodigoBancoCorrespondente").SetAsString(QStringLiteral("237"));
-      break;
-    case Ajuste::AceiteLogico:
-      d.Aceite = inteiro("pAceite") == 1;
-      break;
-    case Ajuste::Negativacao:
-      d.FormaNegativacao = inteiro("pFormaNegativacao");
-      d.NumeroDiasNegativacaoAutomatica = inteiro("pNegativacaoDias");
-      break;
-    case Ajuste::Bancoob240:
-      d.Layout = layout;
-      d.DiaCobrancaMulta = inteiro("pDiaCobrancaMulta");
-      if (layout == 29) {
-        d.FormaNegativacao = inteiro("pFormaNegativacao");
-        d.NumeroDiasNegativacaoAutomatica = inteiro("pNegativacaoDias");
-      }
-      break;
-  }
+  d.Layout = layout;
+  d.LerCorrida({.layout = layout, .texto = [this](const char* alias) { return Texto(alias); }});
+  if (FOrigem) FOrigem->Sigcb = d.Sigcb;
+  if (d.BancoCorrespondente() != 0)
+    Param("pCodigoBancoCorrespondente").SetAsString(QString::number(d.BancoCorrespondente()));
   return e;
 }
 

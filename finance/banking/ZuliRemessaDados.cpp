@@ -14,8 +14,8 @@ namespace zuli::remessa {
 namespace {
 
 // Never destroyed: registrars of other units may outlive any static here.
-std::map<QString, FabricaDestino>& Destinos() {
-  static auto* m = new std::map<QString, FabricaDestino>;
+std::map<QString, Descritor>& Destinos() {
+  static auto* m = new std::map<QString, Descritor>;
   return *m;
 }
 
@@ -164,15 +164,40 @@ void TnDestinoRem::Ler(const QString&, const QString&, const QString&, const QDa
 
 std::unique_ptr<TnDestinoRem> CriarDestino(const QString& classe) {
   const auto it = Destinos().find(Chave(classe));
-  return it == Destinos().end() ? nullptr : it->second();
+  return it == Destinos().end() || !it->second.fabrica ? nullptr : it->second.fabrica();
 }
 
 bool DestinoRegistrado(const QString& classe) { return Destinos().count(Chave(classe)) > 0; }
 
-RegistroDestino::RegistroDestino(const QString& classe, FabricaDestino fabrica) : FClasse(Chave(classe)) {
-  Destinos()[FClasse] = std::move(fabrica);
+std::vector<const Descritor*> Descritores() {
+  std::vector<const Descritor*> d;
+  for (const auto& [classe, descritor] : Destinos()) d.push_back(&descritor);
+  return d;
 }
-RegistroDestino::~RegistroDestino() { Destinos().erase(FClasse); }
+
+RegistroDestino::RegistroDestino(Descritor descritor) : FClasse(Chave(descritor.classe)) {
+  auto& m = Destinos();
+  if (const auto it = m.find(FClasse); it != m.end()) FAnterior = it->second;
+  m[FClasse] = std::move(descritor);
+}
+
+RegistroDestino::RegistroDestino(const QString& classe, FabricaDestino fabrica) : FClasse(Chave(classe)) {
+  auto& m = Destinos();
+  const auto it = m.find(FClasse);
+  if (it == m.end()) {
+    m[FClasse] = Descritor{.classe = classe.trimmed(), .fabrica = std::move(fabrica)};
+    return;
+  }
+  FAnterior = it->second;
+  it->second.fabrica = std::move(fabrica);
+}
+
+RegistroDestino::~RegistroDestino() {
+  if (FAnterior)
+    Destinos()[FClasse] = std::move(*FAnterior);
+  else
+    Destinos().erase(FClasse);
+}
 
 TZuliDMRemessa& TnGerente::Resultado() const { return FOrigem ? FOrigem->Dados() : FDestino->Dados(); }
 

@@ -222,4 +222,8 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarBB250() {
   return std::make_unique<TZuliRemDestBB250>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestBB250"), zuli::cnab240::CriarBB250};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestBB250",
+    .fabrica = zuli::cnab240::CriarBB250,
+    .remessas = {{24, "BB - Padrão 250", {1}}},
+}};

@@ -18,6 +18,8 @@ namespace {
 
 class TZuliRemDestCEF240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  void LerCorrida(const zuli::remessa::Corrida& c) override { Sigcb = c.layout == 27; }
+
   // SIGCB or SICOB by the header (65-72: zeros in SIGCB); each title is
   // confirmed against the bank's cash accounts by its agency and account or
   // its beneficiary code, and listed, not settled, when none matches.
@@ -97,4 +99,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarCEF240() {
   return std::make_unique<TZuliRemDestCEF240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestCEF240"), zuli::cnab240::CriarCEF240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestCEF240",
+    .fabrica = zuli::cnab240::CriarCEF240,
+    .remessas = {{3, "CEF - Padrão CNAB 240", {104}}, {27, "CEF - Padrão CNAB 240 SIGCB", {104}}},
+    .retornos = {{.numero = 3, .legenda = "CEF - Padrão CNAB 240", .tarifa = true}},
+}};

@@ -133,6 +133,8 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
 
 class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
  public:
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FOcorrencia = c.Texto("pIdentificacaoOcorrencia"); }
+
   int PegarCodigoBanco() const override { return 136; }
 
   PosicoesConta ContaRetorno() const override { return {2, {18, 21}, {23, 30}}; }
@@ -181,7 +183,7 @@ class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
         {105, 1, A, CodigoJuro(v)},
         {106, 1, A, "0"},
         {107, 2, A, ""},
-        {109, 2, A, IdentificacaoOcorrencia.isEmpty() ? QStringLiteral("01") : IdentificacaoOcorrencia},
+        {109, 2, A, FOcorrencia.isEmpty() ? QStringLiteral("01") : FOcorrencia},
         {111, 10, A, Texto(ds, "NumeroDctoCR").left(10)},
     };
   }
@@ -196,14 +198,27 @@ class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
   }
   QString PegarSeparadorEndereco() const override { return QStringLiteral(", "); }
   bool BairroADireita() const override { return false; }
+
+ private:
+  QString FOcorrencia;
 };
 
 std::unique_ptr<TnDestinoRem> CriarUnicredBra400() { return std::make_unique<TZuliRemDestUnicredBra400>(); }
 std::unique_ptr<TnDestinoRem> CriarUnicred400() { return std::make_unique<TZuliRemDestUnicred400>(); }
 
 namespace {
-const RegistroDestino registroBra{QStringLiteral("TZuliRemDestUnicredBra400"), CriarUnicredBra400};
-const RegistroDestino registro{QStringLiteral("TZuliRemDestUnicred400"), CriarUnicred400};
+const RegistroDestino registroBra{{
+    .classe = "TZuliRemDestUnicredBra400",
+    .fabrica = CriarUnicredBra400,
+    .remessas = {{16, "Bradesco - Padrão 400 - Unicred", {91, 136}}},
+    .retornos = {{.numero = 16, .legenda = "Bradesco - Padrão 400 - Unicred"}},
+}};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestUnicred400",
+    .fabrica = CriarUnicred400,
+    .remessas = {{32, "Unicred - Padrão CNAB 400", {91, 136}}},
+    .retornos = {{.numero = 41, .legenda = "Unicred - Padrão CNAB 400", .tarifa = true}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400
