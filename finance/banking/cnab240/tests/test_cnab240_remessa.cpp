@@ -904,7 +904,7 @@ TEST_F(Cnab240, Bb250PayerDetailPacksItsCellsAndSaysWhatItLeavesOut) {
     ValoresGravar v = Valores(FPasta.filePath(QStringLiteral("bb250.rem")), {{"_ACarteira", "18"}});
     if (!c.mensagem) v._AMensagem.clear();
     d->Gravar(v);
-    const QStringList& r = static_cast<zuli::cnab240::TnDestinoCnab240&>(*d).Registros();
+    const QStringList& r = static_cast<zuli::cnab240::TnDestinoRegistros&>(*d).Registros();
     QList<QStringList> detalhe;
     for (int i = 1; i < r.size() && r.at(i).startsWith(QLatin1String("051111")); ++i) {
       ASSERT_EQ(r.at(i).size(), 250);
