@@ -1,7 +1,9 @@
 #include "ZuliRemessaDados.h"
 
+#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/text.h>
 
 #include <QScopeGuard>
 
@@ -168,6 +170,31 @@ std::unique_ptr<TnDestinoRem> CriarDestino(const QString& classe) {
 }
 
 bool DestinoRegistrado(const QString& classe) { return Destinos().count(Chave(classe)) > 0; }
+
+QString Corrida::Pasta() const {
+  QString pasta = Texto("pCaminhoPastaDestino");
+  if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\')))
+    pasta += QLatin1Char('/');
+  return pasta;
+}
+
+QString NomeArquivoUnicred(const Corrida& c, const QString& prefixo) {
+  const QVariant numero = c.Conta("NUMEROCONTA"), digito = c.Conta("DIGITOCONTA"), arquivo = c.Conta("NUMEROARQREM");
+  if (numero.isNull()) throw Error(QStringLiteral("O Número da Conta não foi encontrado."));
+  if (digito.isNull()) throw Error(QStringLiteral("O Digito da Conta não foi encontrado."));
+  if (arquivo.isNull()) throw Error(QStringLiteral("O Número do Arquivo de Remessa não foi encontrado."));
+  const QString arq = arquivo.toString();
+  return prefixo + numero.toString() + digito.toString().trimmed() + arq + QStringLiteral("_0060_") +
+         Clock::current().today().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') + arq +
+         QStringLiteral(".REM");
+}
+
+QString NomeArquivoCbr(const Corrida& c) {
+  const QVariant arq = c.Conta("NUMEROARQREM");
+  return c.Pasta() + QStringLiteral("CBR") + Clock::current().today().toString(QStringLiteral("yyyyMMdd")) +
+         platform::Nutil::PreencherEsquerda(arq.isNull() ? QStringLiteral("01") : arq.toString(), 2, u'0') +
+         QStringLiteral(".REM");
+}
 
 std::vector<const Descritor*> Descritores() {
   std::vector<const Descritor*> d;

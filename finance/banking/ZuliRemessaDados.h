@@ -95,10 +95,21 @@ struct ValoresGravar {
 struct Corrida {
   int layout = 0;
   std::function<QString(const char* alias)> texto;
+  std::function<QVariant(const char* coluna)> conta;
   // The parameter's text as the run has it; empty when the run has none.
   QString Texto(const char* alias) const { return texto ? texto(alias) : QString(); }
   int Inteiro(const char* alias) const { return Texto(alias).toInt(); }
+  // A column of the chosen cash account's row; null when there is none.
+  QVariant Conta(const char* coluna) const { return conta ? conta(coluna) : QVariant(); }
+  // The destination folder (pCaminhoPastaDestino) ending in its separator; empty when none.
+  QString Pasta() const;
 };
+
+// The file names some banks fix: Unicred's "<prefix><account><digit><file>_0060_<ddMMyyyy>_<file>.REM"
+// (refused, naming it, when the account lacks a column) and SICOOB's
+// "CBR<yyyyMMdd><file, two digits>.REM", both in the destination folder.
+QString NomeArquivoUnicred(const Corrida& c, const QString& prefixo);
+QString NomeArquivoCbr(const Corrida& c);
 
 class TnDestinoRem : public TnRemessaDados {
  public:
@@ -122,6 +133,13 @@ class TnDestinoRem : public TnRemessaDados {
   virtual void LerCorrida(const Corrida&) {}
   // The bank whose numbers a correspondent's layout sends; 0 for none.
   virtual int BancoCorrespondente() const { return 0; }
+  // Whether the layout takes boletos the bank issues and numbers (pEmissaoBoleto 3).
+  virtual bool BancoEmiteENumera() const { return false; }
+  // A run this layout cannot write, before any title is read: the text the
+  // run states as its error (empty: none), or an Error raised that stops it.
+  virtual QString Recusa(const Corrida&) const { return {}; }
+  // The file's path where the bank fixes its name; empty: the path the run has.
+  virtual QString NomeArquivo(const Corrida&) const { return {}; }
 
  private:
   std::unique_ptr<platform::ArquivoSeguro> FArquivo;

@@ -17,6 +17,17 @@ namespace {
 
 class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override { return zuli::remessa::NomeArquivoCbr(c); }
+  bool BancoEmiteENumera() const override { return true; }
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    const QString nome = c.layout == 26 ? QStringLiteral("\"Leiaute BANCOOB - Padrão 240\"")
+                                        : QStringLiteral("\"Leiaute SICOOB - Padrão 240\"");
+    if (c.layout == 26 && c.Texto("pProtesto") == QLatin1String("2"))
+      return QStringLiteral("A opção de Protesto selecionada não está disponível para o %1.").arg(nome);
+    if (c.Texto("pEmissaoBoleto") == QLatin1String("1"))
+      return QStringLiteral("A Emissão de Boleto selecionada não está disponível para o %1.").arg(nome);
+    return {};
+  }
   void LerCorrida(const zuli::remessa::Corrida& c) override {
     FDiaCobrancaMulta = c.Inteiro("pDiaCobrancaMulta");
     // Only SICOOB's form of the layout registers the negativação.

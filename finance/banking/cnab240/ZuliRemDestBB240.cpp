@@ -15,6 +15,7 @@ namespace {
 
 class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  bool BancoEmiteENumera() const override { return true; }
   void LerCorrida(const zuli::remessa::Corrida& c) override {
     FCarteira = c.Inteiro("pCarteira");
     FVariacao = c.Inteiro("pVariacao");

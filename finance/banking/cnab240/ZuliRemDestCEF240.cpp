@@ -18,6 +18,25 @@ namespace {
 
 class TZuliRemDestCEF240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    if (c.Texto("pProtesto") == QLatin1String("3") && c.Texto("pBxaDevolucao") == QLatin1String("1")) {
+      const int dias = c.Inteiro("pBxaDevolucaoDias");
+      if (dias < 5 || dias > 120)
+        return QStringLiteral(
+            "A quantidade de dias para Baixa/Devolução do titulo deve estar entre o intervalo de 5 a 120.");
+    }
+    // A SIGCB assignor code has six digits, SICOB's the fourteen characters of "000.00000000.0".
+    const bool codigoSigcb = c.Conta("CODIGOCEDENTE").toString().size() != 14;
+    if (c.layout == 27 && !codigoSigcb)
+      throw Error(
+          QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
+                         "Padrão CNAB 240 SIGCB\". O mesmo deve possuir o formato \"000000\""));
+    if (c.layout == 3 && codigoSigcb)
+      throw Error(
+          QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
+                         "Padrão CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
+    return {};
+  }
   void LerCorrida(const zuli::remessa::Corrida& c) override { Sigcb = c.layout == 27; }
 
   // SIGCB or SICOB by the header (65-72: zeros in SIGCB); each title is

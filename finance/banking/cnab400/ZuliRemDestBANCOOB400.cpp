@@ -23,6 +23,21 @@ QString Taxa(const Decimal& t) { return Nutil::SoDigitosOuZero(FormatarDecimal(t
 
 class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
  public:
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    if (c.Texto("pEmissaoBoleto") != QLatin1String("2"))
+      throw Error(
+          QStringLiteral("A única opção de Emissão de Boleto disponível para o layout Bancoob 400 é a \"Cliente "
+                         "Emite\""));
+    if (c.Texto("pJuro") == QLatin1String("1"))
+      throw Error(
+          QStringLiteral("As únicas opções de Tipo de Juro disponíveis para o layout Bancoob 400 são: \"Taxa "
+                         "Mensal\" e \"Isento\""));
+    if (c.Texto("pMulta") == QLatin1String("1"))
+      throw Error(
+          QStringLiteral("As únicas opções de Tipo de Multa disponíveis para o layout Bancoob 400 são: \"Sem "
+                         "Multa\" e \"Percentual\""));
+    return {};
+  }
   void LerCorrida(const zuli::remessa::Corrida& c) override { FOcorrencia = c.Texto("pIdentificacaoOcorrencia"); }
 
   int PegarCodigoBanco() const override { return 756; }

@@ -20,6 +20,10 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
  public:
+  // The Unicred form takes Unicred's file name.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return c.layout == 16 ? c.Pasta() + NomeArquivoUnicred(c, QStringLiteral("R400_")) : QString();
+  }
   void LerCorrida(const zuli::remessa::Corrida& c) override {
     // Only the Unicred form asks the occurrence; the others register titles.
     FOcorrencia = c.layout == 16 ? c.Texto("pIdentificacaoOcorrencia") : QStringLiteral("01");

@@ -14,6 +14,12 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
  public:
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    if (c.Texto("pProtesto") == QLatin1String("2"))
+      return QStringLiteral(
+          "A opção de Protesto selecionada não está disponível para o leiaute \"Safra - Padrão CNAB 400\".");
+    return {};
+  }
   void LerCorrida(const zuli::remessa::Corrida& c) override { FAceite = c.Inteiro("pAceite") == 1; }
 
   int PegarCodigoBanco() const override { return 422; }

@@ -1,6 +1,7 @@
 // Sicredi (748), CNAB 400: registered and unregistered collection with the
 // negativação instruction, and the return found by the beneficiary code.
 #include "ZuliCnab400.h"
+#include <platform/finance/nosso_numero.h>
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -15,6 +16,15 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
  public:
+  // The assignor's five digits, the month's letter and the day.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    const QDate hoje = Clock::current().today();
+    const QVariant cedente = c.Conta("CODIGOCEDENTE");
+    const QString codigo =
+        Nutil::PreencherEsquerda(cedente.isNull() ? QStringLiteral("0") : cedente.toString().trimmed(), 5, u'0');
+    return c.Pasta() + codigo.left(5) + zuli::banco::PegarCodigoMesSicredi(hoje) + hoje.toString(QStringLiteral("dd")) +
+           QStringLiteral(".CRM");
+  }
   void LerCorrida(const zuli::remessa::Corrida& c) override {
     FFormaNegativacao = c.Inteiro("pFormaNegativacao");
     FDiasNegativacao = c.Inteiro("pNegativacaoDias");

@@ -23,6 +23,9 @@ QString DigitoOuZero(const QString& d) { return d.trimmed().isEmpty() ? QStringL
 
 class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
  public:
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return c.Pasta() + NomeArquivoUnicred(c, QStringLiteral("R400_"));
+  }
   int PegarCodigoBanco() const override { return 91; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
@@ -117,6 +120,8 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
 // Unicred's own variant: its rows over the Bradesco-format records.
 class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
  public:
+  // Unicred 400 names its file as SICOOB does.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override { return NomeArquivoCbr(c); }
   void LerCorrida(const zuli::remessa::Corrida& c) override { FOcorrencia = c.Texto("pIdentificacaoOcorrencia"); }
 
   int PegarCodigoBanco() const override { return 136; }

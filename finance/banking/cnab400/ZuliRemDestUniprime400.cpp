@@ -13,6 +13,10 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestUniprime400 final : public TnDestinoCnab400Numerado {
  public:
+  // Unicred's name after the path the run was given.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return c.Texto("pCaminhoArquivo") + NomeArquivoUnicred(c, QStringLiteral("cb"));
+  }
   int PegarCodigoBanco() const override { return 84; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar& v, qint64 numeroArquivo) override {

@@ -53,6 +53,11 @@ class LeiauteGravador : public zuli::remessa::TnDestinoRemComRecord {
     Sigcb = FReal->Sigcb;
   }
   int BancoCorrespondente() const override { return FReal ? FReal->BancoCorrespondente() : 0; }
+  bool BancoEmiteENumera() const override { return FReal && FReal->BancoEmiteENumera(); }
+  QString Recusa(const zuli::remessa::Corrida& c) const override { return FReal ? FReal->Recusa(c) : QString(); }
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return FReal ? FReal->NomeArquivo(c) : QString();
+  }
   zuli::remessa::Corrida corrida;  // what the run handed
   // The layout itself where `d` is a recorder standing for it.
   static std::unique_ptr<TnDestinoRem> Real(std::unique_ptr<TnDestinoRem> d) {
