@@ -7,8 +7,11 @@
 #include <platform/process.h>
 #include <platform/reports.h>
 
+#include "ZuliLeiautesRemessa.h"
 #include "remessa_fixture.h"
+#include <QMap>
 #include <QScopeGuard>
+#include <QSet>
 
 #include "golden.h"
 #include "testclock.h"
@@ -88,6 +91,48 @@ INSTANTIATE_TEST_SUITE_P(
                       Escolha{341, 17, "", ""},                                               // another bank's layout
                       Escolha{91, 19, "", ""},     // Unicred takes only its three
                       Escolha{999, 19, "", ""}));  // a bank without rows
+
+// Over every registered layout: each (bank, number) of the remittance list and
+// each number of the return list belongs to one layout alone, the run picks
+// that layout for it, and the lists name each number once, by caption.
+TEST_F(Remessa, EveryRegisteredRowIsOneLayoutsAndListedOnce) {
+  QMap<QPair<int, int>, QStringList> remessas;
+  QMap<int, QStringList> retornos;
+  for (const zuli::remessa::Descritor* d : zuli::remessa::Descritores()) {
+    for (const zuli::remessa::LeiauteRemessa& r : d->remessas)
+      for (int banco : r.bancos) remessas[{banco, r.numero}] << d->classe;
+    for (const zuli::remessa::LeiauteRetorno& r : d->retornos) retornos[r.numero] << d->classe;
+  }
+  ASSERT_FALSE(remessas.isEmpty());
+  auto p = Processo({});
+  for (auto it = remessas.cbegin(); it != remessas.cend(); ++it) {
+    ASSERT_EQ(it.value().size(), 1) << it.key().first << "/" << it.key().second << ": "
+                                    << it.value().join(u' ').toStdString();
+    EXPECT_EQ(p->CriarDestino(it.key().first, it.key().second).classe, it.value().first());
+  }
+  for (auto it = retornos.cbegin(); it != retornos.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1) << it.key() << ": " << it.value().join(u' ').toStdString();
+
+  const auto numeros = [](const QString& lista) {
+    QList<int> n;
+    QStringList legendas;
+    for (const QString& item : lista.split(u';')) {
+      n << item.section(u'=', -1).toInt();
+      legendas << item.section(u'=', 0, -2);
+    }
+    QStringList ordenadas = legendas;
+    std::stable_sort(ordenadas.begin(), ordenadas.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(legendas, ordenadas);
+    return n;
+  };
+  const QList<int> listados = numeros(zuli::remessa::ListaLeiautes());
+  EXPECT_EQ(QSet<int>(listados.begin(), listados.end()).size(), listados.size());
+  for (auto it = remessas.cbegin(); it != remessas.cend(); ++it) EXPECT_TRUE(listados.contains(it.key().second));
+  EXPECT_TRUE(listados.contains(45));  // Bradesco 240: listed, and refused
+  const QList<int> deRetorno = numeros(zuli::remessa::ListaLeiautesRetorno());
+  EXPECT_EQ(QSet<int>(deRetorno.begin(), deRetorno.end()), QSet<int>(retornos.keyBegin(), retornos.keyEnd()));
+}
 
 // --- Refusals: their text, and nothing written -----------------------------
 
