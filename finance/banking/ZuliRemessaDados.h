@@ -106,8 +106,8 @@ struct Corrida {
 };
 
 // The file names some banks fix: Unicred's "<prefix><account><digit><file>_0060_<ddMMyyyy>_<file>.REM"
-// (refused, naming it, when the account lacks a column) and SICOOB's
-// "CBR<yyyyMMdd><file, two digits>.REM", both in the destination folder.
+// alone (refused, naming it, when the account lacks a column), and SICOOB's
+// "CBR<yyyyMMdd><file, two digits>.REM" in the destination folder.
 QString NomeArquivoUnicred(const Corrida& c, const QString& prefixo);
 QString NomeArquivoCbr(const Corrida& c);
 
