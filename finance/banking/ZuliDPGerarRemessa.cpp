@@ -518,19 +518,23 @@ void TZuliDPGerarRemessa::ConfigurarEspecieTitulo() {
   }
 }
 
-void TZuliDPGerarRemessa::ConfigurarNossoNumero() {
+void TZuliDPGerarRemessa::ConfigurarNossoNumero(bool releitura) {
   TnpqParamItem& p = Param("pNossoNumero");
   const TnpqParamItem& conta = Param("pContaCaixa");
   if (conta.isEmpty()) return;
   p.SetEnabled(true);
   p.SetRequired(true);
-  qint64 proximo = 0;
-  try {
-    proximo = TnOrigemRemessa::ProximoNossoNumero(static_cast<int>(conta.GetAsInteger()));
-  } catch (const Error&) {
-    proximo = 0;  // no number to propose: the user types one
+  const int codigo = static_cast<int>(conta.GetAsInteger());
+  if (releitura || !FProximoLido || FProximoLido->first != codigo) {
+    qint64 proximo = 0;
+    try {
+      proximo = TnOrigemRemessa::ProximoNossoNumero(codigo);
+    } catch (const Error&) {
+      proximo = 0;  // no number to propose: the user types one
+    }
+    FProximoLido.emplace(codigo, proximo);
   }
-  p.SetAsInteger(proximo);
+  p.SetAsInteger(FProximoLido->second);
 }
 
 void TZuliDPGerarRemessa::ConfigurarProtesto() {
@@ -639,6 +643,8 @@ void TZuliDPGerarRemessa::npqPowerParamParamChange(TnpqParamItem& item) {
   // Typed on the form: the form's rules hold from here on.
   const QString chave = item.alias().toUpper();
   FExplicitos.removeIf([&chave](const auto& p) { return p.first == chave; });
+  // What the clerk sees proposed is read when the clerk changes a value.
+  FProximoLido.reset();
   Regras(item);
 }
 
@@ -686,7 +692,7 @@ void TZuliDPGerarRemessa::npqPowerParamParamEnter(TnpqParamItem& item) {
   TnDMPowerParam::npqPowerParamParamEnter(item);
   if (item.alias().compare(QLatin1String("pNossoNumero"), Qt::CaseInsensitive) == 0 &&
       Texto("pEmissaoBoleto") == QLatin1String("1"))
-    ConfigurarNossoNumero();
+    ConfigurarNossoNumero(true);
 }
 
 void TZuliDPGerarRemessa::npqPowerParamParamExit(TnpqParamItem& item) {
@@ -766,6 +772,8 @@ TZuliDMRemessa* TZuliDPGerarRemessa::DadosUltimaRemessa() const { return FOrigem
 
 void TZuliDPGerarRemessa::Executar() {
   TnDMPowerParam::Executar();
+  // The run numbers titles: a later proposal reads the account again.
+  FProximoLido.reset();
   DizerValoresLembrados();
   FDestino.reset();
   FGerente.reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // "Gerar Arquivo Remessa Bancária": one office, one cash account and a bank
 // layout. The form adapts its parameters to the layout and keeps the values
 // last used with each layout; the run checks that the layout fits the
@@ -92,7 +93,9 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   void ConfigurarFormaNegativacao();
   void ConfigurarComboPostagemTitulos();
   void ConfigurarEspecieTitulo();
-  void ConfigurarNossoNumero();
+  // Proposes the account's next number; `releitura` reads it again, else the
+  // number read for the account stands until the next run.
+  void ConfigurarNossoNumero(bool releitura = false);
   void ConfigurarProtesto();
   void ConfigurarDiaCobrancaMulta();
   void ConfigurarLayout();
@@ -108,6 +111,9 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   QString FOpcoesPostagemTituloParaSigcb;
   bool FDeveCarregarParamsLayout = false;
   bool FNaoEhPrimeiraVez = false;
+  // The next number read for an account: every parameter a headless run sets
+  // applies the rules again, and each would read the account's titles.
+  std::optional<std::pair<int, qint64>> FProximoLido;
   bool FCarregando = false;
   // Values set from outside without a change event (a headless run's): they
   // win over the layout's rules and saved values whenever the layout changes.
