@@ -1,7 +1,8 @@
 // Every form of the finance (7) and general financial (51) programs, and the
 // dialogs a clerk meets on the way (report viewer, message box, selection),
 // on a 1366x768 screen as the program opens them: each fits the screen, its
-// buttons lie inside it and no caption or message is cut. Each form is kept
+// buttons lie inside it, no caption or message is cut, a register's grid
+// shows ten rows and a code with a name shows the name. Each form is kept
 // as a picture in the build folder (telas/tamanho), to be looked at.
 #include "telas_fixture.h"
 
