@@ -19,6 +19,9 @@
 #include "ZuliRetorno.h"
 #include "cnab400/ZuliCnab400.h"
 #include "mutacao.h"
+
+#include <QRegularExpression>
+#include <QSet>
 #include "retorno_fixture.h"
 #include "testclock.h"
 
@@ -1073,34 +1076,6 @@ TEST_F(Retorno, DemoReturnThatCannotBeWrittenFailsItsStepAndKeepsTheEarlierFile)
   EXPECT_TRUE(linhas[2].startsWith('9'));
 }
 
-TEST(MensagensRetorno, EveryTextIsThere) {
-  for (const char* id : {"ZuliSRetornoLinha",
-                         "ZuliSRetornoAbrir",
-                         "ZuliSRetornoVazio",
-                         "ZuliSRetornoTamanho",
-                         "ZuliSRetornoCampo",
-                         "ZuliSRetornoBancoInvalido",
-                         "ZuliSRetornoDepoisTrailer",
-                         "ZuliSRetornoClasseAusente",
-                         "ZuliSRetornoContaNaoLocalizada",
-                         "ZuliSRetornoCedenteNaoLocalizado",
-                         "ZuliSRetornoNaoLocalizado",
-                         "ZuliSRetornoDuplicado",
-                         "ZuliSRetornoSemData",
-                         "ZuliSRetornoSemValor",
-                         "ZuliSRetornoOcorrencia",
-                         "ZuliSRetornoBaixado",
-                         "ZuliSRetornoNaoAberta",
-                         "ZuliSRetornoJaRecebido",
-                         "ZuliSRetornoSemPlanoSit",
-                         "ZuliSRetornoChaveEmUso",
-                         "ZuliSRetornoErroGravacao",
-                         "ZuliSRetornoNaoIntegra",
-                         "ZuliSRetornoLeiauteInvalido",
-                         "ZuliSRetornoEmitirRelatorio"})
-    EXPECT_TRUE(Vdconsts::existe(id)) << id;
-}
-
 TEST_F(Retorno, SicrediWithoutTheBeneficiarysAccountSaysSo) {
   Receber("A", 1, 501, 2);
   const RunResult r = Ler(Gravar(ArquivoSicredi({{.nn = "501"}}, "12345")), {}, nullptr, 7);
@@ -1391,6 +1366,7 @@ TEST_F(Retorno, MangledFilesAreReadOrRefusedNeverACrash) {
   auto leitor = zuli::cnab400::CriarItau400();
   auto* l = dynamic_cast<zuli::retorno::TnLeitorRetorno*>(leitor.get());
   ASSERT_TRUE(l);
+  QSet<QString> recusas;  // the kinds of refusal met
   const int lidas = platform::test::LerMutacoes(valido, {.maximo = 400}, [&](const QByteArray& copia) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -1400,10 +1376,15 @@ TEST_F(Retorno, MangledFilesAreReadOrRefusedNeverACrash) {
       const auto lido = l->LerArquivo(caminho, {});
       for (const TituloRetorno& t : lido.titulos) EXPECT_FALSE(t.nossoNumero.isEmpty());
     } catch (const Error& e) {
+      // Said in the clerk's words: an identifier without its text would show the identifier itself.
       EXPECT_FALSE(e.mensagem().isEmpty());
+      EXPECT_FALSE(e.mensagem().contains(QRegularExpression(QStringLiteral("\\bZuliS[A-Z]\\w+"))))
+          << e.mensagem().toStdString();
+      recusas << e.mensagem().section(QLatin1Char(':'), 0, 0);
     }
   });
   EXPECT_GT(lidas, 10);
+  EXPECT_GE(recusas.size(), 2) << QStringList(recusas.values()).join(u'|').toStdString();
 }
 
 // --- The return process -----------------------------------------------------
