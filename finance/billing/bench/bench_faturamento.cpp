@@ -233,14 +233,17 @@ int main(int argc, char** argv) {
   // last three months say it again.
   const double inicio = bench::Mediana({gMeses.begin(), gMeses.begin() + 3}),
                fim = bench::Mediana({gMeses.end() - 3, gMeses.end()});
+  const double cpuInicio = bench::Mediana({gCpuMeses.begin(), gCpuMeses.begin() + 3}),
+               cpuFim = bench::Mediana({gCpuMeses.end() - 3, gCpuMeses.end()});
   QStringList meses;
-  for (double m : gMeses) meses << QString::number(m, 'f', 2);
+  for (size_t m = 0; m < gMeses.size(); ++m)
+    meses << QStringLiteral("%1 (CPU %2)").arg(gMeses[m], 0, 'f', 2).arg(gCpuMeses[m], 0, 'f', 2);
   std::printf(
       "billing after a year: %d clients, thirteenth monthly run %.2f s (CPU %.2f s), first run %.2f s (CPU %.2f s),"
       " ratio %.2f (CPU %.2f); median of the last three months %.2f s, of the first three %.2f s, ratio %.2f"
-      " (months: %s)\n",
+      " (CPU %.2f); months: %s\n",
       ClientesAno, gMeses.back(), gCpuMeses.back(), gMeses.front(), gCpuMeses.front(), gMeses.back() / gMeses.front(),
-      gCpuMeses.back() / gCpuMeses.front(), fim, inicio, fim / inicio,
-      meses.join(QLatin1Char(' ')).toUtf8().constData());
+      gCpuMeses.back() / gCpuMeses.front(), fim, inicio, fim / inicio, cpuFim / cpuInicio,
+      meses.join(QStringLiteral(", ")).toUtf8().constData());
   return 0;
 }

@@ -126,7 +126,10 @@ bench::Tamanho Medir(int notas) {
     std::printf("fiscal: the first integration failed (exit %d): %s\n", r.rc, r.saida.right(600).toUtf8().constData());
     return {};
   }
-  return bench::MedirPrograma(QStringLiteral("fiscal"), banco, notas, {.args = Integrar});
+  // The run deletes the earlier integration's entries and writes them again under the same keys.
+  QStringList livros;
+  for (const char* t : zuli::fiscal::TabelasLancamento) livros << QString::fromLatin1(t);
+  return bench::MedirPrograma(QStringLiteral("fiscal"), banco, notas, {.args = Integrar, .substitui = livros});
 }
 
 }  // namespace

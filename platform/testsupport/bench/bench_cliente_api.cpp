@@ -822,6 +822,18 @@ double DiferencaBanco::aplicar(const QString& arquivo, int transacoes) {
   return segundos;
 }
 
+void DiferencaBanco::substituir(const QStringList& tabelas) {
+  for (TabelaDif& tb : F->tabelas) {
+    if (!tabelas.contains(QString::fromStdString(tb.nome), Qt::CaseInsensitive)) continue;
+    for (TabelaDif::Atualizacao& at : tb.atualizadas) {
+      tb.apagadas.push_back(at.linha);  // the same key: the row before goes
+      tb.inseridas.push_back(std::move(at.linha));
+      tb.versoesInseridas.push_back(at.versao);
+    }
+    tb.atualizadas.clear();
+  }
+}
+
 int DiferencaBanco::inseridas() const {
   int n = 0;
   for (const auto& t : F->tabelas) n += static_cast<int>(t.inseridas.size());

@@ -79,6 +79,10 @@ class DiferencaBanco {
   // the run, in its order (work that saves one record at a time); n: the
   // statements shared evenly over n commits.
   double aplicar(const QString& arquivo, int transacoes = 1);
+  // Work that deletes a table's rows and writes them again under the same
+  // keys (an integration done over) shows there as updates: the reference
+  // deletes those rows and inserts them whole, as the run did.
+  void substituir(const QStringList& tabelas);
   int inseridas() const;
   int atualizadas() const;
   int apagadas() const;
@@ -169,8 +173,9 @@ struct ComandoPrograma {
   // Inside the reference's timing, before its writes: what the run does
   // besides the database (a bare parse of its file, its own file written).
   std::function<void()> antesDaCopia;
-  int transacoes = 1;  // as DiferencaBanco::aplicar
-  QString executavel;  // as RodarPrograma's
+  int transacoes = 1;     // as DiferencaBanco::aplicar
+  QStringList substitui;  // as DiferencaBanco::substituir
+  QString executavel;     // as RodarPrograma's
 };
 
 // One size of a command run as a user runs it, `Zuli --database <copy> ...`
@@ -203,6 +208,7 @@ inline Tamanho MedirPrograma(const QString& oque, const QString& pronto, int uni
     cpuRun.push_back(r.cpu);
     t.picoMiB = std::max(t.picoMiB, r.picoMiB);
     DiferencaBanco dif(pronto, trabalho, desde);
+    dif.substituir(cmd.substitui);
     QFile::remove(referencia);
     if (!QFile::copy(pronto, referencia)) return t;
     const Cronometro c;

@@ -28,6 +28,8 @@
 
 #include <QTemporaryFile>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -229,9 +231,9 @@ inline QString Programa() { return QCoreApplication::applicationDirPath() + QStr
 // The program run headless as a user runs it, logged in as the administrator
 // (a database without users gets it first), its output read from a file, and
 // waited for on its own: its CPU is its own (wait4), its peak memory read
-// from its own high-water mark while it runs (the children's figure of
-// getrusage counts the benchmark's pages the child held between its fork and
-// its exec).
+// from its own high-water mark while it runs, from its exec on (the
+// children's figure of getrusage, and the child's own before its exec,
+// count the benchmark's pages the child held between its fork and its exec).
 // `executavel` another program that starts as this one does (a benchmark's own
 // child, for work no command line does).
 inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args, const QString& executavel = {}) {
@@ -247,14 +249,26 @@ inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args
   qputenv("ZULI_ADMIN_PASSWORD", "s");
   qputenv("ZULI_PASSWORD", "s");
   std::fflush(nullptr);
+  // Closed by the exec: until then the child is this process's copy, whose
+  // pages are not the program's.
+  int aviso[2];
+  if (pipe2(aviso, O_CLOEXEC) != 0) return s;
   const Cronometro c;
   const pid_t pid = fork();
   if (pid == 0) {
+    close(aviso[0]);
     dup2(log.handle(), 1);
     dup2(log.handle(), 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  close(aviso[1]);
+  if (pid > 0) {
+    char b = 0;
+    while (read(aviso[0], &b, 1) < 0 && errno == EINTR) {
+    }
+  }
+  close(aviso[0]);
   if (pid < 0) return s;
   int estado = 0;
   rusage uso{};

@@ -41,8 +41,8 @@ QString Lote(TnDMConexao& con, int notas, int lote) {
       "select S.INSCRFEDERAL, S.INSCRMUNIC from ESCRITORIO E join ESTAB S on S.CODIGOEMPRESA = E.CODIGOEMPRESA"
       " and S.CODIGOESTAB = E.CODIGOESTAB where E.CODIGOESCRIT = 1"));
   if (!o.next()) return {};
-  const QString prestador = Elemento("Cnpj", Digitos(o.value(0).toString())) +
-                            Elemento("InscricaoMunicipal", Digitos(o.value(1).toString()));
+  const QString prestador =
+      Elemento("Cnpj", Digitos(o.value(0).toString())) + Elemento("InscricaoMunicipal", Digitos(o.value(1).toString()));
   QSqlQuery q = con.ExecuteQuery(
       QStringLiteral(
           "select N.NUMERONS, N.DATAEMISSAONS, N.VALORSERVICO, N.VALORPIS, N.VALORCOFINS, N.VALORINSS, N.VALORIRRF,"
@@ -59,32 +59,33 @@ QString Lote(TnDMConexao& con, int notas, int lote) {
     ++n;
     const bool retido = q.value(9).toDouble() > 0;
     const QString municipio = q.value(18).toString();
-    lista += QStringLiteral("<p1:Rps><p1:InfRps><p1:IdentificacaoRps>") + Elemento("Numero", q.value(0).toString()) +
-             Elemento("Serie", QStringLiteral("A")) + Elemento("Tipo", QStringLiteral("1")) +
-             QStringLiteral("</p1:IdentificacaoRps>") +
-             Elemento("DataEmissao", q.value(1).toDate().startOfDay().toString(Qt::ISODate).left(19)) +
-             Elemento("NaturezaOperacao", QStringLiteral("1")) + Elemento("OptanteSimplesNacional", QStringLiteral("2")) +
-             Elemento("IncentivadorCultural", QStringLiteral("2")) + Elemento("Status", QStringLiteral("1")) +
-             QStringLiteral("<p1:Servico><p1:Valores>") + Elemento("ValorServicos", Valor(q.value(2))) +
-             Elemento("ValorPis", Valor(q.value(3))) + Elemento("ValorCofins", Valor(q.value(4))) +
-             Elemento("ValorInss", Valor(q.value(5))) + Elemento("ValorIr", Valor(q.value(6))) +
-             Elemento("ValorCsll", Valor(q.value(7))) + Elemento("IssRetido", retido ? "1" : "2") +
-             Elemento("ValorIss", Valor(q.value(8))) + Elemento("ValorIssRetido", Valor(q.value(9))) +
-             Elemento("BaseCalculo", Valor(q.value(10))) +
-             Elemento("Aliquota", QString::number(q.value(11).toDouble() / 100, 'f', 4)) +
-             Elemento("ValorLiquidoNfse", Valor(q.value(12))) + QStringLiteral("</p1:Valores>") +
-             Elemento("ItemListaServico", QStringLiteral("1719")) +
-             Elemento("Discriminacao", QStringLiteral("Serviços contábeis")) + Elemento("CodigoMunicipio", municipio) +
-             QStringLiteral("</p1:Servico><p1:Prestador>") + prestador +
-             QStringLiteral("</p1:Prestador><p1:Tomador><p1:IdentificacaoTomador><p1:CpfCnpj>") +
-             Elemento("Cnpj", Digitos(q.value(13).toString())) +
-             QStringLiteral("</p1:CpfCnpj></p1:IdentificacaoTomador>") + Elemento("RazaoSocial", q.value(14).toString()) +
-             QStringLiteral("<p1:Endereco>") + Elemento("Endereco", q.value(15).toString()) +
-             Elemento("Numero", q.value(16).toString()) + Elemento("Bairro", q.value(17).toString()) +
-             Elemento("CodigoMunicipio", municipio) + Elemento("Uf", q.value(19).toString()) +
-             Elemento("Cep", Digitos(q.value(20).toString())) + QStringLiteral("</p1:Endereco><p1:Contato>") +
-             Elemento("Telefone", Digitos(q.value(21).toString() + q.value(22).toString())) +
-             Elemento("Email", q.value(23).toString()) + QStringLiteral("</p1:Contato></p1:Tomador></p1:InfRps></p1:Rps>");
+    lista +=
+        QStringLiteral("<p1:Rps><p1:InfRps><p1:IdentificacaoRps>") + Elemento("Numero", q.value(0).toString()) +
+        Elemento("Serie", QStringLiteral("A")) + Elemento("Tipo", QStringLiteral("1")) +
+        QStringLiteral("</p1:IdentificacaoRps>") +
+        Elemento("DataEmissao", q.value(1).toDate().startOfDay().toString(Qt::ISODate).left(19)) +
+        Elemento("NaturezaOperacao", QStringLiteral("1")) + Elemento("OptanteSimplesNacional", QStringLiteral("2")) +
+        Elemento("IncentivadorCultural", QStringLiteral("2")) + Elemento("Status", QStringLiteral("1")) +
+        QStringLiteral("<p1:Servico><p1:Valores>") + Elemento("ValorServicos", Valor(q.value(2))) +
+        Elemento("ValorPis", Valor(q.value(3))) + Elemento("ValorCofins", Valor(q.value(4))) +
+        Elemento("ValorInss", Valor(q.value(5))) + Elemento("ValorIr", Valor(q.value(6))) +
+        Elemento("ValorCsll", Valor(q.value(7))) + Elemento("IssRetido", retido ? "1" : "2") +
+        Elemento("ValorIss", Valor(q.value(8))) + Elemento("ValorIssRetido", Valor(q.value(9))) +
+        Elemento("BaseCalculo", Valor(q.value(10))) +
+        Elemento("Aliquota", QString::number(q.value(11).toDouble() / 100, 'f', 4)) +
+        Elemento("ValorLiquidoNfse", Valor(q.value(12))) + QStringLiteral("</p1:Valores>") +
+        Elemento("ItemListaServico", QStringLiteral("1719")) +
+        Elemento("Discriminacao", QStringLiteral("Serviços contábeis")) + Elemento("CodigoMunicipio", municipio) +
+        QStringLiteral("</p1:Servico><p1:Prestador>") + prestador +
+        QStringLiteral("</p1:Prestador><p1:Tomador><p1:IdentificacaoTomador><p1:CpfCnpj>") +
+        Elemento(Digitos(q.value(13).toString()).size() == 11 ? "Cpf" : "Cnpj", Digitos(q.value(13).toString())) +
+        QStringLiteral("</p1:CpfCnpj></p1:IdentificacaoTomador>") + Elemento("RazaoSocial", q.value(14).toString()) +
+        QStringLiteral("<p1:Endereco>") + Elemento("Endereco", q.value(15).toString()) +
+        Elemento("Numero", q.value(16).toString()) + Elemento("Bairro", q.value(17).toString()) +
+        Elemento("CodigoMunicipio", municipio) + Elemento("Uf", q.value(19).toString()) +
+        Elemento("Cep", Digitos(q.value(20).toString())) + QStringLiteral("</p1:Endereco><p1:Contato>") +
+        Elemento("Telefone", Digitos(q.value(21).toString() + q.value(22).toString())) +
+        Elemento("Email", q.value(23).toString()) + QStringLiteral("</p1:Contato></p1:Tomador></p1:InfRps></p1:Rps>");
   }
   if (n != notas) return {};
   return QStringLiteral(
