@@ -53,6 +53,17 @@ void ObjetoIndisponivel(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, c
                   QStringLiteral(" ") + PegaDescNota(e));
 }
 
+std::optional<QString> UrlDoAmbiente(ContextoCancelamentoNfse& p, const TnNFSeArray& notas) {
+  try {
+    if (!p.CfgNfse()) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
+    return p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
+  } catch (const Error& x) {
+    p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
+    ListarNotasRestantes(p, notas, 0);
+    return std::nullopt;
+  }
+}
+
 QString RotuloNfse(const TnNFSe& nota) {
   return QStringLiteral("NFSe Nº %1 (%2 %3)").arg(nota.numeroNfse.trimmed(), nota.serie.trimmed(), nota.numero);
 }
