@@ -181,14 +181,7 @@ void CancelarBetha2(ContextoCancelamentoNfse& p, TnNFSeArray& todas) {
   p.CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
     const QString pedido = PedidoBetha2(r, cliente->FCertificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
-    arquivo = cliente->PegarNomeArqLogRequest();
-    QString resposta;
-    try {
-      resposta = cliente->ChamarAndLog(pedido);
-    } catch (const ESoapFault& x) {
-      throw ECancelarNfse(x.mensagem());
-    }
-    arquivo = cliente->PegarNomeArqLogResponse();
+    const QString resposta = ChamarCancelamento(*cliente, pedido, arquivo);
     return MontarRetornoWSCancelarNFSeAbrasf(p.XmlAux(), resposta);
   });
 }

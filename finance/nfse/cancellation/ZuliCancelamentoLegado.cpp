@@ -4,6 +4,7 @@
 
 #include <platform/db.h>
 #include <platform/messages.h>
+#include <platform/soap.h>
 
 using namespace platform;
 
@@ -62,6 +63,18 @@ std::optional<QString> UrlDoAmbiente(ContextoCancelamentoNfse& p, const TnNFSeAr
     ListarNotasRestantes(p, notas, 0);
     return std::nullopt;
   }
+}
+
+QString ChamarCancelamento(TWsdlServico& cliente, const QString& pedido, QString& arquivo) {
+  arquivo = cliente.PegarNomeArqLogRequest();
+  QString resposta;
+  try {
+    resposta = cliente.ChamarAndLog(pedido);
+  } catch (const ESoapFault& x) {
+    throw ECancelarNfse(x.mensagem());
+  }
+  arquivo = cliente.PegarNomeArqLogResponse();
+  return resposta;
 }
 
 QString RotuloNfse(const TnNFSe& nota) {

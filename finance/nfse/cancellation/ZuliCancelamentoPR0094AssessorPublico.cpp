@@ -86,14 +86,7 @@ void CancelarAssessorPublico(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
                                "</IDENTIFICACAO></NFSE>")
                                .arg(Esc(e.inscricaoMunicipal.trimmed()), QString::number(e.numeroLote),
                                     Esc(e.numero.rightJustified(6, u'0')));
-    arquivo = cliente->PegarNomeArqLogRequest();
-    QString resposta;
-    try {
-      resposta = cliente->ChamarAndLog(pedido);
-    } catch (const ESoapFault& x) {
-      throw ECancelarNfse(x.mensagem());
-    }
-    arquivo = cliente->PegarNomeArqLogResponse();
+    const QString resposta = ChamarCancelamento(*cliente, pedido, arquivo);
     // The provider's answer names no NFS-e: the record carries the invoice alone.
     r = TNFSeGerada();
     r.codigoEscrit = QString::number(p.CodigoEscrit());
