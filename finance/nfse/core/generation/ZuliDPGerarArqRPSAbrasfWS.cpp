@@ -16,6 +16,7 @@
 #include "ZuliEnviadorLoteRPS.h"
 #include "ZuliNfseClasses.h"
 #include "ZuliWsdlServicoGenerico.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -319,10 +320,10 @@ TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSAbrasfWSGenerico::ConsultaPorRps
             "<Numero>%1</Numero><Serie>%2</Serie><Tipo>1</Tipo></IdentificacaoRps><Prestador><Cnpj>%3</Cnpj>%4"
             "</Prestador></ConsultarNfseRpsEnvio>")
             .arg(n)
-            .arg(serie.toHtmlEscaped(), cnpj.toHtmlEscaped(),
-                 inscricao.isEmpty()
-                     ? QString()
-                     : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>").arg(inscricao.toHtmlEscaped()));
+            .arg(zuli::nfse::kit::Esc(serie), zuli::nfse::kit::Esc(cnpj),
+                 inscricao.isEmpty() ? QString()
+                                     : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>")
+                                           .arg(zuli::nfse::kit::Esc(inscricao)));
     return rps::LerRespostaPorRps(porta->ChamarAndLog(pedido), escritorio);
   };
 }
