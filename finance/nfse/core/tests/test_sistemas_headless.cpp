@@ -15,6 +15,7 @@
 #include "programa_sem_tela.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -249,17 +250,34 @@ struct EsquemaDoSistema {
   int naturezaMunicipio = 0;
 };
 
+// Each root of a family's documents under the one schema of its version.
+QList<QPair<QString, QString>> Raizes(const QStringList& raizes, const QString& esquema) {
+  QList<QPair<QString, QString>> r;
+  for (const QString& raiz : raizes) r << QPair{raiz, esquema};
+  return r;
+}
+
+const QStringList kConsultasAbrasf{"ConsultarNfseRpsEnvio", "ConsultarLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio"};
+
 const QList<EsquemaDoSistema>& Esquemas() {
   static const QList<EsquemaDoSistema> t = {
-      {{6, 58}, {{"EnviarLoteRpsEnvio", "GINFES/servico_enviar_lote_rps_envio_v03.xsd"}}},
-      {{7}, {{"ReqEnvioLoteRPS", "DSF/ReqEnvioLoteRPS.xsd"}}},
+      {{6, 58},
+       {{"EnviarLoteRpsEnvio", "GINFES/servico_enviar_lote_rps_envio_v03.xsd"},
+        {"ConsultarNfseRpsEnvio", "GINFES/servico_consultar_nfse_rps_envio_v03.xsd"},
+        {"ConsultarLoteRpsEnvio", "GINFES/servico_consultar_lote_rps_envio_v03.xsd"},
+        {"ConsultarSituacaoLoteRpsEnvio", "GINFES/servico_consultar_situacao_lote_rps_envio_v03.xsd"}}},
+      {{7},
+       {{"ReqEnvioLoteRPS", "DSF/ReqEnvioLoteRPS.xsd"},
+        {"ReqConsultaLote", "DSF/ReqConsultaLote.xsd"},
+        {"ReqConsultaNFSeRPS", "DSF/ReqConsultaNFSeRPS.xsd"}}},
       {{8}, {{"EnviarLoteRpsEnvio", "DUETO/Schema.xsd"}}},
       // The national standard, version 1.00 (its signed copy of 31 goes
       // in its envelope, no document of the schema).
-      {{16, 31, 51, 59}, {{"EnviarLoteRpsEnvio", "ABRASF/nfse.xsd"}}, 51},
+      {{16, 31, 51, 59}, Raizes(QStringList{"EnviarLoteRpsEnvio"} + kConsultasAbrasf, "ABRASF/nfse.xsd"), 51},
       // Version 2.02, in the standard's namespace.
-      {{17, 19, 36, 126}, {{"EnviarLoteRpsSincronoEnvio", "ABRASF/nfse_v2_02.xsd"}}},
-      {{44, 122}, {{"GerarNfseEnvio", "ABRASF/nfse_v2_02.xsd"}}},
+      {{17, 19, 36, 126},
+       Raizes(QStringList{"EnviarLoteRpsSincronoEnvio"} + kConsultasAbrasf, "ABRASF/nfse_v2_02.xsd")},
+      {{44, 122}, Raizes(QStringList{"GerarNfseEnvio"} + kConsultasAbrasf, "ABRASF/nfse_v2_02.xsd")},
   };
   return t;
 }
@@ -310,12 +328,29 @@ TEST_F(Sistemas, CadaDocumentoSegueOEsquemaPublicadoDoSeuSistema) {
         EXPECT_EQ(natureza.rc, 0) << natureza.texto();
         const Geracao g = Gerar(b, s, 1, 2, 900 + s, cfg);
         EXPECT_EQ(g.r.rc, 0) << "sistema " << s << ", configuração " << cfg << "\n" << g.r.texto();
+        // The queries the office's system makes, each request kept where its
+        // run logs it: the proxy answers none, so nothing is sent again.
+        const QString consultas = FPrograma->caminho(QStringLiteral("consultas%1").arg(s));
+        QDir().mkpath(consultas);
+        const int loteSemResposta = 1900 + s, loteRecebido = 2900 + s;
+        rodar(b, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=-5", QStringLiteral("pLote=%1").arg(loteSemResposta)});
+        const Resultado porRps =
+            rodar(b, {"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+                      "pNumNotaFinal=2", QStringLiteral("pLote=%1").arg(loteSemResposta), "pPath=" + consultas,
+                      "pEnviarLoteWebService=1", "--office", "1"});
+        EXPECT_EQ(porRps.rc, 1) << porRps.texto();
+        rodar(b, {"--run", "TZuliDPSistemaNfseTeste", "pSistema=-6", QStringLiteral("pLote=%1").arg(loteRecebido)});
+        rodar(b,
+              {"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
+               QStringLiteral("pNumeroLoteRPS=%1").arg(loteRecebido), "pPastaDestino=" + consultas, "--office", "1"});
         int validados = 0;
-        for (const auto& [arquivo, raiz] : DocumentosXml(g.pasta)) {
+        QStringList raizesValidadas;
+        for (const auto& [arquivo, raiz] : DocumentosXml(g.pasta) + DocumentosXml(consultas)) {
           const auto esquema =
               std::find_if(e.raizes.begin(), e.raizes.end(), [&](const auto& r) { return r.first == raiz; });
           if (esquema == e.raizes.end()) continue;
           ++validados;
+          raizesValidadas << raiz;
           QFile f(arquivo);
           ASSERT_TRUE(f.open(QIODevice::ReadOnly));
           const QByteArray bytes = f.readAll();
@@ -328,6 +363,7 @@ TEST_F(Sistemas, CadaDocumentoSegueOEsquemaPublicadoDoSeuSistema) {
               << "sistema " << s << ": " << arquivo.toStdString();
         }
         EXPECT_GT(validados, 0) << "sistema " << s << "\n" << g.r.texto();
+        std::fprintf(stderr, "SISTEMA %d: %s\n", s, qPrintable(raizesValidadas.join(' ')));
       }
     });
   for (auto& l : linhas) l.join();

@@ -1,7 +1,7 @@
 // For the program's headless runs over every system of the NFS-e factory:
 // the codes whose row names a generator, the demo's configuration models with
-// the systems their names give, and the demo office put on a system (and on
-// a configuration).
+// the systems their names give, the demo office put on a system (and on a
+// configuration), and a lot of it left sent without an answer or received.
 #include <platform/db.h>
 #include <platform/library.h>
 #include <platform/modules.h>
@@ -23,6 +23,7 @@ class SistemaTeste : public platform::TnDMPowerParam {
     platform::TnDMPowerParam::ConfigurarParametros(params);
     params.AddParam({.alias = "pSistema", .caption = "Sistema", .kind = platform::TnTipoParam::ntpInteiro});
     params.AddParam({.alias = "pCfgNfse", .caption = "Configuração", .kind = platform::TnTipoParam::ntpInteiro});
+    params.AddParam({.alias = "pLote", .caption = "Lote", .kind = platform::TnTipoParam::ntpInteiro});
   }
   void Executar() override {
     platform::TnDMPowerParam::Executar();
@@ -33,6 +34,20 @@ class SistemaTeste : public platform::TnDMPowerParam {
       platform::nDMConexao().ExecuteDirect(
           "UPDATE CFGESCRITORIO SET NATUREZAOPERACAOMUNICIPIO = ? WHERE CODIGOESCRIT = 1",
           {natureza > 0 ? QVariant(natureza) : QVariant(QMetaType(QMetaType::Int))});
+      return;
+    }
+    if (sistema == -5 || sistema == -6) {
+      // Lot pLote of RPS 1 and 2 of series 1: sent without an answer (-5),
+      // or received under a protocol (-6).
+      const qint64 lote = Param("pLote").GetAsInteger();
+      platform::nDMConexao().ExecuteDirect(
+          sistema == -5
+              ? "INSERT INTO LOTERPSENVIO (CODIGOESCRIT, NUMEROLOTERPS, SERIERPS, NUMERONSINICIO, NUMERONSFIM,"
+                " DATAENVIO) VALUES (1, ?, '1', 1, 2, CURRENT_TIMESTAMP)"
+              : "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO,"
+                " STATUS, SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, ?, '987654321',"
+                " CURRENT_TIMESTAMP, '2', '1', 1, 2)",
+          {lote});
       return;
     }
     if (sistema == -1) {
