@@ -134,7 +134,7 @@ QMap<int, int> Modelos(const Bancada& b) {
 // Ginfes and GissOnline ask by RPS through their own service, and so do the
 // process providers whose client has the by-RPS operation.
 bool PerguntaPorRps(const Sistema& s) {
-  static const QList<int> porRps{6, 58, 12, 16, 19, 29, 34, 95, 96, 106};
+  static const QList<int> porRps{6, 58, 12, 15, 16, 19, 25, 29, 34, 41, 42, 62, 66, 95, 96, 106};
   return s.consulta == 2 || porRps.contains(s.codigo);
 }
 

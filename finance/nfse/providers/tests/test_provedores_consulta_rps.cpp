@@ -63,9 +63,8 @@ struct Servico {
         pedidos << pedido;
         TnXMLDocument d;
         d.LoadFromXML(pedido);
-        const QString n = TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"}))
-                              .value(0)
-                              .Text();
+        const QString n =
+            TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"})).value(0).Text();
         operacoes << "rps " + n;
         retorno = "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">";
         if (temNfse)
@@ -79,12 +78,12 @@ struct Servico {
         retorno += "</ConsultarNfseRpsResposta>";
       }
       const QString elemento = resultado.isEmpty() ? op + "Result" : resultado;
-      res.set_content(("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">" +
-                       QString(comCabecalho ? "<s:Header/>" : "") + "<s:Body><" + op +
-                       "Response xmlns=\"urn:resposta\"><" + elemento + ">" + retorno.toHtmlEscaped() + "</" +
-                       elemento + "></" + op + "Response></s:Body></s:Envelope>")
-                          .toStdString(),
-                      "text/xml; charset=utf-8");
+      res.set_content(
+          ("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">" +
+           QString(comCabecalho ? "<s:Header/>" : "") + "<s:Body><" + op + "Response xmlns=\"urn:resposta\"><" +
+           elemento + ">" + retorno.toHtmlEscaped() + "</" + elemento + "></" + op + "Response></s:Body></s:Envelope>")
+              .toStdString(),
+          "text/xml; charset=utf-8");
     });
     peer.iniciar();
   }
@@ -193,19 +192,20 @@ TEST_P(ConsultaPorRps, OServicoEhPerguntadoRpsARpsEOLoteSoSaiDeNovoQuandoEleNunc
       EXPECT_TRUE(pedido.contains("<Serie>A</Serie>")) << pedido.toStdString();
       EXPECT_TRUE(pedido.contains("11222333000181")) << pedido.toStdString();
       if (c.esquema)
-        EXPECT_EQ(ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + c.esquema).join('\n').toStdString(),
-                  "")
+        EXPECT_EQ(ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + c.esquema).join('\n').toStdString(), "")
             << pedido.toStdString();
     }
     if (temNfse) {
       // Issued: nothing leaves again, the invoices carry the NFS-e the service had.
       EXPECT_EQ(servico.operacoes.size(), 2) << servico.operacoes.join(' ').toStdString();
       EXPECT_EQ(Marcadas(), QStringList({"801", "802"})) << texto.toStdString();
-      EXPECT_TRUE(texto.contains("A prefeitura já havia recebido o lote RPS nº 10 e gerado 2 NFSe")) << texto.toStdString();
+      EXPECT_TRUE(texto.contains("A prefeitura já havia recebido o lote RPS nº 10 e gerado 2 NFSe"))
+          << texto.toStdString();
       EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSENVIO", "NUMEROLOTERPS", "CODIGOESCRIT = 1"), 0);
     } else {
       // Never had: the same lot goes on to be sent again, without a question.
-      EXPECT_TRUE(texto.contains("A prefeitura não recebeu o lote RPS nº 10; ele é enviado de novo com o mesmo número."))
+      EXPECT_TRUE(
+          texto.contains("A prefeitura não recebeu o lote RPS nº 10; ele é enviado de novo com o mesmo número."))
           << texto.toStdString();
       EXPECT_EQ(Marcadas(), QStringList({"", ""})) << texto.toStdString();
       EXPECT_FALSE(texto.contains("Enviar o lote de novo mesmo assim?")) << texto.toStdString();
