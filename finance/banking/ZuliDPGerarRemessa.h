@@ -74,6 +74,8 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   QString NomeSecaoParametros() const;
   QString NomeArquivoParametros() const { return NomeSecaoParametros() + QStringLiteral(".npr"); }
   void CarregarParametrosLayout();
+  // What the run hands a layout: the number, its parameters and the chosen account's row.
+  zuli::remessa::Corrida CorridaDoLeiaute(int layout);
 
   // The last run's rows (the report prints them); null before a run.
   TZuliDMRemessa* DadosUltimaRemessa() const;
@@ -82,7 +84,6 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   int Layout() const;
   QString Texto(const char* alias) const;
   void Habilitar(const char* alias, bool v);
-  bool VerificarCodigoCedenteSigcb();
   void ConfigurarCampoDestinoArquivo();
   void ConfiguraComboMulta();
   void ConfigurarParametroAceite();
@@ -99,8 +100,6 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   void ConfigurarDiaCobrancaMulta();
   void ConfigurarLayout();
   void ConfigurarVariacao();
-  void ValidarBancoob400();
-  QString NomeUnicred(const QString& prefixo);
   void MostrarRelatorio();
   bool ModoRelatorio() const;
   // The rules of one parameter's change; pLayout's adapt the whole form.
