@@ -100,6 +100,7 @@ struct DefPronim2 {
 const DefPronim2 kPronim2[] = {
     {"TWsdlServicoEnviarPronimVersao2", "INFSEGeracao", "RecepcionarLoteRps", "URLEnvio"},
     {"TWsdlServicoConsultarPronimVersao2", "INFSEConsultas", "ConsultarLoteRps", "URLConsulta"},
+    {"TWsdlServicoConsultarRpsPronimVersao2", "INFSEConsultas", "ConsultarNfsePorRps", "URLConsulta"},
 };
 
 struct Registros {
