@@ -1,11 +1,13 @@
 // Two clerks running the same kind of work at once, each program a process of
 // its own on one database (an embedded file, then a Firebird server of the
-// test's own on loopback): billings of two months, returns of two banks (on
-// two days, and both on one day into the same accounts), two client files,
-// two collective receipts. Both end well, or one waits and then ends well; no
-// run is refused a key the other took; and the rows after both are the rows
-// the two runs leave one after the other on a copy of the same database. A
-// row another run holds is waited for within the bound, and then named.
+// test's own on loopback): billings of two months, billings of the same
+// clients, returns of two banks (on two days, and both on one day into the
+// same accounts), two client files, two receivables files, two collective
+// receipts, two fiscal integrations. Both end well, or one waits and then
+// ends well; no run is refused a key the other took; and the rows after both
+// are the rows the two runs leave one after the other on a copy of the same
+// database. A row another run holds is waited for within the bound, and then
+// named.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -288,6 +290,22 @@ TEST_P(DoisProgramas, FaturamentosDeDoisMeses) {
   MesmasLinhas("select NUMERODCTOCR, SERIENS, NUMERONS, VALORCR from CONTARECEBER order by 1");
 }
 
+// Two billings of the same clients at once, of one competence, twice: the
+// second waits for the first and then bills only what the first left, so no
+// fixed or variable service is billed twice.
+TEST_P(DoisProgramas, FaturamentosDosMesmosClientes) {
+  Juntos(Faturar("12/2026", 501, "27/12/2026", "1-9999"), Faturar("12/2026", 601, "27/12/2026", "1-9999"));
+  Juntos(Faturar("11/2026", 701, "28/12/2026", "1-9999"), Faturar("10/2026", 801, "28/12/2026", "2-9999"));
+  MesmasLinhas(
+      "select CODIGOESCRIT, CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA from SERVICOFIXOFATURADO"
+      " order by 1, 2, 3, 4");
+  MesmasLinhas("select CODIGOCLIENTE, count(*), sum(VALORLIQUIDO) from SERVICONOTA group by 1 order by 1");
+  MesmasLinhas(
+      "select CODIGOSERVICOESCRIT, count(*), sum(VALORTOTALSERVNOTAITEM) from SERVICONOTAITEM group by 1 order by 1");
+  MesmasLinhas("select count(*), sum(VALORCR) from CONTARECEBER");
+  MesmasLinhas("select count(*), count(distinct ID) from SNBASEIMPDET");
+}
+
 // Returns of two banks at once, paying on different days, then on one day:
 // then the day's balances of the accounts both post to are rows both add to.
 TEST_P(DoisProgramas, RetornosDeDoisBancos) { Retornos(1); }
@@ -364,6 +382,34 @@ TEST_P(DoisProgramas, ArquivosDeClientes) {
   MesmasLinhas(
       "select C.CODIGOCLIENTE, P.NOMEPESSOA from CLIENTE C join PESSOAFINANCEIRO F on F.CODIGOPESSOAFIN ="
       " C.CODIGOCLIENTE join PESSOA P on P.CODIGOPESSOA = F.CODIGOPESSOA where C.CODIGOCLIENTE >= 5000 order by 1");
+}
+
+// Two periods integrated into the fiscal books at once: both write entries of
+// the office's company, each under keys of its own.
+TEST_P(DoisProgramas, IntegracoesFiscaisDeDoisMeses) {
+  const auto integrar = [](const char* de, const char* ate) {
+    return QStringList{"--run",
+                       "TZuliDPExportFinFiscal",
+                       "pCodigoEscrit=1",
+                       QStringLiteral("pDataInicial=%1").arg(de),
+                       QStringLiteral("pDataFinal=%1").arg(ate),
+                       "pMovimento=1;2",
+                       "GerarItensNota=1",
+                       "pDetalharPisCofins=1",
+                       "pCSTISS=1",
+                       "pNaturezaAVista=9002001",
+                       "pNaturezaAPrazo=9002002",
+                       "pTipo=2",
+                       "pSomenteRetencao=0"};
+  };
+  Juntos(integrar("01/01/2024", "31/01/2024"), integrar("01/02/2024", "29/02/2024"));
+  Juntos(integrar("01/02/2024", "29/02/2024"), integrar("01/01/2024", "31/01/2024"));
+  MesmasLinhas("select count(*), count(distinct CHAVELCTOFISSAI) from LCTOFISSAI");
+  MesmasLinhas("select CHAVEORIGEM, NUMERONF, VALORCONTABIL from LCTOFISSAI order by 1");
+  MesmasLinhas("select CODIGOEMPRESA, CHAVEORIGEM, VALORCONTABIL from LCTOFISENT order by 1, 2");
+  MesmasLinhas(
+      "select s.CHAVEORIGEM, c.CODIGOCFOP, c.VALORCONTABILIMPOSTO from LCTOFISSAICFOP c join LCTOFISSAI s on"
+      " s.CODIGOEMPRESA = c.CODIGOEMPRESA and s.CHAVELCTOFISSAI = c.CHAVELCTOFISSAI order by 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, DoisProgramas, ::testing::Values(false, true),
