@@ -174,7 +174,7 @@ TEST(EntradaDeFora, NenhumLeitorDeForaLeValorPorPontoFlutuante) {
   const QString raiz = QStringLiteral(SRCDIR "/../..");
   const QMap<QString, QString> permitidos{
       {"platform/src/core/decimal.cpp", "Decimal::fromVariant de um double que o próprio programa guardou"},
-      {"platform/src/database/db.cpp", "um parâmetro double ligado a um comando"},
+      {"platform/src/database/db_interno.h", "um parâmetro double ligado a um comando"},
       {"platform/src/database/sqlhelpers.cpp", "o literal de um parâmetro double"},
       {"platform/src/datasets/dataset_field.cpp", "um campo inteiro posto por um double do programa"},
       {"suite/SuiteDuplicatas.cpp", "chaves que a interface do módulo vizinho passa como double, não valores"},

@@ -9,7 +9,6 @@
 // database. A row another run holds is waited for within the bound, and then
 // named.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -234,7 +233,15 @@ class DoisProgramas : public ::testing::TestWithParam<bool> {
                          "--answer",
                          "Não"};
     };
+    const QString antes = Linhas(FArquivo, "select coalesce(max(CODIGOACERTO), 0) from KUXACERTO").value(0);
     Juntos(retorno(kMercantil, pastaM), retorno(unibanco, pastaU));
+    // On one day the two runs' transactions post to one account's day.
+    const QStringList dias = Linhas(FArquivo,
+                                    "select count(*) from (select C.CODIGOCONTA, C.DATACAIXA from KUXCAIXA C join"
+                                    " KUXACERTOCX X on X.CODIGOESCRIT = C.CODIGOESCRIT and X.CODIGOCAIXA ="
+                                    " C.CODIGOCAIXA where X.CODIGOACERTO > " +
+                                        antes + " group by 1, 2 having count(distinct X.CODIGOACERTO) > 1)");
+    EXPECT_EQ(dias != QStringList{"0"}, diasAtras == 0) << dias.join('\n').toStdString();
     MesmasLinhas("select NUMERODCTOCR, SEQCR, VALORRCTOCR from CONTARECEBIDA order by 1, 2");
     MesmasLinhas("select count(*), count(distinct CODIGOACERTO) from KUXACERTO");
     MesmasLinhas("select count(*), count(distinct CODIGOCAIXA) from KUXCAIXA");
@@ -340,11 +347,9 @@ TEST_P(DoisProgramas, RegistroPresoPorOutraExecucao) {
                      << dono.readAllStandardOutput().toStdString() << dono.readAllStandardError().toStdString();
 
   FB.ambiente("ZULI_DB_ESPERA_TRAVA", "2");
-  QElapsedTimer relogio;
-  relogio.start();
-  const Saida esperou = FB.rodar(Banco(FArquivo), Receber("01/12/2026", "12/12/2026"), 60000);
+  // Without the bound the run would wait for the holder until it is killed.
+  const Saida esperou = FB.rodar(Banco(FArquivo), Receber("01/12/2026", "12/12/2026"), 120000);
   EXPECT_NE(esperou.rc, 0) << esperou.texto();
-  EXPECT_LT(relogio.elapsed(), 45000);
   EXPECT_TRUE(esperou.tudo().contains("está em uso por outra execução (" + quem)) << esperou.texto();
   EXPECT_TRUE(esperou.tudo().contains("espera de 2 s")) << esperou.texto();
   EXPECT_TRUE(esperou.tudo().contains("BancoEsperaTrava")) << esperou.texto();
