@@ -15,6 +15,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -72,7 +73,7 @@ zuli::nfse::ConfigServicoWsdl Cliente(const QString& url, const QString& descric
   return c;
 }
 
-QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+using zuli::nfse::kit::Esc;
 
 void GravarBytes(const QByteArray& bytes, const QString& arquivo) {
   try {
@@ -294,7 +295,8 @@ QString TZuliDPConsultarLoteRPSProvedor::PrestadorProtocolo(const QString& raiz)
   // The blanks of indentation are part of the text the municipalities expect.
   QString declaracoes;
   for (const auto& [prefixo, uri] : DeclaracoesRequisicao())
-    declaracoes += QStringLiteral(" xmlns%1=\"%2\"").arg(prefixo.isEmpty() ? QString() : u':' + prefixo, Esc(uri));
+    declaracoes += QStringLiteral(" xmlns%1=\"%2\"")
+                       .arg(prefixo.isEmpty() ? QString() : u':' + prefixo, zuli::nfse::kit::EscAtributo(uri));
   return Declaracao(Codificacao::Utf8) +
          QStringLiteral(
              "<%1%2>  <Prestador>    <Cnpj>%3</Cnpj>    <InscricaoMunicipal>%4"

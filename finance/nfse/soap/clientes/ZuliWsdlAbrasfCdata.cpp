@@ -10,6 +10,7 @@
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -138,7 +139,7 @@ QString TWsdlServicoAbrasfCdata::MontarEnvelope(const QString& xml) const {
       return QStringLiteral(
                  "<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:wsn=\"%2\"><soapenv:Body><wsn:%3>%4</wsn:%3>"
                  "</soapenv:Body></soapenv:Envelope>")
-          .arg(NsSoap, endpoint.left(i).toHtmlEscaped(), elemento,
+          .arg(NsSoap, zuli::nfse::kit::Esc(endpoint.left(i)), elemento,
                Partes(cabecalho, QStringLiteral("<?xml version=\"1.0\"?>") + dados));
     }
     case U::MG0420:
