@@ -133,10 +133,12 @@ QMap<int, int> Modelos(const Bancada& b) {
 
 // Ginfes and GissOnline ask by RPS through their own service, and so do the
 // process providers whose client has the by-RPS operation.
-bool PerguntaPorRps(const Sistema& s) {
+bool ProcessoPerguntaPorRps(const Sistema& s) {
   static const QList<int> porRps{6, 58, 12, 15, 16, 19, 25, 29, 34, 41, 42, 62, 66, 95, 96, 106};
-  return s.consulta == 2 || porRps.contains(s.codigo);
+  return porRps.contains(s.codigo);
 }
+// An object-model query asks too, where it knows how to name the RPS.
+bool PerguntaPorRps(const Sistema& s) { return s.consulta == 2 || ProcessoPerguntaPorRps(s); }
 
 TEST(EnvioInterrompido, OMesmoComandoDepoisDeUmEnvioMortoNuncaReenviaSemARespostaNomeada) {
   constexpr int kBancadas = 4;
@@ -207,6 +209,8 @@ TEST(EnvioInterrompido, OMesmoComandoDepoisDeUmEnvioMortoNuncaReenviaSemARespost
           EXPECT_EQ(perguntas, 0) << texto.toStdString();
         }
         if (PerguntaPorRps(s)) EXPECT_FALSE(semConsulta) << texto.toStdString();
+        // Asked, whatever the dropped connection then left it knowing.
+        if (ProcessoPerguntaPorRps(s)) EXPECT_GT(perguntas, 0) << texto.toStdString();
 
         // The answer that names the question sends it again.
         const int antesDoSim = b.proxy.conexoes();
