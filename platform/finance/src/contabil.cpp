@@ -162,17 +162,29 @@ void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens, bool manter
   FDocumentos.clear();
   FDesbalanceados = 0;
   QHash<QString, int> indice;
-  for (TLancamentoContab& l : FLancamentos) {
+  std::vector<int> doDocumento;  // each posting's document
+  doDocumento.reserve(FLancamentos.size());
+  std::vector<size_t> tamanhos;
+  for (const TLancamentoContab& l : FLancamentos) {
     const QString chave = ChaveDocumento(l);
     auto it = indice.constFind(chave);
     if (it == indice.constEnd()) {
-      it = indice.insert(chave, static_cast<int>(FDocumentos.size()));
-      FDocumentos.emplace_back();
+      it = indice.insert(chave, static_cast<int>(tamanhos.size()));
+      tamanhos.push_back(0);
     }
+    doDocumento.push_back(*it);
+    ++tamanhos[static_cast<size_t>(*it)];
+  }
+  // Each document's postings in a vector of their own size: grown a posting
+  // at a time they took up to twice the room, with the whole run's held at once.
+  FDocumentos.resize(tamanhos.size());
+  for (size_t d = 0; d < tamanhos.size(); ++d) FDocumentos[d].lancamentos.reserve(tamanhos[d]);
+  for (size_t i = 0; i < FLancamentos.size(); ++i) {
+    auto& destino = FDocumentos[static_cast<size_t>(doDocumento[i])].lancamentos;
     if (manterLancamentos)
-      FDocumentos[*it].lancamentos.push_back(l);
+      destino.push_back(FLancamentos[i]);
     else
-      FDocumentos[*it].lancamentos.push_back(std::move(l));
+      destino.push_back(std::move(FLancamentos[i]));
   }
   if (!manterLancamentos) {
     FLancamentos.clear();

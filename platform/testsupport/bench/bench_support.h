@@ -274,13 +274,18 @@ inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args
   rusage uso{};
   double pico = 0;
   // Bounded: a run that hangs for an hour is a failed run.
-  for (int i = 0; i < 180000 && wait4(pid, &estado, WNOHANG, &uso) == 0; ++i) {
-    pico = std::max(pico, static_cast<double>(StatusKiB("VmHWM:", pid)) / 1024.0);
-    usleep(20000);
+  bool acabou = false;
+  for (int i = 0; i < 180000 && !acabou; ++i) {
+    acabou = wait4(pid, &estado, WNOHANG, &uso) != 0;
+    if (!acabou) {
+      pico = std::max(pico, static_cast<double>(StatusKiB("VmHWM:", pid)) / 1024.0);
+      usleep(20000);
+    }
   }
-  if (!WIFEXITED(estado) && !WIFSIGNALED(estado)) {
+  if (!acabou) {
     kill(pid, SIGKILL);
     wait4(pid, &estado, 0, &uso);
+    estado = -1;
   }
   s.segundos = c.segundos();
   const auto seg = [](const timeval& v) {
@@ -289,7 +294,7 @@ inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args
   s.cpu = seg(uso.ru_utime) + seg(uso.ru_stime);
   // A run shorter than a poll: the kernel's figure, the best there is.
   s.picoMiB = pico > 0 ? pico : static_cast<double>(uso.ru_maxrss) / 1024.0;
-  s.rc = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  s.rc = estado != -1 && WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
   log.seek(0);
   s.saida = QString::fromUtf8(log.readAll());
   return s;
