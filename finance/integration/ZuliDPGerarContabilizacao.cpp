@@ -2,6 +2,7 @@
 #include "ZuliIntegracaoMenus.h"
 #include "ZuliOrigemContab.h"
 
+#include <platform/parametros_periodo.h>
 #include <platform/componente.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
@@ -39,24 +40,8 @@ TZuliDPGerarContabilizacao::TZuliDPGerarContabilizacao(QObject* parent) : TnDMPo
 
 void TZuliDPGerarContabilizacao::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 0,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 2,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamsPeriodo(params, 0, 1);
+  AddParamEscritorio(params, 2);
   params.AddParam({.alias = "pNumeroDcto", .caption = "Número Documento", .position = 3, .maxLength = 10});
   // 3 and 4 are set by the parts that drive the process by name.
   params.AddParam({.alias = "pDestino",

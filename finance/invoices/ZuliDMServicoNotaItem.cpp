@@ -40,7 +40,8 @@ const RegisterDef& TZuliDMServicoNotaItem::Tabela() {
                .label = "Valor Total", .required = true, .displayFormat = "#,##0.00"},
               {.name = "SITANTECIPACAO", .type = FieldType::SmallInt, .label = "Antecipação",
                .hint = "Informa se o registro gerado tem origem de uma antecipação de pagamento por que parte",
-               .pickList = "Normal=1;Cliente=2;Escritório=3"},
+               // The billing run writes 0 on the items of fixed services: no advance, read as Normal.
+               .pickList = "Normal=1;Cliente=2;Escritório=3;Normal=0"},
               {.name = "CODIGOMUNICIPAL", .type = FieldType::String, .size = 15, .label = "Código municipal"},
               {.name = "CODIGOATIVFEDERAL", .type = FieldType::String, .size = 9, .label = "Código CNAE",
                .visible = false},

@@ -8,6 +8,7 @@
 #include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/session.h>
 
 using namespace platform;
 namespace rj = zuli::reajuste;
@@ -27,6 +28,13 @@ void TZuliDPReajusteServicoFixo::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgTreeExibir(true);
   rj::AjustarArredondamento(npqPowerParam);
+  // The office and the period the clerk works in are the ones proposed.
+  if (const int escritorio = gCodigoEscrit(); escritorio > 0 && Param("CodigoEscrit").isEmpty())
+    Param("CodigoEscrit").SetAsInteger(escritorio);
+  if (Param("DataIniReajuste").isEmpty() && Ntipos::gDataInicialAtivo().isValid())
+    Param("DataIniReajuste").SetAsDate(Ntipos::gDataInicialAtivo());
+  if (Param("DataFimReajuste").isEmpty() && Ntipos::gDataFinalAtivo().isValid())
+    Param("DataFimReajuste").SetAsDate(Ntipos::gDataFinalAtivo());
 }
 
 void TZuliDPReajusteServicoFixo::ConfigurarParametros(TnpqPowerParam& params) {

@@ -1,6 +1,7 @@
 #include "KuxDPGerarContabilizacao.h"
 #include "KuxPkPbMenus.h"
 
+#include <platform/parametros_periodo.h>
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
@@ -59,26 +60,9 @@ TnKuxDPGerarContabilizacao::TnKuxDPGerarContabilizacao(QObject* parent) : TnDMPo
 
 void TnKuxDPGerarContabilizacao::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 5,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 10,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data inicial do período de lançamentos a contabilizar"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 15,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data final do período de lançamentos a contabilizar"});
+  AddParamEscritorio(params, 5);
+  AddParamsPeriodo(params, 10, 15, QStringLiteral("Informe a data inicial do período de lançamentos a contabilizar"),
+                   QStringLiteral("Informe a data final do período de lançamentos a contabilizar"));
   params.AddParam({.alias = "pTipoCtb",
                    .caption = "Tipo Contabilização",
                    .kind = TnTipoParam::ntpCombo,

@@ -8,16 +8,15 @@
 
 #include <platform/clock.h>
 #include <platform/error.h>
+#include <platform/glifos.h>
 #include <platform/reports.h>
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QRawFont>
 #include <QTextOption>
 
 #include <array>
@@ -29,79 +28,6 @@
 using namespace platform;
 
 namespace {
-
-// The glyphs of Latin text in one font, placed by the font's advances.
-// Texts the font cannot show whole are left to the painter's layout.
-class Glifos {
- public:
-  Glifos(const QFont& fonte, const QPaintDevice& device) : FFonte(QRawFont::fromFont(QFont(fonte, &device))) {}
-
-  std::optional<double> Largura(QStringView texto) {
-    if (!FFonte.isValid()) return std::nullopt;
-    double x = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-      const char16_t c = texto[i].unicode();
-      if (c > 0xFF || c < 0x20 || glifo(c) == 0) return std::nullopt;
-      x += avanco(c, i + 1 < texto.size() ? texto[i + 1].unicode() : Nenhum);
-    }
-    return x;
-  }
-
-  void Juntar(QStringView texto, const QPointF& origem) {
-    double x = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-      const char16_t c = texto[i].unicode();
-      FGlifosPagina << glifo(c);
-      FPosicoesPagina << QPointF(origem.x() + x, origem.y());
-      x += avanco(c, i + 1 < texto.size() ? texto[i + 1].unicode() : Nenhum);
-    }
-  }
-
-  void Pintar(QPainter& pintor) {
-    if (FGlifosPagina.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(FFonte);
-    run.setGlyphIndexes(FGlifosPagina);
-    run.setPositions(FPosicoesPagina);
-    pintor.drawGlyphRun(QPointF(0, 0), run);
-    FGlifosPagina.clear();
-    FPosicoesPagina.clear();
-  }
-
- private:
-  static constexpr char16_t Nenhum = 256;
-
-  quint32 glifo(char16_t c) {
-    if (!FLidos[c]) {
-      FIndices[c] = FFonte.glyphIndexesForString(QString(QChar(c))).value(0);
-      FLidos[c] = true;
-    }
-    return FIndices[c];
-  }
-  double avanco(char16_t c, char16_t seguinte) {
-    if (seguinte > 0xFF || seguinte < 0x20 || glifo(seguinte) == 0) seguinte = Nenhum;
-    // A row of pairs only for a character the texts hold.
-    std::unique_ptr<std::array<double, 257>>& linha = FAvancos[c];
-    if (!linha) {
-      linha = std::make_unique<std::array<double, 257>>();
-      linha->fill(std::nan(""));
-    }
-    double& a = (*linha)[seguinte];
-    if (std::isnan(a)) {
-      QList<quint32> par{glifo(c)};
-      if (seguinte != Nenhum) par << glifo(seguinte);
-      a = FFonte.advancesForGlyphIndexes(par, QRawFont::KernedAdvances).value(0).x();
-    }
-    return a;
-  }
-
-  QRawFont FFonte;
-  std::array<quint32, 256> FIndices{};
-  std::array<bool, 256> FLidos{};
-  std::array<std::unique_ptr<std::array<double, 257>>, 256> FAvancos;
-  QList<quint32> FGlifosPagina;
-  QList<QPointF> FPosicoesPagina;
-};
 
 enum Coluna { Data, Acerto, Historico, Valor, Saldo, Origem, Colunas };
 

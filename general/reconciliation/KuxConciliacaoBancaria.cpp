@@ -19,6 +19,28 @@ using platform::Error;
 
 namespace kux {
 
+namespace {
+
+// The rule's complement with the line's document and description. A mark the
+// line leaves empty goes with the words that lead to it since the previous
+// mark: "[DESBAN] doc [NUMDOC]" without a document reads "TARIFA COBRANCA".
+QString PreencherComplemento(const QString& modelo, const TnExtrato& e) {
+  static const QRegularExpression marca(QStringLiteral("\\[(NUMDOC|DESBAN)\\]"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString texto;
+  qsizetype desde = 0;
+  for (auto it = marca.globalMatch(modelo); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const bool documento = m.captured(1).compare(QLatin1String("NUMDOC"), Qt::CaseInsensitive) == 0;
+    const QString valor = (documento ? e.NumeroDocumento : e.HistoricoExtrato).trimmed();
+    if (!valor.isEmpty()) texto += modelo.mid(desde, m.capturedStart() - desde) + valor;
+    desde = m.capturedEnd();
+  }
+  return (texto + modelo.mid(desde)).simplified();
+}
+
+}  // namespace
+
 bool DescricaoConfere(int avaliar, const QString& descricao, const QString& texto) {
   const QString d = descricao.simplified(), t = texto.simplified();
   if (d.isEmpty()) return false;
@@ -170,6 +192,8 @@ void TnConciliacaoBancaria::CarregarExtrato() {
     e->Identidade = Identidade(CodigoConta, l, vistos[chave]++);
     Extratos.push_back(std::move(e));
   }
+  // The file's lines live on in the statement: not twice over in memory.
+  std::vector<extrato::LinhaLida>().swap(FLidas);
   if (CodigoConta <= 0 || Extratos.empty()) return;
   // Lines a save already recorded are not offered again: the account's
   // identities share its prefix, read at once.
@@ -259,10 +283,7 @@ void TnConciliacaoBancaria::ConciliarArquivo() {
       escolhido->DescrConta = regra->descrContraPartida;
       escolhido->CodigoHistCtb = regra->codigoHist;
       escolhido->Historico = regra->historico;
-      QString texto = regra->complemento;
-      texto.replace(QLatin1String("[NUMDOC]"), e->NumeroDocumento, Qt::CaseInsensitive);
-      texto.replace(QLatin1String("[DESBAN]"), e->HistoricoExtrato, Qt::CaseInsensitive);
-      escolhido->Complemento = texto.left(300);
+      escolhido->Complemento = PreencherComplemento(regra->complemento, *e).left(300);
       escolhido->ValorCaixa = e->ValorExtrato;
       escolhido->Origem = 2;
     } else {

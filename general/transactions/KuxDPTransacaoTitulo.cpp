@@ -6,6 +6,7 @@
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
+#include <platform/fields.h>
 #include <platform/modules.h>
 #include <platform/params.h>
 #include <platform/registry.h>
@@ -67,6 +68,16 @@ QList<FieldDef> campos(bool nossoNumero) {
   return f;
 }
 
+// The grid reads a title's situation by its name, as the filter lists it.
+void NomearSituacao(Dataset& ds) {
+  ColumnDef c;
+  c.name = QStringLiteral("SITUACAO");
+  c.type = FieldType::SmallInt;
+  c.label = QStringLiteral("Situação");
+  c.pickList = QStringLiteral("Aberto=1;Parcial=2");
+  ds[c.name].setExtension(std::make_shared<FieldScreen>(c));
+}
+
 // The general model's instalments: payables and receivables share one shape.
 QString consultaGeral(bool pagar) {
   QString sql = QStringLiteral(
@@ -107,6 +118,7 @@ TnKuxDPTransacaoTitulo::TnKuxDPTransacaoTitulo(QObject* parent)
   SetExecutarAoAbrir(true);
   nClientDataSet.setFieldDefs(campos(false));
   nClientDataSet.createDataSet();
+  NomearSituacao(nClientDataSet);
 }
 
 void TnKuxDPTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params) {
@@ -198,6 +210,7 @@ void TnKuxDPTransacaoTitulo::carregarTitulos() {
   ds.close();
   ds.setFieldDefs(campos(FComNossoNumero));
   ds.createDataSet();
+  NomearSituacao(ds);
   const int escrit = FTransacao.CodigoEscrit;
   const int acerto = FTransacao.CodigoTransacao;
   TnDMConexao& con = nDMConexao();

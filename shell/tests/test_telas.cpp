@@ -6,9 +6,11 @@
 // pictures in the build folder, to be looked at.
 #include "telas_fixture.h"
 
+#include <platform/gui/TnGradeDados.h>
 #include <platform/modules.h>
 
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QMap>
 #include <QTest>
 
@@ -18,8 +20,6 @@ TEST_F(Telas, EveryEntryOfTheFinanceProgramOpensWithoutNamingAClass) { AbrirToda
 
 TEST_F(Telas, EveryEntryOfTheGeneralFinancialProgramOpensWithoutNamingAClass) { AbrirTodas(51); }
 
-// The pictures: main window, Serviços, Plano de Contas on a detail tab, and
-// the office selection.
 // No shortcut of a program's menu names two entries (Qt would open neither);
 // the finance program's receipts register is under Movimentos, Financeiro.
 void AtalhosUnicos(int modulo) {
@@ -58,13 +58,20 @@ TEST_F(Telas, TheGeneralFinancialMenuHasEachShortcutOnce) {
   AtalhosUnicos(51);
 }
 
-TEST_F(Telas, MainScreensArePictured) {
+// What a clerk meets first, as the program opens it (kept as pictures): the
+// main window's menus, a register with the demo's rows, the chart of accounts
+// on its first page, and the selection naming the office typed into it.
+TEST_F(Telas, MainScreensShowWhatAClerkMeetsFirst) {
   Abrir(7);
   FFechador.stop();
   TZuliSMenu menu;
   menu.setWindowTitle(QStringLiteral("Financeiro - Tarvelo"));
   menu.FormCreate();
   menu.resize(1100, 700);
+  QStringList menus;
+  for (QAction* a : menu.menuBar()->actions()) menus << a->text().remove(QLatin1Char('&'));
+  for (const char* m : {"Cadastros", "Movimentos", "Arquivos", "Relatórios"})
+    EXPECT_TRUE(menus.contains(QString::fromUtf8(m))) << m << " in " << menus.join(u',').toStdString();
   Fotografar(menu, QStringLiteral("principal.png"));
 
   for (const char* classe : {"TZuliDMServicoEscrit", "TnKuxDMKuxConta"}) {
@@ -72,8 +79,15 @@ TEST_F(Telas, MainScreensArePictured) {
     Settings::current().remove(QStringLiteral("Formularios/%1/Divisor").arg(classe));  // as on a first opening
     std::unique_ptr<QDialog> form(TnDesktopUi::CriarFormDono(CriarDMNovo(classe), &menu));
     form->resize(1000, 700);
-    if (auto* paginas = form->findChild<QTabWidget*>(QStringLiteral("pgcDetalhes")); paginas && paginas->count() > 1)
+    auto* cadastro = qobject_cast<TnFrmCadastro*>(form.get());
+    ASSERT_NE(cadastro, nullptr) << classe;
+    EXPECT_GT(cadastro->grdDados()->model()->rowCount(), 0) << classe;  // the demo's rows
+    if (QTabWidget* paginas = cadastro->pgcDetalhes(); paginas && paginas->count() > 1) {
       paginas->setCurrentIndex(1);
+      auto* pagina = qobject_cast<TnFrmCadastro*>(paginas->currentWidget());
+      ASSERT_NE(pagina, nullptr) << classe;
+      EXPECT_TRUE(pagina->grdDados()->isVisibleTo(form.get())) << classe;
+    }
     Fotografar(*form, QString::fromLatin1(classe) + QStringLiteral(".png"));
   }
 
@@ -84,6 +98,9 @@ TEST_F(Telas, MainScreensArePictured) {
   TnFrmSelecao form(selecao, nomes, &menu);
   form.editor("CodigoEscrit")->setText("1");
   emit form.editor("CodigoEscrit")->editingFinished();
+  ASSERT_NE(form.lblDescricao("CodigoEscrit"), nullptr);
+  EXPECT_TRUE(form.lblDescricao("CodigoEscrit")->text().contains(QStringLiteral("ESCRITORIO MODELO")))
+      << form.lblDescricao("CodigoEscrit")->text().toStdString();
   Fotografar(form, QStringLiteral("selecao.png"));
 }
 

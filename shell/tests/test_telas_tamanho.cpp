@@ -1,12 +1,16 @@
 // Every form of the finance (7) and general financial (51) programs, and the
 // dialogs a clerk meets on the way (report viewer, message box, selection),
 // on a 1366x768 screen as the program opens them: each fits the screen, its
-// buttons lie inside it and no caption or message is cut. Each form is kept
+// buttons lie inside it, no caption or message is cut, a register's grid
+// shows ten rows and a code with a name shows the name. Each form is kept
 // as a picture in the build folder (telas/tamanho), to be looked at.
 #include "telas_fixture.h"
 
+#include <platform/gui/TnDatasetModel.h>
 #include <platform/gui/TnFrmPowerParam.h>
+#include <platform/picklist.h>
 
+#include <QAbstractProxyModel>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -100,13 +104,39 @@ QStringList Rotulos(QWidget& janela) {
   return out;
 }
 
-// The master grid of a register window, its own (not a detail page's): how
-// many rows it shows. Ten, where the register has no detail pages; beside
-// pages that need the room for their fields (which stay in sight), at least two.
-int LinhasMinimas(QWidget& janela) {
-  auto* cadastro = qobject_cast<TnFrmCadastro*>(&janela);
-  return cadastro && cadastro->pgcDetalhes() && cadastro->pgcDetalhes()->count() > 0 ? 2 : 10;
+// A grid's column that has names for its codes shows the names: a cell that
+// is a bare code ("1" for "Aberto", "0" beside "Normal"), by column.
+QStringList CodigosSemNome(QWidget& janela) {
+  static const QRegularExpression numero(QStringLiteral("^-?\\d+$"));
+  QStringList out;
+  for (QTableView* g : janela.findChildren<QTableView*>()) {
+    if (!g->isVisibleTo(&janela)) continue;
+    QAbstractItemModel* m = g->model();
+    while (auto* proxy = qobject_cast<QAbstractProxyModel*>(m)) m = proxy->sourceModel();
+    auto* modelo = qobject_cast<TnDatasetModel*>(m);
+    if (!modelo) continue;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+      const ColumnDef& coluna = modelo->coluna(c);
+      if (coluna.pickList.isEmpty()) continue;
+      QStringList nomes, codigos;
+      for (const PickItem& i : ParsePickList(coluna.pickList)) {
+        nomes << i.caption;
+        codigos << i.value;
+      }
+      for (int r = 0; r < std::min(modelo->rowCount(), 50); ++r) {
+        const QString t = modelo->data(modelo->index(r, c)).toString().trimmed();
+        if (t.isEmpty() || nomes.contains(t) || (!codigos.contains(t) && !numero.match(t).hasMatch())) continue;
+        out << QStringLiteral("%1 \"%2\"").arg(coluna.label, t);
+        break;
+      }
+    }
+  }
+  return out;
 }
+
+// The master grid of a register window, its own (not a detail page's): how
+// many rows it shows; ten at least, pages or not.
+constexpr int kLinhasMinimas = 10;
 
 int LinhasDaGradeMestre(QWidget& janela) {
   auto* cadastro = qobject_cast<TnFrmCadastro*>(&janela);
@@ -128,7 +158,9 @@ void Verificar(QWidget& janela, const QString& nome) {
   for (const QString& d : Defeitos(janela)) ADD_FAILURE() << nome.toStdString() << ": " << d.toStdString();
   for (const QString& r : Rotulos(janela))
     if (NomeInterno(r)) ADD_FAILURE() << nome.toStdString() << ": caption \"" << r.toStdString() << "\"";
-  if (const int linhas = LinhasDaGradeMestre(janela); linhas >= 0 && linhas < LinhasMinimas(janela))
+  for (const QString& c : CodigosSemNome(janela))
+    ADD_FAILURE() << nome.toStdString() << ": a code without its name in " << c.toStdString();
+  if (const int linhas = LinhasDaGradeMestre(janela); linhas >= 0 && linhas < kLinhasMinimas)
     ADD_FAILURE() << nome.toStdString() << ": the master grid shows " << linhas << " rows";
 }
 

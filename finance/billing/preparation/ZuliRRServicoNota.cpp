@@ -6,6 +6,7 @@
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/error.h>
+#include <platform/glifos.h>
 #include <platform/handles.h>
 #include <platform/impresso.h>
 #include <platform/modules.h>
@@ -18,16 +19,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QDataStream>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,80 +57,6 @@ Decimal Dec(const Dataset& ds, const char* campo) {
   const Field* f = ds.findField(QLatin1String(campo));
   return f && !f->isNull() ? f->asDecimal() : Decimal();
 }
-
-// The glyphs of a line of Latin text in one font, placed by the font's own
-// advances: shaping every cell of two thousand invoices through the text
-// layout was a third of the print. Texts the font cannot show whole are left
-// to the painter's own layout. Each character's glyph and its advance before
-// the next (the font kerns pairs only) are asked of the font once.
-class Glifos {
- public:
-  Glifos(const QFont& fonte, const QPaintDevice& device)
-      : FFonte(QRawFont::fromFont(QFont(fonte, &device))), FAvancos(256 * 257, std::nan("")) {}
-
-  // The text's width, or nullopt when the font cannot show it whole.
-  std::optional<double> Largura(const QString& texto) {
-    if (!FFonte.isValid()) return std::nullopt;
-    double x = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-      const char16_t c = texto[i].unicode();
-      if (c > 0xFF || c < 0x20 || glifo(c) == 0) return std::nullopt;
-      x += avanco(c, i + 1 < texto.size() ? texto[i + 1].unicode() : Nenhum);
-    }
-    return x;
-  }
-
-  // Glyphs wait for the page's end and go out as one run per font: a run
-  // per cell made the PDF's text objects and the painter's state the bulk
-  // of the print. Only texts Largura measured.
-  void Juntar(const QString& texto, const QPointF& origem) {
-    double x = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-      const char16_t c = texto[i].unicode();
-      FGlifosPagina << glifo(c);
-      FPosicoesPagina << QPointF(origem.x() + x, origem.y());
-      x += avanco(c, i + 1 < texto.size() ? texto[i + 1].unicode() : Nenhum);
-    }
-  }
-  void Pintar(QPainter& pintor) {
-    if (FGlifosPagina.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(FFonte);
-    run.setGlyphIndexes(FGlifosPagina);
-    run.setPositions(FPosicoesPagina);
-    pintor.drawGlyphRun(QPointF(0, 0), run);
-    FGlifosPagina.clear();
-    FPosicoesPagina.clear();
-  }
-
- private:
-  static constexpr char16_t Nenhum = 256;
-
-  quint32 glifo(char16_t c) {
-    if (!FLidos[c]) {
-      FIndices[c] = FFonte.glyphIndexesForString(QString(QChar(c))).value(0);
-      FLidos[c] = true;
-    }
-    return FIndices[c];
-  }
-  double avanco(char16_t c, char16_t seguinte) {
-    if (seguinte > 0xFF || seguinte < 0x20 || glifo(seguinte) == 0) seguinte = Nenhum;
-    double& a = FAvancos[c * 257 + seguinte];
-    if (std::isnan(a)) {
-      QList<quint32> par{glifo(c)};
-      if (seguinte != Nenhum) par << glifo(seguinte);
-      a = FFonte.advancesForGlyphIndexes(par, QRawFont::KernedAdvances).value(0).x();
-    }
-    return a;
-  }
-
-  QRawFont FFonte;
-  std::array<quint32, 256> FIndices{};
-  std::array<bool, 256> FLidos{};
-  std::vector<double> FAvancos;  // by character and the next one (Nenhum: the last)
-  QList<quint32> FGlifosPagina;
-  QList<QPointF> FPosicoesPagina;
-};
 
 // Lays the invoices out line by line, one at a time. Each starts on a page of
 // its own, so what it takes depends on it alone: a first pass without a

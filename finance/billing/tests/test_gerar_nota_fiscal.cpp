@@ -3,7 +3,9 @@
 #include "ZuliGerarNotaFiscalUtil.h"
 #include "faturamento_fixture.h"
 
+#include <platform/actions.h>
 #include <platform/componente.h>
+#include <platform/menu.h>
 #include <platform/messages.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
@@ -377,16 +379,38 @@ TEST_F(GerarNotaFiscal, ParametersAreReadOnceIntoTheRunsContext) {
   EXPECT_TRUE(paraRelatorio->p.observacaoCaixa.isEmpty());
 }
 
-TEST(GerarNotaFiscalPlataforma, FrameworkServicesTheRunRelies) {
-  EXPECT_EQ(Nutilinclusao::FilterInterval("CodigoCliente", "1;3-5", Nutilinclusao::tiNumeric, true).left(5), " and ");
-  EXPECT_THROW(Nutilinclusao::FilterInterval("CodigoCliente", "1; drop", Nutilinclusao::tiNumeric, true), Error);
-  EXPECT_NE(FindClassInfo("tzulidpgerarnotafiscal"), nullptr);
-  const ClassInfo* info = FindClassInfo("TZuliDPGerarNotaFiscal");
-  ASSERT_NE(info, nullptr);
-  ASSERT_EQ(info->menus.size(), 1u);
-  EXPECT_EQ(info->menus[0].category, "02 Movimentos\\02 Faturamento");
-  EXPECT_EQ(info->menus[0].caption, "Gerar Nota Fiscal");
-  EXPECT_EQ(info->menus[0].index, 13);
+// A client filter that is not codes and ranges is refused at its field, and
+// the run goes on with the filter as it was; the run is where a clerk looks
+// for it, on the billing menu.
+TEST_F(GerarNotaFiscal, AFilterThatIsNotCodesIsRefusedAndTheRunIsOnTheBillingMenu) {
+  fixo(901, 91, QDate(2024, 1, 1));
+  contrato(901);
+  auto dp = processo();
+  dp->Param("pCliente").SetAsString("901;903-905");
+  EXPECT_THROW(dp->Param("pCliente").SetAsString("901; drop table CLIENTE"), Error);
+  EXPECT_EQ(dp->Param("pCliente").GetAsString(), "901;903-905");
+  const Resultado r = rodar(*dp);
+  EXPECT_EQ(r.run.status, RunResult::Status::Concluido) << r.run.mensagem.toStdString();
+  EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("CLIENTE", "*", "CODIGOCLIENTE = 901"), 1);
+
+  MenuModel menu;
+  menu.build({7});
+  QStringList caminho;
+  const std::function<bool(const MenuModel::Node&)> achar = [&](const MenuModel::Node& n) {
+    for (const Action* a : n.items)
+      if (a->Name == QLatin1String("actTZuliDPGerarNotaFiscal")) {
+        caminho << a->Caption;
+        return true;
+      }
+    for (const MenuModel::Node& f : n.children)
+      if (achar(f)) {
+        caminho.prepend(f.caption);
+        return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(achar(menu.root()));
+  EXPECT_EQ(caminho, (QStringList{"Movimentos", "Faturamento", "Gerar Nota Fiscal"}));
 }
 
 // The texts the billing run raises join the catalogue with its library.

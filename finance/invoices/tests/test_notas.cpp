@@ -236,6 +236,15 @@ TEST_F(Notas, ComplementLayoutByIssueDateAndDefaultsFromTheConfiguration) {
   }
 }
 
+// An item's advance reads by its name, the 0 the run writes on fixed services' items too.
+TEST_F(Notas, AnItemsAdvanceIsShownByItsName) {
+  TZuliDMServicoNotaItem dm;
+  dm.Abrir();
+  const FieldScreen& tela = Tela(dm.nClientDataSet["SITANTECIPACAO"]);
+  for (auto [codigo, nome] : {std::pair{0, "Normal"}, {1, "Normal"}, {2, "Cliente"}, {3, "Escritório"}})
+    EXPECT_EQ(tela.legenda(codigo), QString(nome)) << codigo;
+}
+
 TEST_F(Notas, ItemsAreAddedOnlyWhileImporting) {
   TZuliDMServicoNotaItem dm;
   dm.Abrir();

@@ -59,6 +59,12 @@ TEST(FormCaixaItem, PanesValuesTheDialogAndTheAdvancePayment) {
   form->resize(1300, 850);
   form->show();
   QApplication::processEvents();
+  // The items' page, beside the cash entry's own fields.
+  auto* paginas = form->findChild<QTabWidget*>("pgcDetalhes");
+  ASSERT_TRUE(paginas);
+  for (int i = 0; i < paginas->count(); ++i)
+    if (paginas->tabText(i) == "Itens do Caixa") paginas->setCurrentIndex(i);
+  QApplication::processEvents();
 
   auto* contas = form->findChild<QWidget*>("pnlContas");
   auto* itens = form->findChild<QWidget*>("pnlItens");

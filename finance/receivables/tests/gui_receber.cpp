@@ -37,7 +37,7 @@ TEST(FormsReceber, InvoiceWithItsDetailsAndTheReceivablesOfTheDemo) {
     form.resize(1100, 750);
     form.show();
     ASSERT_NE(form.pgcDetalhes(), nullptr);
-    EXPECT_EQ(form.pgcDetalhes()->count(), 2);
+    EXPECT_EQ(form.pgcDetalhes()->count(), 3);  // its own fields and two pages
     EXPECT_FALSE(form.acao("actIncluir")->isEnabled());
     EXPECT_FALSE(form.acao("actExcluir")->isEnabled());
     test::Fotografar(form, "servico_nota");

@@ -29,7 +29,7 @@ TEST(FormContrato, OpensOnTheDemoWithItsDetailTabsFollowingTheContract) {
   QTabWidget* abas = form.pgcDetalhes();
   QStringList legendas;
   for (int i = 0; i < abas->count(); ++i) legendas << abas->tabText(i);
-  QStringList esperadas;
+  QStringList esperadas{"Dados"};  // the contract's own fields, then its pages
   for (const char* c :
        {"TZuliDMServicoContratoExcecaoISS", "TZuliDMServicoContratoExcecaoIRRF", "TZuliDMServicoContratoExcecaoINSS"})
     if (FindClassInfo(c)) esperadas << QString(c).replace("TZuliDMServicoContratoExcecao", "Exceções ");

@@ -5,6 +5,8 @@
 #include "ZuliDPReajusteServicoFixo.h"
 #include "reajuste_fixture.h"
 
+#include <platform/session.h>
+
 using namespace platform;
 
 namespace {
@@ -44,6 +46,24 @@ class ReajusteFixo : public Reajustes {
   DMPtr<TZuliDPCancelaReajusteServFixo> FUndo;
   QString FNome;
 };
+
+// The form opens on the office and the period the clerk works in; none selected, the fields stay empty.
+TEST_F(ReajusteFixo, TheFormProposesTheSelectedOfficeAndPeriod) {
+  struct Caso {
+    const char* escritorio;
+    QDate inicio, fim;
+    const char *esperadoEscritorio, *esperadoInicio, *esperadoFim;
+  };
+  for (const Caso& c : {Caso{"1", QDate(2026, 12, 1), QDate(2026, 12, 31), "1", "01/12/2026", "31/12/2026"},
+                        Caso{"", QDate(), QDate(), "", "", ""}}) {
+    nDMDBXDataModel().set("gCodigoEscrit", c.escritorio);
+    CarregarDataPeridoAtivo(c.inicio, c.fim);
+    auto dp = CriarDMNovoAs<TZuliDPReajusteServicoFixo>("TZuliDPReajusteServicoFixo");
+    EXPECT_EQ(dp->Param("CodigoEscrit").GetAsString(), QString::fromLatin1(c.esperadoEscritorio));
+    EXPECT_EQ(dp->Param("DataIniReajuste").GetAsString(), QString::fromLatin1(c.esperadoInicio));
+    EXPECT_EQ(dp->Param("DataFimReajuste").GetAsString(), QString::fromLatin1(c.esperadoFim));
+  }
+}
 
 TEST_F(ReajusteFixo, RaisesTheValueKeepingTheFormerOnesAndASnapshotInTheHistory) {
   fixo(1, FCliente, 3, {2023, 3, 1}, "1000.00", 12, QDate(2023, 3, 1));

@@ -13,6 +13,7 @@
 #include <platform/session.h>
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace platform;
 
@@ -162,11 +163,11 @@ TEST_F(Selecao, CancellingRestoresTheSelectionAsItWas) {
   EXPECT_EQ(FMenusAtualizados, 1);
 }
 
-TEST(DireitosZuli, TheAgendasRightsThenTheFourteenOfTheModuleInOrder) {
-  ActionList lista;
+// What the rights screen offers an administrator for the module: the agenda's
+// rights, then the module's fourteen, in order, each under its category. None
+// is a menu entry a clerk could open, and running one does nothing.
+TEST(DireitosZuli, TheRightsScreenOffersTheAgendasRightsThenTheFourteenOfTheModuleAndTheMenuNone) {
   ASSERT_TRUE(rightsGenerator(7));
-  rightsGenerator(7)(lista);
-
   const QString receb = "02 Movimentos\\Área de Trabalho\\Transação\\Recebimento";
   const QString pagto = "02 Movimentos\\Área de Trabalho\\Transação\\Pagamento";
   const QString movim = "02 Movimentos\\Área de Trabalho\\Transação\\Movimentação";
@@ -190,23 +191,26 @@ TEST(DireitosZuli, TheAgendasRightsThenTheFourteenOfTheModuleInOrder) {
       {"dirMovimentacaoAtualizacao", movim, "Atualização", 32},
       {"dirMovimentacaoExclusao", movim, "Exclusão", 33},
   };
-  const std::vector<Action*> todas = lista.all();
-  ASSERT_EQ(todas.size(), std::size(esperadas));
-  for (size_t i = 0; i < todas.size(); ++i) {
-    const Action& a = *todas[i];
+  MenuModel menu;
+  menu.build({Modulo::Zuli});
+  const std::vector<Action*> oferecidas = menu.rightActions();
+  ASSERT_EQ(oferecidas.size(), std::size(esperadas));
+  for (size_t i = 0; i < oferecidas.size(); ++i) {
+    const Action& a = *oferecidas[i];
     EXPECT_EQ(a.Name, esperadas[i].nome);
     EXPECT_EQ(a.Category, esperadas[i].categoria) << a.Name.toStdString();
     EXPECT_EQ(a.Caption, esperadas[i].caption) << a.Name.toStdString();
     EXPECT_EQ(a.Index, esperadas[i].index) << a.Name.toStdString();
-    EXPECT_EQ(a.Tag, TagDireito) << a.Name.toStdString();
-    EXPECT_FALSE(a.OnExecute) << a.Name.toStdString();
+    EXPECT_FALSE(menu.execute(a.Name)) << a.Name.toStdString();
   }
-
-  // The menu keeps them out of its tree but offers them to the rights screen.
-  MenuModel menu;
-  menu.build({Modulo::Zuli});
-  EXPECT_TRUE(menu.find("dirLctoFatur"));
-  EXPECT_EQ(menu.rightActions().size(), std::size(esperadas));
+  QStringList noMenu;
+  const std::function<void(const MenuModel::Node&)> andar = [&](const MenuModel::Node& n) {
+    for (const Action* a : n.items)
+      if (a->Name.startsWith(QLatin1String("dir"))) noMenu << a->Name;
+    for (const MenuModel::Node& f : n.children) andar(f);
+  };
+  andar(menu.root());
+  EXPECT_TRUE(noMenu.isEmpty()) << noMenu.join(u',').toStdString();
 }
 
 // The texts the selection and the billing registers raise join the catalogue with its library.

@@ -64,6 +64,16 @@ TEST_F(Motor, RegrasEDatasCasamCadaItemUmaVez) {
   EXPECT_EQ(novo->CodigoEscrit, 1);
 }
 
+// A fee without a document number: the words that lead to the number go with it.
+TEST_F(Motor, ComplementoSemDocumentoNaoDeixaPalavraSolta) {
+  using namespace extratos;
+  FArquivo = gravar("sem-documento.ofx", ofxSgml(trnSgml("20261203", "-89.90", "TARIFA BANCARIA", "F2")));
+  TnConciliacaoBancaria m(*FConexao);
+  carregar(m);
+  ASSERT_EQ(m.CaixasExtratos.size(), 1u);
+  EXPECT_EQ(m.CaixasExtratos.front()->Caixas.front()->Complemento, QStringLiteral("Tarifa TARIFA BANCARIA"));
+}
+
 TEST_F(Motor, ConfiguracaoComProblemasVoltaEmMensagens) {
   TnConciliacaoBancaria m(*FConexao);
   m.CodigoConta = 2;  // synthetic

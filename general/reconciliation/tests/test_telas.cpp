@@ -11,6 +11,7 @@
 
 #include <platform/gui/TnDesktopUi.h>
 #include <platform/gui/TnFrmPowerParamGrid.h>
+#include <platform/gui/TnParamControle.h>
 #include <platform/registry.h>
 #include <platform/ui_service.h>
 
@@ -70,6 +71,32 @@ TEST_F(Telas, PaginaDeConciliacao) {
   adicionar->click();
   EXPECT_EQ(tela->GridCaixaExtrato()->model()->rowCount(), 5);
   EXPECT_EQ(tela->GridCaixa()->model()->rowCount(), 2);
+}
+
+// Executar without a bank says so at the Banco field, and loads nothing: left
+// empty, by the required field's rule; a bank of 0, by the run's own check.
+TEST_F(Telas, ExecutarSemBancoPedeOBanco) {
+  for (auto [banco, mensagem] : {std::pair{"", "Informe Banco."}, {"0", "Informe o Banco."}}) {
+    SCOPED_TRACE(banco);
+    kux::TnConciliacaoBancaria motor(*FConexao);
+    auto p = CriarDMNovoAs<TnKuxDPConciliacaoBancaria>(QStringLiteral("TnKuxDPConciliacaoBancaria"));
+    p->SetMotor(motor);
+    p->Param("pCodigoEscrit").SetAsString("1");
+    p->Param("pCodigoPessoaFin").SetAsString(banco);
+    p->Param("pContaBco").SetAsString("1");
+    p->Param("pTipoArquivo").SetAsString("2");
+    p->Param("pCaminhoArq").SetAsString(FArquivo);
+    std::unique_ptr<QDialog> form(TnDesktopUi::CriarForm(*p));
+    auto* tela = dynamic_cast<TnKuxFrmConciliacaoBancaria*>(form.get());
+    ASSERT_NE(tela, nullptr);
+    form->show();
+    EXPECT_FALSE(tela->Executar());
+    TnParamControle* campo = tela->EdFindFieldControl(QStringLiteral("pCodigoPessoaFin"));
+    ASSERT_NE(campo, nullptr);
+    EXPECT_TRUE(campo->lblErro()->isVisible());
+    EXPECT_EQ(campo->lblErro()->text(), QString::fromUtf8(mensagem));
+    EXPECT_EQ(p->CdsCaixaExtrato().recordCount(), 0);
+  }
 }
 
 TEST_F(Telas, RegistrosEDialogos) {

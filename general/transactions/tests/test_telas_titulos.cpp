@@ -84,6 +84,13 @@ TEST_F(TelasTitulos, EnterMarksATitleAndTheTotalsFollow) {
   ASSERT_NE(grade, nullptr);
   EXPECT_EQ(form->windowTitle(), "Contas a Receber");
   ASSERT_EQ(grade->nDBGrid()->model()->rowCount(), 2);
+  // A title's situation reads by its name.
+  const QAbstractItemModel& m = *grade->nDBGrid()->model();
+  int situacao = -1;
+  for (int c = 0; c < m.columnCount(); ++c)
+    if (m.headerData(c, Qt::Horizontal).toString() == "Situação") situacao = c;
+  ASSERT_GE(situacao, 0);
+  EXPECT_EQ(m.data(m.index(0, situacao)).toString(), "Aberto");
   grade->nDBGrid()->setFocus();
   QTest::keyClick(grade->nDBGrid(), Qt::Key_Return);
   EXPECT_EQ(picker->Quantidade(), 1);

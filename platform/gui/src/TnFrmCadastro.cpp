@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -44,7 +45,8 @@ static QString tituloDe(const TnDMClientDataSet& dm) {
   return CaptionDaClasse(dm.className());
 }
 
-TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(parent), FDM(dm) {
+TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent)
+    : QDialog(parent), FDM(dm), FEhPagina(qobject_cast<QTabWidget*>(parent) != nullptr) {
   setObjectName(QStringLiteral("frmCadastro"));
   setWindowTitle(tituloDe(dm));
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -114,6 +116,7 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   rolagem->setWidgetResizable(true);
   auto* painel = new QWidget;
   painel->setObjectName(QStringLiteral("pnlEditor"));
+  FPainelEditor = painel;
   MontarEditor(painel);
   rolagem->setWidget(painel);
   divisor->addWidget(FGrade);
@@ -122,7 +125,8 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
   // fields need, and scrolls when given less.
   divisor->setStretchFactor(0, 2);
   divisor->setStretchFactor(1, 3);
-  rolagem->setMaximumHeight(painel->sizeHint().height() + 2 * rolagem->frameWidth() + 2);
+  FAlturaEditor = painel->sizeHint().height() + 2 * rolagem->frameWidth() + 2;
+  rolagem->setMaximumHeight(FAlturaEditor);
   // As wide as the editor's columns, so that no field hides past the window's
   // edge; a window wider than the screen is brought inside it when shown.
   const int largura = painel->sizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width() +
@@ -190,14 +194,14 @@ TnFrmCadastro::TnFrmCadastro(TnDMClientDataSet& dm, QWidget* parent) : QDialog(p
 int TnFrmCadastro::AlturaDePagina() const {
   const int grade =
       FGrade->horizontalHeader()->sizeHint().height() + 3 * FGrade->verticalHeader()->defaultSectionSize();
-  return FBarra->sizeHint().height() + FStatus->sizeHint().height() + grade + FRolagem->maximumHeight() + 24;
+  return FBarra->sizeHint().height() + FStatus->sizeHint().height() + grade + FAlturaEditor + 24;
 }
 
 // First shown without a place kept: a detail page shows all its fields and
 // gives the grid the rest; a register without pages shows ten rows of its
-// grid and its fields below (they scroll); a register with pages gives them
-// what they need to show theirs, the editor what is left (it scrolls), the
-// grid the rest, up to its ten rows.
+// grid and its fields below (they scroll); a register with pages keeps its
+// fields in a tab beside them, gives the tabs what the tallest needs and the
+// grid the rest, never fewer than its ten rows while the tabs keep a few.
 void TnFrmCadastro::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Ten rows of the grid in sight, a row just saved among them (one more of
@@ -214,31 +218,33 @@ void TnFrmCadastro::showEvent(QShowEvent* event) {
   }
   FDivisorPosto = true;
   if (layout()) layout()->activate();  // the divider's height as shown, not as built
-  const int editor = FRolagem->maximumHeight();
+  const int editor = FAlturaEditor;
+  const bool emAbas = FDetalhes->indexOf(FRolagem) >= 0;
+  int pagina = emAbas ? editor : 0;
+  for (const Detalhe& d : FListaDetalhes)
+    if (d.form) pagina = std::max(pagina, d.form->AlturaDePagina());
+  pagina +=
+      FDetalhes->tabBar()->sizeHint().height() + 2 * FDetalhes->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
   if (!isWindow()) {
-    FDivisor->setSizes({1, editor, 0});  // the grid takes what the editor leaves
+    // The grid takes what the editor (or the tabs) leave.
+    FDivisor->setSizes(emAbas ? QList<int>{1, pagina} : QList<int>{1, editor, 0});
     return;
   }
   int total = FDivisor->height();
+  if (emAbas) {
+    // A window too low for the grid's rows and the tallest tab grows, inside the screen.
+    CrescerAte(grade + pagina, total);
+    const int paraGrade = std::max(total - pagina, std::min(grade, total - 120));
+    FDivisor->setSizes({paraGrade, total - paraGrade});
+    return;
+  }
   if (FDetalhes->count() == 0) {
     const int paraEditor = std::clamp(total - grade, 90, editor);
     FDivisor->setSizes({std::max(grade, total - paraEditor), paraEditor, 0});
     return;
   }
-  int pagina = 0;
-  for (const Detalhe& d : FListaDetalhes)
-    if (d.form) pagina = std::max(pagina, d.form->AlturaDePagina() + FDetalhes->tabBar()->sizeHint().height());
   // A window too low for the grid's rows, a few fields and the pages grows, inside the screen.
-  if (const int falta = grade + 90 + pagina - total; falta > 0) {
-    if (const QScreen* tela = screen()) {
-      const int livre = tela->availableGeometry().height() - kTituloJanela;
-      if (height() < livre) {
-        resize(width(), std::min(livre, height() + falta));
-        if (layout()) layout()->activate();
-        total = FDivisor->height();
-      }
-    }
-  }
+  CrescerAte(grade + 90 + pagina, total);
   // The register's own fields first, when the pages keep room for a few of
   // theirs; the pages then what they need; the grid what is left, from a few
   // rows up to its ten.
@@ -249,6 +255,20 @@ void TnFrmCadastro::showEvent(QShowEvent* event) {
   const int paginas = std::max(120, std::min(pagina, total - minimo - paraEditor));
   const int paraGrade = std::clamp(total - paraEditor - paginas, minimo, std::max(minimo, grade));
   FDivisor->setSizes({paraGrade, paraEditor, std::max(120, total - paraGrade - paraEditor)});
+}
+
+// The window grows, inside the screen, until its divider has `altura`; `total` the divider's height after.
+void TnFrmCadastro::CrescerAte(int altura, int& total) {
+  const int falta = altura - total;
+  if (falta <= 0) return;
+  if (const QScreen* tela = screen()) {
+    const int livre = tela->availableGeometry().height() - kTituloJanela;
+    if (height() < livre) {
+      resize(width(), std::min(livre, height() + falta));
+      if (layout()) layout()->activate();
+      total = FDivisor->height();
+    }
+  }
 }
 
 QString TnFrmCadastro::ChaveDivisor() const { return QStringLiteral("Formularios/%1/Divisor").arg(FDM.className()); }
@@ -352,6 +372,13 @@ void TnFrmCadastro::AbrirDetalhes() {
     } catch (const std::exception& e) {
       MostrarErro(e);
     }
+  }
+  // A window's own fields become a tab beside its pages, so that the pages'
+  // room does not come out of the grid's rows.
+  if (!FEhPagina && FDetalhes->count() > 0) {
+    FRolagem->setMaximumHeight(QWIDGETSIZE_MAX);
+    FDetalhes->insertTab(0, FRolagem, QStringLiteral("Dados"));
+    FDetalhes->setCurrentIndex(0);
   }
   FDetalhes->setVisible(FDetalhes->count() > 0);
   SeguirMestre();
@@ -467,13 +494,14 @@ void TnFrmCadastro::EspelharEstado() {
 bool TnFrmCadastro::EnviarControles() {
   bool ok = true;
   for (TnCampoControle* c : FControles)
-    if (c->editor()->isVisible() || c->editor()->isVisibleTo(this)) ok = c->Enviar() && ok;
+    if (c->editor()->isVisible() || c->editor()->isVisibleTo(FPainelEditor)) ok = c->Enviar() && ok;
   return ok;
 }
 
 void TnFrmCadastro::MostrarRecusa(const std::exception& e) {
   if (const auto* campo = dynamic_cast<const EnField*>(&e)) {
-    if (TnCampoControle* c = controle(campo->campo()); c && c->editor()->isVisibleTo(this)) {
+    if (TnCampoControle* c = controle(campo->campo()); c && c->editor()->isVisibleTo(FPainelEditor)) {
+      MostrarCampos();
       c->MostrarErro(campo->mensagem());
       // The refused field may lie below the visible part of the form.
       if (FRolagem) FRolagem->ensureWidgetVisible(c->editor());
@@ -499,9 +527,10 @@ void TnFrmCadastro::Incluir() {
     }
     FDM.nClientDataSet.append();
     FDigitado = false;
+    MostrarCampos();
     for (TnCampoControle* c : FControles) c->LimparErro();
     for (TnCampoControle* c : FControles)
-      if (c->foco()->isEnabled() && c->editor()->isVisibleTo(this)) {
+      if (c->foco()->isEnabled() && c->editor()->isVisibleTo(FPainelEditor)) {
         c->foco()->setFocus();
         break;
       }
@@ -510,9 +539,17 @@ void TnFrmCadastro::Incluir() {
   }
 }
 
+// The register's own fields in sight: their tab, when they share the tabs with the pages.
+void TnFrmCadastro::MostrarCampos() {
+  if (FDetalhes && FDetalhes->indexOf(FRolagem) >= 0) FDetalhes->setCurrentWidget(FRolagem);
+}
+
 void TnFrmCadastro::Alterar() {
   try {
-    if (!FDM.nClientDataSet.isEmpty()) FDM.nClientDataSet.edit();
+    if (!FDM.nClientDataSet.isEmpty()) {
+      FDM.nClientDataSet.edit();
+      MostrarCampos();
+    }
   } catch (const std::exception& e) {
     MostrarRecusa(e);
   }

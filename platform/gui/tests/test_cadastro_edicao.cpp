@@ -319,9 +319,10 @@ TEST_F(FormEdicao, ADetailsNewRowCarriesItsMastersKey) {
   TTstDMGrupoE dm;
   TnFrmCadastro form(dm);
   form.show();
-  ASSERT_EQ(form.pgcDetalhes()->count(), 1);
-  EXPECT_EQ(form.pgcDetalhes()->tabText(0), "Itens");
-  auto* detalhe = qobject_cast<TnFrmCadastro*>(form.pgcDetalhes()->widget(0));
+  ASSERT_EQ(form.pgcDetalhes()->count(), 2);
+  EXPECT_EQ(form.pgcDetalhes()->tabText(0), "Dados");
+  EXPECT_EQ(form.pgcDetalhes()->tabText(1), "Itens");
+  auto* detalhe = qobject_cast<TnFrmCadastro*>(form.pgcDetalhes()->widget(1));
   ASSERT_NE(detalhe, nullptr);
   Dataset& itens = detalhe->dm().nClientDataSet;
 

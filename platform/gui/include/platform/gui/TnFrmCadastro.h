@@ -40,6 +40,7 @@ class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener
   QToolBar* tlbBotoes() const { return FBarra; }
   QStatusBar* stbStatus() const { return FStatus; }
   QLabel* painel(int i) const { return i == 0 ? FPainel0 : FPainel1; }
+  // The detail pages; on a window, the register's own fields ("Dados") are their first tab.
   QTabWidget* pgcDetalhes() const { return FDetalhes; }
   // The mark of changes not yet saved.
   QLabel* pnlPendente() const { return FPendente; }
@@ -90,6 +91,8 @@ class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener
   void Espelhar();
   void EspelharEstado();
   QString ChaveDivisor() const;
+  void CrescerAte(int altura, int& total);
+  void MostrarCampos();
   bool EnviarControles();
   void MostrarRecusa(const std::exception& e);
   bool Perguntar(bool& continuar);
@@ -106,6 +109,9 @@ class TnFrmCadastro : public QDialog, public TnFrmVisual, public DatasetListener
   QLabel* FPainel1 = nullptr;
   QLabel* FPendente = nullptr;
   QScrollArea* FRolagem = nullptr;
+  QWidget* FPainelEditor = nullptr;
+  int FAlturaEditor = 0;  // what the editor needs to show all its fields
+  const bool FEhPagina;   // built as a detail page of another register
   QSplitter* FDivisor = nullptr;
   QTabWidget* FDetalhes = nullptr;
   QList<TnCampoControle*> FControles;

@@ -1,0 +1,3 @@
+#include "b.h"
+
+int a() { return b(); }
