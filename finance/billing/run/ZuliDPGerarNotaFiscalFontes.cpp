@@ -165,6 +165,8 @@ void AguardarVezDaCompetencia(ContextoFaturamento& ctx, const QStringList& pergu
   ctx.progresso.SetTextoTotal(QStringLiteral("Aguardando outro faturamento da competência %1...").arg(competencia));
   try {
     TravarAteOFimDaTransacao(conexao, QStringLiteral("faturamento %1 %2").arg(p.codigoEscrit).arg(competencia));
+  } catch (const ETravaOcupada&) {
+    throw;  // names the run that holds the competence
   } catch (const EBancoDados& e) {
     if (!EhConflitoDeGravacao(e.ErroBanco())) throw;
     throw Error(QStringLiteral("Outro faturamento do escritório %1 na competência %2 está em andamento e não"

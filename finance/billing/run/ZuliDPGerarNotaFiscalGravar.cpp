@@ -139,7 +139,8 @@ QString SubstituirTokens(QString texto, const QString& serie, int numero, int cl
 // statement prepared for all rows instead of a lookup per row.
 // With `novaChave`, the key column of that name takes new codes drawn for
 // the rows as they are written, not the ones the dataset numbered them by.
-void GravarLinhas(const char* tabela, Dataset& dataset, const QStringList& chaves, const QString& novaChave = {}) {
+void GravarLinhas(const char* tabela, DatasetNavegacao& dataset, const QStringList& chaves,
+                  const QString& novaChave = {}) {
   if (dataset.isEmpty()) return;
   QStringList colunas, marcas;
   int posicaoNova = -1;
@@ -183,7 +184,7 @@ int PegarCaixaPlanoConta(int codigoCaixaConta) {
 // The revenue plan each invoice's receivable carries, so that its receipt
 // can be taken to cash: the plan of the invoice's largest billed service
 // that names one (series|number as key).
-QHash<QString, int> PlanosDasNotas(Dataset& itens) {
+QHash<QString, int> PlanosDasNotas(DatasetNavegacao& itens) {
   QHash<int, int> planos;
   QSqlQuery q =
       nDMConexao().ExecuteQuery(QStringLiteral("select CODIGOSERVICOESCRIT, CODIGOCAIXAPLANO from SERVICOESCRIT"

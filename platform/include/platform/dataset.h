@@ -3,8 +3,10 @@
 // log with the values as loaded, indexes, filters, ranges, save points, clone
 // cursors and events. Providers fill it from queries and write its change log
 // back; registers and processes work on it row by row. Its interface is split
-// by role: dataset_campos.h (fields and the row's edit), dataset_navegacao.h
-// (cursor, order, search, filters), dataset_sql.h (loading, the change log).
+// by role, one class each over the shared core, so that a caller takes only the
+// role it uses: DatasetCampos (dataset_campos.h: fields and the row's edit),
+// DatasetNavegacao (dataset_navegacao.h: cursor, order, search, filters, over
+// the fields), DatasetSql (dataset_sql.h: loading, the change log, over both).
 #include <platform/decimal.h>
 #include <platform/error.h>
 #include <platform/signal.h>
@@ -33,6 +35,10 @@ class QSqlRecord;
 namespace platform {
 
 class Dataset;
+class DatasetNucleo;
+class DatasetCampos;
+class DatasetNavegacao;
+class DatasetSql;
 namespace detail {
 struct DatasetRow;
 struct DatasetStore;
@@ -154,7 +160,7 @@ class Field {
   QVariant converter(const QVariant& v) const;
 
  private:
-  friend class Dataset;
+  friend class DatasetNucleo;
   Dataset* FDataset;
   int FIndex;
   FieldDef FDef;
@@ -174,7 +180,7 @@ class Instantaneo {
   bool valid() const { return FEstado != nullptr; }
 
  private:
-  friend class Dataset;
+  friend class DatasetSql;
   std::shared_ptr<const void> FEstado;
 };
 
@@ -199,7 +205,7 @@ class Delta {
   void markError(const QString& text) const;
 
  private:
-  friend class Dataset;
+  friend class DatasetSql;
   Delta(std::shared_ptr<detail::DatasetStore> store, std::shared_ptr<detail::DatasetRow> row)
       : FStore(std::move(store)), FRow(std::move(row)) {}
   int coluna(const QString& column) const;
@@ -306,46 +312,29 @@ struct DataSetEvents {
   Event BeforeScroll, AfterScroll;
 };
 
-class Dataset {
+// What the roles share: the rows and their fields, the cursor's state and the
+// machinery every role's operations run on. It has no operation of its own.
+class DatasetNucleo {
  public:
-  Dataset();
-  virtual ~Dataset();
-  Dataset(const Dataset&) = delete;
-  Dataset& operator=(const Dataset&) = delete;
-
-  void disableControls();
-  void enableControls();  // at zero, listeners get a reset
-  bool controlsDisabled() const { return FControlsDisabled > 0; }
-  void addListener(DatasetListener* l);
-  void removeListener(DatasetListener* l);
+  virtual ~DatasetNucleo() = default;
+  DatasetNucleo(const DatasetNucleo&) = delete;
+  DatasetNucleo& operator=(const DatasetNucleo&) = delete;
 
   DataSetEvents events;
 
-  // The interface by role, each in its own header.
-#include <platform/dataset_campos.h>
-#include <platform/dataset_navegacao.h>
-#include <platform/dataset_sql.h>
+ protected:
+  DatasetNucleo();
+  explicit DatasetNucleo(std::shared_ptr<detail::DatasetStore> store);
+  // The whole dataset this core is part of.
+  Dataset& eu();
+  const Dataset& eu() const;
 
- private:
-  friend class Field;
-  friend class Delta;
   template <class M>
   struct MapCache {
     std::vector<Field*> campos;
     M valor{};
   };
-  template <class M>
-  MapCache<M>& CacheMapa() {
-    auto& slot = FMapas[std::type_index(typeid(M))];
-    if (!slot) {
-      auto cache = std::make_shared<MapCache<M>>();
-      for (const auto& b : M::MapearFields().bindings()) cache->campos.push_back(&field(b.column));
-      slot = cache;
-    }
-    return *static_cast<MapCache<M>*>(slot.get());
-  }
 
-  explicit Dataset(std::shared_ptr<detail::DatasetStore> store);
   void criarCampos();
   void exigirAtivo() const;
   void exigirNavegacao();
@@ -415,14 +404,46 @@ class Dataset {
   int FControlsDisabled = 0;
   std::vector<DatasetListener*> FListeners;
   std::unordered_map<std::type_index, std::shared_ptr<void>> FMapas;
+
+ private:
+  friend class Field;
+  friend class Delta;
 };
+
+}  // namespace platform
+
+// The roles, each over the one before it.
+#include <platform/dataset_campos.h>
+#include <platform/dataset_navegacao.h>
+#include <platform/dataset_sql.h>
+
+namespace platform {
+
+class Dataset : public DatasetSql {
+ public:
+  Dataset();
+  ~Dataset() override;
+
+  void disableControls();
+  void enableControls();  // at zero, listeners get a reset
+  bool controlsDisabled() const { return FControlsDisabled > 0; }
+  void addListener(DatasetListener* l);
+  void removeListener(DatasetListener* l);
+
+ private:
+  friend class DatasetNavegacao;  // cloneCursor
+  explicit Dataset(std::shared_ptr<detail::DatasetStore> store);
+};
+
+inline Dataset& DatasetNucleo::eu() { return static_cast<Dataset&>(*this); }
+inline const Dataset& DatasetNucleo::eu() const { return static_cast<const Dataset&>(*this); }
 
 // An index for the length of one step: the dataset's own order (and, when
 // asked, no range the step left set) comes back however the step ends.
 class IndiceDurante {
  public:
   enum class Intervalo { Manter, Desfazer };
-  IndiceDurante(Dataset& d, const QString& campos, Intervalo intervalo = Intervalo::Manter)
+  IndiceDurante(DatasetNavegacao& d, const QString& campos, Intervalo intervalo = Intervalo::Manter)
       : FDataset(d), FAnterior(d.indexFieldNames()), FIntervalo(intervalo) {
     d.setIndexFieldNames(campos);
   }
@@ -434,7 +455,7 @@ class IndiceDurante {
   IndiceDurante& operator=(const IndiceDurante&) = delete;
 
  private:
-  Dataset& FDataset;
+  DatasetNavegacao& FDataset;
   QString FAnterior;
   Intervalo FIntervalo;
 };

@@ -1,8 +1,11 @@
+#pragma once
 // Dataset, its fields: the columns' definitions, the current row's values and
-// the edit of a row, and a plain struct mapped to the row. Part of the class's
-// body, included by dataset.h inside it: not a header of its own.
-// Indented as the class body it stands in.
-// clang-format off
+// the edit of a row, and a plain struct mapped to the row. A part of
+// dataset.h, which includes it after the core: include that one.
+
+namespace platform {
+
+class DatasetCampos : public DatasetNucleo {
  public:
   // Definitions, then createDataSet() opens it empty.
   void setFieldDefs(const QList<FieldDef>& defs);
@@ -22,6 +25,10 @@
   // Counts the times the fields were made anew: a Field* kept from an older
   // count may be gone.
   quint64 geracaoCampos() const { return FGeracaoCampos; }
+
+  // Opened (dataset_sql.h) and what the current row is doing.
+  bool active() const { return FState != DataSetState::Inactive; }
+  DataSetState state() const { return FState; }
 
   void append();
   void insert();
@@ -66,4 +73,22 @@
     Preencher(m);
     post();
   }
-// clang-format on
+
+ protected:
+  using DatasetNucleo::DatasetNucleo;
+  DatasetCampos() = default;
+
+ private:
+  template <class M>
+  MapCache<M>& CacheMapa() {
+    auto& slot = FMapas[std::type_index(typeid(M))];
+    if (!slot) {
+      auto cache = std::make_shared<MapCache<M>>();
+      for (const auto& b : M::MapearFields().bindings()) cache->campos.push_back(&field(b.column));
+      slot = cache;
+    }
+    return *static_cast<MapCache<M>*>(slot.get());
+  }
+};
+
+}  // namespace platform

@@ -1,9 +1,12 @@
+#pragma once
 // Dataset, its navigation: the cursor over the visible rows, their order, the
-// searches, ranges and filters that choose them, bookmarks and second cursors.
-// Part of the class's body, included by dataset.h inside it: not a header of
-// its own.
-// Indented as the class body it stands in.
-// clang-format off
+// searches, ranges and filters that choose them, bookmarks and second cursors;
+// over the fields, which a search reads. A part of dataset.h, which includes
+// it after the fields: include that one.
+
+namespace platform {
+
+class DatasetNavegacao : public DatasetCampos {
  public:
   // Navigation over the visible rows (index, range and filter applied).
   // Moving while editing posts first.
@@ -49,4 +52,10 @@
   // A second cursor over the same rows with its own position, index, filter,
   // range, events and listeners. Changes made through either are shared.
   std::unique_ptr<Dataset> cloneCursor();
-// clang-format on
+
+ protected:
+  using DatasetCampos::DatasetCampos;
+  DatasetNavegacao() = default;
+};
+
+}  // namespace platform

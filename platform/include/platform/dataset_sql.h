@@ -1,8 +1,12 @@
+#pragma once
 // Dataset, its SQL side: what a provider uses to fill it from a query and to
-// write its change log back, and opening and closing it. Part of the class's
-// body, included by dataset.h inside it: not a header of its own.
-// Indented as the class body it stands in.
-// clang-format off
+// write its change log back, and opening and closing it; over the cursor and
+// the fields it fills. A part of dataset.h, which includes it after the
+// navigation: include that one.
+
+namespace platform {
+
+class DatasetSql : public DatasetNavegacao {
  public:
   // Opens with these rows as loaded (no change log); values are converted to
   // the fields' types.
@@ -24,8 +28,6 @@
   void setLoader(std::function<void(Dataset&)> loader) { FLoader = std::move(loader); }
   void open();
   void close();  // the rows and the change log are dropped
-  bool active() const { return FState != DataSetState::Inactive; }
-  DataSetState state() const { return FState; }
 
   // Change log.
   void setLogChanges(bool on) { FLogChanges = on; }
@@ -39,4 +41,10 @@
   // Whole data and change log, to go back to after a trial run.
   Instantaneo instantaneo() const;
   void restaurar(const Instantaneo& sp);
-// clang-format on
+
+ protected:
+  using DatasetNavegacao::DatasetNavegacao;
+  DatasetSql() = default;
+};
+
+}  // namespace platform

@@ -13,27 +13,20 @@
 
 namespace platform {
 
-class TnDMPowerParam : public DataModule {
-  Q_OBJECT
+// The hooks a process fills, in one base: its parameters and their events,
+// the check before a run, the run itself and what its form shows. Overrides
+// call the inherited first.
+class GanchosProcesso {
  public:
-  explicit TnDMPowerParam(QObject* parent = nullptr);
-  ~TnDMPowerParam() override;
-
-  // Declares the parameters (ConfigurarParametros) and binds their events.
-  // Overrides call the inherited one first.
-  void DataModuleCreate() override;
+  virtual ~GanchosProcesso() = default;
 
   /// Where a process declares its parameters; called once by DataModuleCreate.
-  virtual void ConfigurarParametros(TnpqPowerParam& params);
+  virtual void ConfigurarParametros(TnpqPowerParam& params) {}
   virtual QString PegarVerificaSelecao() const { return QString(); }
   /// Checks the parameters before a run; a refusal raises EnParam(item, message).
   virtual void ValidarDado() {}
-  /// Opens transaction 1 for the run unless FNaoCriarTrans.
-  virtual void AntesExecutareAbrirTransacao();
   /// The work. Called directly by code it gets no transaction from the base.
   virtual void Executar() {}
-  /// Commits what AntesExecutareAbrirTransacao opened.
-  virtual void DepoisExecutareFecharTransacao();
   /// The form class that shows the parameters; empty: the framework's own.
   virtual QString GetFormClass() const { return QString(); }
   // Width and height of the parameter form; {0, 0} lets the form size itself.
@@ -54,6 +47,25 @@ class TnDMPowerParam : public DataModule {
   virtual void npqPowerParamParamChange(TnpqParamItem&) {}
   virtual void npqPowerParamParamEnter(TnpqParamItem&) {}
   virtual void npqPowerParamParamExit(TnpqParamItem&) {}
+
+ protected:
+  GanchosProcesso() = default;
+};
+
+class TnDMPowerParam : public DataModule, public GanchosProcesso {
+  Q_OBJECT
+ public:
+  explicit TnDMPowerParam(QObject* parent = nullptr);
+  ~TnDMPowerParam() override;
+
+  // Declares the parameters (ConfigurarParametros) and binds their events.
+  // Overrides call the inherited one first.
+  void DataModuleCreate() override;
+
+  /// Opens transaction 1 for the run unless FNaoCriarTrans.
+  virtual void AntesExecutareAbrirTransacao();
+  /// Commits what AntesExecutareAbrirTransacao opened.
+  virtual void DepoisExecutareFecharTransacao();
 
   TnpqParamItem& Param(const QString& alias) { return npqPowerParam.Param(alias); }
 

@@ -4,14 +4,11 @@
 // the selection, runs the post pipeline, keeps each field's screen state
 // headless and applies the change log through its provider.
 //
-// The hooks a register fills, by where they are declared: here Definicao,
-// PegarVerificaSelecao and the opening; register_formulario.h the screen
-// (DepoisConfigurar, ConfigurarCampo, PegarRelatorios); register_gravacao.h
-// the post and the apply (ValidarDado, ConfigurarAutoValor,
-// nClientDataSetNewRecord, nClientDataSetBeforePost,
-// nClientDataSetBeforeDelete, nClientDataSetAfterOpen,
-// nDataSetProviderBeforeUpdateRecord, nDataSetProviderAfterUpdateRecord);
-// register_ligacoes.h the links, the paired lookup and the details.
+// A register author fills the hooks of one base, GanchosCadastro
+// (register_ganchos.h), over the screen's state TelaCadastro
+// (register_formulario.h); callers of a register find here its opening,
+// register_gravacao.h its apply and import, register_ligacoes.h its links,
+// paired lookup and details.
 #include <platform/datamodule.h>
 #include <platform/dataset.h>
 #include <platform/fields.h>
@@ -102,7 +99,14 @@ struct LinhaSincro {
   QVariant valor(const QString& coluna) const { return valores.value(coluna.toUpper()); }
 };
 
-class TnDMClientDataSet : public DataModule {
+}  // namespace platform
+
+#include <platform/register_formulario.h>
+#include <platform/register_ganchos.h>
+
+namespace platform {
+
+class TnDMClientDataSet : public DataModule, public GanchosCadastro {
   Q_OBJECT
  public:
   explicit TnDMClientDataSet(QObject* parent = nullptr);
@@ -111,12 +115,6 @@ class TnDMClientDataSet : public DataModule {
   Dataset nClientDataSet;
   TnDataSetProvider nDataSetProvider;
 
-  virtual const RegisterDef& Definicao() const = 0;
-
-  /// Virtual operations; overrides call the inherited first.
-  virtual QString PegarVerificaSelecao() const;
-  virtual int PegarTipoObjeto() const { return 1; }
-  virtual QString ChavePrimaria() const;
   /// Re-reads by the last condition, back on the same key; skipped while
   /// editing or with pending updates.
   void Refresh() override;
@@ -151,23 +149,26 @@ class TnDMClientDataSet : public DataModule {
   using LerValor = std::function<void(const FieldDef& campo, QVariant& valor)>;
   void SetOnLerValor(LerValor f) { FOnLerValor = std::move(f); }
 
- protected:
-  // Hooks only the base calls; overrides call the inherited first.
-  virtual void ConfigurarTabela(Field* campo) {}
-  /// Conditions on T_T a register adds to every statement it opens (rights,
-  /// for instance), each joined to the rest with "and" under one "where";
-  /// never values of users.
-  virtual QStringList CondicoesDoRegistro() const { return {}; }
+  // Prints the rows the dataset shows, in its order, as a table under the
+  // report's name (the first of PegarRelatorios when none is named); gives
+  // the output's path, or empty when nothing was written.
+  QString Imprimir(const QString& relatorio = {});
 
+ protected:
   // The fields exist from the first use on: opening, or this.
   void garantirCampos();
 
-  // The interface by role, each in its own header.
-#include <platform/register_formulario.h>
+  // The rest of the interface by role, each in its own header.
 #include <platform/register_gravacao.h>
 #include <platform/register_ligacoes.h>
 
  private:
+  friend class TelaCadastro;
+  friend class GanchosCadastro;
+  // What the hooks do unless a register says otherwise.
+  void novoRegistroPadrao();
+  void autoValorPadrao(Field* campo);
+  void antesDeGravarPadrao();
   struct Ligacoes;
   struct CondicaoLigacao;
   TnDMClientDataSet& consultaDaLigacao(const Field& campo, const LinkDef& link);
@@ -199,13 +200,11 @@ class TnDMClientDataSet : public DataModule {
   void LigarAoMestre(TnDMClientDataSet& mestre, const QString& chaves);
 
   bool FConfigurado = false;
-  bool FPodeConfigurarVisual = false;
   int FPerfCadNaoTrazNadaManual = 0;
   QString FCadCons;
   TnDMClientDataSet* FDmMaster = nullptr;
   LerValor FOnLerValor;
   bool FImportacao = false;
-  bool FAutoInsert = true;
   QList<ColumnDef> FColunas;
   QString FSQLAberto;
   bool FSQLDerivado = false;
@@ -221,11 +220,8 @@ class TnDMClientDataSet : public DataModule {
   bool FAbertoPelaSelecao = false;
   QStringList FCondicoesAbertas;
   QVariantList FBindsAbertos;
-  QString FTextoStatus;
   QList<InfoDetalhe> FDetalhes;
   QStringList FChavesMestre;
-  ActionState FAcoesForm;
-  std::vector<TotalizadorCadastro> FTotalizadores;
   std::unique_ptr<Ligacoes> FLigacoes;
   std::vector<LinhaSincro> FAplicadas;  // rows of the apply under way
   bool FGuardarAplicadas = false;       // a paired lookup reads them after the apply

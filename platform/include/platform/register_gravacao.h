@@ -1,16 +1,10 @@
-// TnDMClientDataSet, its writing: the checks and values a row gets before it
-// posts, the dataset's and the provider's events, the apply of the change log
-// and the import of rows from a file. Part of the class's body, included by
-// register.h inside it: not a header of its own.
+// TnDMClientDataSet, its writing: the apply of the change log and the import
+// of rows from a file (the checks and events of a post are hooks, in
+// register_ganchos.h). Part of the class's body, included by register.h
+// inside it: not a header of its own.
 // Indented as the class body it stands in.
 // clang-format off
  public:
-  /// After the built-in checks, on every path (importing too: a register that
-  /// lifts a rule for an import tests FImportacao itself); refuses with EnField.
-  virtual void ValidarDado() {}
-
-  void ChecarConfigurarAutoValor(Field& campo) { ConfigurarAutoValor(&campo); }
-
   // Applies the change log in transaction 1 and answers the failing rows.
   int ApplyUpdates(int maxErrors = 0);
 
@@ -37,33 +31,4 @@
   // applies adds its own, so that false is certain and true leaves the
   // question to the table. Outside a run, always true.
   bool PodeEstarNaTabela(const QString& coluna, const QString& valor);
-
- protected:
-  // Hooks only the base calls; overrides call the inherited first.
-  /// With null, the record before it posts: user stamps and ORIGEMDADO.
-  virtual void ConfigurarAutoValor(Field* campo);
-  virtual void ConfigurarAutoRequerido(Field* campo) {}
-  /// True when the register numbered the auto-increment field itself.
-  virtual bool DMAutoIncrementarCheck(Field& campo) { return false; }
-
-  // Dataset and provider handlers; overrides call the inherited first.
-  virtual void nClientDataSetAfterOpen() { ConfigurarCampo(nullptr); }
-  virtual void nClientDataSetNewRecord();
-  virtual void nClientDataSetAfterInsert() { ConfigurarCampo(nullptr); }
-  virtual void nClientDataSetBeforeEdit() {}
-  virtual void nClientDataSetBeforePost();
-  virtual void nClientDataSetAfterPost() { Notify(*this); }
-  virtual void nClientDataSetBeforeCancel() {}
-  virtual void nClientDataSetAfterCancel() { ConfigurarCampo(nullptr); }
-  virtual void nClientDataSetBeforeDelete() {}
-  virtual void nClientDataSetAfterDelete() { Notify(*this); }
-  virtual void nClientDataSetAfterScroll() { ConfigurarCampo(nullptr); }
-  // Before an apply writes its first row.
-  virtual void nClientDataSetBeforeApplyUpdates() {}
-  // After an apply that wrote, once the paired lookups are synchronised.
-  virtual void nClientDataSetAfterApplyUpdates() {}
-  virtual void nDataSetProviderBeforeUpdateRecord(const Delta& delta, bool& applied) {}
-  virtual void nDataSetProviderAfterUpdateRecord(const Delta& delta) {}
-  virtual void nDataSetProviderReconcileError(const Delta& delta, const QString& erro, UpdateKind kind,
-                                              ReconcileAction& acao) {}
 // clang-format on

@@ -1,20 +1,11 @@
 // TnDMClientDataSet, its links: the lookups a field's key must find, the
 // paired lookup kept in step after an apply, and the details opened from the
-// register with their master. Part of the class's body, included by
-// register.h inside it: not a header of its own.
+// register with their master (their hooks are in register_ganchos.h).
+// Part of the class's body, included by register.h inside it: not a header of
+// its own.
 // Indented as the class body it stands in.
 // clang-format off
  public:
-  /// On the paired lookup, once per row origem's apply wrote: copy for an
-  /// inserted or changed row (origem's cursor stands on it), delete for a
-  /// deleted one; origem.SincroLinha() gives the row. A lookup that keeps the
-  /// defaults is re-read instead, after DepoisSincronizar.
-  virtual void SincroCopiarDados(TnDMClientDataSet& origem);
-  virtual void SincroDeletar(TnDMClientDataSet& origem);
-  // The field of this detail that holds the master's key field `chaveDoMestre`:
-  // the same name, unless the detail's table calls it otherwise.
-  virtual QString CampoDaChaveMestre(const QString& chaveDoMestre) const { return chaveDoMestre; }
-
   // Links: a field whose column names a lookup class holds a key of that
   // lookup's rows. ValidarLigacao refuses a key the lookup does not hold with
   // "Registro 99 não encontrado (Município)." at the field, naming its value and label (an empty value passes); the
@@ -52,11 +43,4 @@
   // Copies the master's current key into the row being inserted.
   void PreencherChavesMestre();
 
- protected:
-  /// After the paired lookup's Sincro operations for one apply.
-  virtual void DepoisSincronizar() {}
-  /// The answer a register already has for the link of `campo` on the record
-  /// being posted (a batch that asked ExistemNaLigacao for its rows): true
-  /// passes, false refuses with the link's message, empty asks the lookup.
-  virtual std::optional<bool> LigacaoConhecida(const Field& campo) { return std::nullopt; }
 // clang-format on

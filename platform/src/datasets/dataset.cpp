@@ -28,9 +28,12 @@ struct Snapshot {
 };
 }  // namespace
 
-Dataset::Dataset() : FStore(std::make_shared<DatasetStore>()) { FStore->cursores.push_back(this); }
+DatasetNucleo::DatasetNucleo() : FStore(std::make_shared<DatasetStore>()) {}
+DatasetNucleo::DatasetNucleo(std::shared_ptr<DatasetStore> store) : FStore(std::move(store)) {}
 
-Dataset::Dataset(std::shared_ptr<DatasetStore> store) : FStore(std::move(store)) {
+Dataset::Dataset() { FStore->cursores.push_back(this); }
+
+Dataset::Dataset(std::shared_ptr<DatasetStore> store) : DatasetSql(std::move(store)) {
   FStore->cursores.push_back(this);
   criarCampos();
 }
@@ -39,7 +42,7 @@ Dataset::~Dataset() { std::erase(FStore->cursores, this); }
 
 // Keeps the Field objects of names that stay, so handlers connected before a
 // reload survive it.
-void Dataset::criarCampos() {
+void DatasetNucleo::criarCampos() {
   std::vector<std::unique_ptr<Field>> novos;
   for (int i = 0; i < FStore->defs.size(); ++i) {
     const FieldDef& d = FStore->defs[i];
@@ -50,7 +53,7 @@ void Dataset::criarCampos() {
       (*it)->FIndex = i;
       novos.push_back(std::move(*it));
     } else {
-      novos.push_back(std::make_unique<Field>(*this, i, d));
+      novos.push_back(std::make_unique<Field>(eu(), i, d));
     }
   }
   FFields = std::move(novos);
@@ -71,7 +74,7 @@ void Dataset::criarCampos() {
   FMapas.clear();
   FIndexCols.clear();
   for (const QString& n : std::as_const(FIndexFields)) {
-    const Field* f = findField(n);
+    const Field* f = eu().findField(n);
     if (!f) {
       FIndexFields.clear();
       FIndexCols.clear();
@@ -81,10 +84,10 @@ void Dataset::criarCampos() {
     FIndexCols.push_back(f->index());
   }
   FFilterExpr.reset();
-  if (!FFilterText.isEmpty()) FFilterExpr = detail::compilarFiltro(FFilterText, *this);
+  if (!FFilterText.isEmpty()) FFilterExpr = detail::compilarFiltro(FFilterText, eu());
 }
 
-void Dataset::setFieldDefs(const QList<FieldDef>& defs) {
+void DatasetCampos::setFieldDefs(const QList<FieldDef>& defs) {
   if (active()) throw Error(QStringLiteral("Não é possível alterar os campos com o conjunto de dados aberto."));
   FStore->defs = defs;
   FStore->linhas.clear();
@@ -92,18 +95,18 @@ void Dataset::setFieldDefs(const QList<FieldDef>& defs) {
   criarCampos();
 }
 
-const QList<FieldDef>& Dataset::fieldDefs() const { return FStore->defs; }
+const QList<FieldDef>& DatasetCampos::fieldDefs() const { return FStore->defs; }
 
-void Dataset::createDataSet() {
+void DatasetCampos::createDataSet() {
   if (FStore->defs.isEmpty()) throw Error(QStringLiteral("O conjunto de dados não tem campos definidos."));
-  close();
+  eu().close();
   FStore->linhas.clear();
   ++FStore->versao;
   abrir(false);
 }
 
 // After the rows were (re)loaded: the cursor on the first row of the view.
-void Dataset::irParaPrimeiraCarregada() {
+void DatasetNucleo::irParaPrimeiraCarregada() {
   FSujo = true;
   FPos = -1;
   FAtualId = 0;
@@ -117,7 +120,7 @@ void Dataset::irParaPrimeiraCarregada() {
   notificarReset();
 }
 
-void Dataset::load(const QList<FieldDef>& defs, const QList<QVariantList>& rows) {
+void DatasetSql::load(const QList<FieldDef>& defs, const QList<QVariantList>& rows) {
   if (active()) close();
   FStore->defs = defs;
   FStore->linhas.clear();
@@ -128,7 +131,7 @@ void Dataset::load(const QList<FieldDef>& defs, const QList<QVariantList>& rows)
   irParaPrimeiraCarregada();
 }
 
-void Dataset::appendLoaded(const QVariantList& values) {
+void DatasetSql::appendLoaded(const QVariantList& values) {
   exigirAtivo();
   if (values.size() != FStore->defs.size())
     throw Error(QStringLiteral("Linha com %1 valores para %2 campos.").arg(values.size()).arg(FStore->defs.size()));
@@ -145,22 +148,22 @@ void Dataset::appendLoaded(const QVariantList& values) {
   }
 }
 
-void Dataset::abrir(bool usarLoader) {
-  if (active()) return;
-  events.BeforeOpen(*this);
-  if (usarLoader && FLoader) FLoader(*this);
+void DatasetNucleo::abrir(bool usarLoader) {
+  if (FState != DataSetState::Inactive) return;
+  events.BeforeOpen(eu());
+  if (usarLoader && FLoader) FLoader(eu());
   if (FStore->defs.isEmpty()) throw Error(QStringLiteral("O conjunto de dados não tem campos definidos."));
   FState = DataSetState::Browse;
   irParaPrimeiraCarregada();
-  events.AfterOpen(*this);
+  events.AfterOpen(eu());
   depoisRolar();
 }
 
-void Dataset::open() { abrir(true); }
+void DatasetSql::open() { abrir(true); }
 
-void Dataset::close() {
+void DatasetSql::close() {
   if (!active()) return;
-  events.BeforeClose(*this);
+  events.BeforeClose(eu());
   FState = DataSetState::Browse;
   FBuffer.clear();
   FState = DataSetState::Inactive;
@@ -174,19 +177,19 @@ void Dataset::close() {
   FAtualId = 0;
   FEof = FBof = true;
   notificarReset();
-  events.AfterClose(*this);
+  events.AfterClose(eu());
 }
 
-void Dataset::exigirAtivo() const {
+void DatasetNucleo::exigirAtivo() const {
   if (FState == DataSetState::Inactive) throw Error(QStringLiteral("O conjunto de dados está fechado."));
 }
 
-void Dataset::exigirNavegacao() {
+void DatasetNucleo::exigirNavegacao() {
   exigirAtivo();
-  if (FState == DataSetState::Edit || FState == DataSetState::Insert) post();
+  if (FState == DataSetState::Edit || FState == DataSetState::Insert) eu().post();
 }
 
-Field* Dataset::findField(const QString& name) const {
+Field* DatasetCampos::findField(const QString& name) const {
   // Code names its fields as declared: the exact spelling first.
   if (Field* f = FPorNome.value(name)) return f;
   return FPorNomeDobrado.value(name.toCaseFolded());
@@ -198,27 +201,27 @@ static bool ascii(const char* p, qsizetype n) {
   return std::all_of(p, p + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-Field& Dataset::field(QLatin1StringView name) const {
+Field& DatasetCampos::field(QLatin1StringView name) const {
   if (ascii(name.data(), name.size()))
     if (Field* f = FPorNomeAscii.value(QByteArray::fromRawData(name.data(), name.size()))) return *f;
   return field(QString(name));
 }
 
-Field& Dataset::field(const char* name) const {
+Field& DatasetCampos::field(const char* name) const {
   const qsizetype n = qsizetype(std::strlen(name));
   if (ascii(name, n))
     if (Field* f = FPorNomeAscii.value(QByteArray::fromRawData(name, n))) return *f;
   return field(QString::fromUtf8(name, n));
 }
 
-Field& Dataset::field(const QString& name) const {
+Field& DatasetCampos::field(const QString& name) const {
   if (Field* f = findField(name)) return *f;
   throw campoNaoEncontrado(name);
 }
 
 // ---- visible rows ----
 
-bool Dataset::visivel(const DatasetRow& r) const {
+bool DatasetNucleo::visivel(const DatasetRow& r) const {
   if (r.status == RowStatus::Deleted) return false;
   if (FRange) {
     if (compararChave(r, FRangeInicio, static_cast<int>(FRangeInicio.size())) < 0) return false;
@@ -229,13 +232,13 @@ bool Dataset::visivel(const DatasetRow& r) const {
     if (FFilterPred) {
       const DatasetRow* antes = std::exchange(FEspiar, &r);
       const auto restaurar = qScopeGuard([&] { FEspiar = antes; });
-      if (!FFilterPred(*this)) return false;
+      if (!FFilterPred(eu())) return false;
     }
   }
   return true;
 }
 
-int Dataset::compararChave(const DatasetRow& r, const QVariantList& chave, int n) const {
+int DatasetNucleo::compararChave(const DatasetRow& r, const QVariantList& chave, int n) const {
   for (int i = 0; i < n && i < static_cast<int>(FIndexCols.size()); ++i) {
     const int col = FIndexCols[static_cast<size_t>(i)];
     int c = detail::compararValores(r.atual[col], chave[i], FStore->defs[col].type, FIndexCaseInsensitive);
@@ -245,7 +248,7 @@ int Dataset::compararChave(const DatasetRow& r, const QVariantList& chave, int n
   return 0;
 }
 
-int Dataset::compararLinhas(const DatasetRow& a, const DatasetRow& b) const {
+int DatasetNucleo::compararLinhas(const DatasetRow& a, const DatasetRow& b) const {
   for (size_t i = 0; i < FIndexCols.size(); ++i) {
     const int col = FIndexCols[i];
     int c = detail::compararValores(a.atual[col], b.atual[col], FStore->defs[col].type, FIndexCaseInsensitive);
@@ -255,7 +258,7 @@ int Dataset::compararLinhas(const DatasetRow& a, const DatasetRow& b) const {
   return 0;
 }
 
-void Dataset::reconstruirVisao(Bookmark manter, int posicaoPadrao) const {
+void DatasetNucleo::reconstruirVisao(Bookmark manter, int posicaoPadrao) const {
   FVisao.clear();
   if (FState != DataSetState::Inactive) {
     FVisao.reserve(FStore->linhas.size());
@@ -273,11 +276,11 @@ void Dataset::reconstruirVisao(Bookmark manter, int posicaoPadrao) const {
   FAtualId = pos >= 0 ? FVisao[static_cast<size_t>(pos)]->id : 0;
 }
 
-void Dataset::garantirVisao() const {
+void DatasetNucleo::garantirVisao() const {
   if (FSujo || FVersaoVisao != FStore->versao) reconstruirVisao(FAtualId, FPos);
 }
 
-int Dataset::posicaoNaVisao(Bookmark id) const {
+int DatasetNucleo::posicaoNaVisao(Bookmark id) const {
   // A walk by bookmarks asks for the row at or next to the cursor.
   const int n = static_cast<int>(FVisao.size());
   for (int perto : {FPos, FPos + 1, FPos - 1})
@@ -287,20 +290,20 @@ int Dataset::posicaoNaVisao(Bookmark id) const {
   return -1;
 }
 
-DatasetRow* Dataset::linhaAtual() const {
+DatasetRow* DatasetNucleo::linhaAtual() const {
   garantirVisao();
   return FPos >= 0 && FPos < static_cast<int>(FVisao.size()) ? FVisao[static_cast<size_t>(FPos)] : nullptr;
 }
 
 // Index order; equal keys in the order the rows were created.
-bool Dataset::antes(const DatasetRow* a, const DatasetRow* b) const {
+bool DatasetNucleo::antes(const DatasetRow* a, const DatasetRow* b) const {
   const int c = compararLinhas(*a, *b);
   return c != 0 ? c < 0 : a->id < b->id;
 }
 
 // The store changed through this cursor: the others rebuild when next used.
 // When only one row changed and the view was current, it is moved in place.
-void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada, bool removida, bool inserida) {
+void DatasetNucleo::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada, bool removida, bool inserida) {
   const bool emDia = !FSujo && FVersaoVisao == FStore->versao;
   ++FStore->versao;
   for (Dataset* c : FStore->cursores)
@@ -315,7 +318,7 @@ void Dataset::mudouDados(Bookmark atual, int posicaoPadrao, DatasetRow* alterada
   reconstruirVisao(atual, posicaoPadrao);
 }
 
-bool Dataset::ajustarVisao(DatasetRow* r, bool removida, bool inserida, int posicaoPadrao) {
+bool DatasetNucleo::ajustarVisao(DatasetRow* r, bool removida, bool inserida, int posicaoPadrao) {
   int antiga =
       FPos >= 0 && FPos < static_cast<int>(FVisao.size()) && FVisao[static_cast<size_t>(FPos)] == r ? FPos : -1;
   // A row just inserted is in no view yet: appending many rows stays linear.
@@ -368,13 +371,13 @@ bool Dataset::ajustarVisao(DatasetRow* r, bool removida, bool inserida, int posi
 // ---- listeners ----
 
 template <class F>
-void Dataset::notificar(F f) const {
+void DatasetNucleo::notificar(F f) const {
   if (FControlsDisabled > 0) return;
   const auto copia = FListeners;
   for (DatasetListener* l : copia) f(*l);
 }
 
-void Dataset::notificarReset() const {
+void DatasetNucleo::notificarReset() const {
   notificar([](DatasetListener& l) { l.reset(); });
 }
 
@@ -393,38 +396,38 @@ void Dataset::enableControls() {
 
 // ---- navigation ----
 
-int Dataset::recordCount() const {
+int DatasetNavegacao::recordCount() const {
   if (!active()) return 0;
   garantirVisao();
   return static_cast<int>(FVisao.size());
 }
 
-int Dataset::recNo() const {
+int DatasetNavegacao::recNo() const {
   if (!active() || FState == DataSetState::Insert) return 0;
   garantirVisao();
   return FPos + 1;
 }
 
-void Dataset::depoisRolar() {
-  events.AfterScroll(*this);
+void DatasetNucleo::depoisRolar() {
+  events.AfterScroll(eu());
   notificar([](DatasetListener& l) { l.currentChanged(); });
 }
 
-void Dataset::rolarPara(int pos) {
+void DatasetNucleo::rolarPara(int pos) {
   garantirVisao();
   if (pos == FPos) return;
-  events.BeforeScroll(*this);
+  events.BeforeScroll(eu());
   FPos = pos;
   FAtualId = FVisao[static_cast<size_t>(pos)]->id;
   depoisRolar();
 }
 
-void Dataset::irPara(int pos) {
+void DatasetNucleo::irPara(int pos) {
   rolarPara(pos);
   FBof = FEof = false;
 }
 
-void Dataset::first() {
+void DatasetNavegacao::first() {
   exigirNavegacao();
   garantirVisao();
   if (!FVisao.empty()) irPara(0);
@@ -432,7 +435,7 @@ void Dataset::first() {
   FEof = FVisao.empty();
 }
 
-void Dataset::last() {
+void DatasetNavegacao::last() {
   exigirNavegacao();
   garantirVisao();
   if (!FVisao.empty()) irPara(static_cast<int>(FVisao.size()) - 1);
@@ -440,7 +443,7 @@ void Dataset::last() {
   FBof = FVisao.empty();
 }
 
-void Dataset::next() {
+void DatasetNavegacao::next() {
   exigirNavegacao();
   garantirVisao();
   if (FPos + 1 >= static_cast<int>(FVisao.size())) {
@@ -451,7 +454,7 @@ void Dataset::next() {
   irPara(FPos + 1);
 }
 
-void Dataset::prior() {
+void DatasetNavegacao::prior() {
   exigirNavegacao();
   garantirVisao();
   if (FPos <= 0) {
@@ -462,26 +465,26 @@ void Dataset::prior() {
   irPara(FPos - 1);
 }
 
-void Dataset::setRecNo(int n) {
+void DatasetNavegacao::setRecNo(int n) {
   exigirNavegacao();
   garantirVisao();
   if (n < 1 || n > static_cast<int>(FVisao.size())) return;
   irPara(n - 1);
 }
 
-Bookmark Dataset::bookmark() const {
+Bookmark DatasetNavegacao::bookmark() const {
   if (!active()) return 0;
   const DatasetRow* r = linhaAtual();
   return r ? r->id : 0;
 }
 
-bool Dataset::bookmarkValid(Bookmark b) const {
+bool DatasetNavegacao::bookmarkValid(Bookmark b) const {
   if (!active() || b == 0) return false;
   garantirVisao();
   return posicaoNaVisao(b) >= 0;
 }
 
-bool Dataset::gotoBookmark(Bookmark b) {
+bool DatasetNavegacao::gotoBookmark(Bookmark b) {
   exigirNavegacao();
   garantirVisao();
   const int pos = b ? posicaoNaVisao(b) : -1;
@@ -490,42 +493,42 @@ bool Dataset::gotoBookmark(Bookmark b) {
   return true;
 }
 
-void Dataset::SetSavePoint() { FSavePointLinha = bookmark(); }
+void DatasetNavegacao::SetSavePoint() { FSavePointLinha = bookmark(); }
 
-void Dataset::RestoreSavePoint() {
+void DatasetNavegacao::RestoreSavePoint() {
   if (FSavePointLinha) gotoBookmark(FSavePointLinha);
 }
 
 // ---- values ----
 
-QVariant Dataset::valorCampo(int col) const {
+QVariant DatasetNucleo::valorCampo(int col) const {
   if (FEspiar) return FEspiar->atual[col];
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) return FBuffer[col];
-  const DatasetRow* r = active() ? linhaAtual() : nullptr;
+  const DatasetRow* r = FState != DataSetState::Inactive ? linhaAtual() : nullptr;
   return r ? r->atual[col] : QVariant();
 }
 
-QVariant Dataset::valorAntigo(int col) const {
+QVariant DatasetNucleo::valorAntigo(int col) const {
   if (FState == DataSetState::Insert) return {};
   if (FState == DataSetState::Edit) return FAntesEdicao[col];
-  const DatasetRow* r = active() ? linhaAtual() : nullptr;
+  const DatasetRow* r = FState != DataSetState::Inactive ? linhaAtual() : nullptr;
   return r ? r->atual[col] : QVariant();
 }
 
-QVariant Dataset::valorCarregado(int col) const {
-  if (FState == DataSetState::Insert || !active()) return {};
+QVariant DatasetNucleo::valorCarregado(int col) const {
+  if (FState == DataSetState::Insert || FState == DataSetState::Inactive) return {};
   const DatasetRow* r = linhaAtual();
   return r && !r->carregados().isEmpty() ? r->carregados()[col] : QVariant();
 }
 
-QVariant Dataset::valueAt(int row, int column) const {
+QVariant DatasetCampos::valueAt(int row, int column) const {
   garantirVisao();
   if (row == FPos && (FState == DataSetState::Edit)) return FBuffer[column];
   // Read, never detached: a row shares its values with what it was loaded with.
   return FVisao.at(static_cast<size_t>(row))->atual.at(column);
 }
 
-void Dataset::gravarCampo(int col, const QVariant& v) {
+void DatasetNucleo::gravarCampo(int col, const QVariant& v) {
   if (FState != DataSetState::Edit && FState != DataSetState::Insert)
     throw Error(QStringLiteral("O conjunto de dados não está em edição ou inserção."));
   Field& f = *FFields[static_cast<size_t>(col)];
@@ -547,9 +550,9 @@ void Dataset::gravarCampo(int col, const QVariant& v) {
 
 // ---- editing ----
 
-void Dataset::novaLinha(bool noFim) {
+void DatasetNucleo::novaLinha(bool noFim) {
   exigirNavegacao();
-  events.BeforeInsert(*this);
+  events.BeforeInsert(eu());
   const DatasetRow* atual = linhaAtual();
   FInserirAntes = !noFim && atual ? atual->id : 0;
   FBuffer.clear();
@@ -557,28 +560,28 @@ void Dataset::novaLinha(bool noFim) {
   FAntesEdicao = QVariantList(FBuffer.size());
   FState = DataSetState::Insert;
   try {
-    events.OnNewRecord(*this);
+    events.OnNewRecord(eu());
   } catch (...) {
     FState = DataSetState::Browse;
     FBuffer.clear();
     throw;
   }
   notificar([](DatasetListener& l) { l.stateChanged(); });
-  events.AfterInsert(*this);
+  events.AfterInsert(eu());
   depoisRolar();
 }
 
-void Dataset::append() { novaLinha(true); }
-void Dataset::insert() { novaLinha(false); }
+void DatasetCampos::append() { novaLinha(true); }
+void DatasetCampos::insert() { novaLinha(false); }
 
-void Dataset::editarOuIncluir() {
-  if (FState != DataSetState::Edit && FState != DataSetState::Insert && isEmpty())
+void DatasetCampos::editarOuIncluir() {
+  if (FState != DataSetState::Edit && FState != DataSetState::Insert && eu().isEmpty())
     append();
   else
     edit();
 }
 
-void Dataset::edit() {
+void DatasetCampos::edit() {
   exigirAtivo();
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) return;
   const DatasetRow* r = linhaAtual();
@@ -586,19 +589,19 @@ void Dataset::edit() {
     append();
     return;
   }
-  events.BeforeEdit(*this);
+  events.BeforeEdit(eu());
   FBuffer = r->atual;
   FAntesEdicao = r->atual;
   FEditando = r->id;
   FState = DataSetState::Edit;
   notificar([](DatasetListener& l) { l.stateChanged(); });
-  events.AfterEdit(*this);
+  events.AfterEdit(eu());
 }
 
-void Dataset::post() {
+void DatasetCampos::post() {
   exigirAtivo();
   if (FState != DataSetState::Edit && FState != DataSetState::Insert) return;
-  events.BeforePost(*this);  // throwing leaves the row in edit with its values
+  events.BeforePost(eu());  // throwing leaves the row in edit with its values
   const int posAntes = FPos;
   Bookmark id = 0;
   DatasetRow* alterada = nullptr;
@@ -645,13 +648,13 @@ void Dataset::post() {
     notificarReset();
   }
   notificar([](DatasetListener& l) { l.stateChanged(); });
-  events.AfterPost(*this);
+  events.AfterPost(eu());
 }
 
-void Dataset::cancel() {
+void DatasetCampos::cancel() {
   exigirAtivo();
   if (FState != DataSetState::Edit && FState != DataSetState::Insert) return;
-  events.BeforeCancel(*this);
+  events.BeforeCancel(eu());
   const bool inseria = FState == DataSetState::Insert;
   FState = DataSetState::Browse;
   FBuffer.clear();
@@ -661,11 +664,11 @@ void Dataset::cancel() {
     notificar([p](DatasetListener& l) { l.rowChanged(p); });
   }
   notificar([](DatasetListener& l) { l.stateChanged(); });
-  events.AfterCancel(*this);
+  events.AfterCancel(eu());
   if (inseria) depoisRolar();
 }
 
-void Dataset::remove() {
+void DatasetCampos::remove() {
   exigirAtivo();
   if (FState == DataSetState::Insert) {
     cancel();
@@ -673,8 +676,8 @@ void Dataset::remove() {
   }
   DatasetRow* r = linhaAtual();
   if (!r) throw Error(QStringLiteral("Não há registro para excluir."));
-  events.BeforeDelete(*this);
-  events.BeforeScroll(*this);
+  events.BeforeDelete(eu());
+  events.BeforeScroll(eu());
   FState = DataSetState::Browse;  // an edit in progress goes with the row
   FBuffer.clear();
   FAntesEdicao.clear();
@@ -697,11 +700,11 @@ void Dataset::remove() {
   FBof = FPos <= 0;
   FEof = eraUltimo || FVisao.empty();
   notificar([pos](DatasetListener& l) { l.rowsRemoved(pos, pos); });
-  events.AfterDelete(*this);
+  events.AfterDelete(eu());
   depoisRolar();
 }
 
-bool Dataset::modified() const {
+bool DatasetCampos::modified() const {
   if (FState == DataSetState::Insert) return true;
   const auto& defs = FStore->defs;
   if (FState == DataSetState::Edit) {
@@ -713,7 +716,7 @@ bool Dataset::modified() const {
   return r && r->status != RowStatus::Unchanged;
 }
 
-bool Dataset::updateStatus(UpdateKind& kind) const {
+bool DatasetCampos::updateStatus(UpdateKind& kind) const {
   const DatasetRow* r = active() ? linhaAtual() : nullptr;
   if (!r || r->status == RowStatus::Unchanged) return false;
   kind = r->status == RowStatus::Inserted
@@ -724,12 +727,12 @@ bool Dataset::updateStatus(UpdateKind& kind) const {
 
 // ---- change log ----
 
-int Dataset::changeCount() const {
+int DatasetSql::changeCount() const {
   return static_cast<int>(std::count_if(FStore->linhas.begin(), FStore->linhas.end(),
                                         [](const auto& r) { return r->status != RowStatus::Unchanged; }));
 }
 
-void Dataset::cancelUpdates() {
+void DatasetSql::cancelUpdates() {
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) cancel();
   std::erase_if(FStore->linhas, [](const auto& r) { return r->status == RowStatus::Inserted; });
   for (auto& r : FStore->linhas) {
@@ -743,7 +746,7 @@ void Dataset::cancelUpdates() {
   notificarReset();
 }
 
-void Dataset::mergeChangeLog() {
+void DatasetSql::mergeChangeLog() {
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) post();
   std::erase_if(FStore->linhas, [](const auto& r) { return r->status == RowStatus::Deleted; });
   for (auto& r : FStore->linhas) {
@@ -756,7 +759,7 @@ void Dataset::mergeChangeLog() {
   notificarReset();
 }
 
-void Dataset::emptyDataSet() {
+void DatasetSql::emptyDataSet() {
   exigirAtivo();
   if (FState == DataSetState::Edit || FState == DataSetState::Insert) cancel();
   FStore->linhas.clear();
@@ -765,7 +768,7 @@ void Dataset::emptyDataSet() {
   notificarReset();
 }
 
-std::vector<Delta> Dataset::delta() const {
+std::vector<Delta> DatasetSql::delta() const {
   std::vector<std::shared_ptr<DatasetRow>> pendentes;
   for (const auto& r : FStore->linhas)
     if (r->status != RowStatus::Unchanged) pendentes.push_back(r);
@@ -778,7 +781,7 @@ std::vector<Delta> Dataset::delta() const {
 
 // ---- save points and clones ----
 
-Instantaneo Dataset::instantaneo() const {
+Instantaneo DatasetSql::instantaneo() const {
   exigirAtivo();
   auto s = std::make_shared<Snapshot>();
   s->store = FStore.get();
@@ -790,7 +793,7 @@ Instantaneo Dataset::instantaneo() const {
   return sp;
 }
 
-void Dataset::restaurar(const Instantaneo& sp) {
+void DatasetSql::restaurar(const Instantaneo& sp) {
   const auto* s = static_cast<const Snapshot*>(sp.FEstado.get());
   if (!s || s->store != FStore.get()) throw Error(QStringLiteral("Ponto de restauração de outro conjunto de dados."));
   exigirAtivo();
@@ -802,7 +805,7 @@ void Dataset::restaurar(const Instantaneo& sp) {
   notificarReset();
 }
 
-std::unique_ptr<Dataset> Dataset::cloneCursor() {
+std::unique_ptr<Dataset> DatasetNavegacao::cloneCursor() {
   std::unique_ptr<Dataset> c(new Dataset(FStore));
   c->FLogChanges = FLogChanges;
   if (active()) {
@@ -818,7 +821,7 @@ std::unique_ptr<Dataset> Dataset::cloneCursor() {
 
 // ---- sums ----
 
-Decimal Dataset::sum(const QString& name) const {
+Decimal DatasetCampos::sum(const QString& name) const {
   const Field& f = field(name);
   switch (f.type()) {
     case FieldType::SmallInt:

@@ -7,11 +7,11 @@ namespace platform {
 
 using detail::DatasetRow;
 
-void Dataset::setIndexFieldNames(const QString& names) {
+void DatasetNavegacao::setIndexFieldNames(const QString& names) {
   setIndex(names.split(QLatin1Char(';'), Qt::SkipEmptyParts), {}, false);
 }
 
-void Dataset::setIndex(const QStringList& fields, const QStringList& descending, bool caseInsensitive) {
+void DatasetNavegacao::setIndex(const QStringList& fields, const QStringList& descending, bool caseInsensitive) {
   std::vector<int> cols;
   std::vector<bool> desc;
   QStringList nomes;
@@ -32,7 +32,7 @@ void Dataset::setIndex(const QStringList& fields, const QStringList& descending,
   notificarReset();
 }
 
-QVariantList Dataset::converterChave(const QVariantList& values) const {
+QVariantList DatasetNucleo::converterChave(const QVariantList& values) const {
   if (FIndexCols.empty()) throw Error(QStringLiteral("O conjunto de dados não tem índice definido."));
   if (values.size() > static_cast<int>(FIndexCols.size()))
     throw Error(QStringLiteral("A chave tem mais valores que os campos do índice."));
@@ -42,7 +42,7 @@ QVariantList Dataset::converterChave(const QVariantList& values) const {
   return chave;
 }
 
-bool Dataset::FindKey(const QVariantList& values) {
+bool DatasetNavegacao::FindKey(const QVariantList& values) {
   exigirNavegacao();
   const QVariantList chave = converterChave(values);
   garantirVisao();
@@ -54,7 +54,7 @@ bool Dataset::FindKey(const QVariantList& values) {
   return true;
 }
 
-void Dataset::FindNearest(const QVariantList& values) {
+void DatasetNavegacao::FindNearest(const QVariantList& values) {
   exigirNavegacao();
   const QVariantList chave = converterChave(values);
   garantirVisao();
@@ -67,7 +67,7 @@ void Dataset::FindNearest(const QVariantList& values) {
   FEof = depoisDoFim;
 }
 
-bool Dataset::Locate(const QString& fields, const QVariantList& values, int options) {
+bool DatasetNavegacao::Locate(const QString& fields, const QVariantList& values, int options) {
   exigirNavegacao();
   const QStringList nomes = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   if (nomes.size() != values.size())
@@ -110,7 +110,7 @@ bool Dataset::Locate(const QString& fields, const QVariantList& values, int opti
   return false;
 }
 
-void Dataset::SetRange(const QVariantList& start, const QVariantList& end) {
+void DatasetNavegacao::SetRange(const QVariantList& start, const QVariantList& end) {
   exigirNavegacao();
   FRangeInicio = converterChave(start);
   FRangeFim = converterChave(end);
@@ -121,7 +121,7 @@ void Dataset::SetRange(const QVariantList& start, const QVariantList& end) {
   first();
 }
 
-void Dataset::CancelRange() {
+void DatasetNavegacao::CancelRange() {
   if (!FRange) return;
   exigirNavegacao();
   FRange = false;
@@ -130,19 +130,19 @@ void Dataset::CancelRange() {
   notificarReset();
 }
 
-void Dataset::setFilter(const QString& text) {
-  auto expr = text.trimmed().isEmpty() ? nullptr : detail::compilarFiltro(text, *this);
+void DatasetNavegacao::setFilter(const QString& text) {
+  auto expr = text.trimmed().isEmpty() ? nullptr : detail::compilarFiltro(text, eu());
   FFilterText = text;
   FFilterExpr = std::move(expr);
   if (FFiltered) setFiltered(true);
 }
 
-void Dataset::setOnFilterRecord(std::function<bool(const Dataset&)> pred) {
+void DatasetNavegacao::setOnFilterRecord(std::function<bool(const Dataset&)> pred) {
   FFilterPred = std::move(pred);
   if (FFiltered) setFiltered(true);
 }
 
-void Dataset::setFiltered(bool on) {
+void DatasetNavegacao::setFiltered(bool on) {
   if (active()) exigirNavegacao();
   FFiltered = on;
   FSujo = true;

@@ -12,7 +12,7 @@ namespace platform {
 // Firebird's SQL_TEXT (CHAR), with the nullable bit cleared.
 static constexpr int SqlText = 452;
 
-QList<FieldDef> Dataset::fieldDefsFrom(const QSqlRecord& record, int bytesPorCaractere) {
+QList<FieldDef> DatasetSql::fieldDefsFrom(const QSqlRecord& record, int bytesPorCaractere) {
   const int porCaractere = std::max(1, bytesPorCaractere);
   QList<FieldDef> defs;
   for (int i = 0; i < record.count(); ++i) {
@@ -77,7 +77,7 @@ static Decimal decimalDoDriver(const QString& texto) {
   return v;
 }
 
-void Dataset::appendRows(QSqlQuery& query) {
+void DatasetSql::appendRows(QSqlQuery& query) {
   exigirAtivo();
   const QSqlRecord rec = query.record();
   // Query column of each field, -1 when the query lacks it. A repeated name

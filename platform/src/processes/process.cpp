@@ -20,8 +20,6 @@ void TnDMPowerParam::DataModuleCreate() {
   npqPowerParam.OnParamExit = [this](TnpqParamItem& item) { npqPowerParamParamExit(item); };
 }
 
-void TnDMPowerParam::ConfigurarParametros(TnpqPowerParam&) {}
-
 void TnDMPowerParam::AntesExecutareAbrirTransacao() {
   if (FNaoCriarTrans || FTransacaoAberta) return;
   nDMConexao().StartTransaction(1, true, false);

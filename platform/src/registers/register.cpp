@@ -81,9 +81,9 @@ TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent), FLig
 
 TnDMClientDataSet::~TnDMClientDataSet() { registrosVivos().removeAll(this); }
 
-QString TnDMClientDataSet::PegarVerificaSelecao() const { return Definicao().verificaSelecao; }
+QString GanchosCadastro::PegarVerificaSelecao() const { return Definicao().verificaSelecao; }
 
-QString TnDMClientDataSet::ChavePrimaria() const { return Definicao().chave; }
+QString GanchosCadastro::ChavePrimaria() const { return Definicao().chave; }
 
 QStringList TnDMClientDataSet::CamposChave() const {
   // Asked several times for every row of a file: the last key's split is kept.
@@ -126,7 +126,7 @@ void TnDMClientDataSet::garantirCampos() {
   ConfigurarTabela(nullptr);
 }
 
-QStringList TnDMClientDataSet::PegarRelatorios() const { return Definicao().relatorios; }
+QStringList GanchosCadastro::PegarRelatorios() const { return Definicao().relatorios; }
 
 QString TnDMClientDataSet::Imprimir(const QString& relatorio) {
   const QString nome = relatorio.isEmpty() ? PegarRelatorios().value(0) : relatorio;

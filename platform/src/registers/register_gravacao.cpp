@@ -41,7 +41,7 @@ static QString mensagemFaixa(const Field& f, const ColumnDef& c, const QVariant&
   return QStringLiteral("O campo \"%1\" aceita valores %2: %3.").arg(f.def().displayLabel(), faixa, texto(v));
 }
 
-void TnDMClientDataSet::nClientDataSetNewRecord() {
+void TnDMClientDataSet::novoRegistroPadrao() {
   PreencherChavesMestre();
   if (Field* f = nClientDataSet.findField(QStringLiteral("ORIGEMDADO")); f && f->isNull())
     f->setValue(FImportacao ? 3 : 2);
@@ -52,7 +52,7 @@ void TnDMClientDataSet::nClientDataSetNewRecord() {
   }
 }
 
-void TnDMClientDataSet::ConfigurarAutoValor(Field* campo) {
+void TnDMClientDataSet::autoValorPadrao(Field* campo) {
   if (campo) return;
   if (GetFormInsercao() || HouveAlteracoes()) {
     if (Field* f = nClientDataSet.findField(QStringLiteral("CODIGOUSUARIO")); f && Definicao().carimbaUsuario)
@@ -69,7 +69,14 @@ void TnDMClientDataSet::ConfigurarAutoValor(Field* campo) {
 
 static void checarCaracteresValidos(const Dataset& ds);
 
-void TnDMClientDataSet::nClientDataSetBeforePost() {
+TnDMClientDataSet& GanchosCadastro::Cadastro() { return static_cast<TnDMClientDataSet&>(*this); }
+void GanchosCadastro::nClientDataSetNewRecord() { Cadastro().novoRegistroPadrao(); }
+void GanchosCadastro::ConfigurarAutoValor(Field* campo) { Cadastro().autoValorPadrao(campo); }
+void GanchosCadastro::nClientDataSetBeforePost() { Cadastro().antesDeGravarPadrao(); }
+void GanchosCadastro::nClientDataSetAfterPost() { Cadastro().Notify(Cadastro()); }
+void GanchosCadastro::nClientDataSetAfterDelete() { Cadastro().Notify(Cadastro()); }
+
+void TnDMClientDataSet::antesDeGravarPadrao() {
   ConfigurarAutoValor(nullptr);
   numerarAutoIncremento();
   checarCampos();
@@ -237,8 +244,8 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   return erros;
 }
 
-void TnDMClientDataSet::SincroCopiarDados(TnDMClientDataSet&) { FSincroPadrao = true; }
-void TnDMClientDataSet::SincroDeletar(TnDMClientDataSet&) { FSincroPadrao = true; }
+void GanchosCadastro::SincroCopiarDados(TnDMClientDataSet&) { Cadastro().FSincroPadrao = true; }
+void GanchosCadastro::SincroDeletar(TnDMClientDataSet&) { Cadastro().FSincroPadrao = true; }
 
 // The write already stands: a lookup whose synchronisation fails is re-read.
 void TnDMClientDataSet::sincronizarCadCons() {

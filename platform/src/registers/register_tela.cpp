@@ -10,19 +10,29 @@ namespace platform {
 
 using namespace registro;
 
-void TnDMClientDataSet::ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado) {
-  for (TnActBtnForm a : acoes) FAcoesForm.setEnabled(a, habilitado);
+TnDMClientDataSet& TelaCadastro::Cadastro() { return static_cast<TnDMClientDataSet&>(*this); }
+const TnDMClientDataSet& TelaCadastro::Cadastro() const { return static_cast<const TnDMClientDataSet&>(*this); }
+
+void GanchosCadastro::ConfigurarActionForm(const QList<TnActBtnForm>& acoes, bool habilitado) {
+  for (TnActBtnForm a : acoes) AcoesForm().setEnabled(a, habilitado);
 }
 
-bool TnDMClientDataSet::EdEnabledField(const Field& campo) const { return Tela(campo).enabled(); }
-void TnDMClientDataSet::EdEnabledField(Field& campo, bool v) { Tela(campo).setEnabled(v); }
-void TnDMClientDataSet::EdRequiredField(Field& campo, bool v) { Tela(campo).setRequired(v); }
-void TnDMClientDataSet::EdVisibleField(Field& campo, bool v) { Tela(campo).setVisible(v); }
-void TnDMClientDataSet::EdReadOnlyFieldControl(Field& campo, bool v) { Tela(campo).setReadOnly(v); }
+bool TelaCadastro::GetFormInsercao() const { return Cadastro().nClientDataSet.state() == DataSetState::Insert; }
+bool TelaCadastro::HouveAlteracoes() const {
+  const Dataset& ds = Cadastro().nClientDataSet;
+  return ds.active() && ds.modified();
+}
+bool TelaCadastro::AutoInsert() const { return FAutoInsert && Cadastro().PerfCadNaoTrazNadaManual() != 2; }
 
-FieldScreen* TnDMClientDataSet::EdFindFieldControl(const QString& campo) {
-  garantirCampos();
-  const Field* f = nClientDataSet.findField(campo);
+bool TelaCadastro::EdEnabledField(const Field& campo) const { return Tela(campo).enabled(); }
+void TelaCadastro::EdEnabledField(Field& campo, bool v) { Tela(campo).setEnabled(v); }
+void TelaCadastro::EdRequiredField(Field& campo, bool v) { Tela(campo).setRequired(v); }
+void TelaCadastro::EdVisibleField(Field& campo, bool v) { Tela(campo).setVisible(v); }
+void TelaCadastro::EdReadOnlyFieldControl(Field& campo, bool v) { Tela(campo).setReadOnly(v); }
+
+FieldScreen* TelaCadastro::EdFindFieldControl(const QString& campo) {
+  Cadastro().garantirCampos();
+  const Field* f = Cadastro().nClientDataSet.findField(campo);
   return f ? f->extension<FieldScreen>() : nullptr;
 }
 
@@ -41,7 +51,7 @@ static QString nomeDoUsuario(const QVariant& codigo) {
   return codigo.toString();
 }
 
-QString TnDMClientDataSet::FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form) {
+QString TelaCadastro::FormatarNomeDataCadastro(const Field& usuario, const Field& momento, QObject* form) {
   FTextoStatus.clear();
   if (!usuario.isNull() || !momento.isNull())
     FTextoStatus =
