@@ -19,6 +19,8 @@ function(zuli_add_benchmark name)
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark Firebird::fbclient)
   # platform/testsupport/bench: what the benchmarks share (bench_support.h).
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testsupport/bench)
+  # Every line runs the program itself (bench::MedirPrograma): it and its libraries first.
+  add_dependencies(bench_${name} Zuli ${ZULI_BIBLIOTECAS})
   if(B_PROGRAMA)
     target_link_libraries(bench_${name} PRIVATE platform Qt6::Core Qt6::Sql)
     add_dependencies(bench_${name} ${ZULI_BIBLIOTECAS})

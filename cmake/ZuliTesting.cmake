@@ -122,7 +122,7 @@ zuli_familia_testes(nfse LIBS zuli_config zuli_invoices zuli_receivables zuli_bi
 
 # Collection: an office's receivables, their billing and the banking part.
 get_property(financeiro GLOBAL PROPERTY ZULI_FAMILIA_financeiro)
-zuli_familia_testes(cobranca LIBS zuli_banking zuli_receivables zuli_billing_preparation ${financeiro})
+zuli_familia_testes(cobranca LIBS zuli_banking zuli_banking_cnab240 zuli_receivables zuli_billing_preparation ${financeiro})
 
 # zuli_biblioteca_teste(name SOURCES a.cpp ... [INCLUI dir ...] [SO_PLATAFORMA]):
 # a library of test classes the program loads beside its own (a prepared

@@ -26,22 +26,6 @@ using namespace zuli::boleto;
 
 namespace {
 
-QString Txt(const Dataset& ds, const char* campo) {
-  const Field* f = ds.findField(QLatin1String(campo));
-  return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
-bool Nulo(const Dataset& ds, const char* campo) {
-  const Field* f = ds.findField(QLatin1String(campo));
-  return !f || f->isNull();
-}
-
-QString Juntar(const QStringList& partes, const QString& sep) {
-  QStringList cheias;
-  for (const QString& p : partes)
-    if (!p.trimmed().isEmpty()) cheias << p.trimmed();
-  return cheias.join(sep);
-}
-
 // The part of a document number before its instalment ("12-3" -> "12").
 QString BaseDocumento(const QString& doc) { return doc.section(QLatin1Char('-'), 0, 0).trimmed(); }
 // The instalment of a document number; 0 without "-" or when not a number.

@@ -518,19 +518,23 @@ void TZuliDPGerarRemessa::ConfigurarEspecieTitulo() {
   }
 }
 
-void TZuliDPGerarRemessa::ConfigurarNossoNumero() {
+void TZuliDPGerarRemessa::ConfigurarNossoNumero(bool releitura) {
   TnpqParamItem& p = Param("pNossoNumero");
   const TnpqParamItem& conta = Param("pContaCaixa");
   if (conta.isEmpty()) return;
   p.SetEnabled(true);
   p.SetRequired(true);
-  qint64 proximo = 0;
-  try {
-    proximo = TnOrigemRemessa::ProximoNossoNumero(static_cast<int>(conta.GetAsInteger()));
-  } catch (const Error&) {
-    proximo = 0;  // no number to propose: the user types one
+  const int codigo = static_cast<int>(conta.GetAsInteger());
+  if (releitura || !FProximoLido || FProximoLido->first != codigo) {
+    qint64 proximo = 0;
+    try {
+      proximo = TnOrigemRemessa::ProximoNossoNumero(codigo);
+    } catch (const Error&) {
+      proximo = 0;  // no number to propose: the user types one
+    }
+    FProximoLido.emplace(codigo, proximo);
   }
-  p.SetAsInteger(proximo);
+  p.SetAsInteger(FProximoLido->second);
 }
 
 void TZuliDPGerarRemessa::ConfigurarProtesto() {
@@ -639,6 +643,8 @@ void TZuliDPGerarRemessa::npqPowerParamParamChange(TnpqParamItem& item) {
   // Typed on the form: the form's rules hold from here on.
   const QString chave = item.alias().toUpper();
   FExplicitos.removeIf([&chave](const auto& p) { return p.first == chave; });
+  // What the clerk sees proposed is read when the clerk changes a value.
+  FProximoLido.reset();
   Regras(item);
 }
 
@@ -686,7 +692,7 @@ void TZuliDPGerarRemessa::npqPowerParamParamEnter(TnpqParamItem& item) {
   TnDMPowerParam::npqPowerParamParamEnter(item);
   if (item.alias().compare(QLatin1String("pNossoNumero"), Qt::CaseInsensitive) == 0 &&
       Texto("pEmissaoBoleto") == QLatin1String("1"))
-    ConfigurarNossoNumero();
+    ConfigurarNossoNumero(true);
 }
 
 void TZuliDPGerarRemessa::npqPowerParamParamExit(TnpqParamItem& item) {
@@ -719,126 +725,41 @@ int TZuliDPGerarRemessa::PegarCodigoBancoCaixaConta() {
   return banco.toInt();
 }
 
-bool TZuliDPGerarRemessa::VerificarCodigoCedenteSigcb() {
-  if (Param("pContaCaixa").isEmpty()) return false;
-  const QVariantList c =
-      nDMSQLDataSet()
-          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("CODIGOBANCO, CODIGOCEDENTE"),
-                           QStringLiteral("CODIGOCAIXACONTA = ?"), {Param("pContaCaixa").GetAsInteger()})
-          .toList();
-  if (c.isEmpty() || c.value(0).toInt() != 104) return false;
-  return c.value(1).toString().size() != 14;
-}
-
-void TZuliDPGerarRemessa::ValidarBancoob400() {
-  if (Texto("pEmissaoBoleto") != QLatin1String("2"))
-    throw Error(
-        QStringLiteral("A única opção de Emissão de Boleto disponível para o layout Bancoob 400 é a \"Cliente "
-                       "Emite\""));
-  if (Texto("pJuro") == QLatin1String("1"))
-    throw Error(
-        QStringLiteral("As únicas opções de Tipo de Juro disponíveis para o layout Bancoob 400 são: \"Taxa "
-                       "Mensal\" e \"Isento\""));
-  if (Texto("pMulta") == QLatin1String("1"))
-    throw Error(
-        QStringLiteral("As únicas opções de Tipo de Multa disponíveis para o layout Bancoob 400 são: \"Sem "
-                       "Multa\" e \"Percentual\""));
+Corrida TZuliDPGerarRemessa::CorridaDoLeiaute(int layout) {
+  return {.layout = layout,
+          .texto = [this](const char* alias) { return Texto(alias); },
+          .conta =
+              [this](const char* coluna) {
+                return nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), QLatin1String(coluna),
+                                                       QStringLiteral("CODIGOCAIXACONTA = ?"),
+                                                       {Param("pContaCaixa").GetAsInteger()});
+              }};
 }
 
 TZuliDPGerarRemessa::Escolha TZuliDPGerarRemessa::CriarDestino(int banco, int layout) {
-  const LinhaLeiaute* linha = LinhaDoLeiaute(banco, layout);
-  if (!linha) throw Error(Vdconsts::text("ZuliSCaixaContaLayout"));
-  Escolha e{QString::fromLatin1(linha->classe), zuli::remessa::CriarDestino(QString::fromLatin1(linha->classe))};
+  const Descritor* descritor = DescritorDoLeiaute(banco, layout);
+  if (!descritor) throw Error(Vdconsts::text("ZuliSCaixaContaLayout"));
+  Escolha e{descritor->classe, zuli::remessa::CriarDestino(descritor->classe)};
   if (!e.destino) throw Error(Vdconsts::text("ZuliSCaixaContaLayout"));
   TnDestinoRem& d = *e.destino;
-  const auto inteiro = [this](const char* alias) { return Texto(alias).toInt(); };
-  switch (linha->ajuste) {
-    case Ajuste::Nenhum:
-      break;
-    case Ajuste::CarteiraVariacao:
-      d.Carteira = inteiro("pCarteira");
-      d.VariacaoCarteira = inteiro("pVariacao");
-      break;
-    case Ajuste::DiaMulta:
-      d.DiaCobrancaMulta = inteiro("pDiaCobrancaMulta");
-      break;
-    case Ajuste::AceiteByte:
-      d.AceiteByte = inteiro("pAceite");
-      break;
-    case Ajuste::Ocorrencia:
-      d.IdentificacaoOcorrencia = Texto("pIdentificacaoOcorrencia");
-      break;
-    case Ajuste::Sigcb:
-      d.Sigcb = true;
-      if (FOrigem) FOrigem->Sigcb = true;
-      break;
-    case Ajuste::Bradesco:
-      d.Layout = layout;
-      d.IdentificacaoOcorrencia = layout == 16 ? Texto("pIdentificacaoOcorrencia") : QStringLiteral("01");
-      break;
-    case Ajuste::Correspondente:
-      Param("pCodigoBancoCorrespondente").SetAsString(QStringLiteral("237"));
-      break;
-    case Ajuste::AceiteLogico:
-      d.Aceite = inteiro("pAceite") == 1;
-      break;
-    case Ajuste::Negativacao:
-      d.FormaNegativacao = inteiro("pFormaNegativacao");
-      d.NumeroDiasNegativacaoAutomatica = inteiro("pNegativacaoDias");
-      break;
-    case Ajuste::Bancoob240:
-      d.Layout = layout;
-      d.DiaCobrancaMulta = inteiro("pDiaCobrancaMulta");
-      if (layout == 29) {
-        d.FormaNegativacao = inteiro("pFormaNegativacao");
-        d.NumeroDiasNegativacaoAutomatica = inteiro("pNegativacaoDias");
-      }
-      break;
-  }
+  d.Layout = layout;
+  d.LerCorrida(CorridaDoLeiaute(layout));
+  if (FOrigem) FOrigem->Sigcb = d.Sigcb;
+  if (d.BancoCorrespondente() != 0)
+    Param("pCodigoBancoCorrespondente").SetAsString(QString::number(d.BancoCorrespondente()));
   return e;
 }
 
-QString TZuliDPGerarRemessa::NomeUnicred(const QString& prefixo) {
-  const QVariantList c =
-      nDMSQLDataSet()
-          .PegarValorCampo(QStringLiteral("CAIXACONTA"), QStringLiteral("NUMEROCONTA, DIGITOCONTA, NUMEROARQREM"),
-                           QStringLiteral("CODIGOCAIXACONTA = ?"), {Param("pContaCaixa").GetAsInteger()})
-          .toList();
-  if (c.value(0).isNull()) throw Error(QStringLiteral("O Número da Conta não foi encontrado."));
-  if (c.value(1).isNull()) throw Error(QStringLiteral("O Digito da Conta não foi encontrado."));
-  if (c.value(2).isNull()) throw Error(QStringLiteral("O Número do Arquivo de Remessa não foi encontrado."));
-  const QString arq = c.value(2).toString();
-  return prefixo + c.value(0).toString() + c.value(1).toString().trimmed() + arq + QStringLiteral("_0060_") +
-         Clock::current().today().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') + arq +
-         QStringLiteral(".REM");
-}
-
 QString TZuliDPGerarRemessa::SetarNomeArquivo() {
-  const int l = Layout();
-  QString pasta = Texto("pCaminhoPastaDestino");
-  if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\')))
-    pasta += QLatin1Char('/');
-  const QDate hoje = Clock::current().today();
-  const auto conta = [this](const char* coluna) {
-    return nDMSQLDataSet().PegarValorCampo(QStringLiteral("CAIXACONTA"), QLatin1String(coluna),
-                                           QStringLiteral("CODIGOCAIXACONTA = ?"),
-                                           {Param("pContaCaixa").GetAsInteger()});
-  };
-  QString caminho = Texto("pCaminhoArquivo");
-  if (l == 7) {
-    const QVariant cedente = conta("CODIGOCEDENTE");
-    const QString c = PreencherEsquerda(cedente.isNull() ? QStringLiteral("0") : cedente.toString().trimmed(), 5, u'0');
-    caminho = pasta + c.left(5) + zuli::banco::PegarCodigoMesSicredi(hoje) + hoje.toString(QStringLiteral("dd")) +
-              QStringLiteral(".CRM");
-  } else if (l == 16) {
-    caminho = pasta + NomeUnicred(QStringLiteral("R400_"));
-  } else if (Em(l, {26, 29, 32})) {
-    const QVariant arq = conta("NUMEROARQREM");
-    caminho = pasta + QStringLiteral("CBR") + hoje.toString(QStringLiteral("yyyyMMdd")) +
-              PreencherEsquerda(arq.isNull() ? QStringLiteral("01") : arq.toString(), 2, u'0') + QStringLiteral(".REM");
-  } else if (l == 47) {
-    caminho = caminho + NomeUnicred(QStringLiteral("cb"));
+  // Outside a run (a test, the form) the layout is made for the question.
+  std::unique_ptr<TnDestinoRem> criado;
+  const TnDestinoRem* destino = FDestino.get();
+  if (!destino) {
+    criado = CriarDestino(PegarCodigoBancoCaixaConta(), Layout()).destino;
+    destino = criado.get();
   }
+  QString caminho = destino->NomeArquivo(CorridaDoLeiaute(Layout()));
+  if (caminho.isEmpty()) caminho = Texto("pCaminhoArquivo");
   Param("pCaminhoArquivo").SetAsString(caminho);
   return caminho;
 }
@@ -851,6 +772,8 @@ TZuliDMRemessa* TZuliDPGerarRemessa::DadosUltimaRemessa() const { return FOrigem
 
 void TZuliDPGerarRemessa::Executar() {
   TnDMPowerParam::Executar();
+  // The run numbers titles: a later proposal reads the account again.
+  FProximoLido.reset();
   DizerValoresLembrados();
   FDestino.reset();
   FGerente.reset();
@@ -864,43 +787,23 @@ void TZuliDPGerarRemessa::Executar() {
     throw Error(QStringLiteral("O valor de \"Número de dias para negativação automática\" deve ser menor que 100"));
   Param("pCodigoBancoCorrespondente").SetAsString(QStringLiteral("0"));
   FLayout = layout;
-  if (Em(layout, {3, 27}) && Texto("pProtesto") == QLatin1String("3") && Texto("pBxaDevolucao") == QLatin1String("1")) {
-    const int dias = Texto("pBxaDevolucaoDias").toInt();
-    if (dias < 5 || dias > 120)
-      return erro(QStringLiteral(
-          "A quantidade de dias para Baixa/Devolução do titulo deve estar entre o intervalo de 5 a 120."));
-  }
-  if (layout == 27 && !VerificarCodigoCedenteSigcb())
-    throw Error(
-        QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
-                       "Padrão CNAB 240 SIGCB\". O mesmo deve possuir o formato \"000000\""));
-  if (layout == 3 && VerificarCodigoCedenteSigcb())
-    throw Error(
-        QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
-                       "Padrão CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
-  if (Em(layout, {26, 29})) {
-    const QString nome = layout == 26 ? QStringLiteral("\"Leiaute BANCOOB - Padrão 240\"")
-                                      : QStringLiteral("\"Leiaute SICOOB - Padrão 240\"");
-    if (layout == 26 && Texto("pProtesto") == QLatin1String("2"))
-      return erro(QStringLiteral("A opção de Protesto selecionada não está disponível para o %1.").arg(nome));
-    if (Texto("pEmissaoBoleto") == QLatin1String("1"))
-      return erro(QStringLiteral("A Emissão de Boleto selecionada não está disponível para o %1.").arg(nome));
-  }
-  if (layout == 46 && Texto("pProtesto") == QLatin1String("2"))
-    return erro(QStringLiteral(
-        "A opção de Protesto selecionada não está disponível para o leiaute \"Safra - Padrão CNAB 400\"."));
-  if (Texto("pEmissaoBoleto") == QLatin1String("3") && !Em(layout, {1, 26, 29}))
-    return erro(QStringLiteral(
-        "A Emissão de Boleto selecionada disponibiliza apenas os Leiautes \"BB - Padrão CNAB 240\", \"Leiaute "
-        "BANCOOB - Padrão 240\" e \"Leiaute SICOOB - Padrão 240\"."));
-  if (Em(layout, {13, 30})) ValidarBancoob400();
-
   FOrigem = std::make_unique<TnOrigemRemessa>();
   FOrigem->Sigcb = false;
   FOrigem->SetMsgExibir(true);
   FOrigem->SetMsgLista(&GetMsgLista());
   Escolha escolha = CriarDestino(PegarCodigoBancoCaixaConta(), layout);
   FDestino = std::move(escolha.destino);
+  // A refusal ends the run as if it had not begun: no source, no layout.
+  const auto recusar = [&](const QString& t) {
+    FDestino.reset();
+    FOrigem.reset();
+    erro(t);
+  };
+  if (Texto("pEmissaoBoleto") == QLatin1String("3") && !FDestino->BancoEmiteENumera())
+    return recusar(QStringLiteral(
+        "A Emissão de Boleto selecionada disponibiliza apenas os Leiautes \"BB - Padrão CNAB 240\", \"Leiaute "
+        "BANCOOB - Padrão 240\" e \"Leiaute SICOOB - Padrão 240\"."));
+  if (const QString recusa = FDestino->Recusa(CorridaDoLeiaute(layout)); !recusa.isEmpty()) return recusar(recusa);
   SetarNomeArquivo();
   FGerente = std::make_unique<TnGerenteRemessa>(FOrigem.get(), FDestino.get(), &npqPowerParam);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // "Gerar Arquivo Remessa Bancária": one office, one cash account and a bank
 // layout. The form adapts its parameters to the layout and keeps the values
 // last used with each layout; the run checks that the layout fits the
@@ -73,6 +74,8 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   QString NomeSecaoParametros() const;
   QString NomeArquivoParametros() const { return NomeSecaoParametros() + QStringLiteral(".npr"); }
   void CarregarParametrosLayout();
+  // What the run hands a layout: the number, its parameters and the chosen account's row.
+  zuli::remessa::Corrida CorridaDoLeiaute(int layout);
 
   // The last run's rows (the report prints them); null before a run.
   TZuliDMRemessa* DadosUltimaRemessa() const;
@@ -81,7 +84,6 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   int Layout() const;
   QString Texto(const char* alias) const;
   void Habilitar(const char* alias, bool v);
-  bool VerificarCodigoCedenteSigcb();
   void ConfigurarCampoDestinoArquivo();
   void ConfiguraComboMulta();
   void ConfigurarParametroAceite();
@@ -91,13 +93,13 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   void ConfigurarFormaNegativacao();
   void ConfigurarComboPostagemTitulos();
   void ConfigurarEspecieTitulo();
-  void ConfigurarNossoNumero();
+  // Proposes the account's next number; `releitura` reads it again, else the
+  // number read for the account stands until the next run.
+  void ConfigurarNossoNumero(bool releitura = false);
   void ConfigurarProtesto();
   void ConfigurarDiaCobrancaMulta();
   void ConfigurarLayout();
   void ConfigurarVariacao();
-  void ValidarBancoob400();
-  QString NomeUnicred(const QString& prefixo);
   void MostrarRelatorio();
   bool ModoRelatorio() const;
   // The rules of one parameter's change; pLayout's adapt the whole form.
@@ -109,6 +111,9 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   QString FOpcoesPostagemTituloParaSigcb;
   bool FDeveCarregarParamsLayout = false;
   bool FNaoEhPrimeiraVez = false;
+  // The next number read for an account: every parameter a headless run sets
+  // applies the rules again, and each would read the account's titles.
+  std::optional<std::pair<int, qint64>> FProximoLido;
   bool FCarregando = false;
   // Values set from outside without a change event (a headless run's): they
   // win over the layout's rules and saved values whenever the layout changes.

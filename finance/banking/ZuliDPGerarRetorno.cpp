@@ -1,6 +1,7 @@
 #include "ZuliDPGerarRetorno.h"
 #include "ZuliPkMenus.h"
 
+#include "ZuliLeiautesRemessa.h"
 #include "ZuliRetorno.h"
 
 #include <platform/db.h>
@@ -16,59 +17,6 @@
 
 using namespace platform;
 using namespace zuli::remessa;
-
-namespace zuli::retorno {
-
-namespace {
-
-// clang-format off
-const LinhaLeiauteRetorno Linhas[] = {
-    {31, "AILOS Padrão CNAB 240", "TZuliRemDestCECRED240", false, 8},
-    {13, "BANCOOB - Padrão 400", "TZuliRemDestBANCOOB400", false, -1},
-    {26, "BANCOOB - Padrão 240", "TZuliRemDestBANCOOB240", false, -1},
-    {33, "SICOOB - Padrão 240", "TZuliRemDestSICOOB240", false, -1},
-    {40, "SICOOB - Padrão 240 - Corresp. BB", "TZuliRemDestSICOOBBB240", false, -1},
-    {39, "SICOOB - Padrão CNAB 400 - Corresp. Bradesco", "TZuliRemDestSICOOBBradesco400", false, -1},
-    {23, "Banrisul - Padrão 400", "TZuliRemDestBANRISUL400", false, -1},
-    {1, "BB - Padrão CNAB 240", "TZuliRemDestBB240", true, 0},
-    {9, "BESC - Padrão 400", "TZuliRemDestBESC400", false, -1},
-    {15, "Bradesco - Padrão 400", "TZuliRemDestBRADESCO", false, -1},
-    {16, "Bradesco - Padrão 400 - Unicred", "TZuliRemDestUnicredBra400", false, -1},
-    {3, "CEF - Padrão CNAB 240", "TZuliRemDestCEF240", true, -1},
-    {24, "CEF - Padrão CNAB SIGCB 400", "TZuliRemDestCEFSIGCB400", false, -1},
-    {25, "CEF - Padrão CNAB 400", "TZuliRemDestCEF400", false, -1},
-    {21, "HSBC - Padrão CNAB 240", "TZuliRemDestHSBC240", false, -1},
-    {19, "Itaú - Padrão 400", "TZuliRemDestITAU400", true, -1},
-    {37, "Mercantil - Padrão CNAB 400", "TZuliRemDestMERCANTIL400", false, -1},
-    {38, "Nordeste - Padrão CNAB 400", "TZuliRemDestNORDESTE400", false, -1},
-    {5, "Real - Padrão CNAB 240", "TZuliRemDestREAL240", false, -1},
-    {42, "Safra - Padrão CNAB 400", "TZuliRemDestSAFRA400", true, -1},
-    {17, "Santander - Padrão 240", "TZuliRemDestSANTANDER240", false, -1},
-    {7, "Sicredi - Padrão 400", "TZuliRemDestSICREDI400", true, -1},
-    {11, "Unibanco - Padrão 400", "TZuliRemDestUNIBANCO400", false, -1},
-    {50, "Unicred - Padrão CNAB 240", "TZuliRemDestUnicred240", true, -1},
-    {41, "Unicred - Padrão CNAB 400", "TZuliRemDestUnicred400", true, -1},
-};
-// clang-format on
-
-bool Em(int v, std::initializer_list<int> l) { return std::find(l.begin(), l.end(), v) != l.end(); }
-
-}  // namespace
-
-const LinhaLeiauteRetorno* LinhaRetorno(int layout) {
-  for (const LinhaLeiauteRetorno& l : Linhas)
-    if (l.layout == layout) return &l;
-  return nullptr;
-}
-
-QString ListaLeiautesRetorno() {
-  QStringList itens;
-  for (const LinhaLeiauteRetorno& l : Linhas)
-    itens << QStringLiteral("%1=%2").arg(QString::fromUtf8(l.caption)).arg(l.layout);
-  return itens.join(QLatin1Char(';'));
-}
-
-}  // namespace zuli::retorno
 
 using namespace zuli::retorno;
 
@@ -141,15 +89,15 @@ QString TZuliDPGerarRetorno::Texto(const char* alias) const {
 
 void TZuliDPGerarRetorno::npqPowerParamParamChange(TnpqParamItem& item) {
   if (item.alias().compare(QLatin1String("pLayout"), Qt::CaseInsensitive) != 0) return;
-  const int l = Texto("pLayout").toInt();
+  const LeiauteRetorno* l = LeiauteDeRetorno(Texto("pLayout").toInt()).linha;
   const auto ajustar = [this](const char* alias, bool v) {
     TnpqParamItem& p = Param(QLatin1String(alias));
     p.SetEnabled(v);
     p.SetRequired(v);
   };
-  ajustar("pTipoCobranca", l == 11);
-  ajustar("pConvenioSeisDigitos", l == 1);
-  ajustar("pImportarTarifa", Em(l, {1, 3, 7, 19, 41, 50}));
+  ajustar("pTipoCobranca", l && l->tipoCobranca);
+  ajustar("pConvenioSeisDigitos", l && l->digitosConvenio == 0);
+  ajustar("pImportarTarifa", l && l->tarifa && l->ofereceTarifa);
 }
 
 bool TZuliDPGerarRetorno::VerificarIntegracaoRecebimentos() {
@@ -170,16 +118,16 @@ bool TZuliDPGerarRetorno::VerificarIntegracaoRecebimentos() {
 }
 
 std::unique_ptr<TnDestinoRem> TZuliDPGerarRetorno::CriarLeiaute(int layout) {
-  const LinhaLeiauteRetorno* linha = LinhaRetorno(layout);
+  const auto [descritor, linha] = LeiauteDeRetorno(layout);
   if (!linha) throw EnParam(QStringLiteral("pLayout"), Vdconsts::text("ZuliSRetornoLeiauteInvalido", layout));
-  std::unique_ptr<TnDestinoRem> d = zuli::remessa::CriarDestino(QString::fromLatin1(linha->classe));
-  if (!d) throw Error(Vdconsts::text("ZuliSRetornoClasseAusente", layout, QString::fromLatin1(linha->classe)));
+  std::unique_ptr<TnDestinoRem> d = zuli::remessa::CriarDestino(descritor->classe);
+  if (!d) throw Error(Vdconsts::text("ZuliSRetornoClasseAusente", layout, descritor->classe));
   if (auto* leitor = dynamic_cast<TnLeitorRetorno*>(d.get())) {
     if (linha->tarifa) leitor->ImportarTarifa = Texto("pImportarTarifa").toInt() == 1;
-    if (linha->contCharConvenio == 0)
+    if (linha->digitosConvenio == 0)
       leitor->ContCharConvenio = Texto("pConvenioSeisDigitos").toInt() != 0 ? 6 : 7;
-    else if (linha->contCharConvenio > 0)
-      leitor->ContCharConvenio = linha->contCharConvenio;
+    else if (linha->digitosConvenio > 0)
+      leitor->ContCharConvenio = linha->digitosConvenio;
   }
   return d;
 }

@@ -8,21 +8,6 @@
 
 #include <memory>
 
-namespace zuli::retorno {
-
-// The return layouts, by this process's own numbers.
-struct LinhaLeiauteRetorno {
-  int layout;
-  const char* caption;
-  const char* classe;
-  bool tarifa;           // ImportarTarifa is handed to the layout
-  int contCharConvenio;  // -1: not set; 0: 6 or 7 by pConvenioSeisDigitos
-};
-const LinhaLeiauteRetorno* LinhaRetorno(int layout);
-QString ListaLeiautesRetorno();
-
-}  // namespace zuli::retorno
-
 class TZuliDPGerarRetorno : public platform::TnDMPowerParam {
   Q_OBJECT
  public:

@@ -1,35 +1,25 @@
 #pragma once
-// The remittance layouts: the list the user picks from and, per bank, the
-// layout class each number stands for with the settings the run gives it.
+// The remittance and return lists the user picks from, built from the
+// descriptors each layout registers (ZuliRemessaDados.h): no list here names
+// a bank.
+#include "ZuliRemessaDados.h"
+
 #include <QString>
-#include <vector>
 
 namespace zuli::remessa {
 
-enum class Ajuste {
-  Nenhum,
-  CarteiraVariacao,  // Carteira and VariacaoCarteira from pCarteira and pVariacao
-  DiaMulta,          // DiaCobrancaMulta
-  AceiteByte,        // Aceite as a number
-  Ocorrencia,        // IdentificacaoOcorrencia
-  Sigcb,             // the SIGCB flag of the layout and of the source
-  Bradesco,          // the layout number; the occurrence for layout 16, "01" otherwise
-  Correspondente,    // pCodigoBancoCorrespondente := 237
-  AceiteLogico,      // Aceite as pAceite = 1
-  Negativacao,       // FormaNegativacao and its days
-  Bancoob240,        // the layout number, DiaCobrancaMulta, and for 29 the negativação
-};
-
-struct LinhaLeiaute {
-  std::vector<int> bancos;
-  std::vector<int> leiautes;
-  const char* classe;
-  Ajuste ajuste;
-};
-
-// "caption=number;…", in the order the user sees them.
+// "caption=number;…" of the remittance layouts, by caption.
 QString ListaLeiautes();
-// The row of the bank and layout; null when the bank has none for it.
-const LinhaLeiaute* LinhaDoLeiaute(int banco, int leiaute);
+// The layout that writes `leiaute` for the account's bank; null when none does.
+const Descritor* DescritorDoLeiaute(int banco, int leiaute);
+
+// The return layout `leiaute` and its row; nulls when none reads it.
+struct LeituraRetorno {
+  const Descritor* descritor = nullptr;
+  const LeiauteRetorno* linha = nullptr;
+};
+LeituraRetorno LeiauteDeRetorno(int leiaute);
+// "caption=number;…" of the return layouts, by caption.
+QString ListaLeiautesRetorno();
 
 }  // namespace zuli::remessa

@@ -11,6 +11,8 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
+#include <QScopeGuard>
+
 using namespace platform;
 using namespace platform::Nutil;
 using namespace platform::Vdsfuncoes_u;
@@ -174,6 +176,7 @@ void TnOrigemRemessa::Gerar() {
 
   auto ds = AbrirConsulta();
   Dataset& conta = *FConta;
+  const auto soltar = qScopeGuard([this] { FNumerar.reset(); });
   ResolverColunas(*ds);
   FSemBoleto.clear();
   FMudados.clear();
@@ -331,10 +334,15 @@ QString TnOrigemRemessa::AtribuirNossoNumero(const Dataset& ds, const QString& b
     const QString linha = zuli::selecao_boleto::MudouDeConta(documento, contaDoTitulo, FCodigoCaixaConta);
     if (!FMudados.contains(linha)) FMudados << linha;
   }
-  nDMSQLDataSet().executar(
-      QStringLiteral("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = null "
-                     "where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-      {FContador, FCodigoCaixaConta, FCodigoEscrit, documento});
+  if (!FNumerar)
+    FNumerar = std::make_unique<TnComandoEmMassa>(
+        nDMConexao(), QStringLiteral("update CONTARECEBER set NOSSONUMERO = ?, CODIGOCAIXACONTA = ?, CODIGOBARRA = "
+                                     "null where CODIGOESCRIT = ? and NUMERODCTOCR = ?"));
+  FNumerar->set(0, FContador);
+  FNumerar->set(1, FCodigoCaixaConta);
+  FNumerar->set(2, FCodigoEscrit);
+  FNumerar->set(3, documento);
+  FNumerar->executar();
   FNumerados.insert(documento);
   NumeroAtribuido(documento);
 

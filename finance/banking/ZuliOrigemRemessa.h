@@ -5,6 +5,7 @@
 #include "ZuliRemessaDados.h"
 
 #include <platform/dataset.h>
+#include <platform/db_massa.h>
 #include <platform/msgtree.h>
 
 #include <QSet>
@@ -64,6 +65,9 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   qint64 FEmUsoDesde = 0;
   QMultiHash<qint64, QPair<int, QString>> FEmUso;
   QHash<QPair<int, QString>, qint64> FNumeroDoTitulo;
+  // The title's new number, one statement through the client API for the
+  // whole run, prepared in the run's transaction (while Gerar runs).
+  std::unique_ptr<platform::TnComandoEmMassa> FNumerar;
   // The record's fields and the selection's columns, looked up once per run.
   struct Colunas {
     std::vector<std::pair<int, int>> copiasConta, copiasTitulo;

@@ -1,7 +1,9 @@
 #include "ZuliRemessaDados.h"
 
+#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/text.h>
 
 #include <QScopeGuard>
 
@@ -14,8 +16,8 @@ namespace zuli::remessa {
 namespace {
 
 // Never destroyed: registrars of other units may outlive any static here.
-std::map<QString, FabricaDestino>& Destinos() {
-  static auto* m = new std::map<QString, FabricaDestino>;
+std::map<QString, Descritor>& Destinos() {
+  static auto* m = new std::map<QString, Descritor>;
   return *m;
 }
 
@@ -164,15 +166,65 @@ void TnDestinoRem::Ler(const QString&, const QString&, const QString&, const QDa
 
 std::unique_ptr<TnDestinoRem> CriarDestino(const QString& classe) {
   const auto it = Destinos().find(Chave(classe));
-  return it == Destinos().end() ? nullptr : it->second();
+  return it == Destinos().end() || !it->second.fabrica ? nullptr : it->second.fabrica();
 }
 
 bool DestinoRegistrado(const QString& classe) { return Destinos().count(Chave(classe)) > 0; }
 
-RegistroDestino::RegistroDestino(const QString& classe, FabricaDestino fabrica) : FClasse(Chave(classe)) {
-  Destinos()[FClasse] = std::move(fabrica);
+QString Corrida::Pasta() const {
+  QString pasta = Texto("pCaminhoPastaDestino");
+  if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\')))
+    pasta += QLatin1Char('/');
+  return pasta;
 }
-RegistroDestino::~RegistroDestino() { Destinos().erase(FClasse); }
+
+QString NomeArquivoUnicred(const Corrida& c, const QString& prefixo) {
+  const QVariant numero = c.Conta("NUMEROCONTA"), digito = c.Conta("DIGITOCONTA"), arquivo = c.Conta("NUMEROARQREM");
+  if (numero.isNull()) throw Error(QStringLiteral("O Número da Conta não foi encontrado."));
+  if (digito.isNull()) throw Error(QStringLiteral("O Digito da Conta não foi encontrado."));
+  if (arquivo.isNull()) throw Error(QStringLiteral("O Número do Arquivo de Remessa não foi encontrado."));
+  const QString arq = arquivo.toString();
+  return prefixo + numero.toString() + digito.toString().trimmed() + arq + QStringLiteral("_0060_") +
+         Clock::current().today().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') + arq +
+         QStringLiteral(".REM");
+}
+
+QString NomeArquivoCbr(const Corrida& c) {
+  const QVariant arq = c.Conta("NUMEROARQREM");
+  return c.Pasta() + QStringLiteral("CBR") + Clock::current().today().toString(QStringLiteral("yyyyMMdd")) +
+         platform::Nutil::PreencherEsquerda(arq.isNull() ? QStringLiteral("01") : arq.toString(), 2, u'0') +
+         QStringLiteral(".REM");
+}
+
+std::vector<const Descritor*> Descritores() {
+  std::vector<const Descritor*> d;
+  for (const auto& [classe, descritor] : Destinos()) d.push_back(&descritor);
+  return d;
+}
+
+RegistroDestino::RegistroDestino(Descritor descritor) : FClasse(Chave(descritor.classe)) {
+  auto& m = Destinos();
+  if (const auto it = m.find(FClasse); it != m.end()) FAnterior = it->second;
+  m[FClasse] = std::move(descritor);
+}
+
+RegistroDestino::RegistroDestino(const QString& classe, FabricaDestino fabrica) : FClasse(Chave(classe)) {
+  auto& m = Destinos();
+  const auto it = m.find(FClasse);
+  if (it == m.end()) {
+    m[FClasse] = Descritor{.classe = classe.trimmed(), .fabrica = std::move(fabrica)};
+    return;
+  }
+  FAnterior = it->second;
+  it->second.fabrica = std::move(fabrica);
+}
+
+RegistroDestino::~RegistroDestino() {
+  if (FAnterior)
+    Destinos()[FClasse] = std::move(*FAnterior);
+  else
+    Destinos().erase(FClasse);
+}
 
 TZuliDMRemessa& TnGerente::Resultado() const { return FOrigem ? FOrigem->Dados() : FDestino->Dados(); }
 

@@ -90,6 +90,27 @@ struct ValoresGravar {
   static ValoresGravar DosParametros(const platform::TnpqPowerParam& params);
 };
 
+// What a remittance run hands its layout before it writes: the layout's
+// number and the run's parameters by alias.
+struct Corrida {
+  int layout = 0;
+  std::function<QString(const char* alias)> texto;
+  std::function<QVariant(const char* coluna)> conta;
+  // The parameter's text as the run has it; empty when the run has none.
+  QString Texto(const char* alias) const { return texto ? texto(alias) : QString(); }
+  int Inteiro(const char* alias) const { return Texto(alias).toInt(); }
+  // A column of the chosen cash account's row; null when there is none.
+  QVariant Conta(const char* coluna) const { return conta ? conta(coluna) : QVariant(); }
+  // The destination folder (pCaminhoPastaDestino) ending in its separator; empty when none.
+  QString Pasta() const;
+};
+
+// The file names some banks fix: Unicred's "<prefix><account><digit><file>_0060_<ddMMyyyy>_<file>.REM"
+// alone (refused, naming it, when the account lacks a column), and SICOOB's
+// "CBR<yyyyMMdd><file, two digits>.REM" in the destination folder.
+QString NomeArquivoUnicred(const Corrida& c, const QString& prefixo);
+QString NomeArquivoCbr(const Corrida& c);
+
 class TnDestinoRem : public TnRemessaDados {
  public:
   // True, with the account's code in `caixaConta`, when a cash account has
@@ -107,15 +128,18 @@ class TnDestinoRem : public TnRemessaDados {
   virtual void Ler(const QString& codigoEscrit, const QString& caminhoArquivo, const QString& tipoCobranca,
                    const QDate& dataBaixa);
 
-  // Settings the remittance process gives some layouts.
-  int Carteira = 0;
-  int VariacaoCarteira = 0;
-  int DiaCobrancaMulta = 0;
-  int AceiteByte = 0;
-  bool Aceite = false;
-  int FormaNegativacao = 0;
-  int NumeroDiasNegativacaoAutomatica = 0;
-  QString IdentificacaoOcorrencia;
+  // Takes what this layout needs of the run (its wallet, its fine day, its
+  // acceptance...) before Gravar; most take nothing.
+  virtual void LerCorrida(const Corrida&) {}
+  // The bank whose numbers a correspondent's layout sends; 0 for none.
+  virtual int BancoCorrespondente() const { return 0; }
+  // Whether the layout takes boletos the bank issues and numbers (pEmissaoBoleto 3).
+  virtual bool BancoEmiteENumera() const { return false; }
+  // A run this layout cannot write, before any title is read: the text the
+  // run states as its error (empty: none), or an Error raised that stops it.
+  virtual QString Recusa(const Corrida&) const { return {}; }
+  // The file's path where the bank fixes its name; empty: the path the run has.
+  virtual QString NomeArquivo(const Corrida&) const { return {}; }
 
  private:
   std::unique_ptr<platform::ArquivoSeguro> FArquivo;
@@ -132,8 +156,38 @@ class TnDestinoRemComRecord : public TnDestinoRem {
 using FabricaDestino = std::function<std::unique_ptr<TnDestinoRem>()>;
 std::unique_ptr<TnDestinoRem> CriarDestino(const QString& classe);
 bool DestinoRegistrado(const QString& classe);
+
+// A layout's row in the remittance run's list: its number, its caption and
+// the cash accounts' banks it writes for (none: listed, and refused).
+struct LeiauteRemessa {
+  int numero = 0;
+  const char* legenda = "";
+  std::vector<int> bancos;
+};
+// A layout's row in the return run's list.
+struct LeiauteRetorno {
+  int numero = 0;
+  const char* legenda = "";
+  bool tarifa = false;        // the layout takes pImportarTarifa
+  bool ofereceTarifa = true;  // and the form offers it
+  int digitosConvenio = -1;   // the agreement's digits it reads; 0: by pConvenioSeisDigitos; -1: its own
+  bool tipoCobranca = false;  // the form asks pTipoCobranca
+};
+// Everything the runs know of a layout, registered by the layout's own file:
+// both lists are built from these.
+struct Descritor {
+  QString classe;
+  FabricaDestino fabrica;
+  std::vector<LeiauteRemessa> remessas;
+  std::vector<LeiauteRetorno> retornos;
+};
+// The registered layouts, by class name.
+std::vector<const Descritor*> Descritores();
+
 class RegistroDestino {
  public:
+  explicit RegistroDestino(Descritor descritor);
+  // Another factory for a class (a test's), its rows kept; undone with this object.
   RegistroDestino(const QString& classe, FabricaDestino fabrica);
   ~RegistroDestino();
   RegistroDestino(const RegistroDestino&) = delete;
@@ -141,6 +195,7 @@ class RegistroDestino {
 
  private:
   QString FClasse;
+  std::optional<Descritor> FAnterior;
 };
 
 // Runs a source into a layout (remittance) or a layout's reading (return).

@@ -51,6 +51,12 @@ const char* const kSqlNotas =
     " MUNICIPIO Mu on cl.SIGLAESTADO = mu.SIGLAESTADO and cl.CODIGOMUNIC = mu.CODIGOMUNIC where sn.CODIGOESCRIT"
     " = ? ";
 
+// The columns of kSqlNotas the integration does not read.
+const char* const kSoArquivo[] = {
+    "sn.OBSERVNOTA",         "cl.NOMEFANTASIACLIENTE", "cl.LOGRADCLIENTE",  "cl.ENDERECOCLIENTE",
+    "cl.BAIRROENDERCLIENTE", "cl.NUMENDERCLIENTE",     "cl.DDDFONECLIENTE", "cl.NUMEROFONECLIENTE",
+    "cl.CEPENDERCLIENTE",    "cl.PRODUTRURAL",         "cl.INSCRPROD"};
+
 const char* const kSqlTotais =
     "SELECT SN.SERIENS, SN.NUMERONS, SE.TIPOSERVICO, SUM(SNI.VALORTOTALSERVNOTAITEM) TOTAL FROM SERVICONOTA SN"
     " JOIN SERVICONOTAITEM SNI ON SNI.CODIGOESCRIT = SN.CODIGOESCRIT AND SNI.SERIENS = SN.SERIENS AND"
@@ -316,7 +322,6 @@ void TZuliDPExportFinFiscal::Executar() {
     FCursor.reset();
     FPendente.reset();
     FModelo.reset();
-    LimparGuardados();
     FTotais.clear();
     FEstabEscrit.reset();
   });
@@ -354,8 +359,17 @@ bool TZuliDPExportFinFiscal::GerarEscritorio() {
   return true;
 }
 
-QString TZuliDPExportFinFiscal::SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar) const {
+QString TZuliDPExportFinFiscal::SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar,
+                                         bool integracao) const {
   QString sql = QLatin1String(kSqlNotas);
+  // The texts only the files print stay out of the integration's rows, in
+  // their places: a year's rows are sorted and read with them otherwise.
+  if (integracao)
+    for (const char* c : kSoArquivo) {
+      const QString coluna = QLatin1String(c);
+      sql.replace(coluna + u',',
+                  QStringLiteral("cast(null as varchar(1)) %1,").arg(coluna.mid(coluna.indexOf(u'.') + 1)));
+    }
   binds = {FCodigoEscrit};
   if (!FSerieNS.isEmpty()) {
     sql += QStringLiteral(" AND SN.SERIENS = ?");
@@ -406,10 +420,11 @@ void TZuliDPExportFinFiscal::PrepararNotasIntegracao() {
   FNotas.clear();
   QVariantList binds;
   std::vector<QSqlRecord> sem;
-  QSqlQuery q = nDMConexao().ExecuteQuery(SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is null"), true), binds);
+  QSqlQuery q =
+      nDMConexao().ExecuteQuery(SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is null"), true, true), binds);
   while (q.next()) sem.push_back(q.record());
   ListarClientesSemEndereco(sem);
-  const QString sql = SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is not null"), false);
+  const QString sql = SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is not null"), false, true);
   QSqlQuery c = nDMConexao().ExecuteQuery(
       QStringLiteral("select count(*)") + sql.mid(sql.indexOf(QLatin1String(" from SERVICONOTA"))), binds);
   FLinhasIntegracao = c.next() ? c.value(0).toInt() : 0;
@@ -420,7 +435,8 @@ void TZuliDPExportFinFiscal::AbrirNotas() {
   FPendente.reset();
   FModelo.reset();
   QVariantList binds;
-  FCursor = nDMConexao().ExecuteQuery(SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is not null"), true), binds);
+  FCursor =
+      nDMConexao().ExecuteQuery(SqlNotas(binds, QStringLiteral(" and cl.CODIGOMUNIC is not null"), true, true), binds);
 }
 
 bool TZuliDPExportFinFiscal::ProximoLote() {

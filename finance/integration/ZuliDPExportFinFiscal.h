@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QSqlQuery>
 #include <functional>
 #include <map>
@@ -20,10 +19,15 @@
 #include <optional>
 #include <vector>
 
+namespace zuli::fiscal {
+class GravacaoFiscal;
+}
+
 class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   Q_OBJECT
  public:
   TZuliDPExportFinFiscal();
+  ~TZuliDPExportFinFiscal() override;
 
   void ConfigurarParametros(platform::TnpqPowerParam& params) override;
   void DataModuleCreate() override;
@@ -66,12 +70,11 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   // included); in the integration, those of the slice the builder is on.
   const std::vector<QSqlRecord>& Notas() const { return FNotas; }
   // The integration reads its invoices a slice at a time (whole invoices, in
-  // the order of the run) and keeps the rows built for them aside in a
-  // temporary file, so that a year of an office's invoices is never held in
-  // memory at once. AbrirNotas starts over the run's invoices; ProximoLote
-  // puts the next slice in Notas() (false when none is left); FecharLote sets
-  // the working set's rows aside, to be written with the rest in the run's
-  // transaction exactly as if they had been kept.
+  // the order of the run) and writes the rows built for each slice as it
+  // closes, in the run's one transaction, so that a year of an office's
+  // invoices is never held in memory at once. AbrirNotas starts over the
+  // run's invoices; ProximoLote puts the next slice in Notas() (false when
+  // none is left); FecharLote writes the working set's rows and empties it.
   void SetNotasPorLote(int notas) { FNotasPorLote = notas; }
   int LinhasNotas() const { return FLinhasIntegracao; }
   void AbrirNotas();
@@ -97,6 +100,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   // The fiscal person of a finance record (client or person), created when it
   // has none; a record without default address stops the run.
   int InserirPessoa(int codigoPessoaFin, bool cliente);
+  // Links a finance record to its fiscal person.
+  void LigarPessoa(int pessoa, int pessoaFin);
 
   // The ISS answers of a run without a screen (pArquivoISS): field code and value.
   const std::vector<std::pair<int, QString>>& RespostasISS() const { return FRespostasISS; }
@@ -136,22 +141,15 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   std::vector<QSqlRecord> FNotas;
   std::map<std::tuple<QString, int, int>, platform::Decimal> FTotais;
   // The integration's reading of the invoices, a slice at a time.
-  QString SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar) const;
+  QString SqlNotas(QVariantList& binds, const QString& condicao, bool ordenar, bool integracao = false) const;
   void PrepararNotasIntegracao();
   void ListarClientesSemEndereco(const std::vector<QSqlRecord>& linhas);
   int FNotasPorLote = 250;
   int FLinhasIntegracao = 0;
   std::optional<QSqlQuery> FCursor;
   std::optional<QSqlRecord> FModelo, FPendente;
-  // The rows set aside: the file, the column names it refers to by number,
-  // how many slices it holds, and the heads' (company, origin) of those slices.
-  std::unique_ptr<QTemporaryFile> FGuardados;
-  std::vector<QString> FColunas;
-  QHash<QString, quint16> FNumeroColuna;
-  int FLotesGuardados = 0;
-  std::vector<std::pair<QVariant, QString>> FOrigensSai, FOrigensEnt;
-  bool LerLoteGuardado(std::map<QString, std::vector<QVariantMap>>& linhas);
-  void LimparGuardados();
+  // The run's writing of the entries, while the integration runs.
+  std::shared_ptr<zuli::fiscal::GravacaoFiscal> FGravacao;
   std::vector<TabCtb> FTabCtb;
   QStringList FArquivos;
   zuli::fiscal::ConjuntoFiscal FConjunto;

@@ -5,15 +5,15 @@
 #include "ZuliIntegracaoFiscal.h"
 
 #include <platform/db.h>
+#include <platform/db_massa.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
 #include "ZuliDPExportFinFiscal.h"
-#include <QDataStream>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTemporaryFile>
+#include <set>
 
 using namespace platform;
 
@@ -91,6 +91,22 @@ zuli::fiscal::AliquotasPisCofins TZuliDPExportFinFiscal::PegarAliquotasPisCofins
                                                   q.value(2).toString().trimmed() == QLatin1String("1"));
 }
 
+// The link is written at once, as the person is: held to the run's end, the
+// same finance record in another run's invoices would wait for this run.
+void TZuliDPExportFinFiscal::LigarPessoa(int pessoa, int pessoaFin) {
+  FConjunto.pessoasFinanceiro.emplace_back(pessoa, pessoaFin);
+  try {
+    nDMConexao().ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"
+                                              " and CODIGOPESSOA is distinct from ?"),
+                               {pessoa, pessoaFin, pessoa});
+  } catch (const EFalhaBanco&) {
+    throw;
+  } catch (const EBancoDados& e) {
+    // Another program linked the record that moment: its person stands, and so does this one.
+    if (!EhConflitoDeGravacao(e.ErroBanco())) throw;
+  }
+}
+
 int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
   QSqlQuery q = nDMConexao().ExecuteQuery(
       cliente
@@ -128,7 +144,7 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
               " TIPOFORNECEDOR, ALIQSIMPLESNACIONAL) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
               " ?, 0, 0, 0)"),
           binds);
-      FConjunto.pessoasFinanceiro.emplace_back(codigo, codigoPessoaFin);
+      LigarPessoa(codigo, codigoPessoaFin);
       return codigo;
     } catch (const Error& e) {
       if (tentativa >= 10 || !ViolaChaveUnica(e.mensagem())) throw;
@@ -136,104 +152,219 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
   }
 }
 
-// A slice's rows as the file keeps them: per table its name and rows, per
-// row its columns by number and their values (an exact decimal by its text).
+namespace zuli::fiscal {
+
+// The entries of a run, written as each slice of invoices closes, in one
+// transaction of a connection of their own: memory holds one slice, nothing
+// stands before the whole run commits, and the persons and products the
+// builders make on the program's connection are written at once as before.
+class GravacaoFiscal {
+ public:
+  explicit GravacaoFiscal(TZuliDPExportFinFiscal& p) : P(p), FCon(nSQLConnectionNew(nDMConexao().settings())) {
+    FCon->setCodigoUsuario(nDMConexao().codigoUsuario());
+    FCon->StartTransaction();
+  }
+  ~GravacaoFiscal() {
+    try {
+      if (FCon->InTransaction()) Desfazer();
+    } catch (const std::exception&) {
+      // The run already ends on its own error; closing the connection undoes the rest.
+    }
+  }
+  GravacaoFiscal(const GravacaoFiscal&) = delete;
+  GravacaoFiscal& operator=(const GravacaoFiscal&) = delete;
+
+  // Removes the entries an earlier run wrote for the set's origins, draws the
+  // heads' keys, writes every row and empties the set's rows.
+  void Gravar(ConjuntoFiscal& c) {
+    Remover(c);
+    DarChaves(c);
+    for (const char* tabela : TabelasLancamento) {
+      auto it = c.linhas.find(QLatin1String(tabela));
+      if (it == c.linhas.end()) continue;
+      for (const LinhaFiscal& r : it->second) Inserir(tabela, r);
+    }
+    FSaidas += c.Quantos(QStringLiteral("LCTOFISSAI"));
+    FEntradas += c.Quantos(QStringLiteral("LCTOFISENT"));
+    for (auto& [tabela, rows] : c.linhas) rows = {};
+    c.entradasRemovidas.clear();
+  }
+  void Confirmar() {
+    FComandos.clear();
+    FRemocoes.clear();
+    FCon->Commit();
+  }
+  void Desfazer() {
+    FComandos.clear();
+    FRemocoes.clear();
+    FCon->RollBack();
+    // Keys no row kept go back to be drawn again.
+    for (size_t i = 0; i < std::size(kFamilias); ++i)
+      for (auto& [empresa, codigos] : FChaves[i]) codigos.Devolver(*FCon, NomeChave(i, empresa));
+  }
+  int Saidas() const { return FSaidas; }
+  int Entradas() const { return FEntradas; }
+
+ private:
+  struct Preparado {
+    std::vector<const char*> colunas;
+    std::unique_ptr<TnComandoEmMassa> comando;
+  };
+
+  static QString NomeChave(size_t familia, qint64 empresa) {
+    const Familia& f = kFamilias[familia];
+    return NomeDaChave(QLatin1String(f.cabeca), QLatin1String(f.chave), QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
+  }
+
+  TnComandoEmMassa& Remocao(int qual) {
+    static const char* const sql[] = {
+        "delete from LCTOFISENT where CODIGOEMPRESA = ? and CHAVEORIGEM = ?",
+        "delete from LCTOFISENTRETIDO where CODIGOEMPRESA = ? and CHAVEORIGEM = ?",
+        "delete from LCTOFISSAIRETIDOPAGAMENTO where CODIGOEMPRESA = ? and CHAVELCTOFISSAI in (select CHAVELCTOFISSAI"
+        " from LCTOFISSAI where CODIGOEMPRESA = ? and CHAVEORIGEM = ?)",
+        "delete from LCTOFISSAI where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"};
+    auto& c = FRemocoes[qual];
+    if (!c) c = std::make_unique<TnComandoEmMassa>(*FCon, QLatin1String(sql[qual]));
+    return *c;
+  }
+  void Apagar(int qual, const QVariant& empresa, const QString& origem) {
+    TnComandoEmMassa& c = Remocao(qual);
+    int i = 0;
+    c.set(i++, empresa);
+    if (qual == 2) c.set(i++, empresa);
+    c.set(i, origem);
+    c.executar();
+  }
+
+  // Earlier entries of the set's origins, each origin once a run: an origin
+  // two invoices share (a new series for all) keeps both of this run's rows.
+  void Remover(const ConjuntoFiscal& c) {
+    std::vector<std::pair<qint64, QString>> entradas;
+    for (const auto& [empresa, origem] : c.entradasRemovidas) entradas.emplace_back(empresa, origem);
+    const auto cabecas = [&c](const char* tabela) {
+      std::vector<std::pair<qint64, QString>> v;
+      if (const auto it = c.linhas.find(QLatin1String(tabela)); it != c.linhas.end())
+        for (const LinhaFiscal& r : it->second)
+          v.emplace_back(r.value("CODIGOEMPRESA").toLongLong(), r.value("CHAVEORIGEM").toString());
+      return v;
+    };
+    for (auto& e : cabecas("LCTOFISENT")) entradas.push_back(std::move(e));
+    // An inbound entry goes with the withheld entry of its origin, which the new set may no longer have.
+    for (const auto& o : entradas)
+      if (FRemovidasEnt.insert(o).second) {
+        Apagar(0, o.first, o.second);
+        Apagar(1, o.first, o.second);
+      }
+    for (const auto& o : cabecas("LCTOFISSAI"))
+      if (FRemovidasSai.insert(o).second) {
+        Apagar(2, o.first, o.second);
+        Apagar(3, o.first, o.second);
+      }
+  }
+
+  // Each family's keys per company, drawn so that no other program takes
+  // them; the details follow their head's provisional number.
+  void DarChaves(ConjuntoFiscal& c) {
+    for (size_t i = 0; i < std::size(kFamilias); ++i) {
+      const Familia& f = kFamilias[i];
+      std::map<std::pair<qint64, qint64>, qint64> novas;  // (company, provisional) -> key
+      for (LinhaFiscal& r : c.linhas[QLatin1String(f.cabeca)]) {
+        const qint64 empresa = r.value("CODIGOEMPRESA").toLongLong();
+        auto [it, nova] = FChaves[i].try_emplace(empresa, 4096);
+        const qint64 chave = it->second.Proximo(*FCon, NomeChave(i, empresa), [this, &f, empresa] {
+          const auto l =
+              FCon->PrimeiraLinha(QStringLiteral("select coalesce(max(%1), 0) from %2 where CODIGOEMPRESA = ?")
+                                      .arg(QLatin1String(f.chave), QLatin1String(f.cabeca)),
+                                  {empresa});
+          return l ? l->value(0).toLongLong() : qint64(0);
+        });
+        novas[{empresa, r.value(f.chave).toLongLong()}] = chave;
+        r[f.chave] = chave;
+      }
+      for (const char* d : f.detalhes)
+        for (LinhaFiscal& r : c.linhas[QLatin1String(d)]) {
+          const auto it = novas.find({r.value("CODIGOEMPRESA").toLongLong(), r.value(f.chave).toLongLong()});
+          if (it != novas.end()) r[f.chave] = it->second;
+        }
+    }
+  }
+
+  // The table's statement for the row's columns, prepared once per set of columns.
+  TnComandoEmMassa& Comando(const char* tabela, const LinhaFiscal& r) {
+    const auto& colunas = r.colunas();
+    auto& lista = FComandos[tabela];
+    for (Preparado& p : lista)
+      if (std::equal(
+              p.colunas.begin(), p.colunas.end(), colunas.begin(), colunas.end(),
+              [](const char* a, const LinhaFiscal::Coluna& b) { return a == b.nome || !std::strcmp(a, b.nome); }))
+        return *p.comando;
+    QStringList nomes, marcas;
+    Preparado p;
+    for (const LinhaFiscal::Coluna& c : colunas) {
+      const QString nome = QString::fromLatin1(c.nome);
+      if (!EhIdentificador(nome)) throw Error(QStringLiteral("Coluna inválida: ") + nome);
+      nomes << nome;
+      marcas << QStringLiteral("?");
+      p.colunas.push_back(c.nome);
+    }
+    p.comando =
+        std::make_unique<TnComandoEmMassa>(*FCon, QStringLiteral("insert into %1 (%2) values (%3)")
+                                                      .arg(QLatin1String(tabela), nomes.join(u','), marcas.join(u',')));
+    lista.push_back(std::move(p));
+    return *lista.back().comando;
+  }
+
+  void Inserir(const char* tabela, const LinhaFiscal& r) {
+    TnComandoEmMassa& c = Comando(tabela, r);
+    int i = 0;
+    for (const LinhaFiscal::Coluna& col : r.colunas()) c.set(i++, col.valor);
+    try {
+      c.executar();
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados& e) {
+      // The row's fault: listed, and the run undone at its end.
+      P.RegistrarErro(QStringLiteral("CodigoEmpresa:") + r.value("CODIGOEMPRESA").toString() + QStringLiteral("  ") +
+                      e.mensagem());
+    }
+  }
+
+  TZuliDPExportFinFiscal& P;
+  std::unique_ptr<TnDMConexao> FCon;
+  std::map<const char*, std::vector<Preparado>> FComandos;
+  std::map<int, std::unique_ptr<TnComandoEmMassa>> FRemocoes;
+  std::map<qint64, CodigosReservados> FChaves[std::size(kFamilias)];
+  std::set<std::pair<qint64, QString>> FRemovidasEnt, FRemovidasSai;
+  int FSaidas = 0, FEntradas = 0;
+};
+
+}  // namespace zuli::fiscal
+
+TZuliDPExportFinFiscal::~TZuliDPExportFinFiscal() = default;
+
+// A closed slice goes to the database at once; what fails there cancels the run.
 void TZuliDPExportFinFiscal::FecharLote() {
-  auto& linhas = FConjunto.linhas;
-  if (std::all_of(linhas.begin(), linhas.end(), [](const auto& t) { return t.second.empty(); })) return;
-  for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISSAI")])
-    FOrigensSai.emplace_back(r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString());
-  for (const QVariantMap& r : linhas[QStringLiteral("LCTOFISENT")])
-    FOrigensEnt.emplace_back(r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString());
-  if (!FGuardados) {
-    FGuardados = std::make_unique<QTemporaryFile>();
-    if (!FGuardados->open()) throw Error(QStringLiteral("Não foi possível criar o arquivo temporário da integração."));
+  if (!FGravacao) return;
+  try {
+    FGravacao->Gravar(FConjunto);
+  } catch (const std::exception& e) {
+    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
   }
-  QDataStream out(FGuardados.get());
-  out << static_cast<quint32>(linhas.size());
-  for (const auto& [tabela, rows] : linhas) {
-    out << tabela << static_cast<quint32>(rows.size());
-    for (const QVariantMap& r : rows) {
-      out << static_cast<quint16>(r.size());
-      for (auto it = r.begin(); it != r.end(); ++it) {
-        auto pos = FNumeroColuna.constFind(it.key());
-        if (pos == FNumeroColuna.cend()) {
-          pos = FNumeroColuna.insert(it.key(), static_cast<quint16>(FColunas.size()));
-          FColunas.push_back(it.key());
-        }
-        out << *pos;
-        const QVariant& v = it.value();
-        if (v.metaType() == QMetaType::fromType<Decimal>()) {
-          out << static_cast<quint8>(1) << v.value<Decimal>().toString();
-        } else if (!v.isValid() || v.metaType().hasRegisteredDataStreamOperators()) {
-          out << static_cast<quint8>(0) << v;
-        } else {
-          throw Error(QStringLiteral("Valor inválido na coluna ") + it.key());
-        }
-      }
-    }
-  }
-  if (out.status() != QDataStream::Ok)
-    throw Error(QStringLiteral("Não foi possível gravar o arquivo temporário da integração."));
-  ++FLotesGuardados;
-  for (auto& [tabela, rows] : linhas) rows = {};
-}
-
-bool TZuliDPExportFinFiscal::LerLoteGuardado(std::map<QString, std::vector<QVariantMap>>& linhas) {
-  linhas.clear();
-  if (!FGuardados || FGuardados->atEnd()) return false;
-  QDataStream in(FGuardados.get());
-  quint32 tabelas = 0;
-  in >> tabelas;
-  for (quint32 t = 0; t < tabelas; ++t) {
-    QString tabela;
-    quint32 n = 0;
-    in >> tabela >> n;
-    auto& rows = linhas[tabela];
-    rows.reserve(n);
-    for (quint32 i = 0; i < n; ++i) {
-      quint16 colunas = 0;
-      in >> colunas;
-      QVariantMap r;
-      for (quint16 c = 0; c < colunas; ++c) {
-        quint16 numero = 0;
-        quint8 tipo = 0;
-        in >> numero >> tipo;
-        QVariant v;
-        if (tipo == 1) {
-          QString texto;
-          in >> texto;
-          v = Decimal::fromString(texto).toVariant();
-        } else {
-          in >> v;
-        }
-        r.insert(FColunas.at(numero), v);
-      }
-      rows.push_back(std::move(r));
-    }
-  }
-  if (in.status() != QDataStream::Ok)
-    throw Error(QStringLiteral("Não foi possível ler o arquivo temporário da integração."));
-  return true;
-}
-
-void TZuliDPExportFinFiscal::LimparGuardados() {
-  FGuardados.reset();
-  FColunas.clear();
-  FNumeroColuna.clear();
-  FLotesGuardados = 0;
-  FOrigensSai.clear();
-  FOrigensEnt.clear();
 }
 
 void TZuliDPExportFinFiscal::IntegracaoFiscal() {
   const QString movimento = Texto("pMovimento");
   GetProgresso().ConfigurarProgressoTotal(FLinhasIntegracao, QStringLiteral("Processando..."));
-  // Whatever a builder left, the run ends without it.
+  // Whatever a builder left, the run ends without it; an unfinished write is undone.
   const auto limpar = qScopeGuard([this] {
     FConjunto.Limpar();
-    LimparGuardados();
+    FGravacao.reset();
   });
+  try {
+    FGravacao = std::make_shared<zuli::fiscal::GravacaoFiscal>(*this);
+  } catch (const std::exception& e) {
+    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+  }
   // Each builder opens its movement's datasets, rows or not.
   if (movimento.contains(u'1')) {
     FConjunto.Abrir(QStringLiteral("LCTOFISENT"));
@@ -247,120 +378,24 @@ void TZuliDPExportFinFiscal::IntegracaoFiscal() {
 }
 
 void TZuliDPExportFinFiscal::GravarConjunto() {
-  TnDMConexao& con = nDMConexao();
-  auto& atuais = FConjunto.linhas;
-  int gravadosSai = 0, gravadosEnt = 0;
-  con.StartTransaction();
+  zuli::fiscal::GravacaoFiscal& g = *FGravacao;
   try {
-    GetProgresso().ConfigurarProgressoTotal(2 + 12 * (FLotesGuardados + 1), QStringLiteral("Gravando Lançamentos..."));
-    for (const auto& [pessoa, pessoaFin] : FConjunto.pessoasFinanceiro)
-      con.ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"),
-                        {pessoa, pessoaFin});
+    GetProgresso().ConfigurarProgressoTotal(1, QStringLiteral("Gravando Lançamentos..."));
+    g.Gravar(FConjunto);
     GetProgresso().IncProgressoTotal();
-
-    // Earlier entries of the same origins, every slice's; their details go with them.
-    // An inbound entry goes with the withheld entry of its origin, which the new set may no longer have.
-    auto removidas = FConjunto.entradasRemovidas;
-    for (const auto& [empresa, origem] : FOrigensEnt) removidas.emplace_back(empresa.toInt(), origem);
-    for (const QVariantMap& r : atuais[QStringLiteral("LCTOFISENT")])
-      removidas.emplace_back(r.value("CODIGOEMPRESA").toInt(), r.value("CHAVEORIGEM").toString());
-    for (const auto& [empresa, origem] : removidas) {
-      con.ExecuteDirect(QStringLiteral("delete from LCTOFISENT where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
-                        {empresa, origem});
-      con.ExecuteDirect(QStringLiteral("delete from LCTOFISENTRETIDO where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"),
-                        {empresa, origem});
-    }
-    auto saidas = FOrigensSai;
-    for (const QVariantMap& r : atuais[QStringLiteral("LCTOFISSAI")])
-      saidas.emplace_back(r.value("CODIGOEMPRESA"), r.value("CHAVEORIGEM").toString());
-    for (const auto& [empresa, origem] : saidas) {
-      const QVariantList b{empresa, origem};
-      con.ExecuteDirect(
-          QStringLiteral("delete from LCTOFISSAIRETIDOPAGAMENTO where CODIGOEMPRESA = ? and CHAVELCTOFISSAI"
-                         " in (select CHAVELCTOFISSAI from LCTOFISSAI where CODIGOEMPRESA = ? and"
-                         " CHAVEORIGEM = ?)"),
-          {b[0], b[0], b[1]});
-      con.ExecuteDirect(QStringLiteral("delete from LCTOFISSAI where CODIGOEMPRESA = ? and CHAVEORIGEM = ?"), b);
-    }
-    GetProgresso().IncProgressoTotal();
-
-    // Keys drawn after the removal, so that two runs never share one; one
-    // count per family and company runs on from slice to slice.
-    struct Chaves {
-      std::map<std::pair<qint64, qint64>, qint64> novas;  // (company, provisional) -> key
-      std::map<qint64, qint64> proxima;
-    };
-    std::vector<Chaves> chaves(std::size(kFamilias));
-    const auto gravar = [&](std::map<QString, std::vector<QVariantMap>>& linhas) {
-      for (size_t i = 0; i < std::size(kFamilias); ++i) {
-        const Familia& f = kFamilias[i];
-        Chaves& k = chaves[i];
-        const QString chave = QLatin1String(f.chave);
-        for (QVariantMap& r : linhas[QLatin1String(f.cabeca)]) {
-          const qint64 empresa = r.value("CODIGOEMPRESA").toLongLong();
-          if (!k.proxima.count(empresa)) {
-            QSqlQuery q = con.ExecuteQuery(
-                QStringLiteral("select coalesce(max(%1), 0) + 1 from %2 where CODIGOEMPRESA = ?").arg(chave, f.cabeca),
-                {empresa});
-            k.proxima[empresa] = q.next() ? q.value(0).toLongLong() : 1;
-          }
-          const qint64 nova = k.proxima[empresa]++;
-          k.novas[{empresa, r.value(chave).toLongLong()}] = nova;
-          r[chave] = nova;
-        }
-        for (const char* d : f.detalhes)
-          for (QVariantMap& r : linhas[QLatin1String(d)]) {
-            const auto it = k.novas.find({r.value("CODIGOEMPRESA").toLongLong(), r.value(chave).toLongLong()});
-            if (it != k.novas.end()) r[chave] = it->second;
-          }
-      }
-
-      for (const char* tabela : zuli::fiscal::TabelasLancamento) {
-        for (const QVariantMap& r : linhas[QLatin1String(tabela)]) {
-          QStringList colunas, marcas;
-          QVariantList binds;
-          for (auto it = r.begin(); it != r.end(); ++it) {
-            if (!EhIdentificador(it.key())) throw Error(QStringLiteral("Coluna inválida: ") + it.key());
-            colunas << it.key();
-            marcas << QStringLiteral("?");
-            binds << it.value();
-          }
-          try {
-            con.ExecuteDirect(QStringLiteral("insert into %1 (%2) values (%3)")
-                                  .arg(QLatin1String(tabela), colunas.join(u','), marcas.join(u',')),
-                              binds);
-          } catch (const EFalhaBanco&) {
-            throw;
-          } catch (const EBancoDados& e) {
-            // The row's fault: listed, and the run undone below.
-            RegistrarErro(QStringLiteral("CodigoEmpresa:") + r.value("CODIGOEMPRESA").toString() +
-                          QStringLiteral("  ") + e.mensagem());
-          }
-        }
-        GetProgresso().IncProgressoTotal();
-      }
-      gravadosSai += static_cast<int>(linhas[QStringLiteral("LCTOFISSAI")].size());
-      gravadosEnt += static_cast<int>(linhas[QStringLiteral("LCTOFISENT")].size());
-    };
-    if (FGuardados) FGuardados->seek(0);
-    std::map<QString, std::vector<QVariantMap>> lote;
-    while (LerLoteGuardado(lote)) gravar(lote);
-    lote.clear();
-    gravar(atuais);
     if (FPossuiErro) {
-      con.RollBack();
+      g.Desfazer();
       MostrarErros();
       return;
     }
-    con.Commit();
+    g.Confirmar();
   } catch (const std::exception& e) {
-    if (con.InTransaction()) con.RollBack();
     throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
   }
   if (FConjunto.Aberta(QStringLiteral("LCTOFISSAI")))
-    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosSaidas") + QString::number(gravadosSai));
+    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosSaidas") + QString::number(g.Saidas()));
   if (FConjunto.Aberta(QStringLiteral("LCTOFISENT")))
-    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosEntradas") + QString::number(gravadosEnt));
+    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosEntradas") + QString::number(g.Entradas()));
 }
 
 void TZuliDPExportFinFiscal::MostrarErros() {

@@ -2,11 +2,45 @@
 // The working set of a fiscal integration run: the entry rows the builders
 // prepare per fiscal table, written in one transaction by the frame.
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
+#include <cstring>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
 namespace zuli::fiscal {
+
+// One row of an entry table: its columns in the order they were set. The
+// names are the builders' literals, kept by pointer: a year's rows are
+// built and written without one name copied.
+class LinhaFiscal {
+ public:
+  struct Coluna {
+    const char* nome;
+    QVariant valor;
+  };
+  LinhaFiscal() = default;
+  LinhaFiscal(std::initializer_list<Coluna> colunas) : FColunas(colunas) {}
+  // The column's value, added (null) when the row has none.
+  QVariant& operator[](const char* nome) {
+    if (QVariant* v = Achar(nome)) return *v;
+    FColunas.push_back({nome, QVariant()});
+    return FColunas.back().valor;
+  }
+  QVariant value(const char* nome) const {
+    const QVariant* v = const_cast<LinhaFiscal*>(this)->Achar(nome);
+    return v ? *v : QVariant();
+  }
+  const std::vector<Coluna>& colunas() const { return FColunas; }
+
+ private:
+  QVariant* Achar(const char* nome) {
+    for (Coluna& c : FColunas)
+      if (c.nome == nome || std::strcmp(c.nome, nome) == 0) return &c.valor;
+    return nullptr;
+  }
+  std::vector<Coluna> FColunas;
+};
 
 // The tables in the order they are written; heads before their details.
 inline constexpr const char* TabelasLancamento[] = {
@@ -16,19 +50,19 @@ inline constexpr const char* TabelasLancamento[] = {
     "LCTOFISENTRETIDO", "LCTOFISENTRETIDOVALORISS", "LCTOFISENTPRODUTO"};
 
 struct ConjuntoFiscal {
-  // Rows per table (column -> value). A head's key column holds a provisional
-  // number its details repeat: the real key is drawn inside the transaction.
-  std::map<QString, std::vector<QVariantMap>> linhas;
+  // Rows per table. A head's key column holds a provisional number its
+  // details repeat: the real key is drawn as the rows are written.
+  std::map<QString, std::vector<LinhaFiscal>> linhas;
   // Whether a builder opened the table (the counts are reported only for those).
   std::map<QString, bool> aberta;
-  // Finance records and the fiscal person created for each.
+  // Finance records and the fiscal person linked to each in the run.
   std::vector<std::pair<int, int>> pessoasFinanceiro;  // (CODIGOPESSOA, CODIGOPESSOAFIN)
   // Inbound entries (company, origin key) an earlier run wrote for invoices
   // cancelled since: removed with the run.
   std::vector<std::pair<int, QString>> entradasRemovidas;
 
   void Abrir(const QString& tabela) { aberta[tabela] = true; }
-  void Add(const QString& tabela, QVariantMap linha) {
+  void Add(const QString& tabela, LinhaFiscal linha) {
     aberta[tabela] = true;
     linhas[tabela].push_back(std::move(linha));
   }

@@ -12,6 +12,7 @@
 
 #include "ZuliDPExportFinFiscal.h"
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <map>
 
@@ -54,10 +55,23 @@ std::optional<Decimal> AbaterDesconto(const Decimal& item, Decimal& restante) {
 namespace {
 
 using zuli::fiscal::AliquotasPisCofins;
+using zuli::fiscal::LinhaFiscal;
 
-QString S(const QSqlRecord& r, const char* c) { return r.value(QLatin1String(c)).toString().trimmed(); }
-Decimal V(const QSqlRecord& r, const char* c) { return Decimal::fromVariant(r.value(QLatin1String(c))); }
-int I(const QSqlRecord& r, const char* c) { return r.value(QLatin1String(c)).toInt(); }
+// A column of a row by name. The invoices' rows share one layout: the place
+// found for a name is tried first, where a search by name would compare it
+// with every column before it for every value read.
+QVariant Valor(const QSqlRecord& r, const char* c) {
+  static QHash<const char*, int> lugares;
+  const auto it = lugares.constFind(c);
+  if (it != lugares.cend() && *it < r.count() && r.fieldName(*it).compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+    return r.value(*it);
+  const int i = r.indexOf(QLatin1String(c));
+  lugares.insert(c, i);
+  return i < 0 ? QVariant() : r.value(i);
+}
+QString S(const QSqlRecord& r, const char* c) { return Valor(r, c).toString().trimmed(); }
+Decimal V(const QSqlRecord& r, const char* c) { return Decimal::fromVariant(Valor(r, c)); }
+int I(const QSqlRecord& r, const char* c) { return Valor(r, c).toInt(); }
 QVariant M(const Decimal& d) { return Nutil::RoundValor(d, 2).toVariant(); }
 QVariant A(const Decimal& d) { return Nutil::RoundValor(d, 4).toVariant(); }
 Decimal Pct(const Decimal& base, const Decimal& aliq) { return Dividir(base * aliq, Decimal(100)); }
@@ -179,7 +193,7 @@ class Gerador {
 
   Decimal ValorContabil(const QSqlRecord& r) const {
     Decimal v = V(r, "ValorBruto");
-    const QString serie = r.value(QStringLiteral("SERIENS")).toString();
+    const QString serie = Valor(r, "SERIENS").toString();
     const int numero = I(r, "NUMERONS");
     if (const auto t = P.Total(serie, numero, 2); t && I(r, "DEDUZIRRESSARCIMENTOS") == 1) v -= *t;
     if (const auto t = P.Total(serie, numero, -2); t && I(r, "SOMARDESCONTOS") == 1) v += *t;
@@ -198,12 +212,12 @@ class Gerador {
       while (q.next()) (*FVencimentos)[{q.value(0).toString().trimmed(), q.value(1).toInt()}] = q.value(2);
     }
     const auto it = FVencimentos->find({S(r, "SERIENS"), I(r, "NUMERONS")});
-    return it != FVencimentos->end() && !it->second.isNull() ? it->second : r.value(QStringLiteral("DATAEMISSAONS"));
+    return it != FVencimentos->end() && !it->second.isNull() ? it->second : Valor(r, "DATAEMISSAONS");
   }
 
   // The invoice's tax codes: type 3 IRRF, 4 PIS, 5 COFINS, 6 CSLL, 7 the last three;
   // a later row of a tax replaces an earlier one.
-  void CodigosImposto(const QSqlRecord& r, QVariantMap& linha) {
+  void CodigosImposto(const QSqlRecord& r, LinhaFiscal& linha) {
     if (!FImpostos) {
       FImpostos.emplace();
       QSqlQuery q = nDMConexao().ExecuteQuery(
@@ -217,14 +231,14 @@ class Gerador {
     const auto it = FImpostos->find({S(r, "SERIENS"), I(r, "NUMERONS")});
     if (it == FImpostos->end()) return;
     for (const CodigoImposto& c : it->second) {
-      const auto por = [&](const char* imposto) {
-        linha[QStringLiteral("CODIGOIMPOSTO") + QLatin1String(imposto)] = c.codigo;
-        linha[QStringLiteral("VARIACAOIMPOSTO") + QLatin1String(imposto)] = c.variacao;
+      const auto por = [&](const char* codigo, const char* variacao) {
+        linha[codigo] = c.codigo;
+        linha[variacao] = c.variacao;
       };
-      if (c.tipo == 3) por("IRRF");
-      if (c.tipo == 4 || c.tipo == 7) por("PIS");
-      if (c.tipo == 5 || c.tipo == 7) por("COFINS");
-      if (c.tipo == 6 || c.tipo == 7) por("CSLL");
+      if (c.tipo == 3) por("CODIGOIMPOSTOIRRF", "VARIACAOIMPOSTOIRRF");
+      if (c.tipo == 4 || c.tipo == 7) por("CODIGOIMPOSTOPIS", "VARIACAOIMPOSTOPIS");
+      if (c.tipo == 5 || c.tipo == 7) por("CODIGOIMPOSTOCOFINS", "VARIACAOIMPOSTOCOFINS");
+      if (c.tipo == 6 || c.tipo == 7) por("CODIGOIMPOSTOCSLL", "VARIACAOIMPOSTOCSLL");
     }
   }
 
@@ -331,7 +345,7 @@ class Gerador {
     return {b, aliq, Pct(b, aliq), {}, valor - b};
   }
 
-  QVariantMap LinhaProduto(const QSqlRecord& r, const char* chave, qint64 valorChave, int empresa, int estab,
+  LinhaFiscal LinhaProduto(const QSqlRecord& r, const char* chave, qint64 valorChave, int empresa, int estab,
                            qint64 cfop, int seq, int produto, const QString& unidade, const Decimal& quantidade,
                            const Decimal& total, const IssItem& iss) {
     Decimal unitario = total;
@@ -340,12 +354,12 @@ class Gerador {
     else
       P.Msg(TnTipoMensagem::ntMsgAviso,
             Vdconsts::text("ZuliSFiscalQuantidadeZero", I(r, "NUMERONS"), S(r, "SERIENS"), seq));
-    QVariantMap l{{"CODIGOEMPRESA", empresa},
-                  {QLatin1String(chave), valorChave},
+    LinhaFiscal l{{"CODIGOEMPRESA", empresa},
+                  {chave, valorChave},
                   {"CODIGOCFOP", cfop},
                   {"SEQ", seq},
                   {"CODIGOESTAB", estab},
-                  {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                  {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                   {"CODIGOPRODUTO", produto},
                   {"CODIGOSITUACAOTRIBUT", 0},
                   {"UNIDADEMEDIDA", unidade},
@@ -361,7 +375,7 @@ class Gerador {
     for (const char* z : {"BASECALCULOICMS", "ALIQICMS", "VALORICMS", "ISENTASICMS", "OUTRASICMS", "BASECALCULOIPI",
                           "ALIQIPI", "VALORIPI", "ISENTASIPI", "OUTRASIPI", "BASECALCULOSUBTRIBUT", "ALIQSUBTRIBUT",
                           "VALORSUBTRIBUT", "VALORDESCONTO", "VALORDESPESA"})
-      l[QLatin1String(z)] = 0;
+      l[z] = 0;
     return l;
   }
 
@@ -371,7 +385,7 @@ class Gerador {
   }
 
   // The nature line's exempt and other amounts, closed by the items' totals.
-  static void Ajustar(QVariantMap& cfop, const Decimal& e, const Decimal& o) {
+  static void Ajustar(LinhaFiscal& cfop, const Decimal& e, const Decimal& o) {
     const auto a = zuli::fiscal::AjustarIsentasOutras(Decimal::fromVariant(cfop.value("VALORCONTABILIMPOSTO")),
                                                       Decimal::fromVariant(cfop.value("BASECALCULOIMPOSTO")), e, o);
     if (!a) return;
@@ -390,7 +404,7 @@ class Gerador {
           QStringLiteral("select first 1 CODIGOPESSOA from PESSOA where INSCRFEDERAL = ? order by CODIGOPESSOA"),
           {inscricao});
       if (q.next()) {
-        C.pessoasFinanceiro.emplace_back(q.value(0).toInt(), codigoFin);
+        P.LigarPessoa(q.value(0).toInt(), codigoFin);
         return q.value(0).toInt();
       }
     }
@@ -458,22 +472,43 @@ class Saidas : public Gerador {
   QString FAtividade;
   std::optional<std::vector<std::pair<int, QString>>> FCamposSaida;
 
+  // An invoice's rows [inicio, fim) and what its entry rows share.
+  struct NotaSaida {
+    const std::vector<QSqlRecord>& notas;
+    size_t inicio, fim;
+    const QSqlRecord& r;
+    qint64 chave;
+    Decimal valor;
+    qint64 cfop;
+    bool cancelada;
+  };
+
   void Nota(const std::vector<QSqlRecord>& notas, size_t inicio, size_t fim) {
     const QSqlRecord& r = notas[inicio];
-    const qint64 chave = NovaChave("LCTOFISSAI");
-    const Decimal valor = ValorContabil(r);
-    Decimal desconto =
-        P.Total(r.value(QStringLiteral("SERIENS")).toString(), I(r, "NUMERONS"), -1).value_or(Decimal()).abs();
-    const QVariant vencimento = Vencimento(r);
-    const int pessoa = Pessoa(I(r, "CODIGOPESSOA"), I(r, "CODIGOCLIENTE"), S(r, "INSCRFEDERAL"), true);
     const bool vista = I(r, "VISTAPRAZO") == 1;
-    const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 2, r);
-    const bool cancelada = !P.NotaNaoCancelada(r);
+    const qint64 chave = NovaChave("LCTOFISSAI");
+    const NotaSaida n{
+        notas, inicio, fim, r, chave, ValorContabil(r), P.PegarNatureza(vista ? 1 : 2, 2, r), !P.NotaNaoCancelada(r)};
+    Cabeca(n);
+    CamposIss(n);
+    LinhaFiscal linhaCfop = LinhaNatureza(n);
+    Retido(n);
+    Itens(n, linhaCfop);
+    C.Add("LCTOFISSAICFOP", linhaCfop);
+  }
+
+  void Cabeca(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const bool cancelada = n.cancelada;
+    const int pessoa = Pessoa(I(r, "CODIGOPESSOA"), I(r, "CODIGOCLIENTE"), S(r, "INSCRFEDERAL"), true);
     const QString nfse = S(r, "NFSeNumero");
     const auto [tipoDoc, modelo] = Modelo(r, cfop);
     const QString ie = S(r, "INSCRESTAD").toUpper();
 
-    QVariantMap cab{{"CODIGOEMPRESA", FEmpresa},
+    LinhaFiscal cab{{"CODIGOEMPRESA", FEmpresa},
                     {"CHAVELCTOFISSAI", chave},
                     {"CODIGOESTAB", FEstab},
                     {"CODIGOPESSOA", pessoa},
@@ -482,7 +517,7 @@ class Saidas : public Gerador {
                     {"ESPECIENF", "NFS"},
                     {"SUBSERIENF", "RPS"},
                     {"SERIENF", SerieEscrita(r)},
-                    {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                    {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                     {"VALORCONTABIL", M(valor)},
                     {"BASECALCULOIPI", 0},
                     {"VALORIPI", 0},
@@ -495,7 +530,7 @@ class Saidas : public Gerador {
                     {"CDMODELO", modelo},
                     {"EMITENTENF", "P"},
                     {"SIGLAESTADOORIGEM", S(r, "SIGLAESTADOCLIENTE")},
-                    {"CODIGOMUNICORIGEM", r.value(QStringLiteral("CODIGOMUNICCLIENTE"))},
+                    {"CODIGOMUNICORIGEM", Valor(r, "CODIGOMUNICCLIENTE")},
                     {"CANCELADA", cancelada ? "1" : "0"},
                     {"FINALIDADEOPERACAO", "0"},
                     {"MEIOPAGAMENTO", 99},
@@ -507,7 +542,13 @@ class Saidas : public Gerador {
                     {"CHAVEORIGEM", ChaveOrigem(r)}};
     if (nfse.size() > 9) cab["COMPLHIST"] = nfse;
     C.Add("LCTOFISSAI", cab);
+  }
 
+  // The ISS fields of the office's municipality, on every head.
+  void CamposIss(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const bool cancelada = n.cancelada;
     std::vector<std::pair<int, QString>> campos;
     if (FJoinville) {
       QString situacao = QStringLiteral("F");
@@ -526,7 +567,14 @@ class Saidas : public Gerador {
     for (const auto& [campo, texto] : campos)
       C.Add("LCTOFISSAIVALORISS",
             {{"CODIGOEMPRESA", FEmpresa}, {"CHAVELCTOFISSAI", chave}, {"CODIGOCAMPO", campo}, {"VALOR", texto}});
+  }
 
+  LinhaFiscal LinhaNatureza(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const bool cancelada = n.cancelada;
     // The nature line's ISS, by the invoice's first row.
     Decimal aliq, base, iss, isentas, outras;
     const QString integracao = S(r, "INTEGRACAOFISCAL");
@@ -548,24 +596,31 @@ class Saidas : public Gerador {
       base = valor;
       iss = V(r, "VALORISSRETIDO") + V(r, "VALORISS");
     }
-    QVariantMap linhaCfop{{"CODIGOEMPRESA", FEmpresa},  {"CHAVELCTOFISSAI", chave},
+    LinhaFiscal linhaCfop{{"CODIGOEMPRESA", FEmpresa},  {"CHAVELCTOFISSAI", chave},
                           {"CODIGOCFOP", cfop},         {"TIPOIMPOSTO", 2},
                           {"ALIQIMPOSTO", A(aliq)},     {"BASECALCULOIMPOSTO", M(base)},
                           {"VALORIMPOSTO", M(iss)},     {"ISENTASIMPOSTO", M(isentas)},
-                          {"OUTRASIMPOSTO", M(outras)}, {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                          {"OUTRASIMPOSTO", M(outras)}, {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                           {"CODIGOESTAB", FEstab},      {"VALORCONTABILIMPOSTO", M(valor)},
                           {"VALOREXVALORADICIONAL", 0}};
     if (const qint64 tab = P.PegarTabCtbFis(FEmpresa, FEstab, cfop); tab != 0) linhaCfop["CODIGOTABCTBFIS"] = tab;
+    return linhaCfop;
+  }
 
+  // The withheld taxes, when the invoice has any.
+  void Retido(const NotaSaida& n) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const QVariant vencimento = Vencimento(r);
     Decimal retencoes;
     for (const char* c : {"BASEINSS", "VALORINSS", "BASEISSRETIDO", "VALORISSRETIDO", "BASEIRRF", "VALORIRRF",
                           "BASEPIS", "VALORPIS", "BASECOFINS", "VALORCOFINS", "BASECSLL", "VALORCSLL"})
       retencoes += V(r, c);
     if (!retencoes.isZero()) {
-      QVariantMap ret{{"CODIGOEMPRESA", FEmpresa},
+      LinhaFiscal ret{{"CODIGOEMPRESA", FEmpresa},
                       {"CHAVELCTOFISSAI", chave},
                       {"CODIGOESTAB", FEstab},
-                      {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                      {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                       {"TIPORETENCAO", 3},
                       {"BASECALCULOINSS", M(V(r, "BASEINSS"))},
                       {"ALIQINSS", A(V(r, "ALIQINSS"))},
@@ -596,18 +651,28 @@ class Saidas : public Gerador {
                       {"DATAHORALCTOFIS", FAgora}};
       for (const char* s :
            {"SITUACAOPIS", "SITUACAOCOFINS", "SITUACAOCSLL", "SITUACAOIRPJ", "SITUACAOIRRF", "SITUACAOISSQN"})
-        ret[QLatin1String(s)] = QStringLiteral("1");
+        ret[s] = QStringLiteral("1");
       CodigosImposto(r, ret);
       C.Add("LCTOFISSAIRETIDO", ret);
     }
+  }
 
-    // Items: none for a cancelled invoice or when they are not generated.
+  // Items: none for a cancelled invoice or when they are not generated; what
+  // they leave out of the ISS base closes the nature line.
+  void Itens(const NotaSaida& n, LinhaFiscal& linhaCfop) {
+    const QSqlRecord& r = n.r;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const bool cancelada = n.cancelada;
+    const std::vector<QSqlRecord>& notas = n.notas;
+    Decimal desconto = P.Total(Valor(r, "SERIENS").toString(), I(r, "NUMERONS"), -1).value_or(Decimal()).abs();
     Decimal e, o;
     if (FGerarItens && !cancelada) {
       int seq = 1, seqPis = 1;
-      const AliquotasPisCofins regime = Aliquotas(FEmpresa, r.value("DATAEMISSAONS").toDate());
+      const AliquotasPisCofins regime = Aliquotas(FEmpresa, Valor(r, "DATAEMISSAONS").toDate());
       const Decimal aliqIssEscr = V(r, "ALIQISS");
-      const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
+      const QString padrao = Valor(r, "DESCRPADRAOSERVICOS").toString();
       if (!padrao.trimmed().isEmpty()) {
         const Produto prod = PegarProduto(FEmpresa, padrao, QStringLiteral("UN"), regime);
         const IssItem is = IssDaNota(r, valor, aliqIssEscr, V(r, "BASEISSRETIDO").sign() > 0);
@@ -616,7 +681,7 @@ class Saidas : public Gerador {
         if (FDetalhar) PisCofins(r, chave, cfop, seqPis++, prod, regime, valor);
         if (aliqIssEscr.isZero()) e = valor;
       } else {
-        for (size_t k = inicio; k < fim; ++k) {
+        for (size_t k = n.inicio; k < n.fim; ++k) {
           const QSqlRecord& it = notas[k];
           const Decimal total = V(it, "VALORTOTALSERVNOTAITEM");
           const bool item =
@@ -626,7 +691,8 @@ class Saidas : public Gerador {
             const auto valorItem = zuli::fiscal::AbaterDesconto(total, desconto);
             if (!valorItem) continue;
             acumular = *valorItem;
-            const Produto prod = PegarProduto(FEmpresa, it.value("DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
+            const Produto prod =
+                PegarProduto(FEmpresa, Valor(it, "DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
             const IssItem is = IssDoItem(it, total, *valorItem, aliqIssEscr);
             C.Add("LCTOFISSAIPRODUTO",
                   LinhaProduto(it, "CHAVELCTOFISSAI", chave, FEmpresa, FEstab, cfop, seq++, prod.codigo, Unidade(it),
@@ -639,7 +705,6 @@ class Saidas : public Gerador {
       }
       if (!Cst89()) Ajustar(linhaCfop, e, o);
     }
-    C.Add("LCTOFISSAICFOP", linhaCfop);
   }
 
   void PisCofins(const QSqlRecord& r, qint64 chave, qint64 cfop, int seq, const Produto& prod,
@@ -650,7 +715,7 @@ class Saidas : public Gerador {
                                   {"CHAVELCTOFISSAI", chave},
                                   {"SEQ", seq},
                                   {"CODIGOESTAB", FEstab},
-                                  {"DATALCTOFIS", r.value(QStringLiteral("DATAEMISSAONS"))},
+                                  {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                                   {"CODIGOPRODUTO", prod.codigo},
                                   {"CODIGOCFOP", cfop},
                                   {"RECEITAPISCOFINS", M(v)},
@@ -719,20 +784,64 @@ class Entradas : public Gerador {
     return FTabCtb[k] = q.value(0).toLongLong();
   }
 
+  // An invoice's rows [inicio, fim) and what its entry rows share.
+  struct NotaEntrada {
+    const std::vector<QSqlRecord>& notas;
+    size_t inicio, fim;
+    const QSqlRecord& r;
+    int empresa, estab;
+    bool retencao;
+    qint64 chave;
+    Decimal valor;
+    qint64 cfop, tab;
+    QVariant emissao;
+  };
+
   void Nota(const std::vector<QSqlRecord>& notas, size_t inicio, size_t fim) {
     const QSqlRecord& r = notas[inicio];
     const int empresa = I(r, "CODIGOEMPRESA"), estab = I(r, "CODIGOESTAB");
+    bool retencao = false;
+    if (!Aceitar(r, inicio, fim, empresa, estab, retencao)) return;
+    const qint64 chave = NovaChave("LCTOFISENT");
+    const Decimal valor = ValorContabil(r);
+    PessoaEscritorio();  // made, when new, before anything can stop the invoice
+    const bool vista = I(r, "VISTAPRAZO") == 1;
+    const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 1, r);
+    const NotaEntrada n{notas,
+                        inicio,
+                        fim,
+                        r,
+                        empresa,
+                        estab,
+                        retencao,
+                        chave,
+                        valor,
+                        cfop,
+                        TabCtb(empresa, estab, cfop),
+                        Valor(r, "DATAEMISSAONS")};
+    Cabeca(n);
+    const auto campos = CamposIss(n);
+    LinhaFiscal linhaCfop = LinhaNatureza(n);
+    Retido(n, campos);
+    Itens(n, linhaCfop);
+    C.Add("LCTOFISENTCFOP", linhaCfop);
+  }
+
+  // Whether the invoice makes an entry: not cancelled (an earlier entry of a
+  // cancelled one is removed), its client's company set and configured, and
+  // withholding when only those are asked. `retencao`: it withholds.
+  bool Aceitar(const QSqlRecord& r, size_t inicio, size_t fim, int empresa, int estab, bool& retencao) {
     if (!P.NotaNaoCancelada(r)) {
       // Cancelled since an earlier run: its entry leaves the client's books.
       if (empresa != 0) C.entradasRemovidas.emplace_back(empresa, ChaveOrigem(r));
-      return;
+      return false;
     }
     if (empresa == 0 || estab == 0) {
       for (size_t k = inicio; k < fim; ++k)
         P.MsgTree(TnTipoMensagem::ntMsgErro,
-                  Vdconsts::text("ZuliSFiscalClienteIncompleto", I(r, "NUMERONS"), r.value("SERIENS").toString(),
-                                 I(r, "CODIGOCLIENTE"), r.value("RAZAOSOCIALCLIENTE").toString()));
-      return;
+                  Vdconsts::text("ZuliSFiscalClienteIncompleto", I(r, "NUMERONS"), Valor(r, "SERIENS").toString(),
+                                 I(r, "CODIGOCLIENTE"), Valor(r, "RAZAOSOCIALCLIENTE").toString()));
+      return false;
     }
     auto [it, novo] = FEmpresas.try_emplace({empresa, estab});
     if (novo)
@@ -743,26 +852,26 @@ class Entradas : public Gerador {
       if (!it->second.avisada)
         P.MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSFiscalEmpresaNaoConfigurada", empresa, estab));
       it->second.avisada = true;
-      return;
+      return false;
     }
     Decimal soma;
     for (const char* c : {"VALORINSS", "VALORISSRETIDO", "VALORIRRF", "VALORCSLL", "VALORPIS", "VALORCOFINS"})
       soma += V(r, c);
-    const bool retencao = !soma.isZero();
-    if (FSomenteRetencao && !retencao) return;
+    retencao = !soma.isZero();
+    return !FSomenteRetencao || retencao;
+  }
 
-    const qint64 chave = NovaChave("LCTOFISENT");
-    const Decimal valor = ValorContabil(r);
-    const QVariant vencimento = Vencimento(r);
+  void Cabeca(const NotaEntrada& n) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const QVariant& emissao = n.emissao;
     const int pessoa = PessoaEscritorio();
-    const bool vista = I(r, "VISTAPRAZO") == 1;
-    const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 1, r);
-    const qint64 tab = TabCtb(empresa, estab, cfop);
     const QString nfse = S(r, "NFSeNumero");
     const auto [tipoDoc, modelo] = Modelo(r, cfop);
-    const QVariant emissao = r.value(QStringLiteral("DATAEMISSAONS"));
-
-    QVariantMap cab{{"CODIGOEMPRESA", empresa},
+    LinhaFiscal cab{{"CODIGOEMPRESA", empresa},
                     {"CHAVELCTOFISENT", chave},
                     {"CODIGOESTAB", estab},
                     {"CODIGOPESSOA", pessoa},
@@ -790,10 +899,16 @@ class Entradas : public Gerador {
                     {"CHAVEORIGEM", ChaveOrigem(r)}};
     for (const char* z : {"BASECALCULOIPI", "VALORIPI", "ISENTASIPI", "OUTRASIPI", "BASECALCULOFUNRURAL",
                           "ALIQFUNRURAL", "VALORFUNRURAL"})
-      cab[QLatin1String(z)] = 0;
+      cab[z] = 0;
     if (nfse.size() > 9) cab["COMPLHIST"] = nfse;
     C.Add("LCTOFISENT", cab);
+  }
 
+  // The ISS fields of the client's municipality.
+  std::vector<std::pair<int, QString>> CamposIss(const NotaEntrada& n) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
     std::vector<std::pair<int, QString>> campos;
     if (EhJoinville(S(r, "SIGLAESTADOCLIENTE"), I(r, "CODIGOMUNICCLIENTE"))) {
       const QString situacao = !FEscritJoinville                  ? QStringLiteral("F")
@@ -811,10 +926,20 @@ class Entradas : public Gerador {
     for (const auto& [campo, texto] : campos)
       C.Add("LCTOFISENTVALORISS",
             {{"CODIGOEMPRESA", empresa}, {"CHAVELCTOFISENT", chave}, {"CODIGOCAMPO", campo}, {"VALOR", texto}});
+    return campos;
+  }
 
+  LinhaFiscal LinhaNatureza(const NotaEntrada& n) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop, tab = n.tab;
+    const QVariant& emissao = n.emissao;
+    const bool retencao = n.retencao;
     const QString integracao = S(r, "INTEGRACAOFISCAL");
     const bool temIss = V(r, "BASEISS").sign() > 0, temRetido = V(r, "BASEISSRETIDO").sign() > 0;
-    QVariantMap linhaCfop{
+    LinhaFiscal linhaCfop{
         {"CODIGOEMPRESA", empresa},
         {"CHAVELCTOFISENT", chave},
         {"CODIGOCFOP", cfop},
@@ -835,10 +960,23 @@ class Entradas : public Gerador {
         {"VALORCONTABILIMPOSTO", M(valor)},
         {"VALOREXVALORADICIONAL", 0}};
     if (tab != 0 && !retencao) linhaCfop["CODIGOTABCTBFIS"] = tab;
+    return linhaCfop;
+  }
 
+  // The withheld taxes' entry, with the same ISS fields.
+  void Retido(const NotaEntrada& n, const std::vector<std::pair<int, QString>>& campos) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop, tab = n.tab;
+    const QVariant& emissao = n.emissao;
+    const bool retencao = n.retencao;
+    const QVariant vencimento = Vencimento(r);
+    const int pessoa = PessoaEscritorio();
     if (retencao) {
       const qint64 chaveRet = NovaChave("LCTOFISENTRETIDO");
-      QVariantMap ret{{"CODIGOEMPRESA", empresa},
+      LinhaFiscal ret{{"CODIGOEMPRESA", empresa},
                       {"CHAVELCTOFISENTRETIDO", chaveRet},
                       {"CHAVELCTOFISENT", chave},
                       {"CODIGOPESSOA", pessoa},
@@ -892,13 +1030,24 @@ class Entradas : public Gerador {
                                            {"CODIGOCAMPO", campo},
                                            {"VALOR", texto}});
     }
+  }
 
+  // The items, and what they leave out of the ISS base closing the nature line.
+  void Itens(const NotaEntrada& n, LinhaFiscal& linhaCfop) {
+    const QSqlRecord& r = n.r;
+    const int empresa = n.empresa, estab = n.estab;
+    const qint64 chave = n.chave;
+    const Decimal& valor = n.valor;
+    const qint64 cfop = n.cfop;
+    const QVariant& emissao = n.emissao;
+    const std::vector<QSqlRecord>& notas = n.notas;
+    const bool temRetido = V(r, "BASEISSRETIDO").sign() > 0;
     Decimal e, o;
     if (FGerarItens) {
       int seq = 1;
       const AliquotasPisCofins regime = Aliquotas(empresa, emissao.toDate());
       const Decimal aliqIssEscr = V(r, "ALIQISS");
-      const QString padrao = r.value(QStringLiteral("DESCRPADRAOSERVICOS")).toString();
+      const QString padrao = Valor(r, "DESCRPADRAOSERVICOS").toString();
       if (!padrao.trimmed().isEmpty()) {
         const Produto prod = PegarProduto(empresa, padrao, QStringLiteral("UN"), regime);
         const IssItem is = IssDaNota(r, valor, aliqIssEscr, temRetido);
@@ -907,14 +1056,14 @@ class Entradas : public Gerador {
         if (aliqIssEscr.isZero()) e = valor;
       } else {
         Decimal desconto;
-        for (size_t k = inicio; k < fim; ++k) {
+        for (size_t k = n.inicio; k < n.fim; ++k) {
           const QSqlRecord& it = notas[k];
           const Decimal total = V(it, "VALORTOTALSERVNOTAITEM");
           if (I(it, "CODIGOSERVICOESCRIT") != 0 &&
               !(I(it, "TIPOSERVICO") == 2 && I(it, "DEDUZIRRESSARCIMENTOS") == 1)) {
             const auto valorItem = zuli::fiscal::AbaterDesconto(total, desconto);
             if (!valorItem) continue;
-            const Produto prod = PegarProduto(empresa, it.value("DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
+            const Produto prod = PegarProduto(empresa, Valor(it, "DESCRSERVICOESCRIT").toString(), Unidade(it), regime);
             const IssItem is = IssDoItem(it, total, *valorItem, aliqIssEscr);
             C.Add("LCTOFISENTPRODUTO",
                   LinhaProduto(it, "CHAVELCTOFISENT", chave, empresa, estab, cfop, seq++, prod.codigo, Unidade(it),
@@ -926,7 +1075,6 @@ class Entradas : public Gerador {
       }
       if (!Cst89()) Ajustar(linhaCfop, e, o);
     }
-    C.Add("LCTOFISENTCFOP", linhaCfop);
   }
 };
 

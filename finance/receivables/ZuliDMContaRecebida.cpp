@@ -317,16 +317,24 @@ void TZuliDMContaRecebida::LerContasDoLote(const QList<QPair<int, QString>>& doc
             }
           });
     }
-  // The document's link, asked once for the batch.
+  // The document's link, asked for the batch a part at a time: a hash per
+  // document is some 2.7 KB, 54 MiB for 20,000 asked at once.
+  constexpr qsizetype PorPergunta = 500;
   QList<QHash<QString, QVariant>> registros;
   QList<ContaDoLote*> perguntadas;
+  const auto perguntar = [&] {
+    const QList<std::optional<bool>> achadas = ExistemNaLigacao(QStringLiteral("NUMERODCTOCR"), registros);
+    for (int i = 0; i < perguntadas.size(); ++i) perguntadas[i]->ligacao = achadas.value(i);
+    registros.clear();
+    perguntadas.clear();
+  };
   for (auto it = lote->contas.begin(); it != lote->contas.end(); ++it) {
     registros << QHash<QString, QVariant>{{QStringLiteral("CODIGOESCRIT"), it.key().section(QChar(0x1F), 0, 0).toInt()},
                                           {QStringLiteral("NUMERODCTOCR"), it.key().section(QChar(0x1F), 1)}};
     perguntadas << &*it;
+    if (registros.size() == PorPergunta) perguntar();
   }
-  const QList<std::optional<bool>> achadas = ExistemNaLigacao(QStringLiteral("NUMERODCTOCR"), registros);
-  for (int i = 0; i < perguntadas.size(); ++i) perguntadas[i]->ligacao = achadas.value(i);
+  if (!registros.isEmpty()) perguntar();
   for (const ColumnDef& c : Definicao().campos)
     if (c.name == QLatin1String("NUMERODCTOCR")) lote->soEmAberto = c.link && c.link->filter;
   FContasDoLote = std::move(lote);

@@ -192,6 +192,8 @@ void TnConciliacaoBancaria::CarregarExtrato() {
     e->Identidade = Identidade(CodigoConta, l, vistos[chave]++);
     Extratos.push_back(std::move(e));
   }
+  // The file's lines live on in the statement: not twice over in memory.
+  std::vector<extrato::LinhaLida>().swap(FLidas);
   if (CodigoConta <= 0 || Extratos.empty()) return;
   // Lines a save already recorded are not offered again: the account's
   // identities share its prefix, read at once.

@@ -1,5 +1,5 @@
-// What a file import costs beside what the database costs: clients imported
-// through --import's path into the suite's clients register (its CNPJ check,
+// What a file import costs beside what the database costs: the program's
+// `--import` of clients into the suite's clients register (its CNPJ check,
 // its duplicate check, its defaults), at 10,000 and 100,000 rows; beside each,
 // the rows the import wrote inserted again through Firebird's client API.
 #include <platform/csvio.h>
@@ -40,43 +40,35 @@ QString escreverArquivo(int linhas) {
   return nome;
 }
 
-void BM_Importar(benchmark::State& state) {
-  const int linhas = static_cast<int>(state.range(0));
+// `Zuli --import THiroDMCliente FILE.csv` on a database the program made,
+// against the same file parsed bare and the rows the import wrote inserted
+// through the client API.
+bench::Tamanho Importar(int linhas) {
   const QString arquivo = escreverArquivo(linhas);
-  for (auto _ : state) {
-    state.PauseTiming();
-    QString erros;
-    gTamanhos.push_back(bench::MedirComCopia(
-        gAmbiente->arquivo(QStringLiteral("bench.fdb")), linhas,
-        [] { nDMConexao().ExecuteDirect(QStringLiteral("delete from CLIENTE")); },
-        [&] {
-          QTextStream err(&erros);
-          return ImportarCsv(QStringLiteral("THiroDMCliente"), arquivo, {}, err).gravados == linhas;
-        },
-        // The reference's bare parse of the same file.
-        [&arquivo] {
-          Nutilcsv::ReaderCsvRow leitor = Nutilcsv::ReaderCsvRow::fromFile(arquivo);
-          QStringList campos;
-          int n = 0;
-          while (leitor.next(campos)) ++n;
-          benchmark::DoNotOptimize(n);
-        }));
-    if (gTamanhos.back().ref <= 0) state.SkipWithError(erros.left(2000).toStdString().c_str());
-    state.ResumeTiming();
-  }
+  const QString banco = gAmbiente->arquivo(QStringLiteral("import%1.fdb").arg(linhas));
+  if (arquivo.isEmpty() || !bench::BancoDoPrograma(banco, "import")) return {};
+  const QString gravou = QStringLiteral("%1 registro(s) gravado(s), 0 recusado(s).").arg(linhas);
+  return bench::MedirPrograma(
+      QStringLiteral("import"), banco, linhas,
+      {.args = {QStringLiteral("--import"), QStringLiteral("THiroDMCliente"), arquivo},
+       .conferir = [gravou](const bench::SaidaPrograma& r) { return r.saida.contains(gravou) ? QString() : gravou; },
+       .antesDaCopia =
+           [arquivo] {
+             Nutilcsv::ReaderCsvRow leitor = Nutilcsv::ReaderCsvRow::fromFile(arquivo);
+             QStringList campos;
+             int n = 0;
+             while (leitor.next(campos)) ++n;
+             benchmark::DoNotOptimize(n);
+           }});
 }
-
-BENCHMARK(BM_Importar)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
   gAmbiente = &ambiente;
-  ambiente.abrirBancoComSchema();
-  bench::Rodar(argc, argv);
+  for (int linhas : {10000, 100000}) gTamanhos.push_back(Importar(linhas));
   bench::ImprimirTamanhos(QStringLiteral("import"), QStringLiteral("clients"), gTamanhos,
                           "bare parse and client API insert");
-  nDMConexao().close();
   return 0;
 }

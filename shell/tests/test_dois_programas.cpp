@@ -1,14 +1,21 @@
 // Two clerks running the same kind of work at once, each program a process of
 // its own on one database (an embedded file, then a Firebird server of the
-// test's own on loopback): billings of two months, returns of two banks, two
-// client files, two receivables files. Both end well, or one waits and then
+// test's own on loopback): billings of two months, billings of the same
+// clients, returns of two banks (on two days, and both on one day into the
+// same accounts), two client files, two receivables files, two collective
+// receipts, two fiscal integrations. Both end well, or one waits and then
 // ends well; no run is refused a key the other took; and the rows after both
 // are the rows the two runs leave one after the other on a copy of the same
-// database.
+// database. A row another run holds is waited for within the bound, and then
+// named.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -145,12 +152,25 @@ class DoisProgramas : public ::testing::TestWithParam<bool> {
     }
   }
 
+  // Firebird's own tool on the database, embedded through the engine the
+  // programs share the file with.
+  void Isql(QProcess& isql, const QString& arquivo) const {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    QString dados = QSettings(FA.configuracao(), QSettings::IniFormat).value("dataFolder").toString();
+    if (dados.isEmpty())
+      dados = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("zuli");
+    if (!GetParam() && QFileInfo::exists(QDir(dados).filePath("firebird/firebird.conf")))
+      e.insert("FIREBIRD", QDir(dados).filePath("firebird"));
+    isql.setProcessEnvironment(e);
+    QStringList args{"-q", "-ch", "UTF8", "-user", FUsuario};
+    if (!FSenha.isEmpty()) args << "-password" << FSenha;
+    isql.start("isql-fb", args << Banco(arquivo));
+  }
+
   // The rows of a query, by Firebird's own tool: the test keeps no attachment.
   QStringList Linhas(const QString& arquivo, const QString& sql) const {
     QProcess isql;
-    QStringList args{"-q", "-user", FUsuario};
-    if (!FSenha.isEmpty()) args << "-password" << FSenha;
-    isql.start("isql-fb", args << Banco(arquivo));
+    Isql(isql, arquivo);
     if (!isql.waitForStarted(10000)) return {"isql-fb não iniciou"};
     isql.write(("set list off; set heading off; " + sql + ";\n").toUtf8());
     isql.closeWriteChannel();
@@ -192,6 +212,57 @@ class DoisProgramas : public ::testing::TestWithParam<bool> {
                          b.pago, b.fixos, QDate::currentDate().addDays(-b.diasAtras)));
   }
 
+  // Returns of two banks at once: each settles its title, with its own
+  // transaction and cash codes, the second paying `diasAtras` days ago.
+  void Retornos(int diasAtras) {
+    const QString pastaM = FA.caminho("mercantil"), pastaU = FA.caminho("unibanco");
+    BancoDemo unibanco = kUnibanco;
+    unibanco.diasAtras = diasAtras;
+    Remeter(kMercantil, pastaM);
+    Remeter(unibanco, pastaU);
+    ASSERT_FALSE(HasFatalFailure());
+    // The remittances went to the copy too: the returns there find the same titles.
+    ASSERT_TRUE(QFile::remove(FArquivoSozinho));
+    ASSERT_TRUE(QFile::copy(FArquivo, FArquivoSozinho));
+    const auto retorno = [](const BancoDemo& b, const QString& pasta) {
+      return QStringList{"--run",
+                         "TZuliDPGerarRetorno",
+                         "pCodigoEscrit=1",
+                         "pCaminhoArquivo=" + pasta + "/retorno.ret",
+                         QStringLiteral("pLayout=%1").arg(b.leiaute),
+                         "pTipoCobranca=1",
+                         "--answer",
+                         "Não"};
+    };
+    Juntos(retorno(kMercantil, pastaM), retorno(unibanco, pastaU));
+    MesmasLinhas("select NUMERODCTOCR, SEQCR, VALORRCTOCR from CONTARECEBIDA order by 1, 2");
+    MesmasLinhas("select count(*), count(distinct CODIGOACERTO) from KUXACERTO");
+    MesmasLinhas("select count(*), count(distinct CODIGOCAIXA) from KUXCAIXA");
+    MesmasLinhas("select VALORACERTO from KUXACERTO order by 1");
+    MesmasLinhas("select CODIGOCONTA, DATACAIXA, VALORDEB, VALORCRED from KUXCONTASALDO order by 1, 2");
+    // Each day's balance is the sum of its entries, to the cent.
+    EXPECT_EQ(Linhas(FArquivo,
+                     "select count(*) from (select CODIGOESCRIT E, CODIGOCONTA C, DATACAIXA D,"
+                     " sum(iif(TIPOMOVCAIXA = 1, VALORCAIXA, 0)) DEB, sum(iif(TIPOMOVCAIXA = -1, VALORCAIXA, 0)) CRED"
+                     " from KUXCAIXA group by 1, 2, 3) A full outer join KUXCONTASALDO S on S.CODIGOESCRIT = A.E and"
+                     " S.CODIGOCONTA = A.C and S.DATACAIXA = A.D where A.E is null or S.CODIGOESCRIT is null or"
+                     " A.DEB <> S.VALORDEB or A.CRED <> S.VALORCRED"),
+              QStringList{"0"});
+  }
+
+  // The collective receipt of the demo's December fees due in the range, on
+  // one day and one cash account.
+  static QStringList Receber(const char* de, const char* ate) {
+    return {"--run",
+            "TZuliDPRecebimentoColet",
+            QStringLiteral("pDataInicialVcto=%1").arg(de),
+            QStringLiteral("pDataFinalVcto=%1").arg(ate),
+            "pCodigoEscrit=1",
+            "pCodigoContaCaixa=1",
+            "pCodigoCaixaPlano=10",
+            "pRecebimento=20/12/2026"};
+  }
+
   ProgramaSemTela FA{ZULI_EXE};
   ProgramaSemTela FB{ZULI_EXE};
   platform::test::ServidorTeste FServidor;
@@ -212,32 +283,80 @@ TEST_P(DoisProgramas, FaturamentosDeDoisMeses) {
   MesmasLinhas("select NUMERODCTOCR, SERIENS, NUMERONS, VALORCR from CONTARECEBER order by 1");
 }
 
-// Returns of two banks at once: each settles its title, with its own
-// transaction and cash codes. They pay on different days: the cash account's
-// balance of one day is one row both would change.
-TEST_P(DoisProgramas, RetornosDeDoisBancos) {
-  const QString pastaM = FA.caminho("mercantil"), pastaU = FA.caminho("unibanco");
-  Remeter(kMercantil, pastaM);
-  Remeter(kUnibanco, pastaU);
-  ASSERT_FALSE(HasFatalFailure());
-  // The remittances went to the copy too: the returns there find the same titles.
-  ASSERT_TRUE(QFile::remove(FArquivoSozinho));
-  ASSERT_TRUE(QFile::copy(FArquivo, FArquivoSozinho));
-  const auto retorno = [](const BancoDemo& b, const QString& pasta) {
-    return QStringList{"--run",
-                       "TZuliDPGerarRetorno",
-                       "pCodigoEscrit=1",
-                       "pCaminhoArquivo=" + pasta + "/retorno.ret",
-                       QStringLiteral("pLayout=%1").arg(b.leiaute),
-                       "pTipoCobranca=1",
-                       "--answer",
-                       "Não"};
-  };
-  Juntos(retorno(kMercantil, pastaM), retorno(kUnibanco, pastaU));
-  MesmasLinhas("select NUMERODCTOCR, SEQCR, VALORRCTOCR from CONTARECEBIDA order by 1, 2");
-  MesmasLinhas("select count(*), count(distinct CODIGOACERTO) from KUXACERTO");
-  MesmasLinhas("select count(*), count(distinct CODIGOCAIXA) from KUXCAIXA");
-  MesmasLinhas("select VALORACERTO from KUXACERTO order by 1");
+// Two billings of the same clients at once, of one competence, twice: the
+// second waits for the first and then bills only what the first left, so no
+// fixed or variable service is billed twice.
+TEST_P(DoisProgramas, FaturamentosDosMesmosClientes) {
+  Juntos(Faturar("12/2026", 501, "27/12/2026", "1-9999"), Faturar("12/2026", 601, "27/12/2026", "1-9999"));
+  Juntos(Faturar("11/2026", 701, "28/12/2026", "1-9999"), Faturar("10/2026", 801, "28/12/2026", "2-9999"));
+  MesmasLinhas(
+      "select CODIGOESCRIT, CODIGOPESSOAFIN, CODIGOSERVICOESCRIT, COMPETENCIA from SERVICOFIXOFATURADO"
+      " order by 1, 2, 3, 4");
+  MesmasLinhas("select CODIGOCLIENTE, count(*), sum(VALORLIQUIDO) from SERVICONOTA group by 1 order by 1");
+  MesmasLinhas(
+      "select CODIGOSERVICOESCRIT, count(*), sum(VALORTOTALSERVNOTAITEM) from SERVICONOTAITEM group by 1 order by 1");
+  MesmasLinhas("select count(*), sum(VALORCR) from CONTARECEBER");
+  MesmasLinhas("select count(*), count(distinct ID) from SNBASEIMPDET");
+}
+
+// Returns of two banks at once, paying on different days, then on one day:
+// then the day's balances of the accounts both post to are rows both add to.
+TEST_P(DoisProgramas, RetornosDeDoisBancos) { Retornos(1); }
+TEST_P(DoisProgramas, RetornosDeDoisBancosNoMesmoDia) { Retornos(0); }
+
+// Two collective receipts at once, of the fees of either half of the month,
+// on the same day and cash account.
+TEST_P(DoisProgramas, RecebimentosColetivos) {
+  Juntos(Receber("01/12/2026", "12/12/2026"), Receber("13/12/2026", "31/12/2026"));
+  MesmasLinhas("select NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR from CONTARECEBIDA order by 1, 2");
+  MesmasLinhas("select NUMERODCTOCR, STATUSCR from CONTARECEBER where NUMERODCTOCR starting 'D1226' order by 1");
+}
+
+// A fee another run holds (a tool's transaction that changed it and named
+// itself as the program's runs do): the receipt waits the bound, then says
+// who holds it and what to do, and writes nothing; once it is let go, the
+// same receipt goes through.
+TEST_P(DoisProgramas, RegistroPresoPorOutraExecucao) {
+  const QString quem = "o processo de outro balcão";
+  QProcess dono;
+  Isql(dono, FArquivo);
+  ASSERT_TRUE(dono.waitForStarted(10000));
+  dono.write(("set transaction wait; update CONTARECEBER set VALORCR = VALORCR where CODIGOESCRIT = 1 and"
+              " NUMERODCTOCR = 'D1226-1'; select rdb$set_context('USER_SESSION', 'ZULI_EXECUCAO', '" +
+              quem + "') from rdb$database;\n")
+                 .toUtf8());
+  ASSERT_TRUE(dono.waitForBytesWritten(10000));
+  const QString anunciado = "select count(*) from MON$CONTEXT_VARIABLES where MON$VARIABLE_VALUE = '" + quem + "'";
+  bool preso = false;
+  for (int i = 0; i < 100 && !preso; ++i) {
+    preso = Linhas(FArquivo, anunciado) == QStringList{"1"};
+    if (!preso) QThread::msleep(100);
+  }
+  if (!preso) {
+    dono.kill();
+    dono.waitForFinished(10000);
+  }
+  ASSERT_TRUE(preso) << Linhas(FArquivo, anunciado).join('\n').toStdString() << "\n"
+                     << dono.readAllStandardOutput().toStdString() << dono.readAllStandardError().toStdString();
+
+  FB.ambiente("ZULI_DB_ESPERA_TRAVA", "2");
+  QElapsedTimer relogio;
+  relogio.start();
+  const Saida esperou = FB.rodar(Banco(FArquivo), Receber("01/12/2026", "12/12/2026"), 60000);
+  EXPECT_NE(esperou.rc, 0) << esperou.texto();
+  EXPECT_LT(relogio.elapsed(), 45000);
+  EXPECT_TRUE(esperou.tudo().contains("está em uso por outra execução (" + quem)) << esperou.texto();
+  EXPECT_TRUE(esperou.tudo().contains("espera de 2 s")) << esperou.texto();
+  EXPECT_TRUE(esperou.tudo().contains("BancoEsperaTrava")) << esperou.texto();
+  EXPECT_EQ(Linhas(FArquivo, "select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'D1226-1'"), QStringList{"0"});
+
+  dono.write("rollback;\n");
+  dono.waitForBytesWritten(10000);
+  dono.closeWriteChannel();
+  EXPECT_TRUE(dono.waitForFinished(30000));
+  const Saida depois = FB.rodar(Banco(FArquivo), Receber("01/12/2026", "12/12/2026"));
+  EXPECT_EQ(depois.rc, 0) << depois.texto();
+  EXPECT_EQ(Linhas(FArquivo, "select count(*) from CONTARECEBIDA where NUMERODCTOCR = 'D1226-1'"), QStringList{"1"});
 }
 
 // Two client files at once: every new client gets a person of its own.
@@ -258,6 +377,34 @@ TEST_P(DoisProgramas, ArquivosDeClientes) {
   MesmasLinhas(
       "select C.CODIGOCLIENTE, P.NOMEPESSOA from CLIENTE C join PESSOAFINANCEIRO F on F.CODIGOPESSOAFIN ="
       " C.CODIGOCLIENTE join PESSOA P on P.CODIGOPESSOA = F.CODIGOPESSOA where C.CODIGOCLIENTE >= 5000 order by 1");
+}
+
+// Two periods integrated into the fiscal books at once: both write entries of
+// the office's company, each under keys of its own.
+TEST_P(DoisProgramas, IntegracoesFiscaisDeDoisMeses) {
+  const auto integrar = [](const char* de, const char* ate) {
+    return QStringList{"--run",
+                       "TZuliDPExportFinFiscal",
+                       "pCodigoEscrit=1",
+                       QStringLiteral("pDataInicial=%1").arg(de),
+                       QStringLiteral("pDataFinal=%1").arg(ate),
+                       "pMovimento=1;2",
+                       "GerarItensNota=1",
+                       "pDetalharPisCofins=1",
+                       "pCSTISS=1",
+                       "pNaturezaAVista=9002001",
+                       "pNaturezaAPrazo=9002002",
+                       "pTipo=2",
+                       "pSomenteRetencao=0"};
+  };
+  Juntos(integrar("01/01/2024", "31/01/2024"), integrar("01/02/2024", "29/02/2024"));
+  Juntos(integrar("01/02/2024", "29/02/2024"), integrar("01/01/2024", "31/01/2024"));
+  MesmasLinhas("select count(*), count(distinct CHAVELCTOFISSAI) from LCTOFISSAI");
+  MesmasLinhas("select CHAVEORIGEM, NUMERONF, VALORCONTABIL from LCTOFISSAI order by 1");
+  MesmasLinhas("select CODIGOEMPRESA, CHAVEORIGEM, VALORCONTABIL from LCTOFISENT order by 1, 2");
+  MesmasLinhas(
+      "select s.CHAVEORIGEM, c.CODIGOCFOP, c.VALORCONTABILIMPOSTO from LCTOFISSAICFOP c join LCTOFISSAI s on"
+      " s.CODIGOEMPRESA = c.CODIGOEMPRESA and s.CHAVELCTOFISSAI = c.CHAVELCTOFISSAI order by 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, DoisProgramas, ::testing::Values(false, true),

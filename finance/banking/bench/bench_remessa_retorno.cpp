@@ -1,13 +1,15 @@
-// What the bank files cost beside what the database and the disk cost.
-// The remittance: 10,000 open receivables sent to Itaú (the bank numbers
-// them) by the registered remittance process of the program's own libraries,
-// against the rows it wrote inserted again through Firebird's client
-// API in one prepared transaction and the very file it wrote written again.
-// The return as a user runs it: the program's `--run TZuliDPGerarRetorno` on
-// the demo database with 10,000 open titles of its Itaú account, each
-// receipt written through the receipts register with its cash transaction,
-// against a bare parse of the same file and the rows the run wrote inserted
-// again through the client API in one prepared transaction.
+// What the bank files cost beside what the database and the disk cost, each
+// command as a user runs it, on a database the program made.
+// The remittance: 1,000 and then 10,000 open receivables sent to Itaú (the
+// bank numbers them), `Zuli --run TZuliDPGerarRemessa`, against exactly the
+// columns it updated (and the rows it wrote) written through Firebird's
+// client API in one transaction and the very file it wrote written again,
+// flushed.
+// The return: `Zuli --run TZuliDPGerarRetorno` on the demo database with
+// 1,000 and then 10,000 open titles of its Itaú account, each receipt
+// written through the receipts register with its cash transaction, against
+// a bare parse of the same file and what the run wrote (its receipts, the
+// titles it settled) written through the client API in one transaction.
 #include <platform/db.h>
 #include <platform/decimal.h>
 #include <platform/dialogs.h>
@@ -34,10 +36,6 @@ namespace {
 
 constexpr int Titulos = 10000;
 bench::AmbienteBench* gAmbiente = nullptr;
-bench::Tamanho gRemessa;
-QString gRemessaTabelas;
-int gTitulosRemessa = 0;
-qint64 gRemessaDesde = 0;
 QString gPasta;
 
 void popular() {
@@ -75,12 +73,12 @@ void popular() {
 }
 
 // Open receivables, numbered (for the return) or not (for the remittance).
-void abrirReceber(bool numerados) {
+void abrirReceber(bool numerados, int titulos) {
   TnDMConexao& con = nDMConexao();
   TransactionGuard g(con);
   con.ExecuteDirect("delete from CONTARECEBIDA");
   con.ExecuteDirect("delete from CONTARECEBER");
-  for (int i = 1; i <= Titulos; ++i)
+  for (int i = 1; i <= titulos; ++i)
     con.ExecuteDirect(
         "insert into CONTARECEBER (CODIGOESCRIT, NUMERODCTOCR, CODIGOCLIENTE, DATAEMISSAOCR, DATAVCTOCR, VALORCR,"
         " STATUSCR, NOSSONUMERO, CODIGOCAIXACONTA, CODIGOUSUARIO, DATAHORALCTO, ORIGEMDADO)"
@@ -95,72 +93,56 @@ QString Pos(QString linha, int de, const QString& v) { return linha.replace(de -
 // A value of the layout: its cents in 13 digits, zeros on the left.
 QString Centavos(qint64 centavos) { return QString::number(centavos).rightJustified(13, u'0'); }
 
-void BM_Remessa(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    abrirReceber(false);
-    {
-      bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
-      gRemessaDesde = copia.transacaoAtual();
-    }
-    auto p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarRemessa"));
-    const QString arquivo = gPasta + QStringLiteral("/itau.rem");
-    for (const auto& [alias, valor] : QList<QPair<QString, QString>>{{"pCodigoEscrit", "1"},
-                                                                     {"pContaCaixa", "1"},
-                                                                     {"pLayout", "19"},
-                                                                     {"pCaminhoArquivo", arquivo},
-                                                                     {"pCaminhoPastaDestino", gPasta},
-                                                                     {"pTipoCobranca", "1"},
-                                                                     {"pCarteira", "109"},
-                                                                     {"pBxaDevolucaoDias", "10"},
-                                                                     {"pEmissaoBoleto", "1"},
-                                                                     {"pNossoNumero", "10"}})
-      p->Param(alias).SetAsString(valor);
-    auto d = std::make_unique<ScriptedDialogs>();
-    d->expect(QStringLiteral("imprimir"), QStringLiteral("Não"));
-    DialogsGuard guarda(std::move(d));
-    bench::RecomecarPico();
-    state.ResumeTiming();
-    const bench::Cronometro c;
-    const RunResult r = ProcessRunner().run(*p);
-    gRemessa.run = c.segundos();
-    gRemessa.cpuRun = c.cpu();
-    state.PauseTiming();
-    gRemessa.picoMiB = bench::PicoMemoriaMiB();
-    if (!r.semErros) state.SkipWithError(qPrintable(r.mensagem + p->TextoMensagens()));
-    gTitulosRemessa = static_cast<int>(nDMSQLDataSet().PegarQtdRegistro(
-        QStringLiteral("CONTARECEBER"), QStringLiteral("*"), QStringLiteral("NOSSONUMERO is not null")));
-    state.ResumeTiming();
-  }
-}
-
-// The rows the remittance wrote, through the client API in one transaction,
-// and the file it wrote, its very bytes, written again.
-void BM_RemessaDireta(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    QByteArray conteudo;
-    for (const QString& nome : QDir(gPasta).entryList({QStringLiteral("*.rem")}, QDir::Files)) {
-      QFile f(QDir(gPasta).filePath(nome));
-      if (f.open(QIODevice::ReadOnly)) conteudo += f.readAll();
-    }
-    bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
-    copia.ler(gRemessaDesde);
-    copia.apagar();
-    state.ResumeTiming();
-    const bench::Cronometro c;
-    QFile f(gPasta + QStringLiteral("/direta.rem"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size()) state.SkipWithError("arquivo");
-    f.close();
-    const double insercao = copia.inserir();
-    gRemessa.ref = c.segundos();
-    gRemessa.cpuRef = c.cpu();
-    gRemessa.detalhe = QStringLiteral(", %1 rows (%2), file %3 KiB")
-                           .arg(copia.linhas())
-                           .arg(copia.tabelas().join(QStringLiteral(", ")))
-                           .arg(conteudo.size() / 1024);
-    (void)insercao;
-  }
+bench::Tamanho Remessa(int titulos) {
+  const QString banco = gAmbiente->arquivo(QStringLiteral("remessa%1.fdb").arg(titulos));
+  if (!bench::BancoDoPrograma(banco, "remittance")) return {};
+  gAmbiente->abrirBancoDoPrograma(banco);
+  popular();
+  abrirReceber(false, titulos);
+  nDMConexao().close();
+  const QString arquivo = gPasta + QStringLiteral("/itau.rem");
+  const auto arquivos = [] { return QDir(gPasta).entryList({QStringLiteral("*.rem")}, QDir::Files); };
+  QStringList args{QStringLiteral("--run"), QStringLiteral("TZuliDPGerarRemessa")};
+  for (const auto& [alias, valor] : QList<QPair<QString, QString>>{{"pCodigoEscrit", "1"},
+                                                                   {"pContaCaixa", "1"},
+                                                                   {"pLayout", "19"},
+                                                                   {"pCaminhoArquivo", arquivo},
+                                                                   {"pCaminhoPastaDestino", gPasta},
+                                                                   {"pTipoCobranca", "1"},
+                                                                   {"pCarteira", "109"},
+                                                                   {"pBxaDevolucaoDias", "10"},
+                                                                   {"pEmissaoBoleto", "1"},
+                                                                   {"pNossoNumero", "10"}})
+    args << alias + u'=' + valor;
+  args << QStringLiteral("--answer") << QStringLiteral("Não");
+  QByteArray conteudo;
+  bench::Tamanho t = bench::MedirPrograma(
+      QStringLiteral("remittance"), banco, titulos,
+      {.args = args,
+       .conferir =
+           [&](const bench::SaidaPrograma&) {
+             conteudo.clear();
+             for (const QString& nome : arquivos()) {
+               QFile f(QDir(gPasta).filePath(nome));
+               if (f.open(QIODevice::ReadOnly)) conteudo += f.readAll();
+             }
+             const int detalhes = static_cast<int>(conteudo.count("\r\n1"));
+             return detalhes == titulos ? QString() : QStringLiteral("%1 titles in the file").arg(detalhes);
+           },
+       .antesDoRun =
+           [&] {
+             for (const QString& nome : arquivos()) QFile::remove(QDir(gPasta).filePath(nome));
+           },
+       // The file it wrote, its very bytes, written again and flushed.
+       .antesDaCopia =
+           [&] {
+             QFile f(gPasta + QStringLiteral("/direta.txt"));
+             if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.flush() ||
+                 fsync(f.handle()) != 0)
+               std::fprintf(stderr, "remittance: the reference's file was not written\n");
+           }});
+  t.detalhe += QStringLiteral(", file %1 KiB").arg(conteudo.size() / 1024);
+  return t;
 }
 
 // The return as a user runs it, on the demo database: 10,000 open titles of
@@ -168,16 +150,15 @@ void BM_RemessaDireta(benchmark::State& state) {
 // paying each, read and settled by the program; beside it the same file cut
 // by position and the rows the run wrote inserted through the client API.
 constexpr int ContaItauDemo = 4;
-bench::Tamanho gRetorno;
 
-QString ArquivoRetornoDemo(const QString& caminho, const QDate& pago) {
+QString ArquivoRetornoDemo(const QString& caminho, const QDate& pago, int titulos) {
   QFile f(caminho);
   if (!f.open(QIODevice::WriteOnly)) return {};
   QString h(400, u' ');
   h = Pos(Pos(Pos(Pos(Pos(h, 1, "02RETORNO01COBRANCA"), 27, "2020"), 31, "00"), 33, "98765"), 77, "341");
   f.write(Pos(h, 395, "000001").toLatin1() + "\r\n");
   const QString valor = Centavos(10050), zero = Centavos(0), data = pago.toString(QStringLiteral("ddMMyy"));
-  for (int i = 1; i <= Titulos; ++i) {
+  for (int i = 1; i <= titulos; ++i) {
     QString d(400, u' ');
     d = Pos(d, 1, "1");
     d = Pos(d, 63, QString::number(100000 + i).rightJustified(8, u'0'));
@@ -191,7 +172,7 @@ QString ArquivoRetornoDemo(const QString& caminho, const QDate& pago) {
     d = Pos(d, 325, QStringLiteral("CLIENTE").leftJustified(30, u' '));
     f.write(Pos(d, 395, QString::number(i + 1).rightJustified(6, u'0')).toLatin1() + "\r\n");
   }
-  f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, QString::number(Titulos + 2).rightJustified(6, u'0')).toLatin1() +
+  f.write(Pos(Pos(QString(400, u' '), 1, "9"), 395, QString::number(titulos + 2).rightJustified(6, u'0')).toLatin1() +
           "\r\n");
   return f.error() == QFile::NoError ? caminho : QString();
 }
@@ -211,22 +192,17 @@ int CortarRetorno(const QByteArray& conteudo) {
   return soma > 0 ? n : 0;
 }
 
-void MedirRetornoDoPrograma() {
-  if (!QFileInfo(bench::Programa()).isExecutable()) {
-    std::printf("return: left out, the program was not found beside %s\n",
-                QFile::encodeName(QCoreApplication::applicationDirPath()).constData());
-    return;
-  }
-  const QString banco = gAmbiente->arquivo(QStringLiteral("retorno.fdb"));
+bench::Tamanho Retorno(int titulos) {
+  const QString banco = gAmbiente->arquivo(QStringLiteral("retorno%1.fdb").arg(titulos));
+  if (!bench::BancoDoPrograma(banco, "return")) return {};
   const bench::SaidaPrograma demo = bench::RodarPrograma(banco, {QStringLiteral("--demo")});
   if (demo.rc != 0) {
     std::printf("return: left out, the demo database was not made (exit %d): %s\n", demo.rc,
                 demo.saida.right(400).toUtf8().constData());
-    return;
+    return {};
   }
   // Paid today: the demo's cash control starts on the first of the month it was made in.
   const QDate hoje = QDate::currentDate();
-  qint64 desde = 0;
   {
     bench::CopiaClienteApi api(banco);
     api.executar(QStringLiteral(
@@ -237,78 +213,41 @@ void MedirRetornoDoPrograma() {
                      " VALORCR, STATUSCR, NOSSONUMERO, CODIGOCAIXACONTA, CODIGOCAIXAPLANO, CODIGOUSUARIO, DATAHORALCTO,"
                      " ORIGEMDADO) values (1, 'RET-' || :i, :c, date '%2', date '%2', 100.50, 1, 100000 + :i, %3, 10,"
                      " 1, current_timestamp, 1); i = i + 1; end end")
-                     .arg(Titulos)
+                     .arg(titulos)
                      .arg(hoje.addDays(-20).toString(Qt::ISODate))
                      .arg(ContaItauDemo));
-    desde = api.transacaoAtual();
   }
-  const QString arquivo = ArquivoRetornoDemo(gPasta + QStringLiteral("/demo.ret"), hoje);
-  if (arquivo.isEmpty()) return;
-  // Three runs, each on the database as the demo left it: the line gives each
-  // figure's median, the reference being short enough for a shared machine to sway.
-  const QString intacto = gAmbiente->arquivo(QStringLiteral("retorno-antes.fdb"));
-  if (!QFile::copy(banco, intacto)) return;
-  std::vector<double> run, cpuRun, ref, cpuRef;
-  QString detalhe;
-  for (int vez = 0; vez < 3; ++vez) {
-    QFile::remove(banco);
-    if (!QFile::copy(intacto, banco)) return;
-    const bench::SaidaPrograma r =
-        bench::RodarPrograma(banco, {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarRetorno"),
-                                     QStringLiteral("pCodigoEscrit=1"), QStringLiteral("pCaminhoArquivo=") + arquivo,
-                                     QStringLiteral("pLayout=19"), QStringLiteral("--answer"), QStringLiteral("Não")});
-    const QString esperado = QStringLiteral("%1 título(s) baixado(s), 0 não baixado(s).").arg(Titulos);
-    if (r.rc != 0 || !r.saida.contains(esperado)) {
-      std::printf("return: the program's run failed (exit %d): %s\n", r.rc, r.saida.right(600).toUtf8().constData());
-      return;
-    }
-    run.push_back(r.segundos);
-    cpuRun.push_back(r.cpu);
-    gRetorno.picoMiB = std::max(gRetorno.picoMiB, r.picoMiB);
-    bench::CopiaClienteApi copia(banco);
-    copia.ler(desde);
-    copia.apagar();
-    const bench::Cronometro c;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly) || CortarRetorno(f.readAll()) != Titulos) return;
-    copia.inserir();
-    ref.push_back(c.segundos());
-    cpuRef.push_back(c.cpu());
-    detalhe = QStringLiteral(" paid, %1 rows (%2)").arg(copia.linhas()).arg(copia.tabelas().join(", "));
-  }
-  const auto mediana = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  gRetorno.unidades = Titulos;
-  gRetorno.run = mediana(run);
-  gRetorno.cpuRun = mediana(cpuRun);
-  gRetorno.ref = mediana(ref);
-  gRetorno.cpuRef = mediana(cpuRef);
-  gRetorno.detalhe = detalhe + QStringLiteral(", medians of three runs");
+  const QString arquivo = ArquivoRetornoDemo(gPasta + QStringLiteral("/demo%1.ret").arg(titulos), hoje, titulos);
+  if (arquivo.isEmpty()) return {};
+  const QString esperado = QStringLiteral("%1 título(s) baixado(s), 0 não baixado(s).").arg(titulos);
+  return bench::MedirPrograma(
+      QStringLiteral("return"), banco, titulos,
+      {.args = {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarRetorno"), QStringLiteral("pCodigoEscrit=1"),
+                QStringLiteral("pCaminhoArquivo=") + arquivo, QStringLiteral("pLayout=19"), QStringLiteral("--answer"),
+                QStringLiteral("Não")},
+       .conferir =
+           [esperado](const bench::SaidaPrograma& r) { return r.saida.contains(esperado) ? QString() : esperado; },
+       .antesDaCopia =
+           [arquivo, titulos] {
+             QFile f(arquivo);
+             if (!f.open(QIODevice::ReadOnly) || CortarRetorno(f.readAll()) != titulos)
+               std::fprintf(stderr, "return: the bare parse did not read %d titles\n", titulos);
+           }});
 }
 
 }  // namespace
 
-ZULI_BENCHMARK_PAR(BM_Remessa, BM_RemessaDireta);
-
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
   gAmbiente = &ambiente;
-  LibraryLoader bibliotecas;
-  if (!bench::CarregarPrograma(bibliotecas, "remittance", {QStringLiteral("TZuliDPGerarRemessa")})) return 0;
-  ambiente.abrirBancoComSchema();
   gPasta = ambiente.arquivo(QStringLiteral("arquivos"));
   QDir().mkpath(gPasta);
-  popular();
-  bench::Rodar(argc, argv);
-  gRemessa.unidades = gTitulosRemessa;
-  bench::ImprimirTamanhos(QStringLiteral("remittance"), QStringLiteral("titles"), {gRemessa},
-                          "client API insert and the same file written");
-  MedirRetornoDoPrograma();
-  bench::ImprimirTamanhos(QStringLiteral("return through the program"), QStringLiteral("titles"), {gRetorno},
-                          "bare parse and client API insert");
-  nDMConexao().close();
-  bibliotecas.unloadAll();
+  std::vector<bench::Tamanho> remessa, retorno;
+  for (int titulos : {Titulos / 10, Titulos}) remessa.push_back(Remessa(titulos));
+  bench::ImprimirTamanhos(QStringLiteral("remittance"), QStringLiteral("titles"), remessa,
+                          "client API updates and the same file written");
+  for (int titulos : {Titulos / 10, Titulos}) retorno.push_back(Retorno(titulos));
+  bench::ImprimirTamanhos(QStringLiteral("return"), QStringLiteral("titles"), retorno,
+                          "bare parse and client API writes");
   return 0;
 }

@@ -153,7 +153,7 @@ Registro Execucao::Segmento(const QString& lote, QChar letra, const QString& con
   return r;
 }
 
-QString TnDestinoCnab240::Banco(const Execucao& e) const {
+QString TnDestinoRegistros::Banco(const Execucao& e) const {
   return QString::number(e.Inteiro("CodigoBanco")).rightJustified(3, u'0');
 }
 
@@ -161,11 +161,27 @@ QString TnDestinoCnab240::TrailerLote(Execucao& e) { return TrailerLotePadrao(e)
 
 QString TnDestinoCnab240::TrailerArquivo(Execucao& e) { return TrailerArquivoPadrao(e, ContasNoTrailer()).Texto(); }
 
-QString TnDestinoCnab240::ContextoTitulo(const Execucao& e) {
+QStringList TnDestinoCnab240::Cabecalhos(Execucao& e) {
+  e.lote = Lote(e);
+  QStringList r;
+  const QString cabecalho = CabecalhoArquivo(e);
+  if (!cabecalho.isEmpty()) r << cabecalho;
+  r << CabecalhoLote(e);
+  return r;
+}
+
+QStringList TnDestinoCnab240::Trailers(Execucao& e) {
+  QStringList r{TrailerLote(e)};
+  const QString trailer = TrailerArquivo(e);
+  if (!trailer.isEmpty()) r << trailer;
+  return r;
+}
+
+QString TnDestinoRegistros::ContextoTitulo(const Execucao& e) {
   return QStringLiteral("Título %1").arg(e.Texto("NumeroDctoCR").trimmed());
 }
 
-void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
+void TnDestinoRegistros::Gravar(const remessa::ValoresGravar& v) {
   FRegistros.clear();
   Dataset& ds = Dados().nClientDataSet;
   Execucao e;
@@ -198,26 +214,20 @@ void TnDestinoCnab240::Gravar(const remessa::ValoresGravar& v) {
   e.convenioRemessa = conta.value(2);
   ValidarConta(e);
   e.banco = Banco(e);
-  e.lote = Lote(e);
 
-  QStringList r;
-  const QString cabecalho = CabecalhoArquivo(e);
-  if (!cabecalho.isEmpty()) r << cabecalho;
-  r << CabecalhoLote(e);
+  QStringList r = Cabecalhos(e);
   for (ds.first(); !ds.eof(); ds.next()) {
     e.titulo = ContextoTitulo(e);
     if (PularNossoNumeroZero() && e.Texto("NossoNumero") == QLatin1String("0")) {
       SetMensagem(Vdconsts::text("ZuliSGerarRemessaNossoNumero", e.Texto("NumeroDctoCR")));
       continue;
     }
-    r << Segmentos(e);
+    r << DoTitulo(e);
     ++e.titulos;
     e.soma += e.ValorDe("ValorCR");
   }
   ds.first();
-  r << TrailerLote(e);
-  const QString trailer = TrailerArquivo(e);
-  if (!trailer.isEmpty()) r << trailer;
+  r << Trailers(e);
 
   QByteArray bytes;
   for (int i = 0; i < r.size(); ++i) {

@@ -146,8 +146,11 @@ struct Execucao {
   Registro Segmento(QChar letra) { return Segmento(lote, letra, titulo); }
 };
 
-// The base of every CNAB 240 layout.
-class TnDestinoCnab240 : public remessa::TnDestinoRem {
+// The frame of a remittance of fixed-width records built whole in memory:
+// the account's file counter read and advanced, the titles in order (those
+// numbered "0" passed over where the layout says), CR LF between records.
+// A family states its headers, each title's records and its trailers.
+class TnDestinoRegistros : public remessa::TnDestinoRem {
  public:
   void Gravar(const remessa::ValoresGravar& v) final;
 
@@ -159,20 +162,12 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
   virtual void ValidarParametros(const remessa::ValoresGravar&) {}
   // The cash account's values the layout needs (a missing agreement refuses).
   virtual void ValidarConta(const Execucao&) {}
-  // Empty when the layout has no file header.
-  virtual QString CabecalhoArquivo(Execucao& e) = 0;
-  virtual QString CabecalhoLote(Execucao& e) = 0;
-  virtual QStringList Segmentos(Execucao& e) = 0;
-  // The default: TrailerLotePadrao.
-  virtual QString TrailerLote(Execucao& e);
-  // Empty when the layout has no file trailer; the default: TrailerArquivoPadrao.
-  virtual QString TrailerArquivo(Execucao& e);
-  // File trailer 30-35, the accounts for reconciliation: blank in most layouts.
-  virtual QString ContasNoTrailer() const { return {}; }
+  virtual QStringList Cabecalhos(Execucao& e) = 0;
+  // The current title's records.
+  virtual QStringList DoTitulo(Execucao& e) = 0;
+  virtual QStringList Trailers(Execucao& e) = 0;
   // The bank the records carry: the account's, in three digits.
   virtual QString Banco(const Execucao& e) const;
-  // A segment's positions 1-7: the bank and batch 1.
-  virtual QString Lote(const Execucao& e) const { return Banco(e) + QStringLiteral("0001"); }
   // What a null NUMEROARQREM counts as.
   virtual qint64 NumeroQuandoNulo() const { return 0; }
   // Layouts that write every row say false.
@@ -184,6 +179,29 @@ class TnDestinoCnab240 : public remessa::TnDestinoRem {
 
  private:
   QStringList FRegistros;
+};
+
+// The base of every CNAB 240 layout: a file header, one batch, the titles'
+// segments and the trailers.
+class TnDestinoCnab240 : public TnDestinoRegistros {
+ protected:
+  // Empty when the layout has no file header.
+  virtual QString CabecalhoArquivo(Execucao& e) = 0;
+  virtual QString CabecalhoLote(Execucao& e) = 0;
+  virtual QStringList Segmentos(Execucao& e) = 0;
+  // The default: TrailerLotePadrao.
+  virtual QString TrailerLote(Execucao& e);
+  // Empty when the layout has no file trailer; the default: TrailerArquivoPadrao.
+  virtual QString TrailerArquivo(Execucao& e);
+  // File trailer 30-35, the accounts for reconciliation: blank in most layouts.
+  virtual QString ContasNoTrailer() const { return {}; }
+  // A segment's positions 1-7: the bank and batch 1.
+  virtual QString Lote(const Execucao& e) const { return Banco(e) + QStringLiteral("0001"); }
+
+ private:
+  QStringList Cabecalhos(Execucao& e) final;
+  QStringList DoTitulo(Execucao& e) final { return Segmentos(e); }
+  QStringList Trailers(Execucao& e) final;
 };
 
 // The layouts, as registered by class name.

@@ -17,6 +17,26 @@ namespace {
 
 class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override { return zuli::remessa::NomeArquivoCbr(c); }
+  bool BancoEmiteENumera() const override { return true; }
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    const QString nome = c.layout == 26 ? QStringLiteral("\"Leiaute BANCOOB - Padrão 240\"")
+                                        : QStringLiteral("\"Leiaute SICOOB - Padrão 240\"");
+    if (c.layout == 26 && c.Texto("pProtesto") == QLatin1String("2"))
+      return QStringLiteral("A opção de Protesto selecionada não está disponível para o %1.").arg(nome);
+    if (c.Texto("pEmissaoBoleto") == QLatin1String("1"))
+      return QStringLiteral("A Emissão de Boleto selecionada não está disponível para o %1.").arg(nome);
+    return {};
+  }
+  void LerCorrida(const zuli::remessa::Corrida& c) override {
+    FDiaCobrancaMulta = c.Inteiro("pDiaCobrancaMulta");
+    // Only SICOOB's form of the layout registers the negativação.
+    if (c.layout == 29) {
+      FFormaNegativacao = c.Inteiro("pFormaNegativacao");
+      FDiasNegativacao = c.Inteiro("pNegativacaoDias");
+    }
+  }
+
   // The bank's fee of T 199-213 is always taken.
   TZuliRemDestBANCOOB240() { ImportarTarifa = true; }
 
@@ -49,7 +69,7 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
         {de + 13, 1, N, e.Texto("DigitoConta").trimmed(), "Dígito da Conta"},
     };
   }
-  bool Negativacao() const { return Layout == 29 && FormaNegativacao == 2; }
+  bool Negativacao() const { return Layout == 29 && FFormaNegativacao == 2; }
 
   QString CabecalhoArquivo(Execucao& e) override {
     Registro r = CabecalhoArquivoPadrao(e, "081");
@@ -66,7 +86,7 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
     const QString carteira = v._ACarteira.trimmed().isEmpty() ? QStringLiteral("0") : v._ACarteira.trimmed();
     const Decimal valor = e.ValorDe("ValorCR");
     const Decimal taxa = e.ValorDe("TaxaJuroConta");
-    const QDate cobranca = e.DataDe("DataVctoCR").addDays(DiaCobrancaMulta);
+    const QDate cobranca = e.DataDe("DataVctoCR").addDays(FDiaCobrancaMulta);
     const int juro = InteiroOu(v._AJuro, 0);
     const int protesto = InteiroOu(v._AProtesto, 0);
 
@@ -101,7 +121,7 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
          : Layout == 29 ? v._AProtesto.trimmed().left(1).leftJustified(1, u' ')
                         : QStringLiteral("1")},
         {222, 2, N,
-         Negativacao()                    ? QString::number(NumeroDiasNegativacaoAutomatica)
+         Negativacao()                    ? QString::number(FDiasNegativacao)
          : protesto == 1 || protesto == 2 ? v._AProtestoDias
                                           : QStringLiteral("0"),
          "Dias para Protesto"},
@@ -138,6 +158,9 @@ class TZuliRemDestBANCOOB240 final : public zuli::retorno::ComRetorno<TnDestinoC
   QString TrailerLote(Execucao& e) override { return TrailerLotePadrao(e).Trocar(CobrancaSimples(e)).Texto(); }
 
   QString ContasNoTrailer() const override { return QStringLiteral("000000"); }
+
+ private:
+  int FDiaCobrancaMulta = 0, FFormaNegativacao = 0, FDiasNegativacao = 0;
 };
 
 }  // namespace
@@ -146,5 +169,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarBANCOOB240() {
   return std::make_unique<TZuliRemDestBANCOOB240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestBANCOOB240"),
-                                                     zuli::cnab240::CriarBANCOOB240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestBANCOOB240",
+    .fabrica = zuli::cnab240::CriarBANCOOB240,
+    .remessas = {{26, "BANCOOB - Padrão 240", {756}}, {29, "SICOOB - Padrão 240", {756}}},
+    .retornos = {{.numero = 26, .legenda = "BANCOOB - Padrão 240"}},
+}};

@@ -15,6 +15,12 @@ namespace {
 
 class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  bool BancoEmiteENumera() const override { return true; }
+  void LerCorrida(const zuli::remessa::Corrida& c) override {
+    FCarteira = c.Inteiro("pCarteira");
+    FVariacao = c.Inteiro("pVariacao");
+  }
+
   // The title number after the agreement's ContCharConvenio digits; with a
   // six-digit agreement its check digit is dropped.
   Leitura LerArquivo(const QString& caminho, const QString&) override {
@@ -34,8 +40,8 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
       throw Error(Vdconsts::text("ZuliSRemessaConvenio"));
   }
 
-  QString TextoCarteira() const { return QString::number(Carteira).left(2).rightJustified(2, u'0'); }
-  QString TextoVariacao() const { return QString::number(VariacaoCarteira).left(3).rightJustified(3, u'0'); }
+  QString TextoCarteira() const { return QString::number(FCarteira).left(2).rightJustified(2, u'0'); }
+  QString TextoVariacao() const { return QString::number(FVariacao).left(3).rightJustified(3, u'0'); }
 
   // The agreement, "0014", portfolio and variation: file header 33-52, batch header 34-53.
   Campos Convenio(int de, const Execucao& e) const {
@@ -98,6 +104,9 @@ class TZuliRemDestBB240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
   }
 
   QString ContasNoTrailer() const override { return QStringLiteral("000000"); }
+
+ private:
+  int FCarteira = 0, FVariacao = 0;
 };
 
 }  // namespace
@@ -106,4 +115,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarBB240() {
   return std::make_unique<TZuliRemDestBB240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestBB240"), zuli::cnab240::CriarBB240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestBB240",
+    .fabrica = zuli::cnab240::CriarBB240,
+    .remessas = {{1, "BB - Padrão CNAB 240", {1}}},
+    .retornos = {{.numero = 1, .legenda = "BB - Padrão CNAB 240", .tarifa = true, .digitosConvenio = 0}},
+}};

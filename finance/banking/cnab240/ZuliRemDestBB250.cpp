@@ -1,7 +1,8 @@
 // Banco do Brasil's 250-position remittance (layout 24): one header, per title
 // up to two payer-detail records (the invoice's services, the boleto message
 // and the taxes withheld) before the title record, and a trailer counting them.
-// No batches and no segments; the return is read by the 240 layout.
+// No batches and no segments: its own small family over the record frame and
+// the record engine; the return is read by the 240 layout.
 #include "ZuliCnab240.h"
 #include "ZuliDetalhamentoNota.h"
 
@@ -32,7 +33,7 @@ QString Endereco(const Execucao& e, const char* lograd, const char* endereco, co
   return EnderecoPagador(e.Texto(lograd), e.Texto(endereco), e.Inteiro(numero), e.Texto(complemento)).left(40);
 }
 
-class TZuliRemDestBB250 : public TnDestinoCnab240 {
+class TZuliRemDestBB250 final : public TnDestinoRegistros {
  public:
   void Ler(const QString&, const QString&, const QString&, const QDate&) override {
     throw Error(Vdconsts::text("ZuliSBB250Ler"));
@@ -51,10 +52,7 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
   bool Sete(const Execucao& e) const { return Convenio(e).size() == 7; }
   static bool Carteira17(const Execucao& e) { return e.v->_ACarteira.trimmed().left(2) == QLatin1String("17"); }
 
-  // The file has no file header of its own: the one header stands where the batch's would.
-  QString CabecalhoArquivo(Execucao&) override { return {}; }
-
-  QString CabecalhoLote(Execucao& e) override {
+  QStringList Cabecalhos(Execucao& e) override {
     FContados = 0;
     const ValoresGravar& v = *e.v;
     // The assignor code and its digit, around the first "-"; without one the whole is the code.
@@ -94,25 +92,24 @@ class TZuliRemDestBB250 : public TnDestinoCnab240 {
       r += {
           {195, 56, A, ""},
       };
-    return Contar(r);
+    return {Contar(r)};
   }
 
-  QStringList Segmentos(Execucao& e) override {
+  QStringList DoTitulo(Execucao& e) override {
     QStringList registros = Detalhamento(e);
     registros << Titulo(e);
     return registros;
   }
 
-  QString TrailerLote(Execucao&) override {
+  QStringList Trailers(Execucao&) override {
     Registro r(QStringLiteral("Trailer do arquivo"));
     r += {
         {1, 2, A, "99"},
         {3, 15, N, FContados, "Quantidade de registros"},
         {18, 233, A, ""},
     };
-    return r.Texto(Tamanho);
+    return {r.Texto(Tamanho)};
   }
-  QString TrailerArquivo(Execucao&) override { return {}; }
 
  private:
   QString Contar(const Registro& r) {
@@ -222,4 +219,8 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarBB250() {
   return std::make_unique<TZuliRemDestBB250>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestBB250"), zuli::cnab240::CriarBB250};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestBB250",
+    .fabrica = zuli::cnab240::CriarBB250,
+    .remessas = {{24, "BB - Padrão 250", {1}}},
+}};

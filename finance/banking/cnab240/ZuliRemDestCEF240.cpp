@@ -18,6 +18,27 @@ namespace {
 
 class TZuliRemDestCEF240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    if (c.Texto("pProtesto") == QLatin1String("3") && c.Texto("pBxaDevolucao") == QLatin1String("1")) {
+      const int dias = c.Inteiro("pBxaDevolucaoDias");
+      if (dias < 5 || dias > 120)
+        return QStringLiteral(
+            "A quantidade de dias para Baixa/Devolução do titulo deve estar entre o intervalo de 5 a 120.");
+    }
+    // A SIGCB assignor code has six digits, SICOB's the fourteen characters of "000.00000000.0".
+    const bool codigoSigcb = c.Conta("CODIGOCEDENTE").toString().size() != 14;
+    if (c.layout == 27 && !codigoSigcb)
+      throw Error(
+          QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
+                         "Padrão CNAB 240 SIGCB\". O mesmo deve possuir o formato \"000000\""));
+    if (c.layout == 3 && codigoSigcb)
+      throw Error(
+          QStringLiteral("O código do cedente da conta caixa informada não é compatível com o layout \"CEF "
+                         "Padrão CNAB 240\". O mesmo deve possuir o formato \"000.00000000.0\""));
+    return {};
+  }
+  void LerCorrida(const zuli::remessa::Corrida& c) override { Sigcb = c.layout == 27; }
+
   // SIGCB or SICOB by the header (65-72: zeros in SIGCB); each title is
   // confirmed against the bank's cash accounts by its agency and account or
   // its beneficiary code, and listed, not settled, when none matches.
@@ -97,4 +118,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarCEF240() {
   return std::make_unique<TZuliRemDestCEF240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestCEF240"), zuli::cnab240::CriarCEF240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestCEF240",
+    .fabrica = zuli::cnab240::CriarCEF240,
+    .remessas = {{3, "CEF - Padrão CNAB 240", {104}}, {27, "CEF - Padrão CNAB 240 SIGCB", {104}}},
+    .retornos = {{.numero = 3, .legenda = "CEF - Padrão CNAB 240", .tarifa = true}},
+}};

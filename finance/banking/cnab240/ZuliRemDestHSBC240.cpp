@@ -132,5 +132,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarHSBC240() {
   return std::make_unique<TZuliRemDestHSBC240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestHSBC240"),
-                                                     zuli::cnab240::CriarHSBC240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestHSBC240",
+    .fabrica = zuli::cnab240::CriarHSBC240,
+    .remessas = {{21, "HSBC - Padrão CNAB 240", {399}}},
+    .retornos = {{.numero = 21, .legenda = "HSBC - Padrão CNAB 240"}},
+}};

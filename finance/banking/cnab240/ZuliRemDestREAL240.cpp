@@ -103,5 +103,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarREAL240() {
   return std::make_unique<TZuliRemDestREAL240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestREAL240"),
-                                                     zuli::cnab240::CriarREAL240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestREAL240",
+    .fabrica = zuli::cnab240::CriarREAL240,
+    .remessas = {{5, "Real - Padrão CNAB 240", {275, 356}}},
+    .retornos = {{.numero = 5, .legenda = "Real - Padrão CNAB 240"}},
+}};

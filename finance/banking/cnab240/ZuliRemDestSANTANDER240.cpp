@@ -17,6 +17,8 @@ namespace {
 
 class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FDiaCobrancaMulta = c.Inteiro("pDiaCobrancaMulta"); }
+
   // The bank's fee of T 194-208 is always taken.
   TZuliRemDestSANTANDER240() { ImportarTarifa = true; }
 
@@ -172,7 +174,7 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
     Registro r = SegmentoRPadrao(e);
     r.Trocar({
         {42, 24, A, ""},
-        {67, 8, D8, vencimento.isValid() ? vencimento.addDays(DiaCobrancaMulta) : QDate()},
+        {67, 8, D8, vencimento.isValid() ? vencimento.addDays(FDiaCobrancaMulta) : QDate()},
         {75, 15, V, multa ? e.ValorDe("TaxaMultaConta") : Decimal(), "Multa"},
         {90, 151, A, ""},
     });
@@ -181,6 +183,9 @@ class TZuliRemDestSANTANDER240 : public zuli::retorno::ComRetorno<TnDestinoCnab2
   }
 
   QString TrailerLote(Execucao& e) override { return TrailerLotePadrao(e).Trocar({{24, 217, A, ""}}).Texto(); }
+
+ private:
+  int FDiaCobrancaMulta = 0;
 };
 
 }  // namespace
@@ -189,5 +194,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarSantander240() 
   return std::make_unique<TZuliRemDestSANTANDER240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestSANTANDER240"),
-                                                     zuli::cnab240::CriarSantander240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestSANTANDER240",
+    .fabrica = zuli::cnab240::CriarSantander240,
+    .remessas = {{17, "Santander - Padrão 240", {8, 33, 351, 353}}},
+    .retornos = {{.numero = 17, .legenda = "Santander - Padrão 240"}},
+}};

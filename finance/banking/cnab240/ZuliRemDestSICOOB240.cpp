@@ -164,7 +164,14 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarSicoobBB240() {
   return std::make_unique<TZuliRemDestSICOOBBB240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestSICOOB240"),
-                                                     zuli::cnab240::CriarSicoob240};
-static const zuli::remessa::RegistroDestino registroBB{QStringLiteral("TZuliRemDestSICOOBBB240"),
-                                                       zuli::cnab240::CriarSicoobBB240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestSICOOB240",
+    .fabrica = zuli::cnab240::CriarSicoob240,
+    .remessas = {{28, "SICOOB - Padrão 240 - PR", {1}}},
+    .retornos = {{.numero = 33, .legenda = "SICOOB - Padrão 240"}},
+}};
+static const zuli::remessa::RegistroDestino registroBB{{
+    .classe = "TZuliRemDestSICOOBBB240",
+    .fabrica = zuli::cnab240::CriarSicoobBB240,
+    .retornos = {{.numero = 40, .legenda = "SICOOB - Padrão 240 - Corresp. BB"}},
+}};

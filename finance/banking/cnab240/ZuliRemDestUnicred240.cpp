@@ -17,6 +17,8 @@ namespace {
 
 class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoCnab240> {
  public:
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FOcorrencia = c.Texto("pIdentificacaoOcorrencia"); }
+
   // T 39-57 within the accounts of either code; only "06" and "09" settle.
   Leitura LerArquivo(const QString& caminho, const QString&) override {
     LeiauteRetorno l;
@@ -35,12 +37,12 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   QString Banco(const Execucao&) const override { return QStringLiteral("136"); }
   void ValidarParametros(const ValoresGravar&) override {
     static const QStringList ocorrencias{"01", "02", "06", "09", "18", "19"};
-    if (!ocorrencias.contains(IdentificacaoOcorrencia.trimmed()))
-      throw Error(Vdconsts::text("ZuliSCnab240Ocorrencia", IdentificacaoOcorrencia));
+    if (!ocorrencias.contains(FOcorrencia.trimmed()))
+      throw Error(Vdconsts::text("ZuliSCnab240Ocorrencia", FOcorrencia));
   }
 
   // A segment with the chosen occurrence at 16-17.
-  Registro Segmento(Registro r) const { return r.Trocar({{16, 2, X, IdentificacaoOcorrencia.trimmed()}}); }
+  Registro Segmento(Registro r) const { return r.Trocar({{16, 2, X, FOcorrencia.trimmed()}}); }
   // The agency's digit and the assignor code, from the file header's 58 (the batch header's 59).
   static Campos Cedente(int de, const Execucao& e) {
     return {
@@ -115,6 +117,9 @@ class TZuliRemDestUnicred240 final : public zuli::retorno::ComRetorno<TnDestinoC
   }
 
   QString ContasNoTrailer() const override { return QStringLiteral("000001"); }
+
+ private:
+  QString FOcorrencia;
 };
 
 }  // namespace
@@ -123,5 +128,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarUnicred240() {
   return std::make_unique<TZuliRemDestUnicred240>();
 }
 
-static const zuli::remessa::RegistroDestino registro{QStringLiteral("TZuliRemDestUnicred240"),
-                                                     zuli::cnab240::CriarUnicred240};
+static const zuli::remessa::RegistroDestino registro{{
+    .classe = "TZuliRemDestUnicred240",
+    .fabrica = zuli::cnab240::CriarUnicred240,
+    .remessas = {{50, "Unicred - Padrão CNAB 240", {91, 136}}},
+    .retornos = {{.numero = 50, .legenda = "Unicred - Padrão CNAB 240", .tarifa = true}},
+}};

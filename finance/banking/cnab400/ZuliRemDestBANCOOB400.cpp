@@ -23,6 +23,23 @@ QString Taxa(const Decimal& t) { return Nutil::SoDigitosOuZero(FormatarDecimal(t
 
 class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
  public:
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    if (c.Texto("pEmissaoBoleto") != QLatin1String("2"))
+      throw Error(
+          QStringLiteral("A única opção de Emissão de Boleto disponível para o layout Bancoob 400 é a \"Cliente "
+                         "Emite\""));
+    if (c.Texto("pJuro") == QLatin1String("1"))
+      throw Error(
+          QStringLiteral("As únicas opções de Tipo de Juro disponíveis para o layout Bancoob 400 são: \"Taxa "
+                         "Mensal\" e \"Isento\""));
+    if (c.Texto("pMulta") == QLatin1String("1"))
+      throw Error(
+          QStringLiteral("As únicas opções de Tipo de Multa disponíveis para o layout Bancoob 400 são: \"Sem "
+                         "Multa\" e \"Percentual\""));
+    return {};
+  }
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FOcorrencia = c.Texto("pIdentificacaoOcorrencia"); }
+
   int PegarCodigoBanco() const override { return 756; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
@@ -49,7 +66,7 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
     const QString endereco = Texto(ds, "LogradCliente").trimmed() + u' ' + Texto(ds, "EnderecoCliente").trimmed() +
                              u' ' + (casa.isNull() ? QString() : casa.asString());
     const QString emissao = v._AEmissaoBoleto.trimmed();
-    const QString ocorrencia = IdentificacaoOcorrencia.trimmed().left(2);
+    const QString ocorrencia = FOcorrencia.trimmed().left(2);
     const QString digitoAgencia = PrimeiroOuZero(Texto(ds, "DigitoAgencia"));
     w.Escrever(Trocar(
         DetalhePadrao(ds, v),
@@ -133,12 +150,20 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
   }
 
   bool FAlternativa = false;
+
+ private:
+  QString FOcorrencia;
 };
 
 std::unique_ptr<TnDestinoRem> CriarBancoob400() { return std::make_unique<TZuliRemDestBANCOOB400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestBANCOOB400"), CriarBancoob400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestBANCOOB400",
+    .fabrica = CriarBancoob400,
+    .remessas = {{13, "BANCOOB - Padrão 400", {756}}, {30, "SICOOB - Padrão 400", {756}}},
+    .retornos = {{.numero = 13, .legenda = "BANCOOB - Padrão 400"}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

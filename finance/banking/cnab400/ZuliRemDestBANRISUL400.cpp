@@ -17,6 +17,8 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
  public:
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FAceite = c.Inteiro("pAceite"); }
+
   int PegarCodigoBanco() const override { return 41; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar& v, qint64) override {
@@ -52,7 +54,7 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
             {108, 1, A, carteira},
             {143, 5, A, ""},
             {148, 2, A, v._AEmissaoBoleto},
-            {150, 1, A, (AceiteByte != 0 || Aceite) && !SemAceite() ? "A" : "N"},
+            {150, 1, A, FAceite != 0 && !SemAceite() ? "A" : "N"},
             {157, 2, A, FInstrucao1},
             {159, 2, A, FInstrucao2},
             {161, 1, A, FCodigoJuro},
@@ -136,6 +138,9 @@ class TZuliRemDestBANRISUL400 : public TZuliRemDestCNAB400 {
 
   QString FMulta, FInstrucao1, FInstrucao2, FDiasProtesto, FCodigoJuro;
   Decimal FTotal;
+
+ private:
+  int FAceite = 0;
 };
 
 // Banrisul with payer detail (layout 25, remittance only): after each title,
@@ -195,8 +200,17 @@ std::unique_ptr<TnDestinoRem> CriarBanrisul400() { return std::make_unique<TZuli
 std::unique_ptr<TnDestinoRem> CriarBanrisulSacado() { return std::make_unique<TZuliRemDestBANRISULSacado>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestBANRISUL400"), CriarBanrisul400};
-const RegistroDestino registroSacado{QStringLiteral("TZuliRemDestBANRISULSacado"), CriarBanrisulSacado};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestBANRISUL400",
+    .fabrica = CriarBanrisul400,
+    .remessas = {{23, "Banrisul - Padrão 400", {41}}},
+    .retornos = {{.numero = 23, .legenda = "Banrisul - Padrão 400"}},
+}};
+const RegistroDestino registroSacado{{
+    .classe = "TZuliRemDestBANRISULSacado",
+    .fabrica = CriarBanrisulSacado,
+    .remessas = {{25, "Banrisul - Padrão 400 Verso Sacado", {41}}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -94,7 +94,12 @@ class TZuliRemDestBESC400 final : public TZuliRemDestCNAB400 {
 std::unique_ptr<TnDestinoRem> CriarBesc400() { return std::make_unique<TZuliRemDestBESC400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestBESC400"), CriarBesc400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestBESC400",
+    .fabrica = CriarBesc400,
+    .remessas = {{9, "BESC - Padrão 400", {27}}},
+    .retornos = {{.numero = 9, .legenda = "BESC - Padrão 400"}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -20,6 +20,15 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
  public:
+  // The Unicred form takes Unicred's file name.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return c.layout == 16 ? c.Pasta() + NomeArquivoUnicred(c, QStringLiteral("R400_")) : QString();
+  }
+  void LerCorrida(const zuli::remessa::Corrida& c) override {
+    // Only the Unicred form asks the occurrence; the others register titles.
+    FOcorrencia = c.layout == 16 ? c.Texto("pIdentificacaoOcorrencia") : QStringLiteral("01");
+  }
+
   int PegarCodigoBanco() const override { return 237; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
@@ -96,7 +105,7 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
                           {83, 10, N, 0},
                           {93, 1, A, v._AEmissaoBoleto == QLatin1String("1") ? "1" : "2"},
                           {94, 15, A, ""},
-                          {109, 2, A, IdentificacaoOcorrencia.isEmpty() ? "01" : IdentificacaoOcorrencia},
+                          {109, 2, A, FOcorrencia.isEmpty() ? "01" : FOcorrencia},
                           {111, 10, A, Texto(ds, "NumeroDctoCR").left(10).rightJustified(10, u' ')},
                           {140, 8, N, 0},
                           {157, 2, A, protestar ? "06" : "00"},
@@ -142,12 +151,23 @@ class TZuliRemDestBRADESCO final : public TZuliRemDestCNAB400 {
     SoLiquidacao(t);
     return t;
   }
+
+ private:
+  QString FOcorrencia;
 };
 
 std::unique_ptr<TnDestinoRem> CriarBradesco400() { return std::make_unique<TZuliRemDestBRADESCO>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestBRADESCO"), CriarBradesco400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestBRADESCO",
+    .fabrica = CriarBradesco400,
+    .remessas = {{15, "Bradesco - Padrão 400", {237}},
+                 {16, "Bradesco - Padrão 400 - Unicred", {237}},
+                 {35, "Bradesco - Padrão 400 - Unicred - SC", {237}},
+                 {45, "Bradesco - Padrão 240", {}}},  // listed, and refused: the bank takes no 240 file
+    .retornos = {{.numero = 15, .legenda = "Bradesco - Padrão 400"}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

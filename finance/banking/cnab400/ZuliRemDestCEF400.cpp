@@ -133,8 +133,17 @@ std::unique_ptr<TnDestinoRem> CriarCef400() { return std::make_unique<TZuliRemDe
 std::unique_ptr<TnDestinoRem> CriarCefSigcb400() { return std::make_unique<TZuliRemDestCEFSIGCB400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestCEF400"), CriarCef400};
-const RegistroDestino registroSigcb{QStringLiteral("TZuliRemDestCEFSIGCB400"), CriarCefSigcb400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestCEF400",
+    .fabrica = CriarCef400,
+    .remessas = {{4, "CEF - Padrão CNAB 400", {104}}},
+    .retornos = {{.numero = 25, .legenda = "CEF - Padrão CNAB 400"}},
+}};
+const RegistroDestino registroSigcb{{
+    .classe = "TZuliRemDestCEFSIGCB400",
+    .fabrica = CriarCefSigcb400,
+    .retornos = {{.numero = 24, .legenda = "CEF - Padrão CNAB SIGCB 400"}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

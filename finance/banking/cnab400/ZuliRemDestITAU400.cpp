@@ -15,6 +15,8 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestITAU400 final : public TZuliRemDestCNAB400 {
  public:
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FDiaCobrancaMulta = c.Inteiro("pDiaCobrancaMulta"); }
+
   int PegarCodigoBanco() const override { return 341; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64) override {
@@ -65,7 +67,7 @@ class TZuliRemDestITAU400 final : public TZuliRemDestCNAB400 {
       w.Escrever({
           {1, 1, A, "2"},
           {2, 1, A, v._AMulta},
-          {3, 8, D8, DataDe(ds, "DataVctoCR").addDays(DiaCobrancaMulta)},
+          {3, 8, D8, DataDe(ds, "DataVctoCR").addDays(FDiaCobrancaMulta)},
           {11, 13, V, ValorDe(ds, "TaxaMultaConta")},
           {24, 371, A, ""},
       });
@@ -97,12 +99,20 @@ class TZuliRemDestITAU400 final : public TZuliRemDestCNAB400 {
 
  private:
   static QString Digito(const Dataset& ds) { return Texto(ds, "DigitoConta").trimmed().left(1); }
+
+ private:
+  int FDiaCobrancaMulta = 0;
 };
 
 std::unique_ptr<TnDestinoRem> CriarItau400() { return std::make_unique<TZuliRemDestITAU400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestITAU400"), CriarItau400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestITAU400",
+    .fabrica = CriarItau400,
+    .remessas = {{19, "Itaú - Padrão 400", {341}}},
+    .retornos = {{.numero = 19, .legenda = "Itaú - Padrão 400", .tarifa = true}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

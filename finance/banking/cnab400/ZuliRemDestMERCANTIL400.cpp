@@ -73,7 +73,12 @@ class TZuliRemDestMERCANTIL400 final : public TZuliRemDestCNAB400 {
 std::unique_ptr<TnDestinoRem> CriarMercantil400() { return std::make_unique<TZuliRemDestMERCANTIL400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestMERCANTIL400"), CriarMercantil400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestMERCANTIL400",
+    .fabrica = CriarMercantil400,
+    .remessas = {{37, "Mercantil - Padrão CNAB 400", {389}}},
+    .retornos = {{.numero = 37, .legenda = "Mercantil - Padrão CNAB 400"}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -81,7 +81,12 @@ class TZuliRemDestNORDESTE400 final : public TZuliRemDestCNAB400 {
 std::unique_ptr<TnDestinoRem> CriarNordeste400() { return std::make_unique<TZuliRemDestNORDESTE400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestNORDESTE400"), CriarNordeste400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestNORDESTE400",
+    .fabrica = CriarNordeste400,
+    .remessas = {{38, "Nordeste - Padrão CNAB 400", {4}}},
+    .retornos = {{.numero = 38, .legenda = "Nordeste - Padrão CNAB 400"}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

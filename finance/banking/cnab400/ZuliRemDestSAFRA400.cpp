@@ -14,6 +14,14 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
  public:
+  QString Recusa(const zuli::remessa::Corrida& c) const override {
+    if (c.Texto("pProtesto") == QLatin1String("2"))
+      return QStringLiteral(
+          "A opção de Protesto selecionada não está disponível para o leiaute \"Safra - Padrão CNAB 400\".");
+    return {};
+  }
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FAceite = c.Inteiro("pAceite") == 1; }
+
   int PegarCodigoBanco() const override { return 422; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
@@ -47,7 +55,7 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
             {108, 1, A, v._ATipoCobranca.trimmed() == QLatin1String("2") ? "1" : "2"},
             {143, 5, N, Texto(ds, "NumeroAgencia")},
             {148, 2, N, Exato(v._AEspecieTitulo, 2, "Espécie do Título")},
-            {150, 1, A, Aceite ? "S" : "N"},
+            {150, 1, A, FAceite ? "S" : "N"},
             {157, 4, A, "0101"},
             {161, 13, V, PegarValorJuroDia(v._AJuro.trimmed(), ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
             {219, 2, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "01" : "02"},
@@ -84,12 +92,20 @@ class TZuliRemDestSAFRA400 final : public TnDestinoCnab400Numerado {
 
  private:
   static QString Digito(const Dataset& ds) { return Texto(ds, "DigitoConta").trimmed().left(1); }
+
+ private:
+  bool FAceite = false;
 };
 
 std::unique_ptr<TnDestinoRem> CriarSafra400() { return std::make_unique<TZuliRemDestSAFRA400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestSAFRA400"), CriarSafra400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestSAFRA400",
+    .fabrica = CriarSafra400,
+    .remessas = {{46, "Safra - Padrão CNAB 400", {422}}},
+    .retornos = {{.numero = 42, .legenda = "Safra - Padrão CNAB 400", .tarifa = true, .ofereceTarifa = false}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -17,6 +17,9 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
  public:
+  // The titles carry Bradesco's numbers.
+  int BancoCorrespondente() const override { return 237; }
+
   int PegarCodigoBanco() const override { return 756; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar& v, qint64 numeroArquivo) override {
@@ -110,7 +113,12 @@ class TZuliRemDestSICOOBBradesco400 final : public TZuliRemDestCNAB400 {
 std::unique_ptr<TnDestinoRem> CriarSicoobBradesco400() { return std::make_unique<TZuliRemDestSICOOBBradesco400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestSICOOBBradesco400"), CriarSicoobBradesco400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestSICOOBBradesco400",
+    .fabrica = CriarSicoobBradesco400,
+    .remessas = {{39, "SICOOB - Padrão CNAB 400 - Corresp. Bradesco", {237}}},
+    .retornos = {{.numero = 39, .legenda = "SICOOB - Padrão CNAB 400 - Corresp. Bradesco"}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -1,6 +1,7 @@
 // Sicredi (748), CNAB 400: registered and unregistered collection with the
 // negativação instruction, and the return found by the beneficiary code.
 #include "ZuliCnab400.h"
+#include <platform/finance/nosso_numero.h>
 
 #include <platform/clock.h>
 #include <platform/db.h>
@@ -15,6 +16,20 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
  public:
+  // The assignor's five digits, the month's letter and the day.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    const QDate hoje = Clock::current().today();
+    const QVariant cedente = c.Conta("CODIGOCEDENTE");
+    const QString codigo =
+        Nutil::PreencherEsquerda(cedente.isNull() ? QStringLiteral("0") : cedente.toString().trimmed(), 5, u'0');
+    return c.Pasta() + codigo.left(5) + zuli::banco::PegarCodigoMesSicredi(hoje) + hoje.toString(QStringLiteral("dd")) +
+           QStringLiteral(".CRM");
+  }
+  void LerCorrida(const zuli::remessa::Corrida& c) override {
+    FFormaNegativacao = c.Inteiro("pFormaNegativacao");
+    FDiasNegativacao = c.Inteiro("pNegativacaoDias");
+  }
+
   int PegarCodigoBanco() const override { return 748; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
@@ -36,7 +51,7 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
     bool ok = false;
     int protesto = v._AProtesto.trimmed().toInt(&ok);
     if (!ok) protesto = 3;
-    if (FormaNegativacao != 0) protesto = 3;
+    if (FFormaNegativacao != 0) protesto = 3;
     const QString dias = protesto == 1 || protesto == 2 ? v._AProtestoDias.trimmed() : QStringLiteral("0");
     const Decimal juro = v._AJuro == QLatin1String("1") ? JuroDia(v, ds) : ValorDe(ds, "TaxaJuroConta");
     const QString endereco = Texto(ds, "LogradCliente").trimmed() + QLatin1Char(' ') +
@@ -67,7 +82,7 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
             {83, 10, N, 0},
             {93, 4, V, ValorDe(ds, "TaxaMultaConta")},
             {97, 12, A, ""},
-            {109, 2, A, FormaNegativacao == 0 ? "01" : "45"},
+            {109, 2, A, FFormaNegativacao == 0 ? "01" : "45"},
             {140, 9, A, ""},
             {149, 1, A, v._AEspecieTitulo.trimmed().left(1)},
             {150, 1, A, registrada ? "N" : " "},
@@ -78,8 +93,8 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
             {159, 2, registrada ? N : A, registrada ? dias : QString()},
             {161, 13, V, juro},
             {174, 6, D, DataDe(ds, "DataVctoCR").addDays(-1)},
-            {193, 2, A, FormaNegativacao == 2 ? "06" : "00"},
-            {195, 2, N, FormaNegativacao == 2 ? NumeroDiasNegativacaoAutomatica : 0},
+            {193, 2, A, FFormaNegativacao == 2 ? "06" : "00"},
+            {195, 2, N, FFormaNegativacao == 2 ? FDiasNegativacao : 0},
             {197, 22, N, 0},
             {219, 1, A, ds[QStringLiteral("TipoInscrCli")].asInteger() == 1 ? "1" : "2"},
             {220, 1, A, registrada ? "0" : " "},
@@ -148,12 +163,20 @@ class TZuliRemDestSICREDI400 final : public TZuliRemDestCNAB400 {
     }
     return t;
   }
+
+ private:
+  int FFormaNegativacao = 0, FDiasNegativacao = 0;
 };
 
 std::unique_ptr<TnDestinoRem> CriarSicredi400() { return std::make_unique<TZuliRemDestSICREDI400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestSICREDI400"), CriarSicredi400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestSICREDI400",
+    .fabrica = CriarSicredi400,
+    .remessas = {{7, "Sicredi - Padrão 400", {748}}},
+    .retornos = {{.numero = 7, .legenda = "Sicredi - Padrão 400", .tarifa = true}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

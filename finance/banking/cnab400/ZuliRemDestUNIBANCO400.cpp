@@ -108,7 +108,12 @@ class TZuliRemDestUNIBANCO400 final : public TZuliRemDestCNAB400 {
 std::unique_ptr<TnDestinoRem> CriarUnibanco400() { return std::make_unique<TZuliRemDestUNIBANCO400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestUNIBANCO400"), CriarUnibanco400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestUNIBANCO400",
+    .fabrica = CriarUnibanco400,
+    .remessas = {{11, "Unibanco - Padrão 400", {409}}},
+    .retornos = {{.numero = 11, .legenda = "Unibanco - Padrão 400", .tipoCobranca = true}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -23,49 +23,16 @@ QString DigitoOuZero(const QString& d) { return d.trimmed().isEmpty() ? QStringL
 
 class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
  public:
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return c.Pasta() + NomeArquivoUnicred(c, QStringLiteral("R400_"));
+  }
   int PegarCodigoBanco() const override { return 91; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
-    w.Escrever(Trocar(HeaderPadrao(ds, "UNICRED"),
-                      {
-                          {27, 20, N, Texto(ds, "CodigoCedente")},
-                          {101, 7, A, ""},
-                          {108, 3, A, PegarComplementoHeader()},
-                          // The number this file takes: the counter moves once, after the file is whole.
-                          {111, 7, N, numeroArquivo + 1},
-                          {118, 277, A, ""},
-                      }));
+    w.Escrever(Header(ds, numeroArquivo));
   }
 
-  void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
-    const QString bairro = Texto(ds, "BairroEnderCliente").trimmed().left(12);
-    Campos r{
-        {2, 5, N, Texto(ds, "NumeroAgencia")},
-        {7, 1, A, DigitoOuZero(Texto(ds, "DigitoAgencia"))},
-        {8, 12, N, Texto(ds, "NumeroConta")},
-        {20, 1, A, DigitoOuZero(Texto(ds, "DigitoConta"))},
-        {21, 1, A, "0"},
-        {22, 3, N, v._ACarteira.trimmed()},
-        {25, 13, N, 0},
-        {38, 25, A, PegarControleParticipante(ds)},
-        {63, 3, N, PegarCodigoBanco()},
-        {66, 2, A, "00"},
-    };
-    r += DadosOcorrencia(ds, v);
-    r += {{140, 3, A, QString(3, PegarCaractereBancoCobranca())}};
-    r += DadosEmissaoJuro(ds, v);
-    r += {
-        {193, 11, N, Texto(ds, "NossoNumero")},
-        {204, 15, N, 0},
-        {275, 40, A, MontarEnderecoCliente(ds)},
-        {315, 12, A, BairroADireita() ? bairro.rightJustified(12, u' ') : bairro},
-        {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
-        {335, 20, A, Texto(ds, "NomeMunic")},
-        {355, 2, A, Texto(ds, "SiglaEstado")},
-        {357, 38, A, PegarSacadorAvalista(ds)},
-    };
-    w.Escrever(Trocar(DetalhePadrao(ds, v), r));
-  }
+  void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override { w.Escrever(Detalhe(ds, v)); }
 
   PosicoesConta ContaRetorno() const override { return {2, {25, 29}, {30, 42}}; }
 
@@ -94,46 +61,102 @@ class TZuliRemDestUnicredBra400 : public TZuliRemDestCNAB400 {
   }
 
  protected:
-  virtual QString PegarControleParticipante(const Dataset&) const { return {}; }
-  virtual QChar PegarCaractereBancoCobranca() const { return u' '; }
-  virtual QString PegarSacadorAvalista(const Dataset& ds) const {
-    return Nutil::LimparAcentuacao(Texto(ds, "RazaoSocialCliente")).toUpper();
+  Campos Header(const Dataset& ds, qint64 numeroArquivo) const {
+    return Trocar(HeaderPadrao(ds, "UNICRED"), {
+                                                   {27, 20, N, Texto(ds, "CodigoCedente")},
+                                                   {101, 7, A, ""},
+                                                   {108, 3, A, "001"},
+                                                   // The number this file takes: the counter moves once, after the
+                                                   // file is whole.
+                                                   {111, 7, N, numeroArquivo + 1},
+                                                   {118, 277, A, ""},
+                                               });
   }
-  virtual QString PegarComplementoHeader() const { return QStringLiteral("001"); }
-  // The detail's rows 68-120.
-  virtual Campos DadosOcorrencia(const Dataset& ds, const ValoresGravar&) const {
-    return {
-        {68, 25, N, 0},
-        {93, 13, A, ""},
-        {106, 6, A, "0  001"},
-        {112, 9, A, Texto(ds, "NumeroDctoCR").left(9).rightJustified(9, u' ')},
-    };
+
+  Campos Detalhe(const Dataset& ds, const ValoresGravar& v) const {
+    return Trocar(DetalhePadrao(ds, v),
+                  {
+                      {2, 5, N, Texto(ds, "NumeroAgencia")},
+                      {7, 1, A, DigitoOuZero(Texto(ds, "DigitoAgencia"))},
+                      {8, 12, N, Texto(ds, "NumeroConta")},
+                      {20, 1, A, DigitoOuZero(Texto(ds, "DigitoConta"))},
+                      {21, 1, A, "0"},
+                      {22, 3, N, v._ACarteira.trimmed()},
+                      {25, 13, N, 0},
+                      {38, 25, A, ""},
+                      {63, 3, N, PegarCodigoBanco()},
+                      {66, 2, A, "00"},
+                      {68, 25, N, 0},
+                      {93, 13, A, ""},
+                      {106, 6, A, "0  001"},
+                      {112, 9, A, Texto(ds, "NumeroDctoCR").left(9).rightJustified(9, u' ')},
+                      {140, 3, A, "   "},
+                      {148, 3, A, ""},
+                      {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+                      {157, 4, N, 0},
+                      {161, 13, N, 0},
+                      {193, 11, N, Texto(ds, "NossoNumero")},
+                      {204, 15, N, 0},
+                      {275, 40, A, EnderecoCliente(ds, QStringLiteral(" "))},
+                      {315, 12, A, Bairro(ds).rightJustified(12, u' ')},
+                      {327, 8, N, Vdsfuncoes_u::TirarMascaraCEP(Texto(ds, "CEPEnderCliente"))},
+                      {335, 20, A, Texto(ds, "NomeMunic")},
+                      {355, 2, A, Texto(ds, "SiglaEstado")},
+                      {357, 38, A, Nutil::LimparAcentuacao(Texto(ds, "RazaoSocialCliente")).toUpper()},
+                  });
   }
-  // The detail's rows 148-173.
-  virtual Campos DadosEmissaoJuro(const Dataset& ds, const ValoresGravar&) const {
-    return {
-        {148, 3, A, ""},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, N, 0},
-        {161, 13, N, 0},
-    };
-  }
+
+  static QString Bairro(const Dataset& ds) { return Texto(ds, "BairroEnderCliente").trimmed().left(12); }
   // The address keeps its accents and case.
-  QString MontarEnderecoCliente(const Dataset& ds) const {
-    const QString sep = PegarSeparadorEndereco();
+  static QString EnderecoCliente(const Dataset& ds, const QString& sep) {
     const Field& casa = ds[QStringLiteral("NumEnderCliente")];
     return (Texto(ds, "LogradCliente") + u' ' + Texto(ds, "EnderecoCliente").trimmed() + sep +
             (casa.isNull() || casa.asInteger() == 0 ? QStringLiteral("SN") : casa.asString()) + sep +
             Texto(ds, "ComplEnderCliente"))
         .left(40);
   }
-  virtual QString PegarSeparadorEndereco() const { return QStringLiteral(" "); }
-  virtual bool BairroADireita() const { return true; }
 };
 
+// Unicred's own variant: its rows over the Bradesco-format records.
 class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
  public:
+  // Unicred 400 names its file as SICOOB does.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override { return NomeArquivoCbr(c); }
+  void LerCorrida(const zuli::remessa::Corrida& c) override { FOcorrencia = c.Texto("pIdentificacaoOcorrencia"); }
+
   int PegarCodigoBanco() const override { return 136; }
+
+  void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar&, qint64 numeroArquivo) override {
+    w.Escrever(Trocar(Header(ds, numeroArquivo), {{108, 3, A, "000"}}));
+  }
+
+  void MontarDetalhe(Escritor& w, const Dataset& ds, const ValoresGravar& v) override {
+    const QString multa = CodigoMulta(v);
+    const QString juro = CodigoJuro(v);
+    w.Escrever(Trocar(Detalhe(ds, v),
+                      {
+                          // The document number, returned by the bank with the title.
+                          {38, 25, A, Texto(ds, "NumeroDctoCR").trimmed()},
+                          {68, 25, A, ""},
+                          {93, 1, A, "0"},
+                          {94, 1, A, multa},
+                          {95, 10, V, multa == QLatin1String("3") ? Decimal() : ValorDe(ds, "TaxaMultaConta")},
+                          {105, 1, A, juro},
+                          {106, 1, A, "0"},
+                          {107, 2, A, ""},
+                          {109, 2, A, FOcorrencia.isEmpty() ? QStringLiteral("01") : FOcorrencia},
+                          {111, 10, A, Texto(ds, "NumeroDctoCR").left(10)},
+                          {140, 3, A, "000"},
+                          // "1" the amount per day of the monthly rate, "2" the rate; exempt ("5") none.
+                          {148, 3, N, 0},
+                          {151, 6, D, DataDe(ds, "DataEmissaoCR")},
+                          {157, 4, N, 0},
+                          {161, 13, V, PegarValorJuroDia(juro, ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
+                          {275, 40, A, EnderecoCliente(ds, QStringLiteral(", "))},
+                          {315, 12, A, Bairro(ds)},
+                          {357, 38, A, " "},
+                      }));
+  }
 
   PosicoesConta ContaRetorno() const override { return {2, {18, 21}, {23, 30}}; }
 
@@ -157,12 +180,7 @@ class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
     return t;
   }
 
- protected:
-  // The document number, returned by the bank with the title.
-  QString PegarControleParticipante(const Dataset& ds) const override { return Texto(ds, "NumeroDctoCR").trimmed(); }
-  QChar PegarCaractereBancoCobranca() const override { return u'0'; }
-  QString PegarSacadorAvalista(const Dataset&) const override { return QStringLiteral(" "); }
-  QString PegarComplementoHeader() const override { return QStringLiteral("000"); }
+ private:
   static QString CodigoMulta(const ValoresGravar& v) {
     const QString m = v._AMulta.trimmed();
     return m == QLatin1String("1") || m == QLatin1String("2") ? m : QStringLiteral("3");
@@ -171,39 +189,26 @@ class TZuliRemDestUnicred400 final : public TZuliRemDestUnicredBra400 {
     const QString j = v._AJuro.trimmed();
     return j == QLatin1String("1") || j == QLatin1String("2") ? j : QStringLiteral("5");
   }
-  Campos DadosOcorrencia(const Dataset& ds, const ValoresGravar& v) const override {
-    const QString multa = CodigoMulta(v);
-    return {
-        {68, 25, A, ""},
-        {93, 1, A, "0"},
-        {94, 1, A, multa},
-        {95, 10, V, multa == QLatin1String("3") ? Decimal() : ValorDe(ds, "TaxaMultaConta")},
-        {105, 1, A, CodigoJuro(v)},
-        {106, 1, A, "0"},
-        {107, 2, A, ""},
-        {109, 2, A, IdentificacaoOcorrencia.isEmpty() ? QStringLiteral("01") : IdentificacaoOcorrencia},
-        {111, 10, A, Texto(ds, "NumeroDctoCR").left(10)},
-    };
-  }
-  // "1" the amount per day of the monthly rate, "2" the rate; exempt ("5") none.
-  Campos DadosEmissaoJuro(const Dataset& ds, const ValoresGravar& v) const override {
-    return {
-        {148, 3, N, 0},
-        {151, 6, D, DataDe(ds, "DataEmissaoCR")},
-        {157, 4, N, 0},
-        {161, 13, V, PegarValorJuroDia(CodigoJuro(v), ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
-    };
-  }
-  QString PegarSeparadorEndereco() const override { return QStringLiteral(", "); }
-  bool BairroADireita() const override { return false; }
+
+  QString FOcorrencia;
 };
 
 std::unique_ptr<TnDestinoRem> CriarUnicredBra400() { return std::make_unique<TZuliRemDestUnicredBra400>(); }
 std::unique_ptr<TnDestinoRem> CriarUnicred400() { return std::make_unique<TZuliRemDestUnicred400>(); }
 
 namespace {
-const RegistroDestino registroBra{QStringLiteral("TZuliRemDestUnicredBra400"), CriarUnicredBra400};
-const RegistroDestino registro{QStringLiteral("TZuliRemDestUnicred400"), CriarUnicred400};
+const RegistroDestino registroBra{{
+    .classe = "TZuliRemDestUnicredBra400",
+    .fabrica = CriarUnicredBra400,
+    .remessas = {{16, "Bradesco - Padrão 400 - Unicred", {91, 136}}},
+    .retornos = {{.numero = 16, .legenda = "Bradesco - Padrão 400 - Unicred"}},
+}};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestUnicred400",
+    .fabrica = CriarUnicred400,
+    .remessas = {{32, "Unicred - Padrão CNAB 400", {91, 136}}},
+    .retornos = {{.numero = 41, .legenda = "Unicred - Padrão CNAB 400", .tarifa = true}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -13,6 +13,10 @@ namespace zuli::cnab400 {
 
 class TZuliRemDestUniprime400 final : public TnDestinoCnab400Numerado {
  public:
+  // Unicred's name after the path the run was given.
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return c.Texto("pCaminhoArquivo") + NomeArquivoUnicred(c, QStringLiteral("cb"));
+  }
   int PegarCodigoBanco() const override { return 84; }
 
   void MontarHeader(Escritor& w, const Dataset& ds, const ValoresGravar& v, qint64 numeroArquivo) override {
@@ -57,7 +61,7 @@ class TZuliRemDestUniprime400 final : public TnDestinoCnab400Numerado {
         {122, 13, V, ValorDe(ds, "ValorCR")},
         {135, 8, A, ""},
         {143, 2, N, Exato(v._AEspecieTitulo, 2, "Espécie do Título")},
-        {145, 1, A, Aceite ? "S" : "N"},
+        {145, 1, A, "N"},  // the run hands this layout no acceptance
         {146, 6, D, DataDe(ds, "DataEmissaoCR")},
         {152, 4, N, 0},
         {156, 13, V, PegarValorJuroDia(v._AJuro.trimmed(), ValorDe(ds, "ValorCR"), ValorDe(ds, "TaxaJuroConta"))},
@@ -88,7 +92,11 @@ class TZuliRemDestUniprime400 final : public TnDestinoCnab400Numerado {
 std::unique_ptr<TnDestinoRem> CriarUniprime400() { return std::make_unique<TZuliRemDestUniprime400>(); }
 
 namespace {
-const RegistroDestino registro{QStringLiteral("TZuliRemDestUniprime400"), CriarUniprime400};
+const RegistroDestino registro{{
+    .classe = "TZuliRemDestUniprime400",
+    .fabrica = CriarUniprime400,
+    .remessas = {{47, "Uniprime - Padrão CNAB 400", {84}}},
+}};
 }  // namespace
 
 }  // namespace zuli::cnab400

@@ -16,6 +16,7 @@
 
 #include "ZuliDPGerarRemessa.h"
 #include "ZuliRemessaDados.h"
+#include "corrida_teste.h"
 #include "test_database.h"
 
 namespace remessa_teste {
@@ -40,7 +41,29 @@ inline Gravacao& UltimaGravacao() {
 
 class LeiauteGravador : public zuli::remessa::TnDestinoRemComRecord {
  public:
-  explicit LeiauteGravador(QString classe) : FClasse(std::move(classe)) { UltimaGravacao().destino = this; }
+  // `real`: the registered layout of the class, which still takes the run's parameters.
+  LeiauteGravador(QString classe, std::unique_ptr<TnDestinoRem> real)
+      : FClasse(std::move(classe)), FReal(std::move(real)) {
+    UltimaGravacao().destino = this;
+  }
+  void LerCorrida(const zuli::remessa::Corrida& c) override {
+    corrida = c;
+    if (!FReal) return;
+    FReal->LerCorrida(c);
+    Sigcb = FReal->Sigcb;
+  }
+  int BancoCorrespondente() const override { return FReal ? FReal->BancoCorrespondente() : 0; }
+  bool BancoEmiteENumera() const override { return FReal && FReal->BancoEmiteENumera(); }
+  QString Recusa(const zuli::remessa::Corrida& c) const override { return FReal ? FReal->Recusa(c) : QString(); }
+  QString NomeArquivo(const zuli::remessa::Corrida& c) const override {
+    return FReal ? FReal->NomeArquivo(c) : QString();
+  }
+  zuli::remessa::Corrida corrida;  // what the run handed
+  // The layout itself where `d` is a recorder standing for it.
+  static std::unique_ptr<TnDestinoRem> Real(std::unique_ptr<TnDestinoRem> d) {
+    auto* g = dynamic_cast<LeiauteGravador*>(d.get());
+    return g ? std::move(g->FReal) : std::move(d);
+  }
   void GravarComRecord(const ValoresGravar& v) override {
     Gravacao& g = UltimaGravacao();
     g.classe = FClasse;
@@ -72,32 +95,21 @@ class LeiauteGravador : public zuli::remessa::TnDestinoRemComRecord {
 
  private:
   QString FClasse;
+  std::unique_ptr<TnDestinoRem> FReal;
 };
 
-inline const QStringList& ClassesDeLeiaute() {
-  static const QStringList c{"TZuliRemDestBB240",        "TZuliRemDestBB250",
-                             "TZuliRemDestSICOOB240",    "TZuliRemDestNORDESTE400",
-                             "TZuliRemDestSANTANDER240", "TZuliRemDestBESC400",
-                             "TZuliRemDestBANRISUL400",  "TZuliRemDestBANRISULSacado",
-                             "TZuliRemDestUniprime400",  "TZuliRemDestUnicredBra400",
-                             "TZuliRemDestUnicred400",   "TZuliRemDestUnicred240",
-                             "TZuliRemDestCEF240",       "TZuliRemDestCEF400",
-                             "TZuliRemDestBRADESCO",     "TZuliRemDestSICOOBBradesco400",
-                             "TZuliRemDestREAL240",      "TZuliRemDestITAU400",
-                             "TZuliRemDestMERCANTIL400", "TZuliRemDestHSBC240",
-                             "TZuliRemDestUNIBANCO400",  "TZuliRemDestSAFRA400",
-                             "TZuliRemDestSICREDI400",   "TZuliRemDestBANCOOB400",
-                             "TZuliRemDestBANCOOB240"};
-  return c;
-}
-
-// Every class but Ailos's (TZuliRemDestCECRED240): a row whose class is not loaded.
+// Every registered layout records instead of writing.
 inline void RegistrarLeiautes() {
   static std::vector<std::unique_ptr<zuli::remessa::RegistroDestino>> registros;
   if (!registros.empty()) return;
-  for (const QString& c : ClassesDeLeiaute())
-    registros.push_back(std::make_unique<zuli::remessa::RegistroDestino>(
-        c, [c]() -> std::unique_ptr<TnDestinoRem> { return std::make_unique<LeiauteGravador>(c); }));
+  for (const zuli::remessa::Descritor* d : zuli::remessa::Descritores()) {
+    const QString c = d->classe;
+    const zuli::remessa::FabricaDestino real = d->fabrica;
+    registros.push_back(
+        std::make_unique<zuli::remessa::RegistroDestino>(c, [c, real]() -> std::unique_ptr<TnDestinoRem> {
+          return std::make_unique<LeiauteGravador>(c, real ? real() : nullptr);
+        }));
+  }
 }
 
 // Cash accounts: code, bank, agency, account, agreement, assignor code.

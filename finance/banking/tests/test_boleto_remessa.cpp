@@ -72,7 +72,7 @@ class BoletoERemessa : public Remessa {
   // The bank's own layout writing that title; the record line asked for.
   QString LinhaDoLeiaute(const Par& p, const Conta& c, const QString& nossoNumero) {
     auto d = p.criar();
-    d->DiaCobrancaMulta = 5;
+    d->LerCorrida(CorridaDe(0, {{"pDiaCobrancaMulta", "5"}}));
     d->Set("CodigoBanco", c.banco);
     d->Set("TipoInscr", 2);
     d->Set("InscrFederal", "11.222.333/0001-81");

@@ -105,7 +105,7 @@ class Remessa400 : public Remessa, public ::testing::WithParamInterface<Banco400
  protected:
   QByteArray Escrever(const Banco400& b, const QString& nome = QStringLiteral("rem.txt")) {
     auto d = b.criar();
-    d->DiaCobrancaMulta = 5;
+    d->LerCorrida(CorridaDe(0, {{"pDiaCobrancaMulta", "5"}}));
     Titulos(*d, b.banco, b.agencia, b.conta);
     ValoresGravar v = Valores(Arquivo(nome), b.multa);
     b.ajustar(*d, v);
@@ -214,7 +214,7 @@ TEST_P(Remessa400, AFieldOneCharacterTooLongRefusesTheFileByName) {
       });
       {
         auto d = b.criar();
-        d->DiaCobrancaMulta = 5;
+        d->LerCorrida(CorridaDe(0, {{"pDiaCobrancaMulta", "5"}}));
         Titulos(*d, b.banco, b.agencia, b.conta);
         ValoresGravar v = Valores(Arquivo("longo.txt"), b.multa);
         b.ajustar(*d, v);
@@ -311,11 +311,17 @@ std::vector<Banco400> Bancos() {
         {2, 275, 40, "RUA DAS FLORES 10  CENTRO               "}, {2, 315, 20, "MENSAGEM ACA88010000"},
         {2, 335, 60, QString(60, u' ')}, {3, 275, 40, "RUA SEM NUMERO SN                       "},
         {4, 1, 2, "9 "}},
-        [](TnDestinoRem& d, ValoresGravar&) { d.Layout = 15; d.IdentificacaoOcorrencia = "01"; }, true},
+        [](TnDestinoRem& d, ValoresGravar&) {
+          d.Layout = 15;
+          d.LerCorrida(CorridaDe(15, {}));
+        }, true},
     Banco400{"Bradesco16", zuli::cnab400::CriarBradesco400, 237, 2020, 98765, "0", 4, {
         {1, 47, 30, "ESCRITORIO MODELO             "}, {2, 38, 25, QString(25, u'0')}, {2, 63, 8, "00000000"},
         {2, 109, 2, "02"}, {2, 335, 60, "000012345678909  JOSE DA ACAO LTDA                          "}},
-        [](TnDestinoRem& d, ValoresGravar&) { d.Layout = 16; d.IdentificacaoOcorrencia = "02"; }},
+        [](TnDestinoRem& d, ValoresGravar&) {
+          d.Layout = 16;
+          d.LerCorrida(CorridaDe(16, {{"pIdentificacaoOcorrencia", "02"}}));
+        }},
     Banco400{"Bradesco35", zuli::cnab400::CriarBradesco400, 237, 2020, 98765, "2", 4, {
         {1, 47, 30, "CONTA                         "}, {2, 38, 25, "              00000000501"},
         {2, 335, 60, "000000000000001  ESCRITORIO MODELO                          "}},
@@ -333,8 +339,7 @@ std::vector<Banco400> Bancos() {
         {2, 157, 4, "    "}, {2, 193, 4, "0610"}, {2, 220, 1, " "},
         {2, 335, 32, "FLORIANOPOLIS            SC00000"}},
         [](TnDestinoRem& d, ValoresGravar& v) {
-          d.FormaNegativacao = 2;
-          d.NumeroDiasNegativacaoAutomatica = 10;
+          d.LerCorrida(CorridaDe(7, {{"pFormaNegativacao", "2"}, {"pNegativacaoDias", "10"}}));
           v._ATipoCobranca = "2";
         }},
     Banco400{"Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, "2", 4, {
@@ -399,7 +404,7 @@ std::vector<Banco400> Bancos() {
         {2, 327, 25, "88010000FLORIANOPOLIS  SC"}, {2, 352, 43, QString(18, u' ') + "05" + QString(23, u' ')},
         // The title left out is not in the total.
         {4, 1, 40, "9" + QString(26, u' ') + "0000000020100"}, {4, 41, 354, QString(354, u' ')}},
-        [](TnDestinoRem& d, ValoresGravar&) { d.AceiteByte = 1; }},
+        [](TnDestinoRem& d, ValoresGravar&) { d.LerCorrida(CorridaDe(23, {{"pAceite", "1"}})); }},
     // No protest, no fine, exempt interest, the bank's own issue and a wallet without message.
     Banco400{"BanrisulSemInstrucoes", zuli::cnab400::CriarBanrisul400, 41, 1234, 99887, "0", 4, {
         {2, 63, 42, "0000000501" + QString(32, u' ')}, {2, 108, 1, "R"}, {2, 148, 3, "08N"},
@@ -476,7 +481,7 @@ std::vector<Banco400> Bancos() {
         {2, 68, 53, QString(25, u' ') + "02000000020010  06NF-1      "}, {2, 140, 8, "00000000"},
         {2, 148, 26, "0001001240000" "0000000000010"}, {2, 275, 40, "RUA DAS FLORES, 10, " + QString(20, u' ')},
         {2, 315, 12, "CENTRO      "}, {2, 357, 38, QString(38, u' ')}, {3, 275, 20, "RUA SEM NUMERO, SN, "}},
-        [](TnDestinoRem& d, ValoresGravar&) { d.IdentificacaoOcorrencia = "06"; }},
+        [](TnDestinoRem& d, ValoresGravar&) { d.LerCorrida(CorridaDe(32, {{"pIdentificacaoOcorrencia", "06"}})); }},
     // No fine: code "3" and zeros; exempt interest: code "5" and zeros.
     Banco400{"UnicredSemMultaIsento", zuli::cnab400::CriarUnicred400, 136, 77, 9988, "0", 4, {
         {2, 94, 12, "3" + QString(10, u'0') + "5"}, {2, 109, 2, "01"}, {2, 161, 13, QString(13, u'0')}},
@@ -502,7 +507,7 @@ std::vector<Banco400> Bancos() {
           ds.field(QStringLiteral("CodigoCedente")).setValue(QStringLiteral("12345-6"));
           ds.field(QStringLiteral("NossoNumero")).setValue(QStringLiteral("1234567-8"));
           ds.post();
-          d.IdentificacaoOcorrencia = "01";
+          d.LerCorrida(CorridaDe(13, {{"pIdentificacaoOcorrencia", "01"}}));
           v._AEmissaoBoleto = "2";
           v._AJuro = "2";
         }},
@@ -592,7 +597,7 @@ std::vector<Banco400> Bancos() {
         {4, 294, 90, QString(90, u' ')}, {5, 1, 1, "1"}, {5, 109, 2, "01"},
         {6, 1, 40, "9" + QString(26, u' ') + "0000000020100"}},
         [](TnDestinoRem& d, ValoresGravar&) {
-          d.AceiteByte = 1;
+          d.LerCorrida(CorridaDe(25, {{"pAceite", "1"}}));
           NotaComQuatroServicos(d);
         }},
   };

@@ -7,8 +7,11 @@
 #include <platform/process.h>
 #include <platform/reports.h>
 
+#include "ZuliLeiautesRemessa.h"
 #include "remessa_fixture.h"
+#include <QMap>
 #include <QScopeGuard>
+#include <QSet>
 
 #include "golden.h"
 #include "testclock.h"
@@ -18,18 +21,11 @@ using namespace remessa_teste;
 
 namespace {
 
-// The settings a layout received, in a few letters.
+// What the run set on the layout it chose, in a few letters: the SIGCB form
+// and the correspondent bank (what a layout reads of the run is its own).
 QString Ajustes(const TnDestinoRem& d, const TZuliDPGerarRemessa& p) {
   QStringList s;
-  if (d.Carteira) s << QStringLiteral("C=%1").arg(d.Carteira);
-  if (d.VariacaoCarteira) s << QStringLiteral("V=%1").arg(d.VariacaoCarteira);
-  if (d.DiaCobrancaMulta) s << QStringLiteral("D=%1").arg(d.DiaCobrancaMulta);
-  if (d.AceiteByte) s << QStringLiteral("AB=%1").arg(d.AceiteByte);
-  if (d.Aceite) s << QStringLiteral("A");
-  if (d.Layout) s << QStringLiteral("L=%1").arg(d.Layout);
-  if (!d.IdentificacaoOcorrencia.isEmpty()) s << QStringLiteral("O=") + d.IdentificacaoOcorrencia;
   if (d.Sigcb) s << QStringLiteral("S");
-  if (d.FormaNegativacao) s << QStringLiteral("N=%1/%2").arg(d.FormaNegativacao).arg(d.NumeroDiasNegativacaoAutomatica);
   const QString corresp = p.npqPowerParam.Param(QStringLiteral("pCodigoBancoCorrespondente")).GetAsString();
   if (corresp != QLatin1String("0")) s << QStringLiteral("B=") + corresp;
   return s.join(QLatin1Char(' '));
@@ -69,27 +65,74 @@ TEST_P(EscolhaDoLeiaute, ClassAndSettingsOrRefusal) {
   EXPECT_EQ(escolha.classe, QString::fromLatin1(e.classe));
   ASSERT_TRUE(escolha.destino);
   EXPECT_EQ(Ajustes(*escolha.destino, *p), QString::fromLatin1(e.ajustes));
+  // The layout is handed its number and the run's own parameters.
+  const auto* g = dynamic_cast<const LeiauteGravador*>(escolha.destino.get());
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->corrida.layout, e.layout);
+  EXPECT_EQ(g->corrida.Texto("pCarteira"), "17");
+  EXPECT_EQ(g->corrida.Texto("pNegativacaoDias"), "30");
+  EXPECT_EQ(escolha.destino->Layout, e.layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, EscolhaDoLeiaute,
-    ::testing::Values(
-        Escolha{1, 1, "TZuliRemDestBB240", "C=17 V=19"}, Escolha{1, 24, "TZuliRemDestBB250", ""},
-        Escolha{8, 17, "TZuliRemDestSANTANDER240", "D=5"}, Escolha{33, 17, "TZuliRemDestSANTANDER240", "D=5"},
-        Escolha{351, 17, "TZuliRemDestSANTANDER240", "D=5"}, Escolha{353, 17, "TZuliRemDestSANTANDER240", "D=5"},
-        Escolha{237, 15, "TZuliRemDestBRADESCO", "L=15 O=01"}, Escolha{237, 16, "TZuliRemDestBRADESCO", "L=16 O=02"},
-        Escolha{237, 35, "TZuliRemDestBRADESCO", "L=35 O=01"},
-        Escolha{237, 39, "TZuliRemDestSICOOBBradesco400", "B=237"}, Escolha{91, 16, "TZuliRemDestUnicredBra400", ""},
-        Escolha{136, 32, "TZuliRemDestUnicred400", "O=02"}, Escolha{91, 50, "TZuliRemDestUnicred240", "O=02"},
-        Escolha{104, 27, "TZuliRemDestCEF240", "S"}, Escolha{104, 3, "TZuliRemDestCEF240", ""},
-        Escolha{41, 23, "TZuliRemDestBANRISUL400", "AB=1"}, Escolha{422, 46, "TZuliRemDestSAFRA400", "A"},
-        Escolha{748, 7, "TZuliRemDestSICREDI400", "N=2/30"},
-        Escolha{756, 29, "TZuliRemDestBANCOOB240", "D=5 L=29 N=2/30"}, Escolha{341, 19, "TZuliRemDestITAU400", "D=5"},
-        Escolha{237, 45, "", ""},    // Bradesco 240: never
-        Escolha{341, 17, "", ""},    // another bank's layout
-        Escolha{91, 19, "", ""},     // Unicred takes only its three
-        Escolha{85, 31, "", ""},     // a row whose class is not loaded
-        Escolha{999, 19, "", ""}));  // a bank without rows
+    ::testing::Values(Escolha{1, 1, "TZuliRemDestBB240", ""}, Escolha{1, 24, "TZuliRemDestBB250", ""},
+                      Escolha{8, 17, "TZuliRemDestSANTANDER240", ""}, Escolha{33, 17, "TZuliRemDestSANTANDER240", ""},
+                      Escolha{351, 17, "TZuliRemDestSANTANDER240", ""},
+                      Escolha{353, 17, "TZuliRemDestSANTANDER240", ""}, Escolha{237, 15, "TZuliRemDestBRADESCO", ""},
+                      Escolha{237, 16, "TZuliRemDestBRADESCO", ""}, Escolha{237, 35, "TZuliRemDestBRADESCO", ""},
+                      Escolha{237, 39, "TZuliRemDestSICOOBBradesco400", "B=237"},
+                      Escolha{91, 16, "TZuliRemDestUnicredBra400", ""}, Escolha{136, 32, "TZuliRemDestUnicred400", ""},
+                      Escolha{91, 50, "TZuliRemDestUnicred240", ""}, Escolha{104, 27, "TZuliRemDestCEF240", "S"},
+                      Escolha{104, 3, "TZuliRemDestCEF240", ""}, Escolha{41, 23, "TZuliRemDestBANRISUL400", ""},
+                      Escolha{422, 46, "TZuliRemDestSAFRA400", ""}, Escolha{748, 7, "TZuliRemDestSICREDI400", ""},
+                      Escolha{85, 31, "TZuliRemDestCECRED240", ""}, Escolha{756, 29, "TZuliRemDestBANCOOB240", ""},
+                      Escolha{341, 19, "TZuliRemDestITAU400", ""}, Escolha{237, 45, "", ""},  // Bradesco 240: never
+                      Escolha{341, 17, "", ""},                                               // another bank's layout
+                      Escolha{91, 19, "", ""},     // Unicred takes only its three
+                      Escolha{999, 19, "", ""}));  // a bank without rows
+
+// Over every registered layout: each (bank, number) of the remittance list and
+// each number of the return list belongs to one layout alone, the run picks
+// that layout for it, and the lists name each number once, by caption.
+TEST_F(Remessa, EveryRegisteredRowIsOneLayoutsAndListedOnce) {
+  QMap<QPair<int, int>, QStringList> remessas;
+  QMap<int, QStringList> retornos;
+  for (const zuli::remessa::Descritor* d : zuli::remessa::Descritores()) {
+    for (const zuli::remessa::LeiauteRemessa& r : d->remessas)
+      for (int banco : r.bancos) remessas[{banco, r.numero}] << d->classe;
+    for (const zuli::remessa::LeiauteRetorno& r : d->retornos) retornos[r.numero] << d->classe;
+  }
+  ASSERT_FALSE(remessas.isEmpty());
+  auto p = Processo({});
+  for (auto it = remessas.cbegin(); it != remessas.cend(); ++it) {
+    ASSERT_EQ(it.value().size(), 1) << it.key().first << "/" << it.key().second << ": "
+                                    << it.value().join(u' ').toStdString();
+    EXPECT_EQ(p->CriarDestino(it.key().first, it.key().second).classe, it.value().first());
+  }
+  for (auto it = retornos.cbegin(); it != retornos.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1) << it.key() << ": " << it.value().join(u' ').toStdString();
+
+  const auto numeros = [](const QString& lista) {
+    QList<int> n;
+    QStringList legendas;
+    for (const QString& item : lista.split(u';')) {
+      n << item.section(u'=', -1).toInt();
+      legendas << item.section(u'=', 0, -2);
+    }
+    QStringList ordenadas = legendas;
+    std::stable_sort(ordenadas.begin(), ordenadas.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(legendas, ordenadas);
+    return n;
+  };
+  const QList<int> listados = numeros(zuli::remessa::ListaLeiautes());
+  EXPECT_EQ(QSet<int>(listados.begin(), listados.end()).size(), listados.size());
+  for (auto it = remessas.cbegin(); it != remessas.cend(); ++it) EXPECT_TRUE(listados.contains(it.key().second));
+  EXPECT_TRUE(listados.contains(45));  // Bradesco 240: listed, and refused
+  const QList<int> deRetorno = numeros(zuli::remessa::ListaLeiautesRetorno());
+  EXPECT_EQ(QSet<int>(deRetorno.begin(), deRetorno.end()), QSet<int>(retornos.keyBegin(), retornos.keyEnd()));
+}
 
 // --- Refusals: their text, and nothing written -----------------------------
 

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <optional>
 
 #include "disco_cheio.h"
@@ -853,128 +854,130 @@ TEST_P(IdaEVolta, TheReturnOfARemittanceSettlesItsTitles) {
   EXPECT_EQ(StatusConta("XA"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bancos, IdaEVolta,
-    ::testing::Values(
-        IdaVolta{"Itau", zuli::cnab400::CriarItau400, 341, 2020, 98765, 1, 19, {"501", "502", "503"}, 63, 70},
-        IdaVolta{"Bradesco",
-                 zuli::cnab400::CriarBradesco400,
-                 237,
-                 1010,
-                 445566,
-                 4,
-                 15,
-                 {"00000000501P", "000000005028", "000000005036"},
-                 71,
-                 81},
-        IdaVolta{"Sicredi",
-                 zuli::cnab400::CriarSicredi400,
-                 748,
-                 165,
-                 12345,
-                 2,
-                 7,
-                 {"245005011", "245005027", "245005035"},
-                 48,
-                 56},
-        // The number and its check digit as the source keeps them; the return reads it without the digit.
-        IdaVolta{"Mercantil",
-                 zuli::cnab400::CriarMercantil400,
-                 389,
-                 2020,
-                 1234567,
-                 15,
-                 37,
-                 {"5011", "5022", "5033"},
-                 67,
-                 76},
-        IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022", "5033"}, 63, 69},
-        // The number and its check digit as the source makes them; the return leaves the digit out.
-        IdaVolta{
-            "Besc",
-            zuli::cnab400::CriarBesc400,
-            27,
-            12,
-            345678,
-            18,
-            9,
-            {NossoNumeroDaOrigem("027", "501"), NossoNumeroDaOrigem("027", "502"), NossoNumeroDaOrigem("027", "503")},
-            63,
-            70},
-        // Ten digits and the check digit at 73, which the bank's file carries after the number.
-        IdaVolta{
-            "Unibanco",
-            zuli::cnab400::CriarUnibanco400,
-            409,
-            2020,
-            123456,
-            16,
-            11,
-            {NossoNumeroDaOrigem("409", "501"), NossoNumeroDaOrigem("409", "502"), NossoNumeroDaOrigem("409", "503")},
-            63,
-            73},
-        // Numbered by the office (issue "08"): the bank answers with its eight digits, without the pair after them.
-        IdaVolta{
-            "Banrisul",
-            zuli::cnab400::CriarBanrisul400,
-            41,
-            1234,
-            99887,
-            17,
-            23,
-            {NossoNumeroDaOrigem("041", "501"), NossoNumeroDaOrigem("041", "502"), NossoNumeroDaOrigem("041", "503")},
-            63,
-            70,
-            "08"},
-        IdaVolta{"SicoobBradesco",
-                 zuli::cnab400::CriarSicoobBradesco400,
-                 237,
-                 1010,
-                 445566,
-                 4,
-                 39,
-                 {"5011", "5022", "5033"},
-                 76,
-                 81},
-        // Bradesco's whole number (wallet 04, year 24, prefix 804) and its digit, "P" for a remainder of 1.
-        IdaVolta{"SicoobBradescoDigitoP",
-                 zuli::cnab400::CriarSicoobBradesco400,
-                 237,
-                 1010,
-                 445566,
-                 4,
-                 39,
-                 {"24804000501P", "248040005028", "248040005036"},
-                 76,
-                 81},
-        IdaVolta{
-            "UnicredBra",
-            zuli::cnab400::CriarUnicredBra400,
-            136,
-            77,
-            9988,
-            6,
-            16,
-            {NossoNumeroDaOrigem("091", "501"), NossoNumeroDaOrigem("091", "502"), NossoNumeroDaOrigem("091", "503")},
-            193,
-            203},
-        IdaVolta{
-            "Unicred",
-            zuli::cnab400::CriarUnicred400,
-            136,
-            77,
-            9988,
-            6,
-            41,
-            {NossoNumeroDaOrigem("091", "501"), NossoNumeroDaOrigem("091", "502"), NossoNumeroDaOrigem("091", "503")},
-            193,
-            203},
-        IdaVolta{
-            "Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2", "503-3"}, 63, 73},
-        IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502", "503"}, 65, 72},
-        // Safra's number carries its check digit, which the return leaves out.
-        IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"5019", "5028", "5037"}, 63, 71}),
-    [](const auto& i) { return std::string(i.param.nome); });
+const IdaVolta IdasEVoltas[] = {
+    IdaVolta{"Itau", zuli::cnab400::CriarItau400, 341, 2020, 98765, 1, 19, {"501", "502", "503"}, 63, 70},
+    IdaVolta{"Bradesco",
+             zuli::cnab400::CriarBradesco400,
+             237,
+             1010,
+             445566,
+             4,
+             15,
+             {"00000000501P", "000000005028", "000000005036"},
+             71,
+             81},
+    IdaVolta{"Sicredi",
+             zuli::cnab400::CriarSicredi400,
+             748,
+             165,
+             12345,
+             2,
+             7,
+             {"245005011", "245005027", "245005035"},
+             48,
+             56},
+    // The number and its check digit as the source keeps them; the return reads it without the digit.
+    IdaVolta{
+        "Mercantil", zuli::cnab400::CriarMercantil400, 389, 2020, 1234567, 15, 37, {"5011", "5022", "5033"}, 67, 76},
+    IdaVolta{"Nordeste", zuli::cnab400::CriarNordeste400, 4, 10, 555, 3, 38, {"5011", "5022", "5033"}, 63, 69},
+    // The number and its check digit as the source makes them; the return leaves the digit out.
+    IdaVolta{"Besc",
+             zuli::cnab400::CriarBesc400,
+             27,
+             12,
+             345678,
+             18,
+             9,
+             {NossoNumeroDaOrigem("027", "501"), NossoNumeroDaOrigem("027", "502"), NossoNumeroDaOrigem("027", "503")},
+             63,
+             70},
+    // Ten digits and the check digit at 73, which the bank's file carries after the number.
+    IdaVolta{"Unibanco",
+             zuli::cnab400::CriarUnibanco400,
+             409,
+             2020,
+             123456,
+             16,
+             11,
+             {NossoNumeroDaOrigem("409", "501"), NossoNumeroDaOrigem("409", "502"), NossoNumeroDaOrigem("409", "503")},
+             63,
+             73},
+    // Numbered by the office (issue "08"): the bank answers with its eight digits, without the pair after them.
+    IdaVolta{"Banrisul",
+             zuli::cnab400::CriarBanrisul400,
+             41,
+             1234,
+             99887,
+             17,
+             23,
+             {NossoNumeroDaOrigem("041", "501"), NossoNumeroDaOrigem("041", "502"), NossoNumeroDaOrigem("041", "503")},
+             63,
+             70,
+             "08"},
+    IdaVolta{"SicoobBradesco",
+             zuli::cnab400::CriarSicoobBradesco400,
+             237,
+             1010,
+             445566,
+             4,
+             39,
+             {"5011", "5022", "5033"},
+             76,
+             81},
+    // Bradesco's whole number (wallet 04, year 24, prefix 804) and its digit, "P" for a remainder of 1.
+    IdaVolta{"SicoobBradescoDigitoP",
+             zuli::cnab400::CriarSicoobBradesco400,
+             237,
+             1010,
+             445566,
+             4,
+             39,
+             {"24804000501P", "248040005028", "248040005036"},
+             76,
+             81},
+    IdaVolta{"UnicredBra",
+             zuli::cnab400::CriarUnicredBra400,
+             136,
+             77,
+             9988,
+             6,
+             16,
+             {NossoNumeroDaOrigem("091", "501"), NossoNumeroDaOrigem("091", "502"), NossoNumeroDaOrigem("091", "503")},
+             193,
+             203},
+    IdaVolta{"Unicred",
+             zuli::cnab400::CriarUnicred400,
+             136,
+             77,
+             9988,
+             6,
+             41,
+             {NossoNumeroDaOrigem("091", "501"), NossoNumeroDaOrigem("091", "502"), NossoNumeroDaOrigem("091", "503")},
+             193,
+             203},
+    IdaVolta{"Bancoob", zuli::cnab400::CriarBancoob400, 756, 4092, 1111, 7, 13, {"501-1", "502-2", "503-3"}, 63, 73},
+    IdaVolta{"Cef", zuli::cnab400::CriarCef400, 104, 1234, 5678, 5, 25, {"501", "502", "503"}, 65, 72},
+    // Safra's number carries its check digit, which the return leaves out.
+    IdaVolta{"Safra", zuli::cnab400::CriarSafra400, 422, 1, 1, 12, 42, {"5019", "5028", "5037"}, 63, 71},
+};
+INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta, ::testing::ValuesIn(IdasEVoltas),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// Every CNAB 400 layout registered with both a remittance and a return has its row above.
+TEST(IdaEVoltaDaFamilia, EveryRegisteredLayoutWithARemittanceAndAReturnHasARow) {
+  QSet<int> naTabela;
+  for (const IdaVolta& i : IdasEVoltas) naTabela << i.layout;
+  int vistos = 0;
+  for (const zuli::remessa::Descritor* d : zuli::remessa::Descritores()) {
+    if (d->remessas.empty() || d->retornos.empty() || !d->fabrica) continue;
+    const auto leiaute = LeiauteGravador::Real(d->fabrica());
+    if (!dynamic_cast<zuli::cnab400::TZuliRemDestCNAB400*>(leiaute.get())) continue;
+    ++vistos;
+    for (const zuli::remessa::LeiauteRetorno& r : d->retornos)
+      EXPECT_TRUE(naTabela.contains(r.numero)) << d->classe.toStdString() << " " << r.numero;
+  }
+  EXPECT_GT(vistos, 0);
+}
 
 // A remittance and its return through the two processes, as a headless run
 // drives them, one bank of each way of writing.

@@ -1,33 +1,23 @@
-// The billing run as the program runs it for module Zuli: the libraries the
-// program loads for it (the accounting step among them), on the demo office
-// (accounting integration on, its NFS-e system set), with 2,000 and then
-// 20,000 clients of 5 fixed services and a variable one each, every other
-// client withholding IRRF and PIS/COFINS/CSLL, timed from the run's start to
-// its commit. Beside each, the rows the run wrote (every table, its
-// accounting entries too) inserted again through Firebird's client API in one
-// transaction. Then a year of monthly runs of 2,000 clients: the thirteenth
-// beside the first.
+// The billing run as a user runs it, `Zuli --run TZuliDPGerarNotaFiscal` on
+// a demo database the program made (accounting integration on, its NFS-e
+// system set), with 2,000 and then 20,000 clients of 5 fixed services and a
+// variable one each, every other client withholding IRRF and
+// PIS/COFINS/CSLL, timed from the program's start to its exit. Beside each,
+// what the run wrote (every table, its accounting entries and the variable
+// services it marked too) written again through Firebird's client API in one
+// transaction. Then a year of monthly runs of 2,000 clients, each month the
+// program run again on the same database: the thirteenth beside the first.
 #include <platform/db.h>
-#include <platform/demo.h>
-#include <platform/library.h>
-#include <platform/process.h>
-#include <platform/registry.h>
 
-#include <QCoreApplication>
-#include <QSqlError>
+#include <QDate>
+#include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <benchmark/benchmark.h>
 
 #include "bench_cliente_api.h"
 #include "bench_support.h"
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 using namespace platform;
@@ -36,30 +26,6 @@ namespace {
 
 constexpr int ClientesBase = 2000, Servicos = 5, PrimeiroCliente = 20001, PrimeiroServico = 81;
 bench::AmbienteBench* gAmbiente = nullptr;
-struct Medida {
-  double run = 0, direto = 0, cpuRun = 0, cpuDireto = 0;
-  int notas = 0, linhas = 0;
-  double picoMiB = 0;
-  QString tabelas;
-};
-std::map<int, Medida> gMedidas;
-
-const char* const Tabelas[] = {"SERVICONOTACTB",     "SERVICONOTAITEM", "SERVICONOTAIMPOSTO",
-                               "SERVICONOTACOMPLEM", "CONTARECEBER",    "SERVICONOTA"};
-
-void esvaziar() {
-  // The accounting entries of the series first, their shares with them.
-  nDMConexao().ExecuteDirect(
-      QStringLiteral("delete from KUXLCTOGER where KUXCHAVELCTOCTB in (select KUXCHAVELCTOCTB from KUXLCTOCTB"
-                     " where DOCUMENTOLCTOCTB starting with 'NS B/')"));
-  nDMConexao().ExecuteDirect(QStringLiteral("delete from KUXLCTOCTB where DOCUMENTOLCTOCTB starting with 'NS B/'"));
-  for (const char* t : Tabelas)
-    nDMConexao().ExecuteDirect(QStringLiteral("delete from %1 where SERIENS = 'B'").arg(QLatin1String(t)));
-  nDMConexao().ExecuteDirect(QStringLiteral("delete from SERVICOFIXOFATURADO"));
-  nDMConexao().ExecuteDirect(
-      QStringLiteral("update SERVICOVARIAVEL set SERIENS = null, NUMERONS = null, SEQSERVNOTAITEM = null"));
-}
-
 // A client's finance person hangs on a person of the shared register, as the
 // demo's do: its accounting entries go to its own account.
 void clienteContabil(TnDMConexao& con, int c) {
@@ -119,79 +85,62 @@ void popular(int Clientes) {
   feitos = std::max(feitos, Clientes);
 }
 
-int Notas(const char* serie) {
-  QSqlQuery q = nDMConexao().ExecuteQuery(QStringLiteral("select count(*) from SERVICONOTA where SERIENS = ?"),
-                                          {QString::fromLatin1(serie)});
-  return q.next() ? q.value(0).toInt() : 0;
+QString Dia(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The month's run of the billing, as its command line: clients `de`-`ate`.
+QStringList Faturar(const QDate& emissao, const QString& serie, qint64 numero, int de, int ate) {
+  const QDate inicio(emissao.year(), emissao.month(), 1), fim = inicio.addMonths(1).addDays(-1);
+  return {QStringLiteral("--run"),
+          QStringLiteral("TZuliDPGerarNotaFiscal"),
+          QStringLiteral("pCodigoEscrit=1"),
+          QStringLiteral("pDataBase=") + Dia(emissao),
+          QStringLiteral("pDataEmissao=") + Dia(emissao),
+          QStringLiteral("pDataInicial=") + Dia(inicio),
+          QStringLiteral("pDataFinal=") + Dia(fim),
+          QStringLiteral("pSerie=") + serie,
+          QStringLiteral("pNumeroInicialNota=%1").arg(numero),
+          QStringLiteral("pFormaPgto=2"),
+          QStringLiteral("pDesconsidDataVcto=1"),
+          QStringLiteral("pDataVcto=") + Dia(QDate(emissao.year(), emissao.month(), 10).addMonths(1)),
+          QStringLiteral("pCliente=%1-%2").arg(de).arg(ate),
+          QStringLiteral("--office"),
+          QStringLiteral("1"),
+          QStringLiteral("--period"),
+          Dia(inicio) + u'-' + Dia(fim)};
 }
 
-// Only the bench's own clients are billed.
-void BM_Faturamento(benchmark::State& state) {
-  const int Clientes = static_cast<int>(state.range(0));
-  Medida& m = gMedidas[Clientes];
-  bench::CopiaClienteApi copia(gAmbiente->arquivo(QStringLiteral("bench.fdb")));
-  for (auto _ : state) {
-    state.PauseTiming();
-    // What an earlier size's reference held goes back to the system: this size's peak is its run's.
-    malloc_trim(0);
-    popular(Clientes);
-    esvaziar();
-    const qint64 desde = copia.transacaoAtual();
-    auto dp = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarNotaFiscal"));
-    for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
-             {"pCodigoEscrit", "1"},
-             {"pDataBase", "15/03/2024"},
-             {"pDataEmissao", "15/03/2024"},
-             {"pDataInicial", "01/03/2024"},
-             {"pDataFinal", "31/03/2024"},
-             {"pSerie", "B"},
-             {"pNumeroInicialNota", "1"},
-             {"pFormaPgto", "2"},
-             {"pDesconsidDataVcto", "1"},
-             {"pDataVcto", "10/04/2024"},
-             {"pCliente", QStringLiteral("%1-%2").arg(PrimeiroCliente).arg(PrimeiroCliente + Clientes - 1)}})
-      dp->Param(alias).SetAsString(valor);
-    bench::RecomecarPico();
-    state.ResumeTiming();
-    const bench::Cronometro inicio;
-    const RunResult r = ProcessRunner().run(*dp);
-    m.run = inicio.segundos();
-    m.cpuRun = inicio.cpu();
-    m.notas = Notas("B");
-    state.PauseTiming();
-    m.picoMiB = bench::PicoMemoriaMiB();  // before the reference holds its copy
-    if (r.status != RunResult::Status::Concluido || m.notas == 0) {
-      const QString erro = QStringLiteral("status %1, %2 invoices: %3\n%4%5")
-                               .arg(static_cast<int>(r.status))
-                               .arg(m.notas)
-                               .arg(r.mensagem, dp->TextoMensagens(), dp->GetMsgTreeLista()->toText());
-      std::fprintf(stderr, "billing failed: %s\n", erro.toUtf8().constData());
-      state.SkipWithError("billing failed");
-      break;
-    }
-    copia.ler(desde);
-    copia.apagar();
-    const bench::Cronometro ref;
-    m.direto = copia.inserir();
-    m.cpuDireto = ref.cpu();
-    m.linhas = copia.linhas();
-    m.tabelas = copia.tabelas().join(QStringLiteral(", "));
-    state.ResumeTiming();
+QString Geradas(const bench::SaidaPrograma& r, int notas) {
+  const QString esperado = QStringLiteral("Foram geradas %1 nota(s)").arg(notas);
+  return r.saida.contains(esperado) ? QString() : esperado;
+}
+
+// The demo database the program made, its own invoices (dated today) cancelled.
+bool BancoDemo(const QString& banco) {
+  if (!bench::BancoDoPrograma(banco, "billing")) return false;
+  const bench::SaidaPrograma demo = bench::RodarPrograma(banco, {QStringLiteral("--demo")});
+  if (demo.rc != 0) {
+    std::printf("billing: left out, the demo database was not made (exit %d): %s\n", demo.rc,
+                demo.saida.right(400).toUtf8().constData());
+    return false;
   }
+  TnDMConexao& con = gAmbiente->abrirBancoDoPrograma(banco);
+  bool contabiliza = false;
+  {
+    // Accounting integration on, as the demo leaves it.
+    QSqlQuery q = con.ExecuteQuery(QStringLiteral("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = 1"));
+    contabiliza = q.next() && q.value(0).toString().trimmed() == QLatin1String("1");
+  }
+  con.ExecuteDirect(QStringLiteral("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1"));
+  con.close();
+  if (!contabiliza) std::printf("billing: left out, the demo office does not post to accounting\n");
+  return contabiliza;
 }
-
-BENCHMARK(BM_Faturamento)
-    ->Arg(ClientesBase)
-    ->Arg(ClientesBase * 10)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
 
 // A year of history: the same clients billed month after month (their own
 // series, from April 2024 on, after the runs above), and the thirteenth run
 // set beside the first.
 constexpr int ClientesAno = 2000, PrimeiroClienteAno = 70001, ServicoAno = PrimeiroServico + Servicos;
-std::vector<double> gMeses;  // seconds of each monthly run
+std::vector<double> gMeses, gCpuMeses;  // seconds of each monthly run
 
 void popularAno() {
   TnDMConexao& con = nDMConexao();
@@ -233,101 +182,68 @@ void popularAno() {
   g.commit();
 }
 
-void BM_DecimoTerceiroMes(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    popularAno();
-    state.ResumeTiming();
-    gMeses.clear();
-    qint64 numero = 1;
-    for (int m = 0; m < 13; ++m) {
-      const QDate emissao = QDate(2024, 4, 15).addMonths(m), inicio(emissao.year(), emissao.month(), 1);
-      const auto data = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
-      auto dp = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarNotaFiscal"));
-      for (const auto& [alias, valor] : std::initializer_list<std::pair<const char*, QString>>{
-               {"pCodigoEscrit", "1"},
-               {"pDataBase", data(emissao)},
-               {"pDataEmissao", data(emissao)},
-               {"pDataInicial", data(inicio)},
-               {"pDataFinal", data(inicio.addMonths(1).addDays(-1))},
-               {"pSerie", "H"},
-               {"pNumeroInicialNota", QString::number(numero)},
-               {"pFormaPgto", "2"},
-               {"pDesconsidDataVcto", "1"},
-               {"pDataVcto", data(QDate(emissao.year(), emissao.month(), 10).addMonths(1))},
-               {"pCliente", QStringLiteral("%1-%2").arg(PrimeiroClienteAno).arg(PrimeiroClienteAno + ClientesAno - 1)}})
-        dp->Param(alias).SetAsString(valor);
-      const auto inicioRun = std::chrono::steady_clock::now();
-      const RunResult r = ProcessRunner().run(*dp);
-      const double segundos = bench::SegundosDesde(inicioRun);
-      const int gravadas = Notas("H") - static_cast<int>(numero - 1);
-      if (r.status != RunResult::Status::Concluido || gravadas != ClientesAno) {
-        state.SkipWithError(r.mensagem.isEmpty() ? "month not billed" : r.mensagem.toUtf8().constData());
-        return;
-      }
-      numero += gravadas;
-      gMeses.push_back(segundos);
-    }
-  }
-}
-
-BENCHMARK(BM_DecimoTerceiroMes)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
-  // What the program loads for module Zuli, from the folder it is built in.
-  LibraryLoader bibliotecas;
-  if (!bench::CarregarPrograma(
-          bibliotecas, "billing",
-          {QStringLiteral("TZuliDPGerarNotaFiscal"), QStringLiteral("TZuliDPGerarContabilizacao")}))
-    return 0;
-  TnDMConexao& con = ambiente.abrirBancoComSchema();
-  DemoRegistry::executar();
-  // Accounting integration on, as the demo leaves it.
-  {
-    QSqlQuery q = con.ExecuteQuery(QStringLiteral("select CONTABILIZA from KUXCFGFINANCEIRO where CODIGOESCRIT = 1"));
-    if (!q.next() || q.value(0).toString().trimmed() != QLatin1String("1")) {
-      std::fprintf(stderr, "billing: the demo office does not post to accounting\n");
-      return 1;
-    }
-  }
-  // The demo's own invoices are dated today.
-  con.ExecuteDirect(QStringLiteral("update SERVICONOTA set CANCELADANS = '1' where CODIGOESCRIT = 1"));
   gAmbiente = &ambiente;
-
-  bench::Rodar(argc, argv);
+  const QString banco = ambiente.arquivo(QStringLiteral("faturamento.fdb"));
+  if (!BancoDemo(banco)) return 0;
+  // Only the bench's own clients are billed; the office grows from the first size to the second.
   std::vector<bench::Tamanho> tamanhos;
-  for (const auto& [clientes, m] : gMedidas)
-    tamanhos.push_back(
-        {.unidades = clientes,
-         .run = m.run,
-         .cpuRun = m.cpuRun,
-         .ref = m.direto,
-         .cpuRef = m.cpuDireto,
-         .picoMiB = m.picoMiB,
-         .detalhe = QStringLiteral(", %1 invoices, %2 rows (%3)").arg(m.notas).arg(m.linhas).arg(m.tabelas)});
-  bench::ImprimirTamanhos(QStringLiteral("billing with accounting integration and withholdings"),
-                          QStringLiteral("clients"), tamanhos, "client API insert");
-  if (gMeses.size() == 13 && gMeses.front() > 0) {
-    // On a shared machine one run is noisy: the medians of the first and the
-    // last three months say it again.
-    const auto mediana = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      return v[v.size() / 2];
-    };
-    const double inicio = mediana({gMeses.begin(), gMeses.begin() + 3}),
-                 fim = mediana({gMeses.end() - 3, gMeses.end()});
-    QStringList meses;
-    for (double m : gMeses) meses << QString::number(m, 'f', 2);
-    std::printf(
-        "billing after a year: %d clients, thirteenth monthly run %.2f s, first run %.2f s, ratio %.2f;"
-        " median of the last three months %.2f s, of the first three %.2f s, ratio %.2f (months: %s)\n",
-        ClientesAno, gMeses.back(), gMeses.front(), gMeses.back() / gMeses.front(), fim, inicio, fim / inicio,
-        meses.join(QLatin1Char(' ')).toUtf8().constData());
+  for (int clientes : {ClientesBase, ClientesBase * 10}) {
+    ambiente.abrirBancoDoPrograma(banco);
+    popular(clientes);
+    nDMConexao().close();
+    const QString pronto = ambiente.arquivo(QStringLiteral("faturamento%1.fdb").arg(clientes));
+    QFile::remove(pronto);
+    if (!QFile::copy(banco, pronto)) return 1;
+    tamanhos.push_back(bench::MedirPrograma(
+        QStringLiteral("billing"), pronto, clientes,
+        {.args = Faturar(QDate(2024, 3, 15), QStringLiteral("B"), 1, PrimeiroCliente, PrimeiroCliente + clientes - 1),
+         .conferir = [clientes](const bench::SaidaPrograma& r) { return Geradas(r, clientes); }}));
+    QFile::remove(pronto);
   }
-  con.close();
-  bibliotecas.unloadAll();
+  bench::ImprimirTamanhos(QStringLiteral("billing with accounting integration and withholdings"),
+                          QStringLiteral("clients"), tamanhos, "client API writes");
+
+  // A year of history: the same clients billed month after month on one
+  // database, each month the program run again, as an office runs it.
+  const QString ano = ambiente.arquivo(QStringLiteral("ano.fdb"));
+  if (!BancoDemo(ano)) return 0;
+  ambiente.abrirBancoDoPrograma(ano);
+  popularAno();
+  nDMConexao().close();
+  qint64 numero = 1;
+  for (int m = 0; m < 13; ++m) {
+    const bench::SaidaPrograma r =
+        bench::RodarPrograma(ano, Faturar(QDate(2024, 4, 15).addMonths(m), QStringLiteral("H"), numero,
+                                          PrimeiroClienteAno, PrimeiroClienteAno + ClientesAno - 1));
+    const QString falta = r.rc != 0 ? QStringLiteral("exit %1").arg(r.rc) : Geradas(r, ClientesAno);
+    if (!falta.isEmpty()) {
+      std::printf("billing after a year: month %d failed (%s): %s\n", m + 1, falta.toUtf8().constData(),
+                  r.saida.right(600).toUtf8().constData());
+      return 0;
+    }
+    numero += ClientesAno;
+    gMeses.push_back(r.segundos);
+    gCpuMeses.push_back(r.cpu);
+  }
+  // On a shared machine one run is noisy: the medians of the first and the
+  // last three months say it again.
+  const double inicio = bench::Mediana({gMeses.begin(), gMeses.begin() + 3}),
+               fim = bench::Mediana({gMeses.end() - 3, gMeses.end()});
+  const double cpuInicio = bench::Mediana({gCpuMeses.begin(), gCpuMeses.begin() + 3}),
+               cpuFim = bench::Mediana({gCpuMeses.end() - 3, gCpuMeses.end()});
+  QStringList meses;
+  for (size_t m = 0; m < gMeses.size(); ++m)
+    meses << QStringLiteral("%1 (CPU %2)").arg(gMeses[m], 0, 'f', 2).arg(gCpuMeses[m], 0, 'f', 2);
+  std::printf(
+      "billing after a year: %d clients, thirteenth monthly run %.2f s (CPU %.2f s), first run %.2f s (CPU %.2f s),"
+      " ratio %.2f (CPU %.2f); median of the last three months %.2f s, of the first three %.2f s, ratio %.2f"
+      " (CPU %.2f); months: %s\n",
+      ClientesAno, gMeses.back(), gCpuMeses.back(), gMeses.front(), gCpuMeses.front(), gMeses.back() / gMeses.front(),
+      gCpuMeses.back() / gCpuMeses.front(), fim, inicio, fim / inicio, cpuFim / cpuInicio,
+      meses.join(QStringLiteral(", ")).toUtf8().constData());
   return 0;
 }

@@ -6,7 +6,6 @@
 // back in transactions of their own.
 #include <platform/db.h>
 #include <platform/nfse.h>
-#include <platform/nfse_cancelamento.h>
 #include <platform/process.h>
 #include <platform/xml.h>
 
@@ -19,10 +18,9 @@
 #include <memory>
 #include <optional>
 
-namespace zuli::cancelamento {
+#include "ZuliFaseCancelamentoNfse.h"
 
-using platform::TnNFSe;
-using platform::TnNFSeArray;
+namespace zuli::cancelamento {
 
 // The invoice numbers of a selection text ("10;12-15"), for bound conditions.
 // An empty text gives no range; anything else raises EnParam naming `alias`.
@@ -33,7 +31,8 @@ QString CondicaoNumeros(const QString& coluna, const std::vector<std::pair<qint6
 
 }  // namespace zuli::cancelamento
 
-class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam, public platform::ContextoCancelamentoNfse {
+class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam,
+                                         public zuli::cancelamento::ContextoCancelamentoNfse {
   Q_OBJECT
  public:
   enum Operacao { Cancelar = 1, Excluir = 2, CancelarNfse = 3 };
@@ -63,9 +62,9 @@ class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam, public
   const std::optional<platform::TCfgNfse>& CfgNfse() const override { return FCfgNfse; }
   const QString& PastaNfse() const override { return FPastaNfse; }
   platform::TnXMLDocument& XmlAux() override { return nXMLDocAux; }
-  void CancelarNotasUmaAUma(platform::TnNFSeArray& notas, const EnvioCancelamento& enviar) override;
+  void CancelarNotasUmaAUma(zuli::cancelamento::TnNFSeArray& notas, const EnvioCancelamento& enviar) override;
   void AtualizarComplementosRPSCancelados(const platform::TNFSeGeradaArray& nfses) override;
-  platform::TNFSeGerada GerarNFSeGerada(const platform::TnNFSe& nota) const;
+  platform::TNFSeGerada GerarNFSeGerada(const zuli::cancelamento::TnNFSe& nota) const;
 
   // Run state, read at the start of Executar.
   int FCodigoEscrit = 0;
@@ -100,11 +99,11 @@ class TZuliDPCancelarExcluirNotaFiscal : public platform::TnDMPowerParam, public
   void ExecutarComandos();
   void Resumir(const QList<int>& processadas, const QList<int>& comRecebimento, const QList<int>& anteriores,
                const QList<int>& posteriores);
-  void FaseNfse(platform::TnNFSeArray& notas);
+  void FaseNfse(zuli::cancelamento::TnNFSeArray& notas);
   QString SerieTexto(int numero) const;
 
   platform::TBlockCommand FComandos;
   // The NFS-e phase, found by name for a run that asks the municipality.
-  std::unique_ptr<platform::FaseCancelamentoNfse> FFase;
+  std::unique_ptr<zuli::cancelamento::FaseCancelamentoNfse> FFase;
   QList<QString> FTabelasContabeis;
 };

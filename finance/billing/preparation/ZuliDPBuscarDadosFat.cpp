@@ -63,6 +63,79 @@ struct Contagem {
   qint64 soma() const { return digitadas + importadas + automaticas; }
 };
 
+using Grupo = std::tuple<int, int, int>;  // company, establishment, service
+
+// The calculation of the organisational control, by name, with its parameters.
+std::map<Grupo, Contagem> ContarApontamentos(const QString& classe,
+                                             const QList<std::pair<const char*, QString>>& valores) {
+  std::map<Grupo, Contagem> grupos;
+  auto calculo = CriarDMNovoAs<TnDMPowerParamGrid>(classe);
+  for (const auto& [alias, valor] : valores) calculo->Param(QString::fromLatin1(alias)).SetAsString(valor);
+  calculo->Executar();
+  Dataset& ds = calculo->nClientDataSet;
+  if (!ds.active()) throw Error(QStringLiteral("O cálculo de apontamentos não devolveu as contagens."));
+  for (ds.first(); !ds.eof(); ds.next()) {
+    const auto n = [&](const char* campo) {
+      const Field& f = ds.field(QString::fromLatin1(campo));
+      return f.isNull() ? qint64(0) : f.asInteger();
+    };
+    Contagem& c = grupos[{static_cast<int>(n("CodigoEmpresa")), static_cast<int>(n("CodigoEstab")),
+                          static_cast<int>(n("CodigoServicoEscrit"))}];
+    c.digitadas += n("QtdadeDigit");
+    c.importadas += n("QtdadeImport");
+    c.automaticas += n("QtdadeAutom");
+  }
+  return grupos;
+}
+
+struct Cliente {
+  int codigo;
+  QString razao;
+};
+struct Servico {
+  Decimal valor;
+  QString descricao;
+};
+// What the rows are priced and filtered with.
+struct Tabelas {
+  std::map<std::pair<int, int>, Cliente> porEstab;
+  std::map<int, Cliente> porEmpresa;
+  std::map<std::pair<int, int>, Decimal> diferenciados;
+  std::map<int, Servico> servicos;
+  std::set<std::pair<int, int>> bloqueados;
+  std::map<std::pair<int, int>, qint64> desconsiderar;
+};
+
+Tabelas LerTabelas(TnDMConexao& con) {
+  Tabelas t;
+  const auto inteiro = [](const Field& f) { return static_cast<int>(f.asInteger()); };
+  auto ds = con.ExecuteQueryView(
+      QStringLiteral("select CODIGOCLIENTE, CODIGOEMPRESA, CODIGOESTAB, RAZAOSOCIALCLIENTE from CLIENTE"
+                     " where CODIGOEMPRESA is not null order by CODIGOEMPRESA, CODIGOESTAB, CODIGOCLIENTE"));
+  for (ds->first(); !ds->eof(); ds->next()) {
+    const Cliente c{inteiro(ds->field(0)), ds->field(3).asString()};
+    const int empresa = inteiro(ds->field(1));
+    // The first of each key wins: the lowest establishment for the company alone.
+    t.porEmpresa.try_emplace(empresa, c);
+    if (!ds->field(2).isNull()) t.porEstab.try_emplace({empresa, inteiro(ds->field(2))}, c);
+  }
+  ds = con.ExecuteQueryView(
+      QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORSERVICODIFEREN from SERVICODIFERENCIADO"));
+  for (ds->first(); !ds->eof(); ds->next())
+    t.diferenciados[{inteiro(ds->field(0)), inteiro(ds->field(1))}] = ds->field(2).asDecimal();
+  ds = con.ExecuteQueryView(
+      QStringLiteral("select CODIGOSERVICOESCRIT, VALORSERVICOESCRIT, DESCRSERVICOESCRIT from SERVICOESCRIT"));
+  for (ds->first(); !ds->eof(); ds->next())
+    t.servicos[inteiro(ds->field(0))] = {ds->field(1).asDecimal(), ds->field(2).asString()};
+  ds = con.ExecuteQueryView(QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT from CLIENTESERVICOESCRIT"));
+  for (ds->first(); !ds->eof(); ds->next()) t.bloqueados.insert({inteiro(ds->field(0)), inteiro(ds->field(1))});
+  ds = con.ExecuteQueryView(
+      QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, QUANTIDADEDESCONSIDERAR from CLISERVDESCONS"));
+  for (ds->first(); !ds->eof(); ds->next())
+    t.desconsiderar[{inteiro(ds->field(0)), inteiro(ds->field(1))}] = ds->field(2).asDecimal().toInt64();
+  return t;
+}
+
 }  // namespace
 
 void TZuliDPBuscarDadosFat::DataModuleCreate() {
@@ -157,88 +230,17 @@ void TZuliDPBuscarDadosFat::Executar() {
 
   // 1-3: the counts of the period, summed per company, establishment and service.
   progresso.MostrarTexto(QStringLiteral("Calculando apontamentos..."));
-  using Grupo = std::tuple<int, int, int>;
-  std::map<Grupo, Contagem> grupos;
-  {
-    auto calculo = CriarDMNovoAs<TnDMPowerParamGrid>(classe);
-    const QList<std::pair<const char*, QString>> valores = {
-        {"pDataIni", r.inicio.toString(QStringLiteral("dd/MM/yyyy"))},
-        {"pDataFim", r.fim.toString(QStringLiteral("dd/MM/yyyy"))},
-        {"pQuebra", QStringLiteral("1")},
-        {"pCodigoCfgApont", Param("pCodigoCfgApont").GetAsString().trimmed()},
-        {"pInclusionEmpresa", Param("pCodigoEmpresa").GetAsString().trimmed()},
-        {"pInclusionEstab", Param("pCodigoEstab").GetAsString().trimmed()},
-        {"pCarregarServicoEscrit", QStringLiteral("1")}};
-    for (const auto& [alias, valor] : valores) calculo->Param(QString::fromLatin1(alias)).SetAsString(valor);
-    calculo->Executar();
-    Dataset& ds = calculo->nClientDataSet;
-    if (!ds.active()) throw Error(QStringLiteral("O cálculo de apontamentos não devolveu as contagens."));
-    for (ds.first(); !ds.eof(); ds.next()) {
-      const auto n = [&](const char* campo) {
-        const Field& f = ds.field(QString::fromLatin1(campo));
-        return f.isNull() ? qint64(0) : f.asInteger();
-      };
-      Contagem& c = grupos[{static_cast<int>(n("CodigoEmpresa")), static_cast<int>(n("CodigoEstab")),
-                            static_cast<int>(n("CodigoServicoEscrit"))}];
-      c.digitadas += n("QtdadeDigit");
-      c.importadas += n("QtdadeImport");
-      c.automaticas += n("QtdadeAutom");
-    }
-  }
-
+  const std::map<Grupo, Contagem> grupos =
+      ContarApontamentos(classe, {{"pDataIni", r.inicio.toString(QStringLiteral("dd/MM/yyyy"))},
+                                  {"pDataFim", r.fim.toString(QStringLiteral("dd/MM/yyyy"))},
+                                  {"pQuebra", QStringLiteral("1")},
+                                  {"pCodigoCfgApont", Param("pCodigoCfgApont").GetAsString().trimmed()},
+                                  {"pInclusionEmpresa", Param("pCodigoEmpresa").GetAsString().trimmed()},
+                                  {"pInclusionEstab", Param("pCodigoEstab").GetAsString().trimmed()},
+                                  {"pCarregarServicoEscrit", QStringLiteral("1")}});
   // 4: what the rows are priced and filtered with, read once.
-  struct Cliente {
-    int codigo;
-    QString razao;
-  };
-  std::map<std::pair<int, int>, Cliente> porEstab;
-  std::map<int, Cliente> porEmpresa;
-  {
-    auto ds = con.ExecuteQueryView(
-        QStringLiteral("select CODIGOCLIENTE, CODIGOEMPRESA, CODIGOESTAB, RAZAOSOCIALCLIENTE from CLIENTE"
-                       " where CODIGOEMPRESA is not null order by CODIGOEMPRESA, CODIGOESTAB, CODIGOCLIENTE"));
-    for (ds->first(); !ds->eof(); ds->next()) {
-      const Cliente c{static_cast<int>(ds->field(0).asInteger()), ds->field(3).asString()};
-      const int empresa = static_cast<int>(ds->field(1).asInteger());
-      // The first of each key wins: the lowest establishment for the company alone.
-      porEmpresa.try_emplace(empresa, c);
-      if (!ds->field(2).isNull()) porEstab.try_emplace({empresa, static_cast<int>(ds->field(2).asInteger())}, c);
-    }
-  }
-  std::map<std::pair<int, int>, Decimal> diferenciados;
-  {
-    auto ds = con.ExecuteQueryView(
-        QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, VALORSERVICODIFEREN from SERVICODIFERENCIADO"));
-    for (ds->first(); !ds->eof(); ds->next())
-      diferenciados[{static_cast<int>(ds->field(0).asInteger()), static_cast<int>(ds->field(1).asInteger())}] =
-          ds->field(2).asDecimal();
-  }
-  struct Servico {
-    Decimal valor;
-    QString descricao;
-  };
-  std::map<int, Servico> servicos;
-  {
-    auto ds = con.ExecuteQueryView(
-        QStringLiteral("select CODIGOSERVICOESCRIT, VALORSERVICOESCRIT, DESCRSERVICOESCRIT from SERVICOESCRIT"));
-    for (ds->first(); !ds->eof(); ds->next())
-      servicos[static_cast<int>(ds->field(0).asInteger())] = {ds->field(1).asDecimal(), ds->field(2).asString()};
-  }
-  std::set<std::pair<int, int>> bloqueados;
-  {
-    auto ds =
-        con.ExecuteQueryView(QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT from CLIENTESERVICOESCRIT"));
-    for (ds->first(); !ds->eof(); ds->next())
-      bloqueados.insert({static_cast<int>(ds->field(0).asInteger()), static_cast<int>(ds->field(1).asInteger())});
-  }
-  std::map<std::pair<int, int>, qint64> desconsiderar;
-  {
-    auto ds = con.ExecuteQueryView(
-        QStringLiteral("select CODIGOCLIENTE, CODIGOSERVICOESCRIT, QUANTIDADEDESCONSIDERAR from CLISERVDESCONS"));
-    for (ds->first(); !ds->eof(); ds->next())
-      desconsiderar[{static_cast<int>(ds->field(0).asInteger()), static_cast<int>(ds->field(1).asInteger())}] =
-          ds->field(2).asDecimal().toInt64();
-  }
+  const Tabelas t = LerTabelas(con);
+  const auto& [porEstab, porEmpresa, diferenciados, servicos, bloqueados, desconsiderar] = t;
 
   // 5-6: one row per client and service.
   const QString chave = ChaveOrigem(r.inicio, r.fim);

@@ -172,6 +172,12 @@ std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho);
 // The clients whose fixed service of the month already has its invoice of the
 // period and may be billed again ("Faturamento Duplicado p/ Período"): "código - nome".
 QStringList ClientesJaFaturadosNoPeriodo(const ContextoFaturamento& ctx);
+// One billing of an office's competence at a time, held by the transaction
+// open at depth 1 until it ends: another run of it waits here, then reads
+// what that one billed. A client billed meanwhile that the clerk was not
+// asked about (`perguntados`, as ClientesJaFaturadosNoPeriodo gave them) is
+// not billed again.
+void AguardarVezDaCompetencia(ContextoFaturamento& ctx, const QStringList& perguntados);
 // The condition that narrows a statement's clients to a batch (nonempty):
 // `faixa`, a run of the selection in the order of the codes; otherwise any set.
 QString FiltroLote(const QString& coluna, const QList<int>& lote, bool faixa = true);

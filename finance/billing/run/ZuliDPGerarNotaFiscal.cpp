@@ -23,6 +23,7 @@
 
 #include <QScopeGuard>
 #include <QRegularExpression>
+#include <optional>
 
 using namespace platform;
 using namespace ZuliGerarNotaFiscal;
@@ -38,171 +39,177 @@ void TZuliDPGerarNotaFiscal::DataModuleCreate() {
   FConjuntos.AbrirPermanentes();
 }
 
+namespace {
+
+using K = TnTipoParam;
+
+// The run's panel, in the order the clerk fills it.
+const ParamDef kParametros[] = {
+    {.alias = "pGerarValorServicoFixo",
+     .caption = "Gerar Valores Serviço Fixo",
+     .kind = K::ntpCheck,
+     .position = 1,
+     .dictionary = "DICSIMNAO",
+     .required = true,
+     .defaultValue = "1",
+     .hint = "Buscar valores dos serviços fixos"},
+    {.alias = "pGerarValoresServicoVariavel",
+     .caption = "Gerar Valores Serviço Variável",
+     .kind = K::ntpCheck,
+     .position = 2,
+     .dictionary = "DICSIMNAO",
+     .required = true,
+     .defaultValue = "1",
+     .hint = "Buscar valores dos serviços variáveis"},
+    {.alias = "pDataInicial",
+     .caption = "Data Inicial",
+     .kind = K::ntpData,
+     .position = 3,
+     .dictionary = "DICDATA",
+     .hint = "Data inicial para geração da nota fiscal"},
+    {.alias = "pDataFinal",
+     .caption = "Data Final",
+     .kind = K::ntpData,
+     .position = 4,
+     .dictionary = "DICDATA",
+     .hint = "Data final para geração da nota fiscal"},
+    {.alias = "pHonorarioBalanco",
+     .caption = "Gerar Honorário Balanço",
+     .kind = K::ntpCheck,
+     .position = 5,
+     .dictionary = "DICSIMNAO",
+     .required = true,
+     .defaultValue = "0",
+     .hint = "Gerar valores para os honorários de balanço"},
+    {.alias = "pHBCodigoServicoEscrit",
+     .caption = "Serviço Honorário Balanço",
+     .kind = K::ntpInteiro,
+     .position = 6,
+     .dictionary = "CODIGOSERVICOESCRIT",
+     .lookupClass = "TZuliDCServicoEscrit",
+     .hint = "Serviço do Honorário de Balanço"},
+    {.alias = "pPorcentagem",
+     .caption = "Porcentagem Honorário Balanço (%)",
+     .kind = K::ntpDecimal,
+     .position = 7,
+     .dictionary = "DICPERCENTUAL",
+     .hint = "Porcentagem para cobrança de honorário de balanço"},
+    {.alias = "pDataBase",
+     .caption = "Data Base",
+     .kind = K::ntpData,
+     .position = 9,
+     .dictionary = "DICDATA",
+     .required = true,
+     .hint = "Data base para geração da nota fiscal"},
+    {.alias = "pPeriodoBase",
+     .caption = "Período Base",
+     .kind = K::ntpTexto,
+     .position = 10,
+     .hint = "Período base para geração da nota fiscal"},
+    {.alias = "pCodigoEscrit",
+     .caption = "Escritório",
+     .kind = K::ntpInteiro,
+     .position = 11,
+     .dictionary = "CODIGOESCRIT",
+     .lookupClass = "TDabuDCEscritorio",
+     .required = true},
+    {.alias = "pCliente",
+     .caption = "Cliente",
+     .kind = K::ntpMultiSelecao,
+     .position = 12,
+     .dictionary = "CODIGOCLIENTE",
+     .lookupClass = "TZuliDCCliente",
+     .hint = "Código do Cliente"},
+    {.alias = "pServico",
+     .caption = "Serviço",
+     .kind = K::ntpMultiSelecao,
+     .position = 13,
+     .dictionary = "CODIGOSERVICOESCRIT",
+     .lookupClass = "TZuliDCServicoEscrit",
+     .hint = "Código do Serviço"},
+    {.alias = "pDataEmissao",
+     .caption = "Data Emissão",
+     .kind = K::ntpData,
+     .position = 14,
+     .dictionary = "DICDATA",
+     .required = true,
+     .hint = "Data de emissão da nota fiscal"},
+    {.alias = "pSerie",
+     .caption = "Série",
+     .kind = K::ntpTexto,
+     .position = 15,
+     .dictionary = "SERIENS",
+     .lookupClass = "TZuliDCServicoNotaSerie",
+     .required = true,
+     .hint = "Série da nota fiscal",
+     .maxLength = 4,
+     .validChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
+    {.alias = "pNumeroInicialNota",
+     .caption = "Número Inicial Nota",
+     .kind = K::ntpTexto,
+     .position = 16,
+     .dictionary = "NUMERONS",
+     .required = true,
+     .hint = "Número da primeira nota fiscal gerada (as próximas seguirão a seqüência)"},
+    {.alias = "pFormaPgto",
+     .caption = "Pagamento",
+     .kind = K::ntpCombo,
+     .position = 17,
+     .list = "A Vista=1;A Prazo=2",
+     .required = true,
+     .defaultValue = "1"},
+    {.alias = "pCodigoCaixaConta",
+     .caption = "Caixa Conta",
+     .kind = K::ntpInteiro,
+     .position = 18,
+     .dictionary = "CODIGOCAIXACONTA",
+     .lookupClass = "TZuliDCCaixaConta",
+     .hint = "Caixa conta"},
+    {.alias = "pCodigoCaixaPlano",
+     .caption = "Caixa Plano",
+     .kind = K::ntpInteiro,
+     .position = 19,
+     .dictionary = "CODIGOCAIXAPLANO",
+     .lookupClass = "TnKuxDCKUXCONTA",
+     .hint = "Caixa plano"},
+    {.alias = "pDesconsidDataVcto",
+     .caption = "Utilizar Data Única Vencimento",
+     .kind = K::ntpCheck,
+     .position = 20,
+     .dictionary = "DICSIMNAO",
+     .hint = "Considera como dia de vencimento a data informada no parâmetro Dia Vencimento"},
+    {.alias = "pDataVcto", .caption = "Data Vencimento", .kind = K::ntpData, .position = 21, .dictionary = "DICDATA"},
+    {.alias = "pObservacaoCaixa", .caption = "Observação Caixa", .kind = K::ntpTexto, .position = 22},
+    {.alias = "pObservacao",
+     .caption = "Observação Nota",
+     .kind = K::ntpTexto,
+     .position = 23,
+     .dictionary = "DICTEXTO",
+     .hint = "Observações referentes as notas fiscais que serão geradas",
+     .maxLength = 300},
+    {.alias = "pOrdenacao",
+     .caption = "Ordenação",
+     .kind = K::ntpCombo,
+     .position = 24,
+     .list = "Cliente=1;Razão Social=2",
+     .defaultValue = "1",
+     .hint = "Ordem de geração das notas fiscais"},
+    {.alias = "pRelatorioProcesso", .kind = K::ntpOculto, .position = 25, .visible = false},
+    {.alias = "pFatPresumido", .kind = K::ntpOculto, .position = 26, .visible = false},
+    {.alias = "pOrdenaServicoEscrit",
+     .caption = "Ordenar Serviço Escritório",
+     .kind = K::ntpCombo,
+     .position = 27,
+     .list = "Código Serviço=1;Descrição Serviço=2;Fixo/Variável + Código=3;Fixo/Variável + Descrição=4",
+     .defaultValue = "1",
+     .visible = false},
+};
+
+}  // namespace
+
 void TZuliDPGerarNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  using K = TnTipoParam;
-  params.AddParam({.alias = "pGerarValorServicoFixo",
-                   .caption = "Gerar Valores Serviço Fixo",
-                   .kind = K::ntpCheck,
-                   .position = 1,
-                   .dictionary = "DICSIMNAO",
-                   .required = true,
-                   .defaultValue = "1",
-                   .hint = "Buscar valores dos serviços fixos"});
-  params.AddParam({.alias = "pGerarValoresServicoVariavel",
-                   .caption = "Gerar Valores Serviço Variável",
-                   .kind = K::ntpCheck,
-                   .position = 2,
-                   .dictionary = "DICSIMNAO",
-                   .required = true,
-                   .defaultValue = "1",
-                   .hint = "Buscar valores dos serviços variáveis"});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = K::ntpData,
-                   .position = 3,
-                   .dictionary = "DICDATA",
-                   .hint = "Data inicial para geração da nota fiscal"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = K::ntpData,
-                   .position = 4,
-                   .dictionary = "DICDATA",
-                   .hint = "Data final para geração da nota fiscal"});
-  params.AddParam({.alias = "pHonorarioBalanco",
-                   .caption = "Gerar Honorário Balanço",
-                   .kind = K::ntpCheck,
-                   .position = 5,
-                   .dictionary = "DICSIMNAO",
-                   .required = true,
-                   .defaultValue = "0",
-                   .hint = "Gerar valores para os honorários de balanço"});
-  params.AddParam({.alias = "pHBCodigoServicoEscrit",
-                   .caption = "Serviço Honorário Balanço",
-                   .kind = K::ntpInteiro,
-                   .position = 6,
-                   .dictionary = "CODIGOSERVICOESCRIT",
-                   .lookupClass = "TZuliDCServicoEscrit",
-                   .hint = "Serviço do Honorário de Balanço"});
-  params.AddParam({.alias = "pPorcentagem",
-                   .caption = "Porcentagem Honorário Balanço (%)",
-                   .kind = K::ntpDecimal,
-                   .position = 7,
-                   .dictionary = "DICPERCENTUAL",
-                   .hint = "Porcentagem para cobrança de honorário de balanço"});
-  params.AddParam({.alias = "pDataBase",
-                   .caption = "Data Base",
-                   .kind = K::ntpData,
-                   .position = 9,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data base para geração da nota fiscal"});
-  params.AddParam({.alias = "pPeriodoBase",
-                   .caption = "Período Base",
-                   .kind = K::ntpTexto,
-                   .position = 10,
-                   .hint = "Período base para geração da nota fiscal"});
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 11,
-                   .dictionary = "CODIGOESCRIT",
-                   .lookupClass = "TDabuDCEscritorio",
-                   .required = true});
-  params.AddParam({.alias = "pCliente",
-                   .caption = "Cliente",
-                   .kind = K::ntpMultiSelecao,
-                   .position = 12,
-                   .dictionary = "CODIGOCLIENTE",
-                   .lookupClass = "TZuliDCCliente",
-                   .hint = "Código do Cliente"});
-  params.AddParam({.alias = "pServico",
-                   .caption = "Serviço",
-                   .kind = K::ntpMultiSelecao,
-                   .position = 13,
-                   .dictionary = "CODIGOSERVICOESCRIT",
-                   .lookupClass = "TZuliDCServicoEscrit",
-                   .hint = "Código do Serviço"});
-  params.AddParam({.alias = "pDataEmissao",
-                   .caption = "Data Emissão",
-                   .kind = K::ntpData,
-                   .position = 14,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data de emissão da nota fiscal"});
-  params.AddParam({.alias = "pSerie",
-                   .caption = "Série",
-                   .kind = K::ntpTexto,
-                   .position = 15,
-                   .dictionary = "SERIENS",
-                   .lookupClass = "TZuliDCServicoNotaSerie",
-                   .required = true,
-                   .hint = "Série da nota fiscal",
-                   .maxLength = 4,
-                   .validChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"});
-  params.AddParam({.alias = "pNumeroInicialNota",
-                   .caption = "Número Inicial Nota",
-                   .kind = K::ntpTexto,
-                   .position = 16,
-                   .dictionary = "NUMERONS",
-                   .required = true,
-                   .hint = "Número da primeira nota fiscal gerada (as próximas seguirão a seqüência)"});
-  params.AddParam({.alias = "pFormaPgto",
-                   .caption = "Pagamento",
-                   .kind = K::ntpCombo,
-                   .position = 17,
-                   .list = "A Vista=1;A Prazo=2",
-                   .required = true,
-                   .defaultValue = "1"});
-  params.AddParam({.alias = "pCodigoCaixaConta",
-                   .caption = "Caixa Conta",
-                   .kind = K::ntpInteiro,
-                   .position = 18,
-                   .dictionary = "CODIGOCAIXACONTA",
-                   .lookupClass = "TZuliDCCaixaConta",
-                   .hint = "Caixa conta"});
-  params.AddParam({.alias = "pCodigoCaixaPlano",
-                   .caption = "Caixa Plano",
-                   .kind = K::ntpInteiro,
-                   .position = 19,
-                   .dictionary = "CODIGOCAIXAPLANO",
-                   .lookupClass = "TnKuxDCKUXCONTA",
-                   .hint = "Caixa plano"});
-  params.AddParam({.alias = "pDesconsidDataVcto",
-                   .caption = "Utilizar Data Única Vencimento",
-                   .kind = K::ntpCheck,
-                   .position = 20,
-                   .dictionary = "DICSIMNAO",
-                   .hint = "Considera como dia de vencimento a data informada no parâmetro Dia Vencimento"});
-  params.AddParam({.alias = "pDataVcto",
-                   .caption = "Data Vencimento",
-                   .kind = K::ntpData,
-                   .position = 21,
-                   .dictionary = "DICDATA"});
-  params.AddParam({.alias = "pObservacaoCaixa", .caption = "Observação Caixa", .kind = K::ntpTexto, .position = 22});
-  params.AddParam({.alias = "pObservacao",
-                   .caption = "Observação Nota",
-                   .kind = K::ntpTexto,
-                   .position = 23,
-                   .dictionary = "DICTEXTO",
-                   .hint = "Observações referentes as notas fiscais que serão geradas",
-                   .maxLength = 300});
-  params.AddParam({.alias = "pOrdenacao",
-                   .caption = "Ordenação",
-                   .kind = K::ntpCombo,
-                   .position = 24,
-                   .list = "Cliente=1;Razão Social=2",
-                   .defaultValue = "1",
-                   .hint = "Ordem de geração das notas fiscais"});
-  params.AddParam({.alias = "pRelatorioProcesso", .kind = K::ntpOculto, .position = 25, .visible = false});
-  params.AddParam({.alias = "pFatPresumido", .kind = K::ntpOculto, .position = 26, .visible = false});
-  params.AddParam({.alias = "pOrdenaServicoEscrit",
-                   .caption = "Ordenar Serviço Escritório",
-                   .kind = K::ntpCombo,
-                   .position = 27,
-                   .list = "Código Serviço=1;Descrição Serviço=2;Fixo/Variável + Código=3;Fixo/Variável + Descrição=4",
-                   .defaultValue = "1",
-                   .visible = false});
+  for (const ParamDef& d : kParametros) params.AddParam(d);
 }
 
 void TZuliDPGerarNotaFiscal::Refresh() {
@@ -408,8 +415,9 @@ void TZuliDPGerarNotaFiscal::Executar() {
 
   CarregarClientes(ctx);
   // A second run of the month bills nobody again without the clerk's word.
+  QStringList repetidos;
   if (p.interativo) {
-    const QStringList repetidos = ClientesJaFaturadosNoPeriodo(ctx);
+    repetidos = ClientesJaFaturadosNoPeriodo(ctx);
     if (!repetidos.isEmpty()) {
       // Its yes issues a second invoice: headless only an answer that names it
       // ("--answer refaturar=Sim") answers it, never one given for another question.
@@ -429,6 +437,14 @@ void TZuliDPGerarNotaFiscal::Executar() {
     }
   }
   const std::vector<QList<int>> lotes = LotesDeClientes(ctx, FClientesPorLote);
+  // The run's turn: its sources are read once no other run of the competence
+  // is writing, and it writes inside the same transaction (the process's own
+  // when it keeps one).
+  std::optional<TransactionGuard> vez;
+  if (p.interativo) {
+    if (!nDMConexao().InTransaction()) vez.emplace();
+    AguardarVezDaCompetencia(ctx, repetidos);
+  }
   if (!lotes.empty()) {
     if (!p.gerarFixo && !p.gerarVariavel && !p.gerarHonorarioBalanco) return;
     if (!GravarEmLotes(ctx, lotes)) return;
@@ -444,6 +460,7 @@ void TZuliDPGerarNotaFiscal::Executar() {
 
     GravarNotasFiscais(ctx);
   }
+  if (vez) vez->commit();
   FQtdadeNotasGravadas = ctx.notasGravadas;
   // Numbers of invoices that were not written are proposed again: no gap in the fiscal numbering.
   ctx.proximoNumero = p.numeroInicial + ctx.notasGravadas;

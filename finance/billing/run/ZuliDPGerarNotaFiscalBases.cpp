@@ -85,16 +85,357 @@ void RemoverItensValorZero(ContextoFaturamento& ctx) {
   }
 }
 
+// A tax whose exceptions a client may have, with its columns in the lists.
+struct Excecao {
+  const char* imposto;
+  Dataset* lista;
+  Dataset* tmp;
+  const char* codigo;
+  const char* base;
+  const char* aliquota;
+};
+
+// The invoice being cut: its client's items one after another.
+struct NotaEmCurso {
+  int cliente = 0;
+  bool temContrato = false;
+  QVariantList chave;
+  Bases b;
+  QString observacaoItem, servicoLembrado, municipalLembrado;
+  bool temExcecao[3] = {false, false, false};
+};
+
+// The walk over the items, in the invoices' order, one step each.
+class CalculoBases {
+ public:
+  explicit CalculoBases(ContextoFaturamento& ctx)
+      : FCtx(ctx),
+        p(ctx.p),
+        FItens(ctx.ds.servicoNotaItem),
+        FClientes(*ctx.fontes.clientes),
+        FSe(*ctx.fontes.servicosEscrit),
+        FContratos(*ctx.fontes.contratos),
+        FCfg(ctx.Configuracao()),
+        FAliqIrrf(Aliquota("ALIQIRRF")),
+        FAliqCsll(Aliquota("ALIQCSLL")),
+        FAliqPis(Aliquota("ALIQPIS")),
+        FAliqCofins(Aliquota("ALIQCOFINS")),
+        FAliqIss(Aliquota("ALIQISS")),
+        FAliqInss(Aliquota("ALIQINSS")),
+        FContabiliza(FCfg && Um(FCfg->field("CONTABILIZA"))),
+        FExcecoes{
+            {"IRRF", ctx.fontes.excecoesIrrf.get(), &ctx.ds.excecaoIrrf, "CODIGOEXCECAOIRRF", "BASEIRRF", "ALIQIRRF"},
+            {"INSS", ctx.fontes.excecoesInss.get(), &ctx.ds.excecaoInss, "CODIGOEXCECAOINSS", "BASEINSS", "ALIQINSS"},
+            {"ISS", ctx.fontes.excecoesIss.get(), &ctx.ds.excecaoIss, "CODIGOEXCECAOISS", "BASEISS", "ALIQISS"},
+        } {}
+
+  void Executar() {
+    // The walk's order is fixed before any item changes its municipal code.
+    for (FItens.first(); !FItens.eof(); FItens.next()) FOrdem.push_back(FItens.bookmark());
+    while (FPos < FOrdem.size()) {
+      if (!FItens.gotoBookmark(FOrdem[FPos])) {  // removed with a refused invoice of its client
+        ++FPos;
+        continue;
+      }
+      NotaEmCurso n = AbrirNota();
+      do {
+        Item(n);
+      } while (ProximoItemDaNota(n));
+      const bool faltaCodigo = !SistemaSemCorte(FCtx.sistemaNFSe) && n.municipalLembrado.isEmpty();
+      const bool recusada =
+          ((n.b.bonif > n.b.servico || faltaCodigo) && !FCtx.ChamadoPelaConferenciaMovimento()) || !n.temContrato;
+      if (recusada)
+        Recusar(n, faltaCodigo);
+      else
+        Acrescentar(n);
+      Avisar();
+    }
+  }
+
+ private:
+  Decimal Aliquota(const char* c) const { return FCfg ? FCfg->field(c).asDecimal() : Decimal(); }
+
+  NotaEmCurso AbrirNota() {
+    NotaEmCurso n;
+    n.cliente = static_cast<int>(FItens.field("CODIGOCLIENTE").asInteger());
+    // The numbering never runs past what the invoice column holds.
+    if (FCtx.proximoNumero > MaiorNumeroNota())
+      FCtx.Adicionar(TnTipoMensagem::ntMsgErro,
+                     QStringLiteral("Número Inicial Nota (pNumeroInicialNota): a nota do cliente %1 teria o número "
+                                    "%2, acima do maior número de nota (%3). Informe um número inicial menor.")
+                         .arg(Quatro(n.cliente))
+                         .arg(FCtx.proximoNumero)
+                         .arg(MaiorNumeroNota()),
+                     true);
+    FClientes.FindKey({n.cliente});
+    n.temContrato = FContratos.FindKey({n.cliente});
+    n.chave = {p.codigoEscrit, p.serie, FCtx.proximoNumero};
+    FCtx.seqItem = 1;
+    for (int x = 0; x < 3; ++x) n.temExcecao[x] = FExcecoes[x].lista && FExcecoes[x].lista->FindKey({n.cliente});
+    return n;
+  }
+
+  // The current item joins the invoice: numbered, summed into its bases and checked.
+  void Item(NotaEmCurso& n) {
+    FCtx.progresso.IncProgressoParcial();
+    if (FCtx.seqItem > std::numeric_limits<qint16>::max())
+      FCtx.Adicionar(TnTipoMensagem::ntMsgErro,
+                     QStringLiteral("Cliente %1: a nota %2 passaria de %3 itens.")
+                         .arg(Quatro(n.cliente))
+                         .arg(FCtx.proximoNumero)
+                         .arg(std::numeric_limits<qint16>::max()),
+                     true);
+    FItens.edit();
+    FItens.field("NUMERONS").setValue(FCtx.proximoNumero);
+    FItens.field("SEQSERVNOTAITEM").setValue(FCtx.seqItem);
+    FItens.post();
+    const int servico = static_cast<int>(FItens.field("CODIGOSERVICOESCRIT").asInteger());
+    if (FItens.field("CENTRALIZADO").asInteger() == 0) SomarItem(n, servico);
+    if (CapacidadesNFSe(FCtx.sistemaNFSe).exigeCodigoAtividadeNoCodigoMunicipal() &&
+        !zuli::regras::ItemTemCodigoAtividade(FItens.field("CODIGOMUNICIPAL").asString()))
+      FCtx.Adicionar(TnTipoMensagem::ntMsgErro,
+                     QStringLiteral("Serviço %1: deve possuir um código municipal com o seguinte formato: Código "
+                                    "Atividade | Identificador CNAE")
+                         .arg(Quatro(servico)),
+                     true);
+    const QString obs = FItens.field("OBSSERVNOTAITEM").asString();
+    if (obs.left(3).toUpper() == QLatin1String("STT")) n.observacaoItem = obs.mid(3);
+    n.servicoLembrado = QString::number(servico);
+    n.municipalLembrado = FItens.field("CODIGOMUNICIPAL").asString();
+    ++FCtx.seqItem;
+  }
+
+  // On to the next item still in the dataset; false when it starts another invoice.
+  bool ProximoItemDaNota(const NotaEmCurso& n) {
+    ++FPos;
+    while (FPos < FOrdem.size() && !FItens.bookmarkValid(FOrdem[FPos])) ++FPos;
+    if (FPos >= FOrdem.size()) return false;
+    FItens.gotoBookmark(FOrdem[FPos]);
+    if (FItens.field("CODIGOCLIENTE").asInteger() != n.cliente) return false;
+    return SistemaSemCorte(FCtx.sistemaNFSe) || FItens.field("CODIGOMUNICIPAL").asString() == n.municipalLembrado;
+  }
+
+  // A billed item's value into the invoice's totals, its exceptions and the taxes' bases.
+  void SomarItem(NotaEmCurso& n, int servico) {
+    const bool achou = FSe.FindKey({servico});
+    const Decimal total = FItens.field("VALORTOTALSERVNOTAITEM").asDecimal();
+    const Decimal v = achou && FSe.field("TIPOSERVICO").asInteger() > 0 ? total : -total;
+    Bases& b = n.b;
+    if (FItens.field("SITANTECIPACAO").asInteger() == 2) b.antecipado += v;
+    if (v >= Decimal())
+      b.servico += v;
+    else
+      b.bonif -= v;
+    for (int x = 0; x < 3; ++x) ExcecaoDoItem(n, x, servico, total, v);
+    const auto regra = [&](const Decimal& r, const char* flagServico, const char* flagContrato) {
+      if (r <= Decimal() || !achou || !Um(FSe.field(flagServico))) return false;
+      return !flagContrato || Um(FContratos.field(flagContrato));
+    };
+    if (n.temContrato) {
+      if (!n.temExcecao[0] && regra(FAliqIrrf, "IRRF", "IRRF")) b.irrf += v;
+      if (!n.temExcecao[1] && regra(FAliqInss, "INSS", "INSS")) b.inss += v;
+      if (regra(FAliqCsll, "CSLL", "CSLL")) b.csll += v;
+      if (regra(FAliqPis, "PIS", "PIS")) b.pis += v;
+      if (regra(FAliqCofins, "COFINS", "COFINS")) b.cofins += v;
+    }
+    if (!n.temExcecao[2] && regra(FAliqIss, "ISS", nullptr)) {
+      if (FCtx.ClienteEEscritorioEmSC137())
+        b.issRetido += v;
+      else
+        b.iss += v;
+    }
+  }
+
+  // The item's share of the invoice's row of exception `x`, when the client has one for its service.
+  void ExcecaoDoItem(const NotaEmCurso& n, int x, int servico, const Decimal& total, const Decimal& v) {
+    Excecao& e = FExcecoes[x];
+    if (!e.lista) return;
+    if (!e.lista->FindKey({n.cliente, servico})) {
+      if (n.temExcecao[x])
+        FCtx.Adicionar(TnTipoMensagem::ntMsgErro,
+                       QStringLiteral("Cliente %1: não tem o serviço %2 configurado em nenhuma das exceções %3.")
+                           .arg(Quatro(n.cliente))
+                           .arg(servico)
+                           .arg(QString::fromLatin1(e.imposto)),
+                       true);
+      return;
+    }
+    if (ProximaLinhaMesmoClienteServico(FCtx, *e.lista, QString::fromLatin1(e.codigo)))
+      FCtx.Adicionar(
+          TnTipoMensagem::ntMsgErro,
+          QStringLiteral("Cliente %1: tem o serviço %2 configurado nas exceções %3 %4 e %5.")
+              .arg(Quatro(n.cliente))
+              .arg(servico)
+              .arg(QString::fromLatin1(e.imposto), FCtx.listaProximaLinha.value(0), FCtx.listaProximaLinha.value(1)),
+          true);
+    const Decimal parteServico = v >= Decimal() ? v : Decimal();
+    const Decimal parteBonif = v < Decimal() ? -v : Decimal();
+    const Decimal base = total * Decimal(e.lista->field(e.base).asInteger());
+    Dataset& t = *e.tmp;
+    const QVariant codigo = e.lista->field(e.codigo).value();
+    if (t.FindKey(n.chave + QVariantList{codigo})) {
+      t.edit();
+      t["VALORSERVICO"].setValue((t["VALORSERVICO"].asDecimal() + parteServico).toVariant());
+      t["VALORBONIF"].setValue((t["VALORBONIF"].asDecimal() + parteBonif).toVariant());
+      t["BASEIMPOSTO"].setValue((t["BASEIMPOSTO"].asDecimal() + base).toVariant());
+      t.post();
+    } else {
+      fat::ExcecaoNotaIss linha;
+      linha.codigoEscrit = p.codigoEscrit;
+      linha.serie = p.serie;
+      linha.numero = FCtx.proximoNumero;
+      linha.codigoExcecao = Inteiro(e.lista->field(e.codigo));
+      linha.codigoImposto = Inteiro(e.lista->field("CODIGOIMPOSTO"));
+      linha.variacaoImposto = Inteiro(e.lista->field("VARIACAOIMPOSTO"));
+      linha.valorServico = parteServico;
+      linha.valorBonif = parteBonif;
+      linha.baseImposto = base;
+      linha.aliqImposto = e.lista->field(e.aliquota).asDecimal();
+      if (x == 2) {
+        linha.normalRetido = e.lista->field("NORMALRETIDO").asString();
+        linha.cfgValMinIssRetido = Inteiro(e.lista->field("CFGVALORMINIMOISSRETIDO"));
+        linha.valMinIssRetido = e.lista->field("VALORMINIMOISSRETIDO").asDecimal();
+        t.Acrescentar(linha);
+      } else {
+        t.Acrescentar<fat::ExcecaoNota>(linha);
+      }
+    }
+    if (x == 2) {
+      FItens.edit();
+      FItens.field("CODIGOMUNICIPAL").setValue(e.lista->field("CODIGOMUNICIPAL").asString().left(15));
+      FItens.post();
+    }
+  }
+
+  // The client's whole billing goes: items, earlier invoices of this run and their exception rows.
+  void Recusar(const NotaEmCurso& n, bool faltaCodigo) {
+    const Bookmark atual = FPos < FOrdem.size() ? FOrdem[FPos] : 0;
+    for (size_t k = 0; k < FOrdem.size(); ++k)
+      if (FItens.gotoBookmark(FOrdem[k]) && FItens.field("CODIGOCLIENTE").asInteger() == n.cliente) FItens.remove();
+    for (Excecao& e : FExcecoes) {
+      e.tmp->CancelRange();
+      e.tmp->SetRange(n.chave, n.chave);
+      for (e.tmp->first(); !e.tmp->eof();) e.tmp->remove();
+      e.tmp->CancelRange();
+    }
+    Dataset& notas = FCtx.ds.servicoNota;
+    for (notas.first(); !notas.eof();) {
+      if (notas.field("CODIGOCLIENTE").asInteger() != n.cliente) {
+        notas.next();
+        continue;
+      }
+      const QVariantList chave{notas["CODIGOESCRIT"].value(), notas["SERIENS"].value(), notas["NUMERONS"].value()};
+      if (FCtx.ds.servicoNotaComplem.FindKey(chave)) FCtx.ds.servicoNotaComplem.remove();
+      notas.remove();
+    }
+    if (!n.temContrato)
+      FSemContrato += QLatin1Char(' ') + QString::number(n.cliente);
+    else if (!faltaCodigo)
+      FBonificacao += QStringLiteral(" Cliente: %1 - Valor Bonificação: %2 - Valor Serviço: %3")
+                          .arg(Quatro(n.cliente), FormatarDecimal(n.b.bonif, QStringLiteral("##,###,##0.00")),
+                               FormatarDecimal(n.b.servico, QStringLiteral("##,###,##0.00")));
+    else
+      FSemCodigo += QStringLiteral(" Cliente: %1 - Código Serviço: %2")
+                        .arg(Quatro(n.cliente), Quatro(n.servicoLembrado.toLongLong()));
+    if (atual) FItens.gotoBookmark(atual);
+  }
+
+  // The invoice accepted: its exception rows' bases joined to its own, its row and its complement.
+  void Acrescentar(NotaEmCurso& n) {
+    Bases& b = n.b;
+    for (int x = 0; x < 3; ++x) {
+      Dataset& t = *FExcecoes[x].tmp;
+      t.SetRange(n.chave, n.chave);
+      for (t.first(); !t.eof(); t.next()) {
+        const Decimal base = t["BASEIMPOSTO"].asDecimal();
+        if (x == 0) b.irrf += base;
+        if (x == 1) b.inss += base;
+        if (x == 2) {
+          const QString nr = t["NORMALRETIDO"].asString();
+          if (nr.contains(QLatin1Char('1'))) b.iss += base;
+          if (nr.contains(QLatin1Char('2'))) b.issRetido += base;
+        }
+      }
+      t.CancelRange();
+    }
+    fat::NotaServico nota;
+    nota.codigoEscrit = p.codigoEscrit;
+    nota.serie = p.serie;
+    nota.numero = FCtx.proximoNumero;
+    nota.cliente = n.cliente;
+    if (FClientes.FindKey({n.cliente})) {
+      nota.razaoSocial = FClientes["RAZAOSOCIALCLIENTE"].asString().left(50);
+      if (!FClientes["DATAINICIOATIVCLIENTE"].isNull())
+        nota.dataInicioAtiv = FClientes["DATAINICIOATIVCLIENTE"].asDate();
+    }
+    nota.dataEmissao = p.dataEmissao;
+    nota.dataBase = p.dataBase;
+    nota.vistaPrazo = p.formaPgto;
+    nota.valorBruto = RoundValor(b.servico - b.bonif, 2);
+    nota.valorServico = RoundValor(b.servico, 2);
+    nota.valorBonif = RoundValor(b.bonif, 2);
+    nota.valorAntecipado = RoundValor(b.antecipado, 2);
+    nota.cancelada = QStringLiteral("0");
+    nota.impressa = QStringLiteral("0");
+    nota.observacao = n.observacaoItem.trimmed().isEmpty()
+                          ? p.observacao.left(455)
+                          : (n.observacaoItem.trimmed() + QLatin1Char(' ') + p.observacao.trimmed()).left(100);
+    nota.periodo = p.periodoBase.left(20);
+    nota.baseIrrf = RoundValor(b.irrf, 2);
+    nota.baseCsll = RoundValor(b.csll, 2);
+    nota.basePis = RoundValor(b.pis, 2);
+    nota.baseCofins = RoundValor(b.cofins, 2);
+    nota.baseInss = RoundValor(b.inss, 2);
+    nota.baseIss = RoundValor(b.iss, 2);
+    nota.baseIssRetido = RoundValor(b.issRetido, 2);
+    nota.codigoUsuario = nDMConexao().codigoUsuario();
+    nota.dataHoraLcto = QDateTime::currentDateTime();
+    nota.origemDado = 1;
+    if (p.formaPgto == 1 && FContabiliza) nota.codigoCaixaConta = p.codigoCaixaConta;
+    FCtx.ds.servicoNota.Acrescentar(nota);
+    GerarComplemento(FCtx, n.cliente, n.servicoLembrado.toInt());
+    ++FCtx.proximoNumero;
+  }
+
+  // The clients left out by the invoice just cut.
+  void Avisar() {
+    if (!FSemContrato.trimmed().isEmpty())
+      FCtx.Mensagem(TnTipoMensagem::ntMsgInformacao,
+                    QStringLiteral("Clientes não inseridos (Falta configurar o Contrato do Cliente): ") + FSemContrato);
+    else if (!FBonificacao.isEmpty())
+      FCtx.Mensagem(TnTipoMensagem::ntMsgInformacao,
+                    QStringLiteral("Clientes não inseridos (Bonificação maior que Valor do Serviço): ") + FBonificacao);
+    if (!FSemCodigo.isEmpty())
+      FCtx.Mensagem(TnTipoMensagem::ntMsgInformacao,
+                    QStringLiteral("Clientes com serviço sem código municipal: ") + FSemCodigo);
+    FSemContrato.clear();
+    FBonificacao.clear();
+    FSemCodigo.clear();
+  }
+
+  ContextoFaturamento& FCtx;
+  const Parametros& p;
+  Dataset& FItens;
+  Dataset& FClientes;
+  Dataset& FSe;
+  Dataset& FContratos;
+  const Dataset* FCfg;
+  const Decimal FAliqIrrf, FAliqCsll, FAliqPis, FAliqCofins, FAliqIss, FAliqInss;
+  const bool FContabiliza;
+  Excecao FExcecoes[3];
+  std::vector<Bookmark> FOrdem;
+  size_t FPos = 0;
+  QString FSemContrato, FBonificacao, FSemCodigo;
+};
+
 }  // namespace
 
 void CalcularBasesImpostos(ContextoFaturamento& ctx) {
-  TnFraProgresso& progresso = ctx.progresso;
   const Parametros& p = ctx.p;
-  progresso.IncProgressoTotal();
+  ctx.progresso.IncProgressoTotal();
   Dataset& itens = ctx.ds.servicoNotaItem;
-  progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Calculando base dos impostos"));
-  Dataset& clientes = *ctx.fontes.clientes;
-  clientes.setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
+  ctx.progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Calculando base dos impostos"));
+  ctx.fontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
   RemoverItensValorZero(ctx);
 
   const IndiceDurante porCliente(
@@ -102,280 +443,7 @@ void CalcularBasesImpostos(ContextoFaturamento& ctx) {
       p.ordenacao == 1 ? QStringLiteral("CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR")
                        : QStringLiteral("NOMECLIENTE;CODIGOCLIENTE;CODIGOMUNICIPAL;CODIGOSERVICOESCRIT;SEQSERVVAR"),
       IndiceDurante::Intervalo::Desfazer);
-  // The walk's order is fixed before any item changes its municipal code.
-  std::vector<Bookmark> ordem;
-  for (itens.first(); !itens.eof(); itens.next()) ordem.push_back(itens.bookmark());
-
-  Dataset& se = *ctx.fontes.servicosEscrit;
-  Dataset& contratos = *ctx.fontes.contratos;
-  const Dataset* cfg = ctx.Configuracao();
-  const auto aliquota = [cfg](const char* c) { return cfg ? cfg->field(c).asDecimal() : Decimal(); };
-  const Decimal aliqIrrf = aliquota("ALIQIRRF"), aliqCsll = aliquota("ALIQCSLL"), aliqPis = aliquota("ALIQPIS"),
-                aliqCofins = aliquota("ALIQCOFINS"), aliqIss = aliquota("ALIQISS"), aliqInss = aliquota("ALIQINSS");
-  const bool contabiliza = cfg && Um(cfg->field("CONTABILIZA"));
-
-  struct Excecao {
-    const char* imposto;
-    Dataset* lista;
-    Dataset* tmp;
-    const char* codigo;
-    const char* base;
-    const char* aliquota;
-  };
-  Excecao excecoes[] = {
-      {"IRRF", ctx.fontes.excecoesIrrf.get(), &ctx.ds.excecaoIrrf, "CODIGOEXCECAOIRRF", "BASEIRRF", "ALIQIRRF"},
-      {"INSS", ctx.fontes.excecoesInss.get(), &ctx.ds.excecaoInss, "CODIGOEXCECAOINSS", "BASEINSS", "ALIQINSS"},
-      {"ISS", ctx.fontes.excecoesIss.get(), &ctx.ds.excecaoIss, "CODIGOEXCECAOISS", "BASEISS", "ALIQISS"},
-  };
-
-  QString semContrato, bonificacao, semCodigo;
-  size_t pos = 0;
-  while (pos < ordem.size()) {
-    if (!itens.gotoBookmark(ordem[pos])) {  // removed with a refused invoice of its client
-      ++pos;
-      continue;
-    }
-    const int cliente = static_cast<int>(itens.field("CODIGOCLIENTE").asInteger());
-    // The numbering never runs past what the invoice column holds.
-    if (ctx.proximoNumero > MaiorNumeroNota())
-      ctx.Adicionar(TnTipoMensagem::ntMsgErro,
-                    QStringLiteral("Número Inicial Nota (pNumeroInicialNota): a nota do cliente %1 teria o número "
-                                   "%2, acima do maior número de nota (%3). Informe um número inicial menor.")
-                        .arg(Quatro(cliente))
-                        .arg(ctx.proximoNumero)
-                        .arg(MaiorNumeroNota()),
-                    true);
-    clientes.FindKey({cliente});
-    const bool temContrato = contratos.FindKey({cliente});
-    const QVariantList chaveNota{p.codigoEscrit, p.serie, ctx.proximoNumero};
-    Bases b;
-    QString observacaoItem, servicoLembrado, municipalLembrado;
-    ctx.seqItem = 1;
-    bool temExcecao[3];
-    for (int x = 0; x < 3; ++x) temExcecao[x] = excecoes[x].lista && excecoes[x].lista->FindKey({cliente});
-
-    for (;;) {
-      progresso.IncProgressoParcial();
-      if (ctx.seqItem > std::numeric_limits<qint16>::max())
-        ctx.Adicionar(TnTipoMensagem::ntMsgErro,
-                      QStringLiteral("Cliente %1: a nota %2 passaria de %3 itens.")
-                          .arg(Quatro(cliente))
-                          .arg(ctx.proximoNumero)
-                          .arg(std::numeric_limits<qint16>::max()),
-                      true);
-      itens.edit();
-      itens.field("NUMERONS").setValue(ctx.proximoNumero);
-      itens.field("SEQSERVNOTAITEM").setValue(ctx.seqItem);
-      itens.post();
-      const int servico = static_cast<int>(itens.field("CODIGOSERVICOESCRIT").asInteger());
-      if (itens.field("CENTRALIZADO").asInteger() == 0) {
-        const bool achou = se.FindKey({servico});
-        const Decimal total = itens.field("VALORTOTALSERVNOTAITEM").asDecimal();
-        const Decimal v = achou && se.field("TIPOSERVICO").asInteger() > 0 ? total : -total;
-        if (itens.field("SITANTECIPACAO").asInteger() == 2) b.antecipado += v;
-        if (v >= Decimal())
-          b.servico += v;
-        else
-          b.bonif -= v;
-        for (int x = 0; x < 3; ++x) {
-          Excecao& e = excecoes[x];
-          if (!e.lista) continue;
-          if (!e.lista->FindKey({cliente, servico})) {
-            if (temExcecao[x])
-              ctx.Adicionar(TnTipoMensagem::ntMsgErro,
-                            QStringLiteral("Cliente %1: não tem o serviço %2 configurado em nenhuma das exceções %3.")
-                                .arg(Quatro(cliente))
-                                .arg(servico)
-                                .arg(QString::fromLatin1(e.imposto)),
-                            true);
-            continue;
-          }
-          if (ProximaLinhaMesmoClienteServico(ctx, *e.lista, QString::fromLatin1(e.codigo)))
-            ctx.Adicionar(TnTipoMensagem::ntMsgErro,
-                          QStringLiteral("Cliente %1: tem o serviço %2 configurado nas exceções %3 %4 e %5.")
-                              .arg(Quatro(cliente))
-                              .arg(servico)
-                              .arg(QString::fromLatin1(e.imposto), ctx.listaProximaLinha.value(0),
-                                   ctx.listaProximaLinha.value(1)),
-                          true);
-          const Decimal parteServico = v >= Decimal() ? v : Decimal();
-          const Decimal parteBonif = v < Decimal() ? -v : Decimal();
-          const Decimal base = total * Decimal(e.lista->field(e.base).asInteger());
-          Dataset& t = *e.tmp;
-          const QVariant codigo = e.lista->field(e.codigo).value();
-          if (t.FindKey(chaveNota + QVariantList{codigo})) {
-            t.edit();
-            t["VALORSERVICO"].setValue((t["VALORSERVICO"].asDecimal() + parteServico).toVariant());
-            t["VALORBONIF"].setValue((t["VALORBONIF"].asDecimal() + parteBonif).toVariant());
-            t["BASEIMPOSTO"].setValue((t["BASEIMPOSTO"].asDecimal() + base).toVariant());
-            t.post();
-          } else {
-            fat::ExcecaoNotaIss linha;
-            linha.codigoEscrit = p.codigoEscrit;
-            linha.serie = p.serie;
-            linha.numero = ctx.proximoNumero;
-            linha.codigoExcecao = Inteiro(e.lista->field(e.codigo));
-            linha.codigoImposto = Inteiro(e.lista->field("CODIGOIMPOSTO"));
-            linha.variacaoImposto = Inteiro(e.lista->field("VARIACAOIMPOSTO"));
-            linha.valorServico = parteServico;
-            linha.valorBonif = parteBonif;
-            linha.baseImposto = base;
-            linha.aliqImposto = e.lista->field(e.aliquota).asDecimal();
-            if (x == 2) {
-              linha.normalRetido = e.lista->field("NORMALRETIDO").asString();
-              linha.cfgValMinIssRetido = Inteiro(e.lista->field("CFGVALORMINIMOISSRETIDO"));
-              linha.valMinIssRetido = e.lista->field("VALORMINIMOISSRETIDO").asDecimal();
-              t.Acrescentar(linha);
-            } else {
-              t.Acrescentar<fat::ExcecaoNota>(linha);
-            }
-          }
-          if (x == 2) {
-            itens.edit();
-            itens.field("CODIGOMUNICIPAL").setValue(e.lista->field("CODIGOMUNICIPAL").asString().left(15));
-            itens.post();
-          }
-        }
-        const auto regra = [&](const Decimal& r, const char* flagServico, const char* flagContrato) {
-          if (r <= Decimal() || !achou || !Um(se.field(flagServico))) return false;
-          return !flagContrato || Um(contratos.field(flagContrato));
-        };
-        if (temContrato) {
-          if (!temExcecao[0] && regra(aliqIrrf, "IRRF", "IRRF")) b.irrf += v;
-          if (!temExcecao[1] && regra(aliqInss, "INSS", "INSS")) b.inss += v;
-          if (regra(aliqCsll, "CSLL", "CSLL")) b.csll += v;
-          if (regra(aliqPis, "PIS", "PIS")) b.pis += v;
-          if (regra(aliqCofins, "COFINS", "COFINS")) b.cofins += v;
-        }
-        if (!temExcecao[2] && regra(aliqIss, "ISS", nullptr)) {
-          if (ctx.ClienteEEscritorioEmSC137())
-            b.issRetido += v;
-          else
-            b.iss += v;
-        }
-      }
-      if (CapacidadesNFSe(ctx.sistemaNFSe).exigeCodigoAtividadeNoCodigoMunicipal() &&
-          !zuli::regras::ItemTemCodigoAtividade(itens.field("CODIGOMUNICIPAL").asString()))
-        ctx.Adicionar(TnTipoMensagem::ntMsgErro,
-                      QStringLiteral("Serviço %1: deve possuir um código municipal com o seguinte formato: Código "
-                                     "Atividade | Identificador CNAE")
-                          .arg(Quatro(servico)),
-                      true);
-      const QString obs = itens.field("OBSSERVNOTAITEM").asString();
-      if (obs.left(3).toUpper() == QLatin1String("STT")) observacaoItem = obs.mid(3);
-      servicoLembrado = QString::number(servico);
-      municipalLembrado = itens.field("CODIGOMUNICIPAL").asString();
-      ++ctx.seqItem;
-      // The next item still in the dataset.
-      ++pos;
-      while (pos < ordem.size() && !itens.bookmarkValid(ordem[pos])) ++pos;
-      if (pos >= ordem.size()) break;
-      itens.gotoBookmark(ordem[pos]);
-      if (itens.field("CODIGOCLIENTE").asInteger() != cliente) break;
-      if (!SistemaSemCorte(ctx.sistemaNFSe) && itens.field("CODIGOMUNICIPAL").asString() != municipalLembrado) break;
-    }
-
-    const bool faltaCodigo = !SistemaSemCorte(ctx.sistemaNFSe) && municipalLembrado.isEmpty();
-    const bool recusada =
-        ((b.bonif > b.servico || faltaCodigo) && !ctx.ChamadoPelaConferenciaMovimento()) || !temContrato;
-    if (recusada) {
-      // The client's whole billing goes: items, earlier invoices of this run and their exception rows.
-      const Bookmark atual = pos < ordem.size() ? ordem[pos] : 0;
-      for (size_t k = 0; k < ordem.size(); ++k)
-        if (itens.gotoBookmark(ordem[k]) && itens.field("CODIGOCLIENTE").asInteger() == cliente) itens.remove();
-      for (Excecao& e : excecoes) {
-        e.tmp->CancelRange();
-        e.tmp->SetRange(chaveNota, chaveNota);
-        for (e.tmp->first(); !e.tmp->eof();) e.tmp->remove();
-        e.tmp->CancelRange();
-      }
-      Dataset& notas = ctx.ds.servicoNota;
-      for (notas.first(); !notas.eof();) {
-        if (notas.field("CODIGOCLIENTE").asInteger() != cliente) {
-          notas.next();
-          continue;
-        }
-        const QVariantList chave{notas["CODIGOESCRIT"].value(), notas["SERIENS"].value(), notas["NUMERONS"].value()};
-        if (ctx.ds.servicoNotaComplem.FindKey(chave)) ctx.ds.servicoNotaComplem.remove();
-        notas.remove();
-      }
-      if (!temContrato)
-        semContrato += QLatin1Char(' ') + QString::number(cliente);
-      else if (!faltaCodigo)
-        bonificacao += QStringLiteral(" Cliente: %1 - Valor Bonificação: %2 - Valor Serviço: %3")
-                           .arg(Quatro(cliente), FormatarDecimal(b.bonif, QStringLiteral("##,###,##0.00")),
-                                FormatarDecimal(b.servico, QStringLiteral("##,###,##0.00")));
-      else
-        semCodigo += QStringLiteral(" Cliente: %1 - Código Serviço: %2")
-                         .arg(Quatro(cliente), Quatro(servicoLembrado.toLongLong()));
-      if (atual) itens.gotoBookmark(atual);
-    } else {
-      for (int x = 0; x < 3; ++x) {
-        Dataset& t = *excecoes[x].tmp;
-        t.SetRange(chaveNota, chaveNota);
-        for (t.first(); !t.eof(); t.next()) {
-          const Decimal base = t["BASEIMPOSTO"].asDecimal();
-          if (x == 0) b.irrf += base;
-          if (x == 1) b.inss += base;
-          if (x == 2) {
-            const QString nr = t["NORMALRETIDO"].asString();
-            if (nr.contains(QLatin1Char('1'))) b.iss += base;
-            if (nr.contains(QLatin1Char('2'))) b.issRetido += base;
-          }
-        }
-        t.CancelRange();
-      }
-      fat::NotaServico n;
-      n.codigoEscrit = p.codigoEscrit;
-      n.serie = p.serie;
-      n.numero = ctx.proximoNumero;
-      n.cliente = cliente;
-      if (clientes.FindKey({cliente})) {
-        n.razaoSocial = clientes["RAZAOSOCIALCLIENTE"].asString().left(50);
-        if (!clientes["DATAINICIOATIVCLIENTE"].isNull()) n.dataInicioAtiv = clientes["DATAINICIOATIVCLIENTE"].asDate();
-      }
-      n.dataEmissao = p.dataEmissao;
-      n.dataBase = p.dataBase;
-      n.vistaPrazo = p.formaPgto;
-      n.valorBruto = RoundValor(b.servico - b.bonif, 2);
-      n.valorServico = RoundValor(b.servico, 2);
-      n.valorBonif = RoundValor(b.bonif, 2);
-      n.valorAntecipado = RoundValor(b.antecipado, 2);
-      n.cancelada = QStringLiteral("0");
-      n.impressa = QStringLiteral("0");
-      n.observacao = observacaoItem.trimmed().isEmpty()
-                         ? p.observacao.left(455)
-                         : (observacaoItem.trimmed() + QLatin1Char(' ') + p.observacao.trimmed()).left(100);
-      n.periodo = p.periodoBase.left(20);
-      n.baseIrrf = RoundValor(b.irrf, 2);
-      n.baseCsll = RoundValor(b.csll, 2);
-      n.basePis = RoundValor(b.pis, 2);
-      n.baseCofins = RoundValor(b.cofins, 2);
-      n.baseInss = RoundValor(b.inss, 2);
-      n.baseIss = RoundValor(b.iss, 2);
-      n.baseIssRetido = RoundValor(b.issRetido, 2);
-      n.codigoUsuario = nDMConexao().codigoUsuario();
-      n.dataHoraLcto = QDateTime::currentDateTime();
-      n.origemDado = 1;
-      if (p.formaPgto == 1 && contabiliza) n.codigoCaixaConta = p.codigoCaixaConta;
-      ctx.ds.servicoNota.Acrescentar(n);
-      GerarComplemento(ctx, cliente, servicoLembrado.toInt());
-      ++ctx.proximoNumero;
-    }
-
-    if (!semContrato.trimmed().isEmpty())
-      ctx.Mensagem(TnTipoMensagem::ntMsgInformacao,
-                   QStringLiteral("Clientes não inseridos (Falta configurar o Contrato do Cliente): ") + semContrato);
-    else if (!bonificacao.isEmpty())
-      ctx.Mensagem(TnTipoMensagem::ntMsgInformacao,
-                   QStringLiteral("Clientes não inseridos (Bonificação maior que Valor do Serviço): ") + bonificacao);
-    if (!semCodigo.isEmpty())
-      ctx.Mensagem(TnTipoMensagem::ntMsgInformacao,
-                   QStringLiteral("Clientes com serviço sem código municipal: ") + semCodigo);
-    semContrato.clear();
-    bonificacao.clear();
-    semCodigo.clear();
-  }
+  CalculoBases(ctx).Executar();
 }
 
 }  // namespace ZuliGerarNotaFiscal

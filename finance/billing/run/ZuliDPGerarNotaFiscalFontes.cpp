@@ -157,6 +157,31 @@ QStringList ClientesJaFaturadosNoPeriodo(const ContextoFaturamento& ctx) {
   return out;
 }
 
+void AguardarVezDaCompetencia(ContextoFaturamento& ctx, const QStringList& perguntados) {
+  const Parametros& p = ctx.p;
+  TnDMConexao& conexao = nDMConexao();
+  if (conexao.depth() != 1) return;  // a caller's transaction decides
+  const QString competencia = p.dataBase.toString(QStringLiteral("MM/yyyy"));
+  ctx.progresso.SetTextoTotal(QStringLiteral("Aguardando outro faturamento da competência %1...").arg(competencia));
+  try {
+    TravarAteOFimDaTransacao(conexao, QStringLiteral("faturamento %1 %2").arg(p.codigoEscrit).arg(competencia));
+  } catch (const EBancoDados& e) {
+    if (!EhConflitoDeGravacao(e.ErroBanco())) throw;
+    throw Error(QStringLiteral("Outro faturamento do escritório %1 na competência %2 está em andamento e não"
+                               " terminou a tempo: nenhuma nota foi gerada. Gere de novo quando ele terminar.")
+                    .arg(p.codigoEscrit)
+                    .arg(competencia));
+  }
+  for (const QString& c : ClientesJaFaturadosNoPeriodo(ctx)) {
+    if (perguntados.contains(c)) continue;
+    ctx.naoFaturarNovamente.insert(c.section(QLatin1Char(' '), 0, 0).toInt());
+    ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                 QStringLiteral("Cliente %1 faturado na competência %2 por outro faturamento enquanto este aguardava:"
+                                " não faturado novamente.")
+                     .arg(c, competencia));
+  }
+}
+
 std::vector<QList<int>> LotesDeClientes(ContextoFaturamento& ctx, int tamanho) {
   const Parametros& p = ctx.p;
   Dataset& clientes = *ctx.fontes.clientes;

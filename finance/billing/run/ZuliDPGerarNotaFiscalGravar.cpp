@@ -206,319 +206,361 @@ QHash<QString, int> PlanosDasNotas(Dataset& itens) {
   return r;
 }
 
+// The run's writes, one step each; the statements are prepared once for the
+// run and go when it is done, before the receipts integration imports.
+class Gravacao {
+ public:
+  explicit Gravacao(ContextoFaturamento& ctx)
+      : FCtx(ctx),
+        p(ctx.p),
+        ds(ctx.ds),
+        FCfg(ctx.Configuracao()),
+        FContabiliza(FCfg && FCfg->field("CONTABILIZA").asString().trimmed() == QLatin1String("1")),
+        insNota(Insert("SERVICONOTA", kColunasNota)),
+        insItem(Insert("SERVICONOTAITEM", kColunasItem)),
+        insReceber(Insert("CONTARECEBER", kColunasReceber)),
+        insImposto(Insert("SERVICONOTAIMPOSTO", kColunasImposto)),
+        insComplem(Insert("SERVICONOTACOMPLEM", kColunasComplem)) {}
+
+  // Each invoice with its tax rows and its settlement.
+  void Notas(DataModule* recebimento) {
+    Dataset& notas = ds.servicoNota;
+    FCtx.progresso.ConfigurarProgressoParcial(notas.recordCount(), QStringLiteral("Gerando nota fiscal"));
+    FPlanosNotas = p.formaPgto == 2 ? PlanosDasNotas(ds.servicoNotaItem) : QHash<QString, int>();
+    for (notas.first(); !notas.eof(); notas.next()) {
+      FCtx.progresso.IncProgressoParcial();
+      FEscrit = notas["CODIGOESCRIT"].value();
+      FSerie = notas["SERIENS"].asString();
+      FNumero = notas["NUMERONS"].value();
+      Nota(notas);
+      ImpostosDaNota(notas);
+      Liquidacao(notas, recebimento);
+    }
+  }
+
+  // Complements, only for an office with an NFS-e system.
+  void Complementos() {
+    if (!CapacidadesNFSe(FCtx.sistemaNFSe).configurado() || !ds.servicoNotaComplem.active()) return;
+    Dataset& c = ds.servicoNotaComplem;
+    FCtx.progresso.ConfigurarProgressoParcial(c.recordCount(), QStringLiteral("Gerando complemento de nota fiscal"));
+    for (c.first(); !c.eof(); c.next()) {
+      FCtx.progresso.IncProgressoParcial();
+      const fat::ComplementoNota& n = c.Map<fat::ComplementoNota>();
+      const auto ou = [](const QVariant& v, const QString& padrao) { return v.isNull() ? padrao : v.toString(); };
+      const auto inteiroOuNulo = [](const std::optional<int>& v) { return v ? QVariant(*v) : InteiroNulo(); };
+      const int localTrib = n.codigoMunicLocalTrib.value_or(0);
+      const QVariantList v{
+          n.codigoEscrit, n.serie, n.numero, n.naturezaOperacao.isNull() ? 1 : n.naturezaOperacao.toInt(),
+          n.regimeEspecialTributacao.toInt(), ou(n.optanteSimplesNacional, QStringLiteral("1")),
+          ou(n.incentivadorCultural, QStringLiteral("0")), ou(n.situacaoTributariaIpm, QStringLiteral("0")),
+          TextoOuNulo(n.siglaEstadoLocalPrest), inteiroOuNulo(n.codigoMunicLocalPrest),
+          n.siglaEstadoLocalTrib.value_or(QString()), localTrib == 0 ? InteiroNulo() : QVariant(localTrib),
+          n.codigoCnaeServico.isNull() ? InteiroNulo() : QVariant(n.codigoCnaeServico.toInt()),
+          InteiroDe(n.tipoInscrIntermediario.value_or(QString()).trimmed(), 0),
+          // Flags the table holds NOT NULL take its default when empty.
+          Sinal(n.construcaoCivil, "0"), Sinal(n.intermServico, "0"), Sinal(n.rpsSubstituido, "0"),
+          TextoOuNulo(n.codigoTribMunicServico), p.dataBase};
+      for (int i = 0; i < v.size(); ++i) insComplem.set(i, v[i]);
+      insComplem.executar();
+    }
+  }
+
+  // Items; a grouped service's zero row is not stored.
+  void Itens() {
+    Dataset& itens = ds.servicoNotaItem;
+    FCtx.progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Gerando itens da nota fiscal"));
+    for (itens.first(); !itens.eof(); itens.next()) {
+      FCtx.progresso.IncProgressoParcial();
+      const fat::ItemNota& item = itens.Map<fat::ItemNota>();
+      if (item.centralizado != 0) continue;
+      insItem.set(0, item.codigoEscrit);
+      insItem.set(1, item.serie);
+      insItem.set(2, item.numero);
+      insItem.set(3, item.seq);
+      insItem.set(4, item.servico);
+      insItem.set(5, TextoOuNulo(item.observacao));
+      insItem.dinheiro(6, item.qtdade.isZero() ? Decimal(1) : item.qtdade, 2);
+      insItem.dinheiro(7, item.unitario, 2);
+      insItem.dinheiro(8, item.total, 2);
+      insItem.set(9, item.sitAntecipacao ? QVariant(*item.sitAntecipacao) : InteiroNulo());
+      insItem.set(10, TextoOuNulo(item.codigoMunicipal));
+      insItem.set(11, TextoOuNulo(item.codigoAtivFederal));
+      insItem.set(12, TextoOuNulo(item.observacaoLeiTransp));
+      insItem.executar();
+    }
+  }
+
+  // Variable services, only while no other run billed them meanwhile.
+  void ServicosVariaveis() {
+    Dataset& links = ds.servicoVariavel;
+    FCtx.progresso.ConfigurarProgressoParcial(links.recordCount(),
+                                              QStringLiteral("Atualizando itens do Serviço Variável"));
+    std::unique_ptr<Comando> updVariavel;
+    for (links.first(); !links.eof(); links.next()) {
+      FCtx.progresso.IncProgressoParcial();
+      const fat::VinculoServicoVariavel& link = links.Map<fat::VinculoServicoVariavel>();
+      if (link.numero == 0) continue;
+      if (!updVariavel) updVariavel = std::make_unique<Comando>(kSqlUpdateServicoVariavel);
+      const QVariantList v{link.serie,
+                           link.numero,
+                           link.seqItem,
+                           link.codigoEscrit,
+                           link.cliente,
+                           link.servicoOriginal,
+                           QDateTime(link.dataServVar, QTime(0, 0)),
+                           link.seqServVar};
+      for (int i = 0; i < v.size(); ++i) updVariavel->set(i, v[i]);
+      updVariavel->executar();
+    }
+  }
+
+  // Accumulated bases and billed fixed services.
+  void AcumuladosEFixos() {
+    FCtx.progresso.ConfigurarProgressoParcial(ds.basePccInf.recordCount() + ds.baseIrrfInf.recordCount(),
+                                              QStringLiteral("Inserindo Impostos acumulados"));
+    for (Dataset* d : {&ds.basePccInf, &ds.baseIrrfInf}) {
+      if (!d->active()) continue;
+      GravarLinhas("SNBASEIMPDET", *d, {QStringLiteral("ID")}, QStringLiteral("ID"));
+      d->emptyDataSet();
+    }
+    FCtx.progresso.ConfigurarProgressoParcial(ds.servicoFixoFaturado.recordCount(),
+                                              QStringLiteral("Gravando Serviços Fixos Faturados..."));
+    if (ds.servicoFixoFaturado.active())
+      GravarLinhas("SERVICOFIXOFATURADO", ds.servicoFixoFaturado,
+                   {"CODIGOESCRIT", "CODIGOPESSOAFIN", "CODIGOSERVICOESCRIT", "COMPETENCIA"});
+  }
+
+ private:
+  bool CfgNulo(const char* c) const { return !FCfg || FCfg->field(c).isNull(); }
+  int CfgInt(const char* c) const { return FCfg ? static_cast<int>(FCfg->field(c).asInteger()) : 0; }
+  Decimal CfgDec(const char* c) const { return FCfg ? FCfg->field(c).asDecimal() : Decimal(); }
+
+  void Nota(Dataset& notas) {
+    for (int i = 0; i < kColunasNota.size(); ++i) {
+      const QString& c = kColunasNota[i];
+      const Field& f = notas[c];
+      if (c == QLatin1String("CODIGOCAIXACONTA"))
+        insNota.set(i, p.formaPgto == 1 && FContabiliza && !f.isNull() ? QVariant(static_cast<int>(f.asInteger()))
+                                                                       : InteiroNulo());
+      else if (f.type() == FieldType::Decimal)
+        insNota.dinheiro(i, f.asDecimal(),
+                         c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
+      else if (f.type() == FieldType::String)
+        insNota.set(i, TextoOuNulo(f));
+      else
+        insNota.set(i, f.value());
+    }
+    insNota.executar();
+    ++FCtx.notasGravadas;
+    FSeqImposto = 1;
+  }
+
+  void Imposto(int tipo, int codigo, int variacao, const Decimal& servico, const Decimal& bonif, const Decimal& base,
+               const Decimal& valor, const Decimal& aliquota) {
+    if (!((base > Decimal() && aliquota > Decimal()) || valor > Decimal())) return;
+    const QVariantList v{FEscrit, FSerie, FNumero, FSeqImposto, tipo, codigo, variacao};
+    for (int i = 0; i < v.size(); ++i) insImposto.set(i, v[i]);
+    insImposto.dinheiro(7, servico - bonif, 2);
+    insImposto.dinheiro(8, servico, 2);
+    insImposto.dinheiro(9, bonif, 2);
+    insImposto.dinheiro(10, base, 2);
+    insImposto.dinheiro(11, valor, 2);
+    insImposto.dinheiro(12, aliquota, 2);
+    insImposto.executar();
+    ++FSeqImposto;
+  }
+
+  // The exception rows of the current invoice, or false when it has none.
+  bool Excecoes(Dataset& t, const std::function<void()>& porLinha) {
+    if (!t.active()) return false;
+    const QVariantList chave{FEscrit, FSerie, FNumero};
+    t.SetRange(chave, chave);
+    const auto volta = qScopeGuard([&t] { t.CancelRange(); });
+    t.first();
+    if (t.eof()) return false;
+    for (; !t.eof(); t.next()) porLinha();
+    return true;
+  }
+  void LinhaExcecao(Dataset& t, int tipo) {
+    Imposto(tipo, static_cast<int>(t["CODIGOIMPOSTO"].asInteger()), static_cast<int>(t["VARIACAOIMPOSTO"].asInteger()),
+            t["VALORSERVICO"].asDecimal(), t["VALORBONIF"].asDecimal(), t["BASEIMPOSTO"].asDecimal(),
+            t["VALORIMPOSTO"].asDecimal(), t["ALIQIMPOSTO"].asDecimal());
+  }
+
+  // A tax's exception rows where the invoice has them, else the office's row.
+  void ImpostosDaNota(Dataset& notas) {
+    const Decimal servico = notas["VALORSERVICO"].asDecimal(), bonif = notas["VALORBONIF"].asDecimal();
+    // IRRF
+    if (!Excecoes(ds.excecaoIrrf, [&] { LinhaExcecao(ds.excecaoIrrf, 3); }) && !CfgNulo("CODIGOIMPOSTOIRRF"))
+      Imposto(3, CfgInt("CODIGOIMPOSTOIRRF"), CfgInt("VARIACAOIMPOSTOIRRF"), servico, bonif,
+              notas["BASEIRRF"].asDecimal(), notas["VALORIRRF"].asDecimal(), CfgDec("ALIQIRRF"));
+    // ISS, normal and withheld
+    const bool issExcecao = Excecoes(ds.excecaoIss, [&] {
+      const QStringList nr = ds.excecaoIss["NORMALRETIDO"].asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+      const auto inclui = [&nr](const char* v) {
+        for (const QString& x : nr)
+          if (x.trimmed() == QLatin1String(v)) return true;
+        return false;
+      };
+      if (inclui("1")) LinhaExcecao(ds.excecaoIss, 1);
+      if (inclui("2")) LinhaExcecao(ds.excecaoIss, 2);
+    });
+    if (!issExcecao && !CfgNulo("CODIGOIMPOSTOISS")) {
+      Imposto(1, CfgInt("CODIGOIMPOSTOISS"), CfgInt("VARIACAOIMPOSTOISS"), servico, bonif, notas["BASEISS"].asDecimal(),
+              notas["VALORISS"].asDecimal(), CfgDec("ALIQISS"));
+      Imposto(2, CfgInt("CODIGOIMPOSTOISS"), CfgInt("VARIACAOIMPOSTOISS"), servico, bonif,
+              notas["BASEISSRETIDO"].asDecimal(), notas["VALORISSRETIDO"].asDecimal(), CfgDec("ALIQISS"));
+    }
+    // INSS
+    if (!Excecoes(ds.excecaoInss, [&] { LinhaExcecao(ds.excecaoInss, 8); }) && !CfgNulo("CODIGOIMPOSTOINSS"))
+      Imposto(8, CfgInt("CODIGOIMPOSTOINSS"), CfgInt("VARIACAOIMPOSTOINSS"), servico, bonif,
+              notas["BASEINSS"].asDecimal(), notas["VALORINSS"].asDecimal(), CfgDec("ALIQINSS"));
+    // PIS, COFINS, CSLL: one combined row or one each
+    if (!CfgNulo("CODIGOIMPOSTOPISCOFINSCSLL")) {
+      Decimal base = std::max(notas["BASEPIS"].asDecimal(), notas["BASECOFINS"].asDecimal());
+      base = std::max(base, notas["BASECSLL"].asDecimal());
+      Imposto(7, CfgInt("CODIGOIMPOSTOPISCOFINSCSLL"), CfgInt("VARIACAOIMPOSTOPISCOFINSCSLL"), servico, bonif, base,
+              notas["VALORPIS"].asDecimal() + notas["VALORCOFINS"].asDecimal() + notas["VALORCSLL"].asDecimal(),
+              CfgDec("ALIQPIS") + CfgDec("ALIQCOFINS") + CfgDec("ALIQCSLL"));
+      return;
+    }
+    const struct {
+      int tipo;
+      const char *codigo, *variacao, *base, *valor, *aliquota;
+    } separados[] = {
+        {4, "CODIGOIMPOSTOPIS", "VARIACAOIMPOSTOPIS", "BASEPIS", "VALORPIS", "ALIQPIS"},
+        {5, "CODIGOIMPOSTOCOFINS", "VARIACAOIMPOSTOCOFINS", "BASECOFINS", "VALORCOFINS", "ALIQCOFINS"},
+        {6, "CODIGOIMPOSTOCSLL", "VARIACAOIMPOSTOCSLL", "BASECSLL", "VALORCSLL", "ALIQCSLL"},
+    };
+    for (const auto& s : separados)
+      if (!CfgNulo(s.codigo))
+        Imposto(s.tipo, CfgInt(s.codigo), CfgInt(s.variacao), servico, bonif, notas[s.base].asDecimal(),
+                notas[s.valor].asDecimal(), CfgDec(s.aliquota));
+  }
+
+  // Paid in cash: handed over to the receipts integration; on term: a receivable.
+  void Liquidacao(Dataset& notas, DataModule* recebimento) {
+    const Decimal liquido = notas["VALORLIQUIDO"].asDecimal();
+    if (liquido > Decimal() && p.formaPgto == 1) {
+      Caixa(notas, recebimento);
+      return;
+    }
+    const Decimal valorCR = RoundValor(liquido - notas["VALORANTECIPADO"].asDecimal(), 2);
+    if (valorCR >= Decimal() && p.formaPgto == 2) ContaReceber(notas, valorCR);
+  }
+
+  void Caixa(Dataset& notas, DataModule* recebimento) {
+    const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
+    const int plano = PegarCaixaPlanoConta(p.codigoCaixaConta);
+    QString fantasia;
+    if (p.observacaoCaixa.contains(QLatin1String("[NOMEFANTASIA]"), Qt::CaseInsensitive))
+      fantasia =
+          nDMSQLDataSet().PegarValorCampo("CLIENTE", "NOMEFANTASIACLIENTE", "CODIGOCLIENTE = ?", {cliente}).toString();
+    const QString observacao = SubstituirTokens(p.observacaoCaixa, FSerie.toString(), FNumero.toInt(), cliente,
+                                                fantasia, notas["RAZAOSOCIALCLIENTE"].asString());
+    if (recebimento) {
+      if (!QMetaObject::invokeMethod(recebimento, "AddNF", Qt::DirectConnection, Q_ARG(QString, FSerie.toString()),
+                                     Q_ARG(int, FNumero.toInt()), Q_ARG(int, plano), Q_ARG(QString, observacao)))
+        throw Error(QStringLiteral("%1 não aceita a nota fiscal (AddNF).").arg(kClasseRecebimento));
+      return;
+    }
+    // Until the integration exists, the run says what it would have handed over.
+    if (!FSemIntegracao)
+      FSemIntegracao = FCtx.Mensagem(
+          TnTipoMensagem::ntMsgAviso,
+          QStringLiteral("Recebimentos não integrados (%1 não está disponível):").arg(kClasseRecebimento));
+    FCtx.Mensagem(TnTipoMensagem::ntMsgAviso,
+                  QStringLiteral("NF %1%2 - Caixa Plano %3 - %4")
+                      .arg(FSerie.toString())
+                      .arg(FNumero.toInt())
+                      .arg(plano)
+                      .arg(observacao),
+                  FSemIntegracao);
+  }
+
+  void ContaReceber(Dataset& notas, const Decimal& valorCR) {
+    const QString documento = FSerie.toString() + QString::number(FNumero.toInt());
+    if (nDMConexao().PrimeiraLinha(
+            QStringLiteral(" select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
+            {p.codigoEscrit, documento}))
+      throw EContaReceberExiste(documento);
+    const QVariantList v{FEscrit,
+                         documento,
+                         static_cast<int>(notas["CODIGOCLIENTE"].asInteger()),
+                         FSerie,
+                         FNumero,
+                         notas["DATAEMISSAONS"].value(),
+                         notas["DATAVCTO"].value(),
+                         QVariant(),
+                         valorCR > Decimal() ? 1 : 3,
+                         p.observacao,
+                         0,
+                         PlanoOuNulo(FPlanosNotas.value(FSerie.toString().trimmed() + QLatin1Char('|') +
+                                                        QString::number(FNumero.toLongLong()))),
+                         InteiroNulo(),
+                         TextoNulo(),
+                         nDMConexao().codigoUsuario(),
+                         QDateTime::currentDateTime(),
+                         1};
+    for (int i = 0; i < v.size(); ++i)
+      if (i != 7) insReceber.set(i, v[i]);
+    insReceber.dinheiro(7, valorCR, 2);
+    insReceber.executar();
+  }
+
+  ContextoFaturamento& FCtx;
+  const Parametros& p;
+  Conjuntos& ds;
+  const Dataset* FCfg;
+  const bool FContabiliza;
+  Comando insNota, insItem, insReceber, insImposto, insComplem;
+  QHash<QString, int> FPlanosNotas;
+  MessageNode* FSemIntegracao = nullptr;
+  // The invoice being written.
+  QVariant FEscrit, FSerie, FNumero;
+  int FSeqImposto = 1;
+};
+
+// Hands the run's cash invoices to the receipts integration; its refusal is told and undoes the run.
+void ImportarRecebimentos(ContextoFaturamento& ctx, DataModule& recebimento) {
+  try {
+    if (!QMetaObject::invokeMethod(&recebimento, "Importar", Qt::DirectConnection))
+      throw Error(QStringLiteral("%1 não importa as notas fiscais (Importar).").arg(kClasseRecebimento));
+  } catch (const std::exception& e) {
+    const auto* erro = dynamic_cast<const Error*>(&e);
+    ctx.Mensagem(TnTipoMensagem::ntMsgErro, RemoverQuebrasLinha(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
+    throw;
+  }
+}
+
 }  // namespace
 
 void GravarNotasFiscais(ContextoFaturamento& ctx) {
-  TnFraProgresso& progresso = ctx.progresso;
-  const Parametros& p = ctx.p;
-  Conjuntos& ds = ctx.ds;
-  progresso.IncProgressoTotal();
+  ctx.progresso.IncProgressoTotal();
   ctx.notasGravadas = 0;
   ctx.gravacaoDesfeita = false;
-  Dataset& notas = ds.servicoNota;
+  Dataset& notas = ctx.ds.servicoNota;
   if (notas.isEmpty()) return;
-
-  const Dataset* cfg = ctx.Configuracao();
-  const auto cfgNulo = [cfg](const char* c) { return !cfg || cfg->field(c).isNull(); };
-  const auto cfgInt = [cfg](const char* c) { return cfg ? static_cast<int>(cfg->field(c).asInteger()) : 0; };
-  const auto cfgDec = [cfg](const char* c) { return cfg ? cfg->field(c).asDecimal() : Decimal(); };
-  const bool contabiliza = cfg && cfg->field("CONTABILIZA").asString().trimmed() == QLatin1String("1");
 
   // The receipts integration of the general financial model, reached by name.
   std::unique_ptr<DataModule, DestruirDataModule> recebimento;
-  MessageNode* semIntegracao = nullptr;
-  const bool temIntegracao = FindClassInfo(kClasseRecebimento) != nullptr;
-
   TransactionGuard transacao;
   try {
     {
-      Comando insNota(Insert("SERVICONOTA", kColunasNota));
-      Comando insItem(Insert("SERVICONOTAITEM", kColunasItem));
-      Comando insReceber(Insert("CONTARECEBER", kColunasReceber));
-      Comando insImposto(Insert("SERVICONOTAIMPOSTO", kColunasImposto));
-      Comando insComplem(Insert("SERVICONOTACOMPLEM", kColunasComplem));
-
-      progresso.ConfigurarProgressoParcial(notas.recordCount(), QStringLiteral("Gerando nota fiscal"));
-      notas.first();
-      if (temIntegracao) {
+      Gravacao gravacao(ctx);
+      if (FindClassInfo(kClasseRecebimento) != nullptr) {
+        notas.first();
         recebimento.reset(CriarDMNovo(kClasseRecebimento).release());
         recebimento->setProperty("CodigoEscrit", static_cast<int>(notas["CODIGOESCRIT"].asInteger()));
         recebimento->setProperty("Opcao", true);
       }
-
-      const QHash<QString, int> planosNotas =
-          p.formaPgto == 2 ? PlanosDasNotas(ds.servicoNotaItem) : QHash<QString, int>();
-      int seqImposto = 1;
-      QVariant escrit, serie, numero;
-      const auto inserirImpostoNota = [&](int tipo, int codigo, int variacao, const Decimal& servico,
-                                          const Decimal& bonif, const Decimal& base, const Decimal& valor,
-                                          const Decimal& aliquota) {
-        if (!((base > Decimal() && aliquota > Decimal()) || valor > Decimal())) return;
-        const QVariantList v{escrit, serie, numero, seqImposto, tipo, codigo, variacao};
-        for (int i = 0; i < v.size(); ++i) insImposto.set(i, v[i]);
-        insImposto.dinheiro(7, servico - bonif, 2);
-        insImposto.dinheiro(8, servico, 2);
-        insImposto.dinheiro(9, bonif, 2);
-        insImposto.dinheiro(10, base, 2);
-        insImposto.dinheiro(11, valor, 2);
-        insImposto.dinheiro(12, aliquota, 2);
-        insImposto.executar();
-        ++seqImposto;
-      };
-      // The exception rows of the current invoice, or false when it has none.
-      const auto excecoes = [&](Dataset& t, const std::function<void()>& porLinha) {
-        if (!t.active()) return false;
-        const QVariantList chave{escrit, serie, numero};
-        t.SetRange(chave, chave);
-        const auto volta = qScopeGuard([&t] { t.CancelRange(); });
-        t.first();
-        if (t.eof()) return false;
-        for (; !t.eof(); t.next()) porLinha();
-        return true;
-      };
-      const auto linhaExcecao = [&](Dataset& t, int tipo) {
-        inserirImpostoNota(tipo, static_cast<int>(t["CODIGOIMPOSTO"].asInteger()),
-                           static_cast<int>(t["VARIACAOIMPOSTO"].asInteger()), t["VALORSERVICO"].asDecimal(),
-                           t["VALORBONIF"].asDecimal(), t["BASEIMPOSTO"].asDecimal(), t["VALORIMPOSTO"].asDecimal(),
-                           t["ALIQIMPOSTO"].asDecimal());
-      };
-
-      for (; !notas.eof(); notas.next()) {
-        progresso.IncProgressoParcial();
-        escrit = notas["CODIGOESCRIT"].value();
-        serie = notas["SERIENS"].asString();
-        numero = notas["NUMERONS"].value();
-        for (int i = 0; i < kColunasNota.size(); ++i) {
-          const QString& c = kColunasNota[i];
-          const Field& f = notas[c];
-          if (c == QLatin1String("CODIGOCAIXACONTA"))
-            insNota.set(i, p.formaPgto == 1 && contabiliza && !f.isNull() ? QVariant(static_cast<int>(f.asInteger()))
-                                                                          : InteiroNulo());
-          else if (f.type() == FieldType::Decimal)
-            insNota.dinheiro(i, f.asDecimal(),
-                             c == QLatin1String("ALIQISS") || c == QLatin1String("ALIQISSRETIDO") ? 4 : 2);
-          else if (f.type() == FieldType::String)
-            insNota.set(i, TextoOuNulo(f));
-          else
-            insNota.set(i, f.value());
-        }
-        insNota.executar();
-        ++ctx.notasGravadas;
-        seqImposto = 1;
-
-        const Decimal servico = notas["VALORSERVICO"].asDecimal(), bonif = notas["VALORBONIF"].asDecimal();
-        // IRRF
-        if (!excecoes(ds.excecaoIrrf, [&] { linhaExcecao(ds.excecaoIrrf, 3); }) && !cfgNulo("CODIGOIMPOSTOIRRF"))
-          inserirImpostoNota(3, cfgInt("CODIGOIMPOSTOIRRF"), cfgInt("VARIACAOIMPOSTOIRRF"), servico, bonif,
-                             notas["BASEIRRF"].asDecimal(), notas["VALORIRRF"].asDecimal(), cfgDec("ALIQIRRF"));
-        // ISS, normal and withheld
-        const bool issExcecao = excecoes(ds.excecaoIss, [&] {
-          const QStringList nr = ds.excecaoIss["NORMALRETIDO"].asString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-          const auto inclui = [&nr](const char* v) {
-            for (const QString& x : nr)
-              if (x.trimmed() == QLatin1String(v)) return true;
-            return false;
-          };
-          if (inclui("1")) linhaExcecao(ds.excecaoIss, 1);
-          if (inclui("2")) linhaExcecao(ds.excecaoIss, 2);
-        });
-        if (!issExcecao && !cfgNulo("CODIGOIMPOSTOISS")) {
-          inserirImpostoNota(1, cfgInt("CODIGOIMPOSTOISS"), cfgInt("VARIACAOIMPOSTOISS"), servico, bonif,
-                             notas["BASEISS"].asDecimal(), notas["VALORISS"].asDecimal(), cfgDec("ALIQISS"));
-          inserirImpostoNota(2, cfgInt("CODIGOIMPOSTOISS"), cfgInt("VARIACAOIMPOSTOISS"), servico, bonif,
-                             notas["BASEISSRETIDO"].asDecimal(), notas["VALORISSRETIDO"].asDecimal(),
-                             cfgDec("ALIQISS"));
-        }
-        // INSS
-        if (!excecoes(ds.excecaoInss, [&] { linhaExcecao(ds.excecaoInss, 8); }) && !cfgNulo("CODIGOIMPOSTOINSS"))
-          inserirImpostoNota(8, cfgInt("CODIGOIMPOSTOINSS"), cfgInt("VARIACAOIMPOSTOINSS"), servico, bonif,
-                             notas["BASEINSS"].asDecimal(), notas["VALORINSS"].asDecimal(), cfgDec("ALIQINSS"));
-        // PIS, COFINS, CSLL: one combined row or one each
-        if (!cfgNulo("CODIGOIMPOSTOPISCOFINSCSLL")) {
-          Decimal base = std::max(notas["BASEPIS"].asDecimal(), notas["BASECOFINS"].asDecimal());
-          base = std::max(base, notas["BASECSLL"].asDecimal());
-          inserirImpostoNota(
-              7, cfgInt("CODIGOIMPOSTOPISCOFINSCSLL"), cfgInt("VARIACAOIMPOSTOPISCOFINSCSLL"), servico, bonif, base,
-              notas["VALORPIS"].asDecimal() + notas["VALORCOFINS"].asDecimal() + notas["VALORCSLL"].asDecimal(),
-              cfgDec("ALIQPIS") + cfgDec("ALIQCOFINS") + cfgDec("ALIQCSLL"));
-        } else {
-          const struct {
-            int tipo;
-            const char *codigo, *variacao, *base, *valor, *aliquota;
-          } separados[] = {
-              {4, "CODIGOIMPOSTOPIS", "VARIACAOIMPOSTOPIS", "BASEPIS", "VALORPIS", "ALIQPIS"},
-              {5, "CODIGOIMPOSTOCOFINS", "VARIACAOIMPOSTOCOFINS", "BASECOFINS", "VALORCOFINS", "ALIQCOFINS"},
-              {6, "CODIGOIMPOSTOCSLL", "VARIACAOIMPOSTOCSLL", "BASECSLL", "VALORCSLL", "ALIQCSLL"},
-          };
-          for (const auto& s : separados)
-            if (!cfgNulo(s.codigo))
-              inserirImpostoNota(s.tipo, cfgInt(s.codigo), cfgInt(s.variacao), servico, bonif,
-                                 notas[s.base].asDecimal(), notas[s.valor].asDecimal(), cfgDec(s.aliquota));
-        }
-
-        // Settlement
-        const Decimal liquido = notas["VALORLIQUIDO"].asDecimal();
-        const int cliente = static_cast<int>(notas["CODIGOCLIENTE"].asInteger());
-        if (liquido > Decimal() && p.formaPgto == 1) {
-          const int plano = PegarCaixaPlanoConta(p.codigoCaixaConta);
-          QString fantasia;
-          if (p.observacaoCaixa.contains(QLatin1String("[NOMEFANTASIA]"), Qt::CaseInsensitive))
-            fantasia = nDMSQLDataSet()
-                           .PegarValorCampo("CLIENTE", "NOMEFANTASIACLIENTE", "CODIGOCLIENTE = ?", {cliente})
-                           .toString();
-          const QString observacao = SubstituirTokens(p.observacaoCaixa, serie.toString(), numero.toInt(), cliente,
-                                                      fantasia, notas["RAZAOSOCIALCLIENTE"].asString());
-          if (recebimento) {
-            if (!QMetaObject::invokeMethod(recebimento.get(), "AddNF", Qt::DirectConnection,
-                                           Q_ARG(QString, serie.toString()), Q_ARG(int, numero.toInt()),
-                                           Q_ARG(int, plano), Q_ARG(QString, observacao)))
-              throw Error(QStringLiteral("%1 não aceita a nota fiscal (AddNF).").arg(kClasseRecebimento));
-          } else {
-            // Until the integration exists, the run says what it would have handed over.
-            if (!semIntegracao)
-              semIntegracao = ctx.Mensagem(
-                  TnTipoMensagem::ntMsgAviso,
-                  QStringLiteral("Recebimentos não integrados (%1 não está disponível):").arg(kClasseRecebimento));
-            ctx.Mensagem(TnTipoMensagem::ntMsgAviso,
-                         QStringLiteral("NF %1%2 - Caixa Plano %3 - %4")
-                             .arg(serie.toString())
-                             .arg(numero.toInt())
-                             .arg(plano)
-                             .arg(observacao),
-                         semIntegracao);
-          }
-        } else {
-          const Decimal valorCR = RoundValor(liquido - notas["VALORANTECIPADO"].asDecimal(), 2);
-          if (valorCR >= Decimal() && p.formaPgto == 2) {
-            const QString documento = serie.toString() + QString::number(numero.toInt());
-            if (nDMConexao().PrimeiraLinha(
-                    QStringLiteral(
-                        " select NUMERODCTOCR from CONTARECEBER where CODIGOESCRIT = ? and NUMERODCTOCR = ?"),
-                    {p.codigoEscrit, documento}))
-              throw EContaReceberExiste(documento);
-            const QVariantList v{escrit,
-                                 documento,
-                                 cliente,
-                                 serie,
-                                 numero,
-                                 notas["DATAEMISSAONS"].value(),
-                                 notas["DATAVCTO"].value(),
-                                 QVariant(),
-                                 valorCR > Decimal() ? 1 : 3,
-                                 p.observacao,
-                                 0,
-                                 PlanoOuNulo(planosNotas.value(serie.toString().trimmed() + QLatin1Char('|') +
-                                                               QString::number(numero.toLongLong()))),
-                                 InteiroNulo(),
-                                 TextoNulo(),
-                                 nDMConexao().codigoUsuario(),
-                                 QDateTime::currentDateTime(),
-                                 1};
-            for (int i = 0; i < v.size(); ++i)
-              if (i != 7) insReceber.set(i, v[i]);
-            insReceber.dinheiro(7, valorCR, 2);
-            insReceber.executar();
-          }
-        }
-      }
-
-      // Complements, only for an office with an NFS-e system.
-      if (CapacidadesNFSe(ctx.sistemaNFSe).configurado() && ds.servicoNotaComplem.active()) {
-        Dataset& c = ds.servicoNotaComplem;
-        progresso.ConfigurarProgressoParcial(c.recordCount(), QStringLiteral("Gerando complemento de nota fiscal"));
-        for (c.first(); !c.eof(); c.next()) {
-          progresso.IncProgressoParcial();
-          const fat::ComplementoNota& n = c.Map<fat::ComplementoNota>();
-          const auto ou = [](const QVariant& v, const QString& padrao) { return v.isNull() ? padrao : v.toString(); };
-          const auto inteiroOuNulo = [](const std::optional<int>& v) { return v ? QVariant(*v) : InteiroNulo(); };
-          const int localTrib = n.codigoMunicLocalTrib.value_or(0);
-          const QVariantList v{
-              n.codigoEscrit, n.serie, n.numero, n.naturezaOperacao.isNull() ? 1 : n.naturezaOperacao.toInt(),
-              n.regimeEspecialTributacao.toInt(), ou(n.optanteSimplesNacional, QStringLiteral("1")),
-              ou(n.incentivadorCultural, QStringLiteral("0")), ou(n.situacaoTributariaIpm, QStringLiteral("0")),
-              TextoOuNulo(n.siglaEstadoLocalPrest), inteiroOuNulo(n.codigoMunicLocalPrest),
-              n.siglaEstadoLocalTrib.value_or(QString()), localTrib == 0 ? InteiroNulo() : QVariant(localTrib),
-              n.codigoCnaeServico.isNull() ? InteiroNulo() : QVariant(n.codigoCnaeServico.toInt()),
-              InteiroDe(n.tipoInscrIntermediario.value_or(QString()).trimmed(), 0),
-              // Flags the table holds NOT NULL take its default when empty.
-              Sinal(n.construcaoCivil, "0"), Sinal(n.intermServico, "0"), Sinal(n.rpsSubstituido, "0"),
-              TextoOuNulo(n.codigoTribMunicServico), p.dataBase};
-          for (int i = 0; i < v.size(); ++i) insComplem.set(i, v[i]);
-          insComplem.executar();
-        }
-      }
-
-      // Items; a grouped service's zero row is not stored.
-      Dataset& itens = ds.servicoNotaItem;
-      progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Gerando itens da nota fiscal"));
-      for (itens.first(); !itens.eof(); itens.next()) {
-        progresso.IncProgressoParcial();
-        const fat::ItemNota& item = itens.Map<fat::ItemNota>();
-        if (item.centralizado != 0) continue;
-        insItem.set(0, item.codigoEscrit);
-        insItem.set(1, item.serie);
-        insItem.set(2, item.numero);
-        insItem.set(3, item.seq);
-        insItem.set(4, item.servico);
-        insItem.set(5, TextoOuNulo(item.observacao));
-        insItem.dinheiro(6, item.qtdade.isZero() ? Decimal(1) : item.qtdade, 2);
-        insItem.dinheiro(7, item.unitario, 2);
-        insItem.dinheiro(8, item.total, 2);
-        insItem.set(9, item.sitAntecipacao ? QVariant(*item.sitAntecipacao) : InteiroNulo());
-        insItem.set(10, TextoOuNulo(item.codigoMunicipal));
-        insItem.set(11, TextoOuNulo(item.codigoAtivFederal));
-        insItem.set(12, TextoOuNulo(item.observacaoLeiTransp));
-        insItem.executar();
-      }
-
-      // Variable services, only while no other run billed them meanwhile.
-      Dataset& links = ds.servicoVariavel;
-      progresso.ConfigurarProgressoParcial(links.recordCount(),
-                                           QStringLiteral("Atualizando itens do Serviço Variável"));
-      std::unique_ptr<Comando> updVariavel;
-      for (links.first(); !links.eof(); links.next()) {
-        progresso.IncProgressoParcial();
-        const fat::VinculoServicoVariavel& link = links.Map<fat::VinculoServicoVariavel>();
-        if (link.numero == 0) continue;
-        if (!updVariavel) updVariavel = std::make_unique<Comando>(kSqlUpdateServicoVariavel);
-        const QVariantList v{link.serie,
-                             link.numero,
-                             link.seqItem,
-                             link.codigoEscrit,
-                             link.cliente,
-                             link.servicoOriginal,
-                             QDateTime(link.dataServVar, QTime(0, 0)),
-                             link.seqServVar};
-        for (int i = 0; i < v.size(); ++i) updVariavel->set(i, v[i]);
-        updVariavel->executar();
-      }
-
-      // Accumulated bases and billed fixed services.
-      progresso.ConfigurarProgressoParcial(ds.basePccInf.recordCount() + ds.baseIrrfInf.recordCount(),
-                                           QStringLiteral("Inserindo Impostos acumulados"));
-      for (Dataset* d : {&ds.basePccInf, &ds.baseIrrfInf}) {
-        if (!d->active()) continue;
-        GravarLinhas("SNBASEIMPDET", *d, {QStringLiteral("ID")}, QStringLiteral("ID"));
-        d->emptyDataSet();
-      }
-      progresso.ConfigurarProgressoParcial(ds.servicoFixoFaturado.recordCount(),
-                                           QStringLiteral("Gravando Serviços Fixos Faturados..."));
-      if (ds.servicoFixoFaturado.active())
-        GravarLinhas("SERVICOFIXOFATURADO", ds.servicoFixoFaturado,
-                     {"CODIGOESCRIT", "CODIGOPESSOAFIN", "CODIGOSERVICOESCRIT", "COMPETENCIA"});
+      gravacao.Notas(recebimento.get());
+      gravacao.Complementos();
+      gravacao.Itens();
+      gravacao.ServicosVariaveis();
+      gravacao.AcumuladosEFixos();
     }
-
-    if (recebimento) {
-      try {
-        if (!QMetaObject::invokeMethod(recebimento.get(), "Importar", Qt::DirectConnection))
-          throw Error(QStringLiteral("%1 não importa as notas fiscais (Importar).").arg(kClasseRecebimento));
-      } catch (const std::exception& e) {
-        const auto* erro = dynamic_cast<const Error*>(&e);
-        ctx.Mensagem(TnTipoMensagem::ntMsgErro,
-                     RemoverQuebrasLinha(erro ? erro->mensagem() : QString::fromUtf8(e.what())));
-        throw;
-      }
-    }
+    if (recebimento) ImportarRecebimentos(ctx, *recebimento);
     GerarIntegracaoContabil(ctx);
     transacao.commit();
   } catch (const EContaReceberExiste& e) {

@@ -123,148 +123,167 @@ void PassoLiquido(Decimal& liquido, Decimal& imposto, bool& liquidoNaoEsgotado) 
   }
 }
 
-ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& cfg) {
-  ResultadoImpostos r;
-  r.baseIss = nota.baseIss;
-  r.baseIssRetido = nota.baseIssRetido;
-  const bool issDoSistema = platform::CapacidadesNFSe(cfg.sistemaNfse).arredondaIssDoSistema();
-  Decimal liquido = nota.valorBruto;
-  bool naoEsgotado = true;
-  Decimal inss, irrf, iss, issRetido, aliqInss, aliqIrrf, aliqIss, aliqIssRetido;
+namespace {
 
-  // INSS
-  if (!nota.excecoesInss.isEmpty()) {
-    for (auto& l : nota.excecoesInss) {
-      l.valorImposto = NaoNegativo(RoundValor(Percentual(l.baseImposto, l.aliqImposto), 2));
-      inss += l.valorImposto;
-    }
-    if (inss < cfg.valorMinimoInss) {
-      inss = 0;
-      for (auto& l : nota.excecoesInss) l.valorImposto = 0;
-    }
-    aliqInss = Dividir(inss * Cem, RoundValor(nota.baseInss, 2));
-  } else {
-    if (nota.baseInss > 0) aliqInss = cfg.aliqInss;
-    inss = NaoNegativo(RoundValor(Percentual(nota.baseInss, cfg.aliqInss), 2));
-    if (inss < cfg.valorMinimoInss) inss = 0;
+// A tax the invoice withholds and the rate it shows.
+struct Retencao {
+  Decimal valor, aliquota;
+};
+
+Retencao Inss(NotaImpostos& nota, const Configuracao& cfg) {
+  Retencao t;
+  if (nota.excecoesInss.isEmpty()) {
+    if (nota.baseInss > 0) t.aliquota = cfg.aliqInss;
+    t.valor = NaoNegativo(RoundValor(Percentual(nota.baseInss, cfg.aliqInss), 2));
+    if (t.valor < cfg.valorMinimoInss) t.valor = 0;
+    return t;
   }
-  PassoLiquido(liquido, inss, naoEsgotado);
-
-  // IRRF
-  if (naoEsgotado) {
-    if (nota.excecoesIrrf.isEmpty()) {
-      Decimal pb, pv;
-      for (const auto& b : nota.baseIrrfAnterior) {
-        pb += b.baseIrrf;
-        pv += b.valorIrrf;
-      }
-      if (nota.baseIrrf > 0) aliqIrrf = cfg.aliqIrrf;
-      irrf = NaoNegativo(RoundValor(Percentual(nota.baseIrrf + pb, cfg.aliqIrrf) - pv, 2));
-      if (pv <= 0 && irrf < cfg.valorMinimoImpFederal) irrf = 0;
-    } else {
-      std::stable_sort(nota.excecoesIrrf.begin(), nota.excecoesIrrf.end(),
-                       [](const LinhaExcecao& a, const LinhaExcecao& b) { return a.codigoExcecao < b.codigoExcecao; });
-      Decimal ultimoAnterior;
-      for (auto& l : nota.excecoesIrrf) {
-        Decimal pb, pv;
-        for (auto& b : nota.baseIrrfAnterior) {
-          if (b.aliqImposto != l.aliqImposto) continue;
-          pb += b.baseIrrf;
-          pv += b.valorIrrf;
-          b.utilizado = true;
-        }
-        l.valorImposto = NaoNegativo(RoundValor(Percentual(l.baseImposto + pb, l.aliqImposto) - pv, 2));
-        irrf += l.valorImposto;
-        ultimoAnterior = pv;
-      }
-      QList<BaseIrrfAnterior*> restantes;
-      for (auto& b : nota.baseIrrfAnterior)
-        if (!b.utilizado) restantes << &b;
-      std::stable_sort(restantes.begin(), restantes.end(), [](const BaseIrrfAnterior* a, const BaseIrrfAnterior* b) {
-        return a->aliqImposto < b->aliqImposto;
-      });
-      for (int i = 0; i < restantes.size();) {
-        LinhaExcecao nova;
-        nova.aliqImposto = restantes[i]->aliqImposto;
-        Decimal somaBase, somaValor;
-        int j = i;
-        for (; j < restantes.size() && restantes[j]->aliqImposto == nova.aliqImposto; ++j) {
-          somaBase += restantes[j]->baseIrrf;
-          somaValor += restantes[j]->valorIrrf;
-          nova.codigoImposto = restantes[j]->codigoImposto;
-          nova.variacaoImposto = restantes[j]->variacaoImposto;
-          restantes[j]->utilizado = true;
-        }
-        nova.valorImposto = NaoNegativo(RoundValor(Percentual(somaBase, nova.aliqImposto) - somaValor, 2));
-        irrf += nova.valorImposto;
-        nota.excecoesIrrf << nova;
-        i = j;
-      }
-      if (ultimoAnterior <= 0 && irrf < cfg.valorMinimoImpFederal) {
-        irrf = 0;
-        for (auto& l : nota.excecoesIrrf) l.valorImposto = 0;
-      }
-      aliqIrrf = Dividir(irrf * Cem, RoundValor(nota.baseIrrf, 2));
-    }
-    PassoLiquido(liquido, irrf, naoEsgotado);
+  for (auto& l : nota.excecoesInss) {
+    l.valorImposto = NaoNegativo(RoundValor(Percentual(l.baseImposto, l.aliqImposto), 2));
+    t.valor += l.valorImposto;
   }
+  if (t.valor < cfg.valorMinimoInss) {
+    t.valor = 0;
+    for (auto& l : nota.excecoesInss) l.valorImposto = 0;
+  }
+  t.aliquota = Dividir(t.valor * Cem, RoundValor(nota.baseInss, 2));
+  return t;
+}
 
-  // ISS
-  if (naoEsgotado) {
-    if (nota.excecoesIss.isEmpty()) {
-      if (!nota.clienteEEscritorioEmSC137) {
-        iss = NaoNegativo(Percentual(r.baseIss, cfg.aliqIss));
-        if (!issDoSistema) iss = RoundValor(iss, 2);
-        if (r.baseIss > 0) aliqIss = cfg.aliqIss;
+// IRRF on the base with the earlier documents' bases, less what they withheld.
+Retencao IrrfSemExcecao(const NotaImpostos& nota, const Configuracao& cfg) {
+  Retencao t;
+  Decimal pb, pv;
+  for (const auto& b : nota.baseIrrfAnterior) {
+    pb += b.baseIrrf;
+    pv += b.valorIrrf;
+  }
+  if (nota.baseIrrf > 0) t.aliquota = cfg.aliqIrrf;
+  t.valor = NaoNegativo(RoundValor(Percentual(nota.baseIrrf + pb, cfg.aliqIrrf) - pv, 2));
+  if (pv <= 0 && t.valor < cfg.valorMinimoImpFederal) t.valor = 0;
+  return t;
+}
+
+// IRRF by the client's exceptions: each with the earlier bases of its rate;
+// the earlier bases of other rates make rows of their own.
+Retencao IrrfPorExcecao(NotaImpostos& nota, const Configuracao& cfg) {
+  Retencao t;
+  std::stable_sort(nota.excecoesIrrf.begin(), nota.excecoesIrrf.end(),
+                   [](const LinhaExcecao& a, const LinhaExcecao& b) { return a.codigoExcecao < b.codigoExcecao; });
+  Decimal ultimoAnterior;
+  for (auto& l : nota.excecoesIrrf) {
+    Decimal pb, pv;
+    for (auto& b : nota.baseIrrfAnterior) {
+      if (b.aliqImposto != l.aliqImposto) continue;
+      pb += b.baseIrrf;
+      pv += b.valorIrrf;
+      b.utilizado = true;
+    }
+    l.valorImposto = NaoNegativo(RoundValor(Percentual(l.baseImposto + pb, l.aliqImposto) - pv, 2));
+    t.valor += l.valorImposto;
+    ultimoAnterior = pv;
+  }
+  QList<BaseIrrfAnterior*> restantes;
+  for (auto& b : nota.baseIrrfAnterior)
+    if (!b.utilizado) restantes << &b;
+  std::stable_sort(restantes.begin(), restantes.end(), [](const BaseIrrfAnterior* a, const BaseIrrfAnterior* b) {
+    return a->aliqImposto < b->aliqImposto;
+  });
+  for (int i = 0; i < restantes.size();) {
+    LinhaExcecao nova;
+    nova.aliqImposto = restantes[i]->aliqImposto;
+    Decimal somaBase, somaValor;
+    int j = i;
+    for (; j < restantes.size() && restantes[j]->aliqImposto == nova.aliqImposto; ++j) {
+      somaBase += restantes[j]->baseIrrf;
+      somaValor += restantes[j]->valorIrrf;
+      nova.codigoImposto = restantes[j]->codigoImposto;
+      nova.variacaoImposto = restantes[j]->variacaoImposto;
+      restantes[j]->utilizado = true;
+    }
+    nova.valorImposto = NaoNegativo(RoundValor(Percentual(somaBase, nova.aliqImposto) - somaValor, 2));
+    t.valor += nova.valorImposto;
+    nota.excecoesIrrf << nova;
+    i = j;
+  }
+  if (ultimoAnterior <= 0 && t.valor < cfg.valorMinimoImpFederal) {
+    t.valor = 0;
+    for (auto& l : nota.excecoesIrrf) l.valorImposto = 0;
+  }
+  t.aliquota = Dividir(t.valor * Cem, RoundValor(nota.baseIrrf, 2));
+  return t;
+}
+
+// The ISS, normal and withheld; only the withheld comes off the net.
+struct Iss {
+  Retencao normal, retido;
+};
+
+// The office's rate; where client and office are both in SC 137 it is
+// withheld, unless below the town's minimum, when it is normal.
+Iss IssSemExcecao(const NotaImpostos& nota, const Configuracao& cfg, bool issDoSistema, ResultadoImpostos& r,
+                  Decimal& liquido, bool& naoEsgotado) {
+  Iss t;
+  if (!nota.clienteEEscritorioEmSC137) {
+    t.normal.valor = NaoNegativo(Percentual(r.baseIss, cfg.aliqIss));
+    if (!issDoSistema) t.normal.valor = RoundValor(t.normal.valor, 2);
+    if (r.baseIss > 0) t.normal.aliquota = cfg.aliqIss;
+    return t;
+  }
+  t.retido.valor = NaoNegativo(RoundValor(Percentual(r.baseIssRetido, cfg.aliqIss), 2));
+  if (t.retido.valor < cfg.valorMinIssRetidoSC137) {
+    r.baseIss = r.baseIssRetido;
+    r.baseIssRetido = 0;
+    t.normal.valor = t.retido.valor;
+    t.retido.valor = 0;
+  }
+  PassoLiquido(liquido, t.retido.valor, naoEsgotado);
+  if (r.baseIssRetido > 0) t.retido.aliquota = cfg.aliqIss;
+  if (r.baseIss > 0) t.normal.aliquota = cfg.aliqIss;
+  return t;
+}
+
+// The client's ISS exceptions, each normal, withheld or both.
+Iss IssPorExcecao(NotaImpostos& nota, const Configuracao& cfg, bool issDoSistema, const ResultadoImpostos& r,
+                  Decimal& liquido, bool& naoEsgotado) {
+  Iss t;
+  Decimal somaIss, somaRetido;
+  bool temNormal = false, temRetido = false;
+  for (auto& l : nota.excecoesIss) {
+    Decimal v = Percentual(l.baseImposto, l.aliqImposto);
+    Decimal valor = issDoSistema ? v : RoundValor(v, 2);
+    if (valor < l.valMinIssRetido) {
+      if (l.cfgValMinIssRetido == 1) {
+        v = Percentual(l.baseImposto, cfg.aliqIss);
+        valor = RoundValor(v, 2);
       } else {
-        issRetido = NaoNegativo(RoundValor(Percentual(r.baseIssRetido, cfg.aliqIss), 2));
-        if (issRetido < cfg.valorMinIssRetidoSC137) {
-          r.baseIss = r.baseIssRetido;
-          r.baseIssRetido = 0;
-          iss = issRetido;
-          issRetido = 0;
-        }
-        PassoLiquido(liquido, issRetido, naoEsgotado);
-        if (r.baseIssRetido > 0) aliqIssRetido = cfg.aliqIss;
-        if (r.baseIss > 0) aliqIss = cfg.aliqIss;
+        valor = 0;
       }
-    } else {
-      Decimal somaIss, somaRetido;
-      bool temNormal = false, temRetido = false;
-      for (auto& l : nota.excecoesIss) {
-        Decimal v = Percentual(l.baseImposto, l.aliqImposto);
-        Decimal valor = issDoSistema ? v : RoundValor(v, 2);
-        if (valor < l.valMinIssRetido) {
-          if (l.cfgValMinIssRetido == 1) {
-            v = Percentual(l.baseImposto, cfg.aliqIss);
-            valor = RoundValor(v, 2);
-          } else {
-            valor = 0;
-          }
-        }
-        valor = NaoNegativo(valor);
-        l.valorImposto = valor;
-        if (ContemValor(l.normalRetido, 1)) {
-          iss += valor;
-          somaIss += v;
-          temNormal = true;
-        }
-        if (ContemValor(l.normalRetido, 2)) {
-          issRetido += valor;
-          somaRetido += v;
-          temRetido = true;
-        }
-      }
-      if (temNormal) aliqIss = Dividir(somaIss * Cem, RoundValor(r.baseIss, 2));
-      if (temRetido) aliqIssRetido = Dividir(somaRetido * Cem, RoundValor(r.baseIssRetido, 2));
-      PassoLiquido(liquido, issRetido, naoEsgotado);
+    }
+    valor = NaoNegativo(valor);
+    l.valorImposto = valor;
+    if (ContemValor(l.normalRetido, 1)) {
+      t.normal.valor += valor;
+      somaIss += v;
+      temNormal = true;
+    }
+    if (ContemValor(l.normalRetido, 2)) {
+      t.retido.valor += valor;
+      somaRetido += v;
+      temRetido = true;
     }
   }
+  if (temNormal) t.normal.aliquota = Dividir(somaIss * Cem, RoundValor(r.baseIss, 2));
+  if (temRetido) t.retido.aliquota = Dividir(somaRetido * Cem, RoundValor(r.baseIssRetido, 2));
+  PassoLiquido(liquido, t.retido.valor, naoEsgotado);
+  return t;
+}
 
-  // PIS, COFINS, CSLL
-  using Calculo = ::TZuliCalculoPisCofinsCsll;
+using Calculo = ::TZuliCalculoPisCofinsCsll;
+
+// PIS, COFINS and CSLL by the calculator, over the earlier documents' bases.
+void CalcularPcc(Calculo& calc, const NotaImpostos& nota, const Configuracao& cfg) {
   const BasesPccAnteriores& a = nota.pccAnterior;
-  Calculo calc;
   const auto entrada = [&](Calculo::Imposto i, const Decimal& base, const Decimal& baseAnterior,
                            const Decimal& valorAnterior, const Decimal& aliq) {
     Calculo::Entrada& x = calc[i];
@@ -285,6 +304,34 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
   entrada(Calculo::Csll, nota.baseCsll, a.baseCsll, a.valorCsll, cfg.aliqCsll);
   if (a.valorPis.isZero() && a.valorCofins.isZero() && a.valorCsll.isZero()) calc.Limite = cfg.limitePisCofinsCsll;
   calc.CalcularImpostosRetidos();
+}
+
+}  // namespace
+
+// Each tax in turn comes off the net while the net lasts: INSS, IRRF, the
+// withheld ISS, PIS, COFINS, CSLL.
+ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& cfg) {
+  ResultadoImpostos r;
+  r.baseIss = nota.baseIss;
+  r.baseIssRetido = nota.baseIssRetido;
+  const bool issDoSistema = platform::CapacidadesNFSe(cfg.sistemaNfse).arredondaIssDoSistema();
+  Decimal liquido = nota.valorBruto;
+  bool naoEsgotado = true;
+
+  Retencao inss = Inss(nota, cfg);
+  PassoLiquido(liquido, inss.valor, naoEsgotado);
+  Retencao irrf;
+  if (naoEsgotado) {
+    irrf = nota.excecoesIrrf.isEmpty() ? IrrfSemExcecao(nota, cfg) : IrrfPorExcecao(nota, cfg);
+    PassoLiquido(liquido, irrf.valor, naoEsgotado);
+  }
+  Iss iss;
+  if (naoEsgotado)
+    iss = nota.excecoesIss.isEmpty() ? IssSemExcecao(nota, cfg, issDoSistema, r, liquido, naoEsgotado)
+                                     : IssPorExcecao(nota, cfg, issDoSistema, r, liquido, naoEsgotado);
+
+  Calculo calc;
+  CalcularPcc(calc, nota, cfg);
   struct {
     Decimal valorPis, valorCofins, valorCsll;
   } pcc{calc.ValorRetidoPis(), calc.ValorRetidoCofins(), calc.ValorRetidoCsll()};
@@ -296,17 +343,17 @@ ResultadoImpostos CalcularImpostosNota(NotaImpostos& nota, const Configuracao& c
 
   auto issFinal = [&](const Decimal& v) { return issDoSistema ? ArredondarIss(v, 2) : RoundValor(v, 2); };
   r.valorLiquido = RoundValor(liquido, 2);
-  r.valorInss = RoundValor(inss, 2);
-  r.valorIrrf = RoundValor(irrf, 2);
-  r.valorIss = issFinal(iss);
-  r.valorIssRetido = issFinal(issRetido);
+  r.valorInss = RoundValor(inss.valor, 2);
+  r.valorIrrf = RoundValor(irrf.valor, 2);
+  r.valorIss = issFinal(iss.normal.valor);
+  r.valorIssRetido = issFinal(iss.retido.valor);
   r.valorPis = RoundValor(pcc.valorPis, 2);
   r.valorCofins = RoundValor(pcc.valorCofins, 2);
   r.valorCsll = RoundValor(pcc.valorCsll, 2);
-  r.aliqIss = RoundValor(aliqIss, 4);
-  r.aliqIssRetido = RoundValor(aliqIssRetido, 4);
-  r.aliqIrrf = RoundValor(aliqIrrf, 2);
-  r.aliqInss = RoundValor(aliqInss, 2);
+  r.aliqIss = RoundValor(iss.normal.aliquota, 4);
+  r.aliqIssRetido = RoundValor(iss.retido.aliquota, 4);
+  r.aliqIrrf = RoundValor(irrf.aliquota, 2);
+  r.aliqInss = RoundValor(inss.aliquota, 2);
   r.aliqPis = RoundValor(calc[Calculo::Pis].aliquota, 2);
   r.aliqCofins = RoundValor(calc[Calculo::Cofins].aliquota, 2);
   r.aliqCsll = RoundValor(calc[Calculo::Csll].aliquota, 2);

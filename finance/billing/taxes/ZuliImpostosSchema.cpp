@@ -1,5 +1,6 @@
 // Which earlier invoices each invoice's withheld IRRF and PIS/COFINS/CSLL took
 // into account.
+#include <platform/db.h>
 #include <platform/schema.h>
 
 namespace {
@@ -19,5 +20,15 @@ const platform::SchemaStep passo750{
           CONSTRAINT PKSNBASEIMPDET PRIMARY KEY (ID),
           CONSTRAINT CKSNBASEIMPDETTIPO CHECK (TIPOIMPOSTO IN (3, 7))))",
      "CREATE INDEX IXSNBASEIMPDETNOTA ON SNBASEIMPDET (CODIGOESCRIT, SERIENS, NUMERONS)"}};
+
+// Each run's first detail id is max(ID) + 1: down a descending index it reads
+// one key, where the primary key's ascending one left a scan of every detail
+// of the office's history (a month later each month).
+const platform::SchemaStep passo1370{
+    QStringLiteral("ZuliPk"), 1370, "Índice do último identificador das bases de impostos acumuladas",
+    [](platform::TnDMConexao& con) {
+      platform::CriarIndiceSeFaltar(con, QStringLiteral("SNBASEIMPDET"), QStringLiteral("IXSNBASEIMPDETULTIMO"),
+                                    QStringLiteral("ID"), true);
+    }};
 
 }  // namespace

@@ -1,8 +1,10 @@
 // What regenerating a year's accounting costs beside what the database
 // costs: 2,000 and then 20,000 invoices and their receipts integrated into
 // LCTOCTB over a first integration of the same year (the earlier rows
-// deleted, the new ones written), against the rows the run wrote inserted
-// again through Firebird's client API in one prepared transaction.
+// deleted, the new ones written) by the program's `--run
+// TZuliDPGerarContabilizacao` on a database the program made, against what
+// the run wrote (the deletions of the earlier rows, the new ones) written
+// again through Firebird's client API in one transaction.
 
 #include <platform/db.h>
 #include <platform/decimal.h>
@@ -105,41 +107,32 @@ void faturar(int notas) {
   g.commit();
 }
 
-bool integrar(TnDMPowerParam& dp) {
-  dp.Param("pCodigoEscrit").SetAsString("1");
-  dp.Param("pDataInicial").SetAsString("01/01/2026");
-  dp.Param("pDataFinal").SetAsString("31/12/2026");
-  dp.Param("pDestino").SetAsString("2");
-  dp.Param("pGerar").SetAsString("0;1;2");
-  const RunResult r = ProcessRunner().run(dp);
-  if (!r.semErros) std::fprintf(stderr, "%s %s\n", qPrintable(r.mensagem), qPrintable(dp.TextoMensagens()));
-  return r.semErros;
-}
+// The second asks before it replaces the first.
+const QStringList Integrar{QStringLiteral("--run"),
+                           QStringLiteral("TZuliDPGerarContabilizacao"),
+                           QStringLiteral("pCodigoEscrit=1"),
+                           QStringLiteral("pDataInicial=01/01/2026"),
+                           QStringLiteral("pDataFinal=31/12/2026"),
+                           QStringLiteral("pDestino=2"),
+                           QStringLiteral("pGerar=0;1;2"),
+                           QStringLiteral("--answer"),
+                           QStringLiteral("Sim")};
 
-void BM_Regenerar(benchmark::State& state) {
-  const int notas = static_cast<int>(state.range(0));
-  auto p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPGerarContabilizacao"));
-  TnDMPowerParam& dp = *p;
-  for (auto _ : state) {
-    state.PauseTiming();
-    gTamanhos.push_back(bench::MedirComCopia(
-        gAmbiente->arquivo(QStringLiteral("bench.fdb")), notas,
-        [&dp, notas] {
-          faturar(notas);
-          DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
-          integrar(dp);  // the first integration of the year: the measured one replaces it
-        },
-        [&dp] {
-          // The second asks before it replaces.
-          DialogsGuard respostas(std::make_unique<HeadlessDialogs>(QStringList{QStringLiteral("Sim")}, true));
-          return integrar(dp);
-        }));
-    if (gTamanhos.back().ref <= 0) state.SkipWithError("integração falhou");
-    state.ResumeTiming();
+bench::Tamanho Medir(int notas) {
+  const QString banco = gAmbiente->arquivo(QStringLiteral("contabil%1.fdb").arg(notas));
+  if (!bench::BancoDoPrograma(banco, "accounting")) return {};
+  gAmbiente->abrirBancoDoPrograma(banco);
+  popular();
+  faturar(notas);
+  nDMConexao().close();
+  // The first integration of the year: the measured one replaces it.
+  if (const bench::SaidaPrograma r = bench::RodarPrograma(banco, Integrar); r.rc != 0) {
+    std::printf("accounting: the first integration failed (exit %d): %s\n", r.rc,
+                r.saida.right(600).toUtf8().constData());
+    return {};
   }
+  return bench::MedirPrograma(QStringLiteral("accounting"), banco, notas, {.args = Integrar});
 }
-
-BENCHMARK(BM_Regenerar)->Arg(Notas / 10)->Arg(Notas)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
@@ -148,11 +141,9 @@ int main(int argc, char** argv) {
   LibraryLoader bibliotecas;
   if (!bench::CarregarPrograma(bibliotecas, "accounting", {QStringLiteral("TZuliDPGerarContabilizacao")})) return 0;
   gAmbiente = &ambiente;
-  ambiente.abrirBancoComSchema();
-  popular();
-  bench::Rodar(argc, argv);
-  bench::ImprimirTamanhos(QStringLiteral("accounting"), QStringLiteral("invoices"), gTamanhos, "client API insert");
-  nDMConexao().close();
+  for (int notas : {Notas / 10, Notas}) gTamanhos.push_back(Medir(notas));
+  bench::ImprimirTamanhos(QStringLiteral("accounting"), QStringLiteral("invoices"), gTamanhos,
+                          "client API deletions and inserts");
   bibliotecas.unloadAll();
   return 0;
 }

@@ -3,8 +3,9 @@
 // ways (outbound entries of the office's company, inbound entries of the
 // client company) over a first integration of the same year, against the
 // rows the run wrote inserted again through Firebird's client API in one
-// prepared transaction. The integration runs in the program's own
-// libraries, loaded as the program loads them.
+// prepared transaction, after the deletions it made of the earlier
+// integration. The integration is the program's `--run
+// TZuliDPExportFinFiscal` on a database the program made.
 #include "../ZuliIntegracaoFiscal.h"
 
 #include <platform/db.h>
@@ -75,14 +76,10 @@ void popular() {
   g.commit();
 }
 
-// A year of `notas` invoices, the books of an earlier size emptied.
+// A year of `notas` invoices.
 void faturar(int notas) {
   TnDMConexao& con = nDMConexao();
   TransactionGuard g(con);
-  for (const char* t : zuli::fiscal::TabelasLancamento)
-    con.ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-  con.ExecuteDirect(QStringLiteral("delete from SERVICONOTAITEM"));
-  con.ExecuteDirect(QStringLiteral("delete from SERVICONOTA"));
   const QDate inicio(2026, 1, 1);
   for (int n = 1; n <= notas; ++n) {
     const QDate dia = inicio.addDays((n - 1) % 365);
@@ -103,37 +100,37 @@ void faturar(int notas) {
   g.commit();
 }
 
-bool integrar() {
-  auto p = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPExportFinFiscal"));
-  TnDMPowerParam& dp = *p;
-  const QList<QPair<QString, QString>> v{
-      {"pCodigoEscrit", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"},
-      {"pMovimento", "1;2"},  {"GerarItensNota", "1"},        {"pDetalharPisCofins", "1"},
-      {"pCSTISS", "1"},       {"pNaturezaAVista", "9002001"}, {"pNaturezaAPrazo", "9002002"},
-      {"pTipo", "2"},         {"pSomenteRetencao", "0"}};
-  for (const auto& [alias, valor] : v) dp.Param(alias).SetAsString(valor);
-  const RunResult r = ProcessRunner().run(dp);
-  if (!r.semErros) std::fprintf(stderr, "%s %s\n", qPrintable(r.mensagem), qPrintable(dp.TextoMensagens()));
-  return r.semErros;
-}
+const QStringList Integrar{QStringLiteral("--run"),
+                           QStringLiteral("TZuliDPExportFinFiscal"),
+                           QStringLiteral("pCodigoEscrit=1"),
+                           QStringLiteral("pDataInicial=01/01/2026"),
+                           QStringLiteral("pDataFinal=31/12/2026"),
+                           QStringLiteral("pMovimento=1;2"),
+                           QStringLiteral("GerarItensNota=1"),
+                           QStringLiteral("pDetalharPisCofins=1"),
+                           QStringLiteral("pCSTISS=1"),
+                           QStringLiteral("pNaturezaAVista=9002001"),
+                           QStringLiteral("pNaturezaAPrazo=9002002"),
+                           QStringLiteral("pTipo=2"),
+                           QStringLiteral("pSomenteRetencao=0")};
 
-void BM_Integrar(benchmark::State& state) {
-  const int notas = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    gTamanhos.push_back(bench::MedirComCopia(
-        gAmbiente->arquivo(QStringLiteral("bench.fdb")), notas,
-        [notas] {
-          faturar(notas);
-          integrar();  // the first integration of the year: the measured one replaces it
-        },
-        integrar));
-    if (gTamanhos.back().ref <= 0) state.SkipWithError("integração falhou");
-    state.ResumeTiming();
+bench::Tamanho Medir(int notas) {
+  const QString banco = gAmbiente->arquivo(QStringLiteral("fiscal%1.fdb").arg(notas));
+  if (!bench::BancoDoPrograma(banco, "fiscal")) return {};
+  gAmbiente->abrirBancoDoPrograma(banco);
+  popular();
+  faturar(notas);
+  nDMConexao().close();
+  // The first integration of the year: the measured one replaces it.
+  if (const bench::SaidaPrograma r = bench::RodarPrograma(banco, Integrar); r.rc != 0) {
+    std::printf("fiscal: the first integration failed (exit %d): %s\n", r.rc, r.saida.right(600).toUtf8().constData());
+    return {};
   }
+  // The run deletes the earlier integration's entries and writes them again under the same keys.
+  QStringList livros;
+  for (const char* t : zuli::fiscal::TabelasLancamento) livros << QString::fromLatin1(t);
+  return bench::MedirPrograma(QStringLiteral("fiscal"), banco, notas, {.args = Integrar, .substitui = livros});
 }
-
-BENCHMARK(BM_Integrar)->Arg(Notas / 10)->Arg(Notas)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
@@ -142,11 +139,9 @@ int main(int argc, char** argv) {
   LibraryLoader bibliotecas;
   if (!bench::CarregarPrograma(bibliotecas, "fiscal", {QStringLiteral("TZuliDPExportFinFiscal")})) return 0;
   gAmbiente = &ambiente;
-  ambiente.abrirBancoComSchema();
-  popular();
-  bench::Rodar(argc, argv);
-  bench::ImprimirTamanhos(QStringLiteral("fiscal"), QStringLiteral("invoices"), gTamanhos, "client API insert");
-  nDMConexao().close();
+  for (int notas : {Notas / 10, Notas}) gTamanhos.push_back(Medir(notas));
+  bench::ImprimirTamanhos(QStringLiteral("fiscal"), QStringLiteral("invoices"), gTamanhos,
+                          "client API deletions and inserts");
   bibliotecas.unloadAll();
   return 0;
 }

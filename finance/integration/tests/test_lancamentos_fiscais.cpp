@@ -40,6 +40,39 @@ struct Desktop {
   DialogsGuard guarda;
 };
 
+// Every entry table's rows but the moment they were written, a detail under
+// its head's origin in place of the key: a later run draws keys of its own.
+QStringList Foto(TnDMConexao& con) {
+  QStringList f;
+  for (const char* t : zuli::fiscal::TabelasLancamento) {
+    const QString tabela = QLatin1String(t);
+    QString sql = QStringLiteral("select * from ") + tabela;
+    for (const char* cabeca : {"LCTOFISSAI", "LCTOFISENTRETIDO", "LCTOFISENT"}) {
+      if (!tabela.startsWith(QLatin1String(cabeca))) continue;
+      const QString chave = QStringLiteral("CHAVE") + QLatin1String(cabeca);
+      sql = QStringLiteral(
+                "select t.*, (select h.CHAVEORIGEM from %1 h where h.CODIGOEMPRESA = t.CODIGOEMPRESA and h.%2"
+                " = t.%2) as ORIGEMDACABECA from %3 t")
+                .arg(QLatin1String(cabeca), chave, tabela);
+      break;
+    }
+    QSqlQuery q = con.ExecuteQuery(sql);
+    QStringList linhas;
+    while (q.next()) {
+      QStringList l;
+      for (int i = 0; i < q.record().count(); ++i) {
+        const QString nome = q.record().fieldName(i);
+        if (nome != QLatin1String("DATAHORALCTOFIS") && !nome.startsWith(QLatin1String("CHAVELCTOFIS")))
+          l << q.value(i).toString();
+      }
+      linhas << l.join(u'|');
+    }
+    linhas.sort();
+    f << tabela + QStringLiteral(": ") + linhas.join(QStringLiteral(" / "));
+  }
+  return f;
+}
+
 void CampoISS(TnDMConexao& con, const char* uf, int munic, int tipo, int campo, const char* descr, int tamanho) {
   con.ExecuteDirect(
       "insert into CAMPOADICIONALISS (SIGLAESTADO, CODIGOMUNIC, TIPOCADASTRO, CODIGOCAMPO, DESCRCAMPO, TAMANHOCAMPO)"
@@ -51,8 +84,9 @@ class LancamentosFiscais : public BancoFiscal {
  protected:
   void SetUp() override {
     BancoFiscal::SetUp();
-    for (const char* t : {"LCTOFISSAIRETIDOPAGAMENTO", "LCTOFISSAI", "LCTOFISENT", "LCTOFISENTRETIDO", "PRODUTO",
-                          "GRUPOPRODUTO", "OPCAOIPI", "OPCAOLUCRO", "CFGESTABFIS", "SERVICONOTAIMPOSTO", "PESSOA"})
+    for (const char* t :
+         {"LCTOFISSAIRETIDOPAGAMENTO", "LCTOFISSAI", "LCTOFISENT", "LCTOFISENTRETIDO", "PRODUTO", "GRUPOPRODUTO",
+          "OPCAOIPI", "OPCAOLUCRO", "CFGESTABFIS", "SERVICONOTAIMPOSTO", "PESSOA", "ZULI_CHAVE"})
       FConexao->ExecuteDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     FConexao->ExecuteDirect("update CLIENTE set CODIGOPESSOA = null, CODIGOEMPRESA = null, CODIGOESTAB = null");
     // What single tests move their way goes back to the suite's rows.
@@ -745,22 +779,7 @@ TEST_F(EntradasFiscais, BothMovementsTwiceLeaveOneSetAndAFaultLateInTheWriteLeav
   Nota(1, 3, 1, 1, "1", {.bruto = "50"}, {{1, "1", "50"}});
   const Valores_ itens{{"pDetalharPisCofins", "1"}, {"pArquivoISS", f.fileName()}};
   // Every table's rows but the moment they were written.
-  const auto foto = [this] {
-    QStringList f;
-    for (const char* t : zuli::fiscal::TabelasLancamento) {
-      QSqlQuery q = FConexao->ExecuteQuery(QStringLiteral("select * from %1").arg(QLatin1String(t)));
-      QStringList linhas;
-      while (q.next()) {
-        QStringList l;
-        for (int i = 0; i < q.record().count(); ++i)
-          if (q.record().fieldName(i) != QLatin1String("DATAHORALCTOFIS")) l << q.value(i).toString();
-        linhas << l.join(u'|');
-      }
-      linhas.sort();
-      f << QLatin1String(t) + QStringLiteral(": ") + linhas.join(QStringLiteral(" / "));
-    }
-    return f;
-  };
+  const auto foto = [this] { return Foto(*FConexao); };
   QString m;
   ASSERT_EQ(Integrar("1;2", itens, &m).status, RunResult::Status::Concluido) << m.toStdString();
   EXPECT_TRUE(m.contains("Registros gerados nas saídas: 3")) << m.toStdString();
@@ -803,22 +822,7 @@ TEST_F(EntradasFiscais, SlicesOfTheInvoicesWriteTheRowsOfOneSlice) {
   Nota(1, 3, 1, 1, "1", {.bruto = "50"}, {{1, "1", "50"}});
   Nota(1, 4, 2, 1, "0", {.bruto = "80", .baseIrrf = "80", .irrf = "1.2"}, {{1, "1", "30"}, {5, "2", "25"}});
   Nota(1, 5, 1, 2, "0", {.bruto = "90", .baseIss = "90", .iss = "4.5"}, {{5, "3", "30"}});
-  const auto foto = [this] {
-    QStringList f;
-    for (const char* t : zuli::fiscal::TabelasLancamento) {
-      QSqlQuery q = FConexao->ExecuteQuery(QStringLiteral("select * from %1").arg(QLatin1String(t)));
-      QStringList linhas;
-      while (q.next()) {
-        QStringList l;
-        for (int i = 0; i < q.record().count(); ++i)
-          if (q.record().fieldName(i) != QLatin1String("DATAHORALCTOFIS")) l << q.value(i).toString();
-        linhas << l.join(u'|');
-      }
-      linhas.sort();
-      f << QLatin1String(t) + QStringLiteral(": ") + linhas.join(QStringLiteral(" / "));
-    }
-    return f;
-  };
+  const auto foto = [this] { return Foto(*FConexao); };
   const auto integrar = [this](int porLote) {
     auto p = Integracao("1;2", {{"pDetalharPisCofins", "1"}});
     p->SetNotasPorLote(porLote);
@@ -843,9 +847,9 @@ TEST_F(EntradasFiscais, SlicesOfTheInvoicesWriteTheRowsOfOneSlice) {
     else
       EXPECT_EQ(f.join('\n').toStdString(), umLote.join('\n').toStdString());
   }
-  // The replaced entries' keys are drawn again from the first.
-  EXPECT_EQ(Linhas("select min(CHAVELCTOFISSAI), max(CHAVELCTOFISSAI) from LCTOFISSAI"),
-            (QList<QVariantList>{{"1", "5"}}));
+  // The replacing entries take keys of their own, never one a run drew before.
+  EXPECT_EQ(Linhas("select count(distinct CHAVELCTOFISSAI), min(CHAVELCTOFISSAI) > 10 from LCTOFISSAI"),
+            (QList<QVariantList>{{"5", "true"}}));
 }
 
 TEST_F(LancamentosFiscais, TheUsersCancelStopsTheRunWithNothingWritten) {

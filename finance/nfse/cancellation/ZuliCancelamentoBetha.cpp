@@ -14,15 +14,15 @@
 
 using namespace platform;
 using namespace zuli::cancelamento;
-using zuli::nfse::EscaparXml;
 using zuli::nfse::ObjetoNfseRegistrar;
+using zuli::nfse::kit::Esc;
 
 namespace {
 
 // Version 1 writes an element only when its value is not blank.
 QString SeHouver(const char* nome, const QString& valor) {
   if (valor.trimmed().isEmpty()) return QString();
-  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(valor));
+  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(valor));
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ QString PedidoBetha1(const QString& xmlNs, const TnNFSe& e) {
   return QStringLiteral(
              "<e:CancelarNfseEnvio xmlns:e=\"%1\" ><Pedido><InfPedidoCancelamento Id=\"canc1\">"
              "<IdentificacaoNfse>")
-             .arg(EscaparXml(xmlNs)) +
+             .arg(Esc(xmlNs)) +
          SeHouver("Numero", e.numeroNfse) + SeHouver("Cnpj", e.cnpjPrestador) +
          SeHouver("InscricaoMunicipal", e.inscricaoMunicipal) + SeHouver("CodigoMunicipio", e.codigoMunicipio) +
          QStringLiteral(
@@ -54,7 +54,7 @@ QString PedidoBetha1(const QString& xmlNs, const TnNFSe& e) {
 QString PedidoBetha2(const TNFSeGerada& n, const QString& certificado) {
   const QString ns = zuli::nfse::NsAbrasf2;
   const auto el = [](const char* nome, const QString& v) {
-    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(v.trimmed()));
+    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(v.trimmed()));
   };
   QString pedido = QStringLiteral("<Pedido xmlns=\"%1\"><InfPedidoCancelamento Id=\"1\"><IdentificacaoNfse>").arg(ns) +
                    el("Numero", n.numeroNfse) + QStringLiteral("<CpfCnpj>") + el("Cnpj", n.cnpjPrestador) +
@@ -80,11 +80,8 @@ const int kTentativasExtras = 3;
 // Posts the envelope; a blank answer is asked again up to three more times.
 // Empty when no answer came. A fault raises ESoapFault.
 QString UsarWebService(const QString& mensagem, const QString& url, const QString& pasta, const QString& descricao) {
-  const QString envelope = QStringLiteral(
-                               "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                               " xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\"><soapenv:Body>%1</soapenv:Body>"
-                               "</soapenv:Envelope>")
-                               .arg(mensagem);
+  const QString envelope = zuli::nfse::kit::EnvelopeSoap(
+      {.ns = {{QStringLiteral("xd"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#")}}}, mensagem);
   for (int i = 0; i <= kTentativasExtras; ++i) {
     QString resposta;
     try {
@@ -184,14 +181,7 @@ void CancelarBetha2(ContextoCancelamentoNfse& p, TnNFSeArray& todas) {
   p.CancelarNotasUmaAUma(notas, [&](const TnNFSe& e, TNFSeGerada& r, QString& arquivo) {
     const QString pedido = PedidoBetha2(r, cliente->FCertificado);
     cliente->FDescricao = QStringLiteral("Cancelar_NFSe_") + zuli::nfse::ParteNomeArquivo(e.numero);
-    arquivo = cliente->PegarNomeArqLogRequest();
-    QString resposta;
-    try {
-      resposta = cliente->ChamarAndLog(pedido);
-    } catch (const ESoapFault& x) {
-      throw ECancelarNfse(x.mensagem());
-    }
-    arquivo = cliente->PegarNomeArqLogResponse();
+    const QString resposta = ChamarCancelamento(*cliente, pedido, arquivo);
     return MontarRetornoWSCancelarNFSeAbrasf(p.XmlAux(), resposta);
   });
 }

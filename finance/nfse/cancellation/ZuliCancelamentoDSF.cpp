@@ -35,14 +35,9 @@ XmlNode PorNome(const XmlNode& no, const char* nome) {
 
 void CancelarDSF(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   if (notas.isEmpty()) return;
-  QString url;
-  try {
-    if (!p.CfgNfse()) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
-    url = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
-  } catch (const Error& x) {
-    p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
-    return ListarNotasRestantes(p, notas, 0);
-  }
+  const std::optional<QString> ambiente = UrlDoAmbiente(p, notas);
+  if (!ambiente) return;
+  const QString& url = *ambiente;
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaTransporteDSF>(QLatin1String(NomeTransporteDSF));
   std::unique_ptr<TnTransporteNfseDSF> componente = f ? (*f)() : nullptr;
   if (!componente) return ObjetoIndisponivel(p, notas, NomeTransporteDSF);

@@ -17,8 +17,8 @@
 
 using namespace platform;
 using namespace zuli::cancelamento;
-using zuli::nfse::EscaparXml;
 using zuli::nfse::ObjetoNfseRegistrar;
+using zuli::nfse::kit::Esc;
 
 namespace {
 
@@ -45,7 +45,7 @@ QString PedidoIPM(const TnNFSe& e) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><nfse><nf><numero>%1</numero><situacao>C</situacao></nf>"
              "<prestador><cpfcnpj>%2</cpfcnpj></prestador></nfse>")
-      .arg(EscaparXml(e.numeroNfse.trimmed()), EscaparXml(e.cnpjPrestador.trimmed()));
+      .arg(Esc(e.numeroNfse.trimmed()), Esc(e.cnpjPrestador.trimmed()));
 }
 
 }  // namespace zuli::cancelamento

@@ -4,6 +4,7 @@
 
 #include <platform/db.h>
 #include <platform/messages.h>
+#include <platform/soap.h>
 
 using namespace platform;
 
@@ -51,6 +52,29 @@ void ObjetoIndisponivel(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, c
     p.MsgTree(TnTipoMensagem::ntMsgErro,
               Vdconsts::text("ZuliSNfseCancelamentoIndisponivel", int(p.SistemaNFSe()), QLatin1String(nome)) +
                   QStringLiteral(" ") + PegaDescNota(e));
+}
+
+std::optional<QString> UrlDoAmbiente(ContextoCancelamentoNfse& p, const TnNFSeArray& notas) {
+  try {
+    if (!p.CfgNfse()) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
+    return p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
+  } catch (const Error& x) {
+    p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
+    ListarNotasRestantes(p, notas, 0);
+    return std::nullopt;
+  }
+}
+
+QString ChamarCancelamento(TWsdlServico& cliente, const QString& pedido, QString& arquivo) {
+  arquivo = cliente.PegarNomeArqLogRequest();
+  QString resposta;
+  try {
+    resposta = cliente.ChamarAndLog(pedido);
+  } catch (const ESoapFault& x) {
+    throw ECancelarNfse(x.mensagem());
+  }
+  arquivo = cliente.PegarNomeArqLogResponse();
+  return resposta;
 }
 
 QString RotuloNfse(const TnNFSe& nota) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ZuliCancelamentoClientes.h"
 #include "ZuliCancelamentoNfse.h"
@@ -43,6 +44,13 @@ void MarcarComplementoCancelado(ContextoCancelamentoNfse& p, const TnNFSe& nota,
                                 const QString* verificacaoCancelamento = nullptr);
 // The not-available line for each invoice, naming the missing object.
 void ObjetoIndisponivel(ContextoCancelamentoNfse& p, const TnNFSeArray& notas, const char* nome);
+// The office's "URLAmbiente"; none, the error and the invoices left told,
+// when the office has no NFS-e configuration or the key.
+std::optional<QString> UrlDoAmbiente(ContextoCancelamentoNfse& p, const TnNFSeArray& notas);
+// The request posted through the call object, `arquivo` naming its request
+// log and then its answer's; the municipality's fault is its refusal of this
+// invoice alone (ECancelarNfse).
+QString ChamarCancelamento(platform::TWsdlServico& cliente, const QString& pedido, QString& arquivo);
 // "NFSe Nº n (A 000005)".
 QString RotuloNfse(const TnNFSe& nota);
 

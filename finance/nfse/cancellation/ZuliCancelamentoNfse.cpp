@@ -20,9 +20,9 @@
 
 using namespace platform;
 using namespace zuli::cancelamento;
-using zuli::nfse::EscaparXml;
 using zuli::nfse::NsAbrasf1;
 using zuli::nfse::NsAbrasf2;
+using zuli::nfse::kit::Esc;
 
 namespace {
 
@@ -44,7 +44,7 @@ const QHash<int, const char*>& RotinasProprias() {
 }
 
 QString E(const char* nome, const QString& valor) {
-  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(valor.trimmed()));
+  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(valor.trimmed()));
 }
 
 QString Inscricao(const TNFSeGerada& n, bool sempre = false) {

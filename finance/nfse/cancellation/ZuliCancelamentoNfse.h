@@ -4,19 +4,15 @@
 // builds, and the routine of each system with a flow of its own; and the
 // requests and answer readers of the systems it builds them for.
 #include <platform/nfse.h>
-#include <platform/nfse_cancelamento.h>
 #include <platform/xml.h>
 
 #include <functional>
 #include <memory>
 
 #include "ZuliCancelamentoClientes.h"
+#include "ZuliFaseCancelamentoNfse.h"
 
 namespace zuli::cancelamento {
-
-using platform::ContextoCancelamentoNfse;
-using platform::TnNFSe;
-using platform::TnNFSeArray;
 
 // A routine that cancels the NFS-e of the processed invoices and writes its
 // lines into the run's message tree.

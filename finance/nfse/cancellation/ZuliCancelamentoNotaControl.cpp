@@ -14,8 +14,8 @@
 
 using namespace platform;
 using namespace zuli::cancelamento;
-using zuli::nfse::EscaparXml;
 using zuli::nfse::ObjetoNfseRegistrar;
+using zuli::nfse::kit::Esc;
 
 namespace {
 
@@ -31,13 +31,13 @@ namespace zuli::cancelamento {
 
 QString PedidoNotaControl(const TnNFSe& e, const QString& xmlNs, const QString& nsTipos) {
   const auto el = [](const char* nome, const QString& v) {
-    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(v.trimmed()));
+    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(v.trimmed()));
   };
   // The provider takes "999" as the municipality, whatever the invoice's.
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:CancelarNfseEnvio xmlns:p=\"%1\" xmlns:tc=\"%2\"><Pedido>"
              "<tc:InfPedidoCancelamento id=\"idInfPedCanc\"><IdentificacaoNfse>")
-             .arg(EscaparXml(xmlNs), EscaparXml(nsTipos)) +
+             .arg(Esc(xmlNs), Esc(nsTipos)) +
          el("Numero", e.numeroNfse) + el("Cnpj", e.cnpjPrestador) + el("InscricaoMunicipal", e.inscricaoMunicipal) +
          QStringLiteral(
              "<CodigoMunicipio>999</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>5</CodigoCancelamento>"
@@ -82,14 +82,9 @@ TRetornoWS LerRetornoCancelamento(const QString& resposta) {
 void CancelarNotaControl(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
   static const char* const nome = "GetServicosSoap";
   if (notas.isEmpty()) return;
-  QString url;
-  try {
-    if (!p.CfgNfse()) throw Error(Vdconsts::text("ZuliSCancNotaSemCfgNfse"));
-    url = p.CfgNfse()->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
-  } catch (const Error& x) {
-    p.MsgTree(TnTipoMensagem::ntMsgErro, x.mensagem());
-    return ListarNotasRestantes(p, notas, 0);
-  }
+  const std::optional<QString> ambiente = UrlDoAmbiente(p, notas);
+  if (!ambiente) return;
+  const QString& url = *ambiente;
   const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaClienteCancelamento>(QLatin1String(nome));
   std::unique_ptr<TWsdlServico> porta = f ? (*f)(url, p.PastaNfse(), &p.XmlAux(), p.SistemaNFSe()) : nullptr;
   if (!porta) return ObjetoIndisponivel(p, notas, nome);

@@ -14,8 +14,8 @@
 
 using namespace platform;
 using namespace zuli::cancelamento;
-using zuli::nfse::EscaparXml;
 using zuli::nfse::ObjetoNfseRegistrar;
+using zuli::nfse::kit::Esc;
 using zuli::nfse::RegistroNfse::Buscar;
 
 namespace {
@@ -84,16 +84,9 @@ void CancelarAssessorPublico(ContextoCancelamentoNfse& p, TnNFSeArray& notas) {
     const QString pedido = QStringLiteral(
                                "<NFSE><IDENTIFICACAO><INSCRICAO>%1</INSCRICAO><LOTE>%2</LOTE><SEQUENCIA>%3</SEQUENCIA>"
                                "</IDENTIFICACAO></NFSE>")
-                               .arg(EscaparXml(e.inscricaoMunicipal.trimmed()), QString::number(e.numeroLote),
-                                    EscaparXml(e.numero.rightJustified(6, u'0')));
-    arquivo = cliente->PegarNomeArqLogRequest();
-    QString resposta;
-    try {
-      resposta = cliente->ChamarAndLog(pedido);
-    } catch (const ESoapFault& x) {
-      throw ECancelarNfse(x.mensagem());
-    }
-    arquivo = cliente->PegarNomeArqLogResponse();
+                               .arg(Esc(e.inscricaoMunicipal.trimmed()), QString::number(e.numeroLote),
+                                    Esc(e.numero.rightJustified(6, u'0')));
+    const QString resposta = ChamarCancelamento(*cliente, pedido, arquivo);
     // The provider's answer names no NFS-e: the record carries the invoice alone.
     r = TNFSeGerada();
     r.codigoEscrit = QString::number(p.CodigoEscrit());

@@ -17,8 +17,8 @@
 
 using namespace platform;
 using namespace zuli::cancelamento;
-using zuli::nfse::EscaparXml;
 using zuli::nfse::ObjetoNfseRegistrar;
+using zuli::nfse::kit::Esc;
 
 namespace {
 
@@ -141,7 +141,7 @@ QString PedidoSoftplan(const QString& aedf, const TnNFSe& e) {
              "<?xml version=\"1.0\"?><xmlCancelamentoNfpse><motivoCancelamento>Cancelamento</motivoCancelamento>"
              "<nuAedf>%1</nuAedf><nuNotaFiscal>%2</nuNotaFiscal><codigoVerificacao>%3</codigoVerificacao>"
              "</xmlCancelamentoNfpse>")
-      .arg(EscaparXml(aedf), EscaparXml(e.numeroNfse.trimmed()), EscaparXml(e.codigoVerificacao.trimmed()));
+      .arg(Esc(aedf), Esc(e.numeroNfse.trimmed()), Esc(e.codigoVerificacao.trimmed()));
 }
 
 }  // namespace zuli::cancelamento

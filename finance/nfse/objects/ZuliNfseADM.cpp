@@ -84,11 +84,13 @@ class TnTransmitidorLoteADM : public TnTransmitidorNfseAbrasf20x {
   }
   bool ConteudoInteiro() const override { return true; }
   QString Envelope(const QString& lote, const TnTransmitidorLoteRequest& req) const override {
-    return "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" + kSoap11 + "\" xmlns:xsd=\"" + kXsd +
-           "\" xmlns:xsi=\"" + kXsi + "\"><SOAP-ENV:Header>" + Seguranca(req.CfgNfse, "SOAP-ENV") +
-           "</SOAP-ENV:Header><SOAP-ENV:Body><RecepcionarLoteRpsSincronoRequest xmlns=\"" + kWs +
-           "\"><nfseCabecMsg xmlns=\"\">" + Esc(Cabecalho()) + "</nfseCabecMsg><nfseDadosMsg xmlns=\"\">" +
-           CData(lote) + "</nfseDadosMsg></RecepcionarLoteRpsSincronoRequest></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return EnvelopeSoap({.antes = "<?xml version=\"1.0\"?>",
+                         .prefixo = "SOAP-ENV",
+                         .ns = {{"xsd", kXsd}, {"xsi", kXsi}},
+                         .cabecalho = Seguranca(req.CfgNfse, "SOAP-ENV")},
+                        "<RecepcionarLoteRpsSincronoRequest xmlns=\"" + kWs + "\"><nfseCabecMsg xmlns=\"\">" +
+                            Esc(Cabecalho()) + "</nfseCabecMsg><nfseDadosMsg xmlns=\"\">" + CData(lote) +
+                            "</nfseDadosMsg></RecepcionarLoteRpsSincronoRequest>");
   }
   void LerResposta(const ResultadoTroca& r, const TnTransmitidorLoteRequest& req,
                    TnTransmitidorLoteResponse& resp) const override {
@@ -104,14 +106,13 @@ class TnCanceladorNfseADM : public TnCanceladorNfseAbrasf10 {
     const QString cnpj = Nutil::InscrFederalCanonica(req.CnpjEscrit);
     const QString pedido = PedidoCancelamento(req, req.CodigoMunicipioEscrit,
                                               {.xmlns = kAbrasf201, .id = "Cancelamento_" + cnpj, .codigo = "2"});
-    return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:nfse=\"" + kWs + "\"><soapenv:Header>" +
-           Seguranca(req.CfgNfse, "soapenv", "UsernameToken-18") +
-           "</soapenv:Header><soapenv:Body><nfse:CancelarNfseRequest><nfseCabecMsg>" + CData(Cabecalho()) +
-           "</nfseCabecMsg><nfseDadosMsg>" +
-           CData(AplicarTrocas(pedido,
-                               {{"<CancelarNfseEnvio ",
-                                 "<CancelarNfseEnvio xmlns:xsi=\"" + kXsi + "\" xmlns:xsd=\"" + kXsd + "\" ", true}})) +
-           "</nfseDadosMsg></nfse:CancelarNfseRequest></soapenv:Body></soapenv:Envelope>";
+    return EnvelopeSoap(
+        {.ns = {{"nfse", kWs}}, .cabecalho = Seguranca(req.CfgNfse, "soapenv", "UsernameToken-18")},
+        "<nfse:CancelarNfseRequest><nfseCabecMsg>" + CData(Cabecalho()) + "</nfseCabecMsg><nfseDadosMsg>" +
+            CData(AplicarTrocas(
+                pedido, {{"<CancelarNfseEnvio ",
+                          "<CancelarNfseEnvio xmlns:xsi=\"" + kXsi + "\" xmlns:xsd=\"" + kXsd + "\" ", true}})) +
+            "</nfseDadosMsg></nfse:CancelarNfseRequest>");
   }
   DescritorTroca Cancelamento(const TCfgNfse*) const override { return Descritor("CancelarNfse", "Cancelar_nfse_"); }
   void LerCancelamento(const ResultadoTroca& r, TnCanceladorNfseResponse& resp) const override {

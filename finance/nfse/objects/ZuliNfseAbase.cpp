@@ -16,11 +16,11 @@ const QString kEsquema = QStringLiteral("http://www.abase.com.br/nfse/nfse.xsd")
 const QString kServico = QStringLiteral("http://www.abase.com.br/nfse/NFSeWS");
 
 QString Envelope(const QString& operacao, const QString& dados) {
-  return "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" + kSoap11 + "\" xmlns:xsd=\"" + kXsd +
-         "\" xmlns:xsi=\"" + kXsi + "\"><SOAP-ENV:Body><" + operacao + " xmlns=\"" + kServico + "\"><nfseCabecMsg>" +
-         Esc("<cabecalho versao=\"2.01\" xmlns=\"" + kAbrasf201 + "\"><versaoDados>2.01</versaoDados></cabecalho>") +
-         "</nfseCabecMsg><nfseDadosMsg>" + CData(dados) + "</nfseDadosMsg></" + operacao +
-         "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  return EnvelopeSoap(
+      {.antes = "<?xml version=\"1.0\"?>", .prefixo = "SOAP-ENV", .ns = {{"xsd", kXsd}, {"xsi", kXsi}}},
+      "<" + operacao + " xmlns=\"" + kServico + "\"><nfseCabecMsg>" +
+          Esc("<cabecalho versao=\"2.01\" xmlns=\"" + kAbrasf201 + "\"><versaoDados>2.01</versaoDados></cabecalho>") +
+          "</nfseCabecMsg><nfseDadosMsg>" + CData(dados) + "</nfseDadosMsg></" + operacao + ">");
 }
 
 DescritorTroca Descritor(const QString& operacao, const char* log, bool obrigatoria = true) {

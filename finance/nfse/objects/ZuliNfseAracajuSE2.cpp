@@ -66,12 +66,11 @@ class TnTransmitidorLoteAracajuSE2 : public TnTransmitidorNfseAbrasf20x {
         QStringLiteral("XPath:(//*[local-name()=\"Rps\"])[1]"), QStringLiteral("TransformEnvelopedSignature"));
   }
   QString Envelope(const QString& lote, const TnTransmitidorLoteRequest&) const override {
-    return kDeclaracaoUtf8 + "<soap:Envelope xmlns:soap=\"" + kSoap12 + "\" xmlns:nfse=\"" + kServico +
-           "\"><soap:Body><nfse:GerarNfseRequest><nfseCabecMsg>" +
-           Esc(kDeclaracaoUtf8 + "<cabecalho xmlns=\"" + kAbrasf201 +
-               "\" versao=\"2.02\"><versaoDados>2.02</versaoDados></cabecalho>") +
-           "</nfseCabecMsg><nfseDadosMsg>" + CData(lote) +
-           "</nfseDadosMsg></nfse:GerarNfseRequest></soap:Body></soap:Envelope>";
+    return EnvelopeSoap({.antes = kDeclaracaoUtf8, .prefixo = "soap", .soap = kSoap12, .ns = {{"nfse", kServico}}},
+                        "<nfse:GerarNfseRequest><nfseCabecMsg>" +
+                            Esc(kDeclaracaoUtf8 + "<cabecalho xmlns=\"" + kAbrasf201 +
+                                "\" versao=\"2.02\"><versaoDados>2.02</versaoDados></cabecalho>") +
+                            "</nfseCabecMsg><nfseDadosMsg>" + CData(lote) + "</nfseDadosMsg></nfse:GerarNfseRequest>");
   }
 };
 

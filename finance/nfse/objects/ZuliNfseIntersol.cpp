@@ -29,8 +29,9 @@ QString Inscricao(const TCfgNfse* cfg, const QString& doEscritorio) {
   return Homologacao(cfg) ? QStringLiteral("555") : doEscritorio;
 }
 
-const QString kEnvelopeSoapEnv = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" + kSoap11 +
-                                 "\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"" + kXsi + "\">";
+const FormaEnvelope kSoapEnv{.antes = "<?xml version=\"1.0\"?>",
+                             .prefixo = "SOAP-ENV",
+                             .ns = {{"xsd", "http://www.w3.org/2001/XMLSchema"}, {"xsi", kXsi}}};
 
 DescritorTroca Descritor(const char* chave, const char* log) {
   return {.chaveUrl = chave, .acao = {}, .prefixoLog = log, .elementoResposta = "return"};
@@ -55,9 +56,9 @@ class TnGeradorLoteIntersol : public TnGeradorLoteAbrasf10 {
 class TnTransmitidorLoteIntersol : public TnTransmitidorLoteAbrasf10 {
   DescritorTroca Envio(const TCfgNfse*) const override { return Descritor("UrlEnvio", "Enviar_lote_"); }
   QString Envelope(const QString& lote, const TnTransmitidorLoteRequest&) const override {
-    return "<?xml version=\"1.0\"?>" + kEnvelopeSoapEnv + "<SOAP-ENV:Body><RecepcionarLoteRps xmlns=\"" + kAbrasf10 +
-           "\"><header xmlns=\"\"><![CDATA[" + Cabecalho() + "]]></header><parameters xmlns=\"\"><![CDATA[" + lote +
-           "]]></parameters></RecepcionarLoteRps></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return EnvelopeSoap(kSoapEnv, "<RecepcionarLoteRps xmlns=\"" + kAbrasf10 + "\"><header xmlns=\"\"><![CDATA[" +
+                                      Cabecalho() + "]]></header><parameters xmlns=\"\"><![CDATA[" + lote +
+                                      "]]></parameters></RecepcionarLoteRps>");
   }
 };
 
@@ -69,10 +70,10 @@ class TnConsultadorNfseConam : public TnConsultadorNfseAbrasf10 {
         "><p:Prestador><p1:Cnpj>" + Esc(req.CnpjEscrit) + "</p1:Cnpj><p1:InscricaoMunicipal>" +
         Esc(Inscricao(req.CfgNfse, req.InscrMunicEscrit)) + "</p1:InscricaoMunicipal></p:Prestador><p:Protocolo>" +
         Esc(req.Protocolo) + "</p:Protocolo></p:ConsultarLoteRpsEnvio>");
-    return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:nfse=\"" + kAbrasf10 +
-           "\"><soapenv:Header/><soapenv:Body><nfse:ConsultarLoteRps><!--Optional:--><header><![CDATA[" + kDeclaracao +
-           Cabecalho() + "]]></header><!--Optional:--><parameters><![CDATA[" + kDeclaracao + consulta +
-           "]]></parameters></nfse:ConsultarLoteRps></soapenv:Body></soapenv:Envelope>";
+    return EnvelopeSoap({.ns = {{"nfse", kAbrasf10}}, .cabecalho = QString()},
+                        "<nfse:ConsultarLoteRps><!--Optional:--><header><![CDATA[" + kDeclaracao + Cabecalho() +
+                            "]]></header><!--Optional:--><parameters><![CDATA[" + kDeclaracao + consulta +
+                            "]]></parameters></nfse:ConsultarLoteRps>");
   }
 };
 
@@ -86,10 +87,11 @@ class TnCanceladorNfseIntersol : public TnCanceladorNfseAbrasf10 {
                            "</p1:InscricaoMunicipal><p1:CodigoMunicipio>" + Esc(req.CodigoMunicipioNota) +
                            "</p1:CodigoMunicipio></p1:IdentificacaoNfse><p1:CodigoCancelamento>E12"
                            "</p1:CodigoCancelamento></p1:InfPedidoCancelamento></Pedido></p:CancelarNfseEnvio>";
-    return "<?xml version=\"1.0\"?>" + kEnvelopeSoapEnv + "\t<SOAP-ENV:Body>\t\t<CancelarNfse xmlns=\"" + kAbrasf10 +
-           "\">\t\t\t<header xmlns=\"\">" + Esc(kDeclaracao + Cabecalho()) +
-           "</header>\t\t\t<parameters xmlns=\"\"><![CDATA[" + pedido +
-           "]]></parameters>\t\t</CancelarNfse>\t</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    FormaEnvelope forma = kSoapEnv;
+    forma.aposAbertura = forma.aposBody = forma.antesDoFimDoBody = "\t";
+    return EnvelopeSoap(forma, "\t<CancelarNfse xmlns=\"" + kAbrasf10 + "\">\t\t\t<header xmlns=\"\">" +
+                                   Esc(kDeclaracao + Cabecalho()) + "</header>\t\t\t<parameters xmlns=\"\"><![CDATA[" +
+                                   pedido + "]]></parameters>\t\t</CancelarNfse>");
   }
   // Only the exact text "true" is a cancellation.
   bool Confirmou(const XmlNode& raiz) const override { return Primeiro(raiz, "Sucesso") == QStringLiteral("true"); }

@@ -103,19 +103,25 @@ class TnTransmitidorLoteJoinvilleSC : public TnTransmitidorLoteAbrasf10 {
     return AssinarDeclaracoesELote(lote, req.QtdeRPSGerados, cert, kEnveloped);
   }
   QString Envelope(const QString& lote, const TnTransmitidorLoteRequest& req) const override {
-    return kDeclaracaoUtf8 + " <soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:nfem=\"" +
-           Namespace(req.CfgNfse) + "\"> <soapenv:Header/> <soapenv:Body> " + lote +
-           " </soapenv:Body>  </soapenv:Envelope>";
+    return EnvelopeSoap({.antes = kDeclaracaoUtf8 + " ",
+                         .ns = {{"nfem", Namespace(req.CfgNfse)}},
+                         .cabecalho = QString(),
+                         .aposAbertura = " ",
+                         .aposCabecalho = " ",
+                         .aposBody = " ",
+                         .antesDoFimDoBody = " ",
+                         .antesDoFim = "  "},
+                        lote);
   }
 };
 
 class TnConsultadorNfseJoinvilleSC : public TnConsultadorNfseAbrasf10 {
   QString EnvelopeLote(const TnConsultadorNfseRequest& req, const QString&) const override {
     const QString ns = Namespace(req.CfgNfse);
-    return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:nfem=\"" + ns +
-           "\"><soapenv:Header/><soapenv:Body><ConsultarLoteRpsEnvio xmlns=\"" + ns + "\"><Arg><Prestador><Cnpj>" +
-           Esc(req.CnpjEscrit) + "</Cnpj></Prestador><Protocolo>" + Esc(req.Protocolo) +
-           "</Protocolo></Arg></ConsultarLoteRpsEnvio></soapenv:Body></soapenv:Envelope>";
+    return EnvelopeSoap({.ns = {{"nfem", ns}}, .cabecalho = QString()},
+                        "<ConsultarLoteRpsEnvio xmlns=\"" + ns + "\"><Arg><Prestador><Cnpj>" + Esc(req.CnpjEscrit) +
+                            "</Cnpj></Prestador><Protocolo>" + Esc(req.Protocolo) +
+                            "</Protocolo></Arg></ConsultarLoteRpsEnvio>");
   }
   DescritorTroca Lote(const TCfgNfse* cfg) const override {
     return Descritor(cfg, "ConsultarLoteRpsEnvio", "Consultar_lote_");
@@ -138,9 +144,14 @@ class TnCanceladorNfseJoinvilleSC : public TnCanceladorNfseAbrasf10 {
                                                .atributoId = "id",
                                                .id = "NF" + req.NfseResumo.NfseNumero,
                                                .inscricao = false});
-    return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:xd=\"" + kDsig +
-           "\"> <soapenv:Header/> <soapenv:Body> " + AssinarPedido(pedido, cert, kEnveloped) +
-           " </soapenv:Body> </soapenv:Envelope>";
+    return EnvelopeSoap({.ns = {{"xd", kDsig}},
+                         .cabecalho = QString(),
+                         .aposAbertura = " ",
+                         .aposCabecalho = " ",
+                         .aposBody = " ",
+                         .antesDoFimDoBody = " ",
+                         .antesDoFim = " "},
+                        AssinarPedido(pedido, cert, kEnveloped));
   }
   DescritorTroca Cancelamento(const TCfgNfse* cfg) const override {
     return Descritor(cfg, "CancelarNfseEnvio", "Cancelar_nfse_");

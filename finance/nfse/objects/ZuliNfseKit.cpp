@@ -28,13 +28,6 @@ QString AplicarTrocas(QString texto, const TabelaTrocas& tabela) {
   return texto;
 }
 
-QString Esc(const QString& valor) { return valor.toHtmlEscaped(); }
-
-QString CData(const QString& texto) {
-  return QStringLiteral("<![CDATA[") +
-         QString(texto).replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")) + QStringLiteral("]]>");
-}
-
 // ---- one exchange ------------------------------------------------------------
 
 ResultadoTroca Trocar(const DescritorTroca& d, const TCfgNfse* cfg, const QString& envelope, const QString& pastaLog,

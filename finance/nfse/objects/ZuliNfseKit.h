@@ -17,6 +17,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "ZuliNfseClasses.h"
+#include "ZuliNfseKitXml.h"
 
 namespace zuli::nfse::kit {
 
@@ -33,11 +34,6 @@ using TabelaTrocas = QList<Troca>;
 
 // The rows in order, each on the result of the one before; case counts.
 QString AplicarTrocas(QString texto, const TabelaTrocas& tabela);
-
-// A value as XML text ("&", "<", ">", quotes escaped), for documents built from format texts.
-QString Esc(const QString& valor);
-// The text as one CDATA section; a "]]>" inside it is split over two sections.
-QString CData(const QString& texto);
 
 // ---- one exchange ------------------------------------------------------------
 
@@ -120,7 +116,6 @@ ObjetoNfseRegistrar Registrar(const char* nome) {
 // occurrence is always the declaration's, no value is touched).
 inline Troca DeclaracaoUtf8() { return {QStringLiteral("=\"UTF-16"), QStringLiteral("=\"UTF-8"), true}; }
 
-inline const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 inline const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 inline const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 inline const QString kAbrasf10 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");

@@ -25,10 +25,10 @@ DescritorTroca Descritor(const char* chave, bool obrigatoria, const char* operac
 
 // The query and cancellation envelope around one data message (built from escaped values).
 QString Envelope(const QString& operacao, const QString& dados) {
-  return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:e=\"" + kNs +
-         "\"><soapenv:Header/><soapenv:Body><e:" + operacao + ".Execute><e:Nfsecabecmsg>" + Cabecalho() +
-         "</e:Nfsecabecmsg><e:Nfsedadosmsg>" + Esc(dados) + "</e:Nfsedadosmsg></e:" + operacao +
-         ".Execute></soapenv:Body></soapenv:Envelope>";
+  return EnvelopeSoap({.ns = {{"e", kNs}}, .cabecalho = QString()},
+                      "<e:" + operacao + ".Execute><e:Nfsecabecmsg>" + Cabecalho() +
+                          "</e:Nfsecabecmsg><e:Nfsedadosmsg>" + Esc(dados) + "</e:Nfsedadosmsg></e:" + operacao +
+                          ".Execute>");
 }
 
 QString Consulta(const QString& raiz, const TnConsultadorNfseRequest& req) {
@@ -61,9 +61,9 @@ class TnTransmitidorLoteManausAM : public TnTransmitidorLoteAbrasf10 {
     return AssinarRpsELote(lote, req.QtdeRPSGerados, cert, "XPath://*[local-name()=\"EnviarLoteRpsEnvio\"]");
   }
   QString Envelope(const QString& lote, const TnTransmitidorLoteRequest&) const override {
-    return "<S:Envelope xmlns:S=\"" + kSoap11 + "\"><S:Body><RecepcionarLoteRPS.Execute xmlns=\"" + kNs +
-           "\"><Nfsecabecmsg>" + Cabecalho() + "</Nfsecabecmsg><Nfsedadosmsg>" + Esc(lote) +
-           "</Nfsedadosmsg></RecepcionarLoteRPS.Execute></S:Body></S:Envelope>";
+    return EnvelopeSoap({.prefixo = "S"}, "<RecepcionarLoteRPS.Execute xmlns=\"" + kNs + "\"><Nfsecabecmsg>" +
+                                              Cabecalho() + "</Nfsecabecmsg><Nfsedadosmsg>" + Esc(lote) +
+                                              "</Nfsedadosmsg></RecepcionarLoteRPS.Execute>");
   }
 };
 

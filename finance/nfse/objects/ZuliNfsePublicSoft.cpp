@@ -14,11 +14,12 @@ namespace {
 const QString kEncoding = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
 
 QString Envelope(const QString& operacao, const QString& documento, const TCfgNfse* cfg) {
-  return "<soapenv:Envelope xmlns:xsi=\"" + kXsi + "\" xmlns:xsd=\"" + kXsd + "\" xmlns:soapenv=\"" + kSoap11 +
-         "\" xmlns:urn=\"urn:index." + operacao + "\"><soapenv:Header/><soapenv:Body><urn:" + operacao +
-         " soapenv:encodingStyle=\"" + kEncoding + "\"><xml xsi:type=\"xsd:string\">" + CData(documento) +
-         "</xml><id xsi:type=\"xsd:string\">" + Esc(cfg ? cfg->ExtrairURLDaCfgNfse("CodigoPrefeitura") : QString()) +
-         "</id></urn:" + operacao + "></soapenv:Body></soapenv:Envelope>";
+  return EnvelopeSoap({.ns = {{"xsi", kXsi}, {"xsd", kXsd}, {"soapenv", kSoap11}, {"urn", "urn:index." + operacao}},
+                       .cabecalho = QString()},
+                      "<urn:" + operacao + " soapenv:encodingStyle=\"" + kEncoding +
+                          "\"><xml xsi:type=\"xsd:string\">" + CData(documento) + "</xml><id xsi:type=\"xsd:string\">" +
+                          Esc(cfg ? cfg->ExtrairURLDaCfgNfse("CodigoPrefeitura") : QString()) +
+                          "</id></urn:" + operacao + ">");
 }
 
 DescritorTroca Descritor(const QString& operacao, const char* log) {

@@ -23,9 +23,8 @@ DescritorTroca Descritor(const char* log) {
 }
 
 QString Envelope(const QString& operacao, const QString& documento) {
-  return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:ser=\"" + kServico +
-         "\"><soapenv:Header/><soapenv:Body><ser:" + operacao + "><XML><![CDATA[" + documento +
-         "]]></XML></ser:" + operacao + "></soapenv:Body></soapenv:Envelope>";
+  return EnvelopeSoap({.ns = {{"ser", kServico}}, .cabecalho = QString()},
+                      "<ser:" + operacao + "><XML><![CDATA[" + documento + "]]></XML></ser:" + operacao + ">");
 }
 
 QString Prestador(const TnConsultadorNfseRequest& req) {

@@ -94,11 +94,14 @@ class TnTransmitidorLoteRLZ : public TnTransmitidorLoteAbrasf10 {
     TnXMLDocument doc;
     doc.LoadFromXML(lote);
     doc.DocumentElement().ChildNodes("chave").SetText(chave);
-    return "<soapenv:Envelope xmlns:xsi=\"" + kXsi +
-           "\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soapenv=\"" + kSoap11 +
-           "\" xmlns:urn=\"urn:server.issqn\"><soapenv:Header/><soapenv:Body><urn:gravaNotaXML "
-           "soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><params xsi:type=\"xsd:string\">" +
-           CData(kDeclaracao + doc.XML(false)) + "</params></urn:gravaNotaXML></soapenv:Body></soapenv:Envelope>";
+    return EnvelopeSoap({.ns = {{"xsi", kXsi},
+                                {"xsd", "http://www.w3.org/2001/XMLSchema"},
+                                {"soapenv", kSoap11},
+                                {"urn", "urn:server.issqn"}},
+                         .cabecalho = QString()},
+                        "<urn:gravaNotaXML soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+                        "<params xsi:type=\"xsd:string\">" +
+                            CData(kDeclaracao + doc.XML(false)) + "</params></urn:gravaNotaXML>");
   }
   void LerResposta(const ResultadoTroca& r, const TnTransmitidorLoteRequest& req,
                    TnTransmitidorLoteResponse& resp) const override {

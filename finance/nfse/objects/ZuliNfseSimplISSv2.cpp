@@ -16,9 +16,13 @@ using namespace arvore;
 const QString kSis = QStringLiteral("http://www.sistema.com.br/Sistema.Ws.Nfse");
 
 QString Envelope(const QString& corpo) {
-  return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:sis=\"" + kSis + "\" xmlns:nfse=\"" + kAbrasf201 +
-         "\" xmlns:xd=\"" + kDsig + "\"><soapenv:Header/> <soapenv:Body> " + corpo +
-         " </soapenv:Body> </soapenv:Envelope>";
+  return EnvelopeSoap({.ns = {{"sis", kSis}, {"nfse", kAbrasf201}, {"xd", kDsig}},
+                       .cabecalho = QString(),
+                       .aposCabecalho = " ",
+                       .aposBody = " ",
+                       .antesDoFimDoBody = " ",
+                       .antesDoFim = " "},
+                      corpo);
 }
 
 DescritorTroca Descritor(const char* chave, const char* operacao, const char* log) {

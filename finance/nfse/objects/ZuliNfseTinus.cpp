@@ -22,6 +22,16 @@ DescritorTroca Descritor(const TCfgNfse* cfg, const char* chave, const char* ope
           .elementoResposta = "Body"};
 }
 
+// The blanks of the service's own examples, kept between the envelope's parts.
+FormaEnvelope Forma(const QString& antes, QList<QPair<QString, QString>> ns) {
+  return {.antes = antes,
+          .ns = std::move(ns),
+          .cabecalho = QString(),
+          .aposAbertura = "   ",
+          .aposCabecalho = "   ",
+          .antesDoFimDoBody = "   "};
+}
+
 }  // namespace
 
 class TnGeradorLoteTinus : public TnGeradorLoteAbrasf10 {
@@ -69,20 +79,19 @@ class TnTransmitidorLoteTinus : public TnTransmitidorLoteAbrasf10 {
     return AssinarRpsELote(corpo, req.QtdeRPSGerados, cert, "XPath://*[local-name()=\"Arg\"]");
   }
   QString Envelope(const QString& corpo, const TnTransmitidorLoteRequest& req) const override {
-    return kDeclaracao + "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:www2=\"" + Ns(req.CfgNfse) +
-           "\" xmlns:xd=\"" + kDsig + "\">   <soapenv:Header/>   <soapenv:Body>" + corpo +
-           "   </soapenv:Body></soapenv:Envelope>";
+    return EnvelopeSoap(Forma(kDeclaracao, {{"www2", Ns(req.CfgNfse)}, {"xd", kDsig}}), corpo);
   }
 };
 
 class TnConsultadorNfseTinus : public TnConsultadorNfseAbrasf10 {
   QString EnvelopeLote(const TnConsultadorNfseRequest& req, const QString&) const override {
-    return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:www2=\"" + Ns(req.CfgNfse) +
-           "\">   <soapenv:Header/>   <soapenv:Body>      <www2:ConsultarLoteRps>         <www2:Arg>"
-           "            <www2:Prestador>               <www2:Cnpj>" +
-           Esc(req.CnpjEscrit) + "</www2:Cnpj>               <www2:InscricaoMunicipal>" + Esc(req.InscrMunicEscrit) +
-           "</www2:InscricaoMunicipal>            </www2:Prestador>            <www2:Protocolo>" + Esc(req.Protocolo) +
-           "</www2:Protocolo>         </www2:Arg>      </www2:ConsultarLoteRps>   </soapenv:Body></soapenv:Envelope>";
+    return EnvelopeSoap(Forma(QString(), {{"www2", Ns(req.CfgNfse)}}),
+                        "      <www2:ConsultarLoteRps>         <www2:Arg>            <www2:Prestador>"
+                        "               <www2:Cnpj>" +
+                            Esc(req.CnpjEscrit) + "</www2:Cnpj>               <www2:InscricaoMunicipal>" +
+                            Esc(req.InscrMunicEscrit) +
+                            "</www2:InscricaoMunicipal>            </www2:Prestador>            <www2:Protocolo>" +
+                            Esc(req.Protocolo) + "</www2:Protocolo>         </www2:Arg>      </www2:ConsultarLoteRps>");
   }
   DescritorTroca Lote(const TCfgNfse* cfg) const override {
     return Descritor(cfg, "UrlConsultaLote", "ConsultarLoteRps", "Consultar_lote_");
@@ -103,10 +112,11 @@ class TnCanceladorNfseTinus : public TnCanceladorNfseAbrasf10 {
         "</InscricaoMunicipal>                     <CodigoMunicipio>" + Esc(req.CodigoMunicipioNota) +
         "</CodigoMunicipio>                  </IdentificacaoNfse>                  <CodigoCancelamento>0"
         "</CodigoCancelamento>               </InfPedidoCancelamento>            </Pedido>         </Arg>";
-    return "<soapenv:Envelope xmlns:soapenv=\"" + kSoap11 + "\" xmlns:xd=\"" + kDsig +
-           "\">   <soapenv:Header/>   <soapenv:Body>      <CancelarNfse xmlns=\"" + Ns(req.CfgNfse) + "\">" +
-           TnUtilNFSE::AssinarXml2(pedido, "InfPedidoCancelamento", cert, "XPath://*[local-name()=\"Pedido\"]") +
-           "      </CancelarNfse>   </soapenv:Body></soapenv:Envelope>";
+    return EnvelopeSoap(
+        Forma(QString(), {{"xd", kDsig}}),
+        "      <CancelarNfse xmlns=\"" + Ns(req.CfgNfse) + "\">" +
+            TnUtilNFSE::AssinarXml2(pedido, "InfPedidoCancelamento", cert, "XPath://*[local-name()=\"Pedido\"]") +
+            "      </CancelarNfse>");
   }
   DescritorTroca Cancelamento(const TCfgNfse* cfg) const override {
     return Descritor(cfg, "UrlCancelarNfse", "CancelarNfse", "Cancelar_nfse_");

@@ -11,6 +11,7 @@
 
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliProvedoresConsultaRps.h"
 #include "ZuliServicosConsulta.h"
 
 namespace zuli::nfse::provedores {
@@ -60,9 +61,19 @@ class TZuliEnvioPorNome : public TZuliEnvioRelatado<Base> {
     platform::TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), this->FCtx.FParCodigoEscrit, true);
     TZuliEnvioRelatado<Base>::GerarNFSe();
   }
+  // Through the system's own by-RPS client, where it states one.
+  TZuliGerarArqRPS::ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override {
+    this->FCtx.FParCodigoEscrit = envio.escritorio;
+    if (auto c =
+            ConsultaRpsPeloCliente(envio, this->FCtx.FParPath, [&] { return ConsultaRpsDoSistema(envio.escritorio); }))
+      return c;
+    return Base::ConsultaPorRps(envio);
+  }
 
  protected:
   virtual QString ClienteEnvio() const = 0;
+  // How the system asks its service for one RPS; no client, no such query.
+  virtual ConsultaRpsProvedor ConsultaRpsDoSistema(int /*escritorio*/) const { return {}; }
   std::unique_ptr<platform::TWsdlServico> CriarCliente() override {
     ConfigServicoWsdl cfg;
     cfg.url = platform::TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), this->FCtx.FParCodigoEscrit, true);

@@ -15,6 +15,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -72,7 +73,7 @@ zuli::nfse::ConfigServicoWsdl Cliente(const QString& url, const QString& descric
   return c;
 }
 
-QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+using zuli::nfse::kit::Esc;
 
 void GravarBytes(const QByteArray& bytes, const QString& arquivo) {
   try {
@@ -230,6 +231,48 @@ void TZuliDPGerarArqRPSProvedor::EnviarETratar(const std::function<TRetornoWS()>
   if (TratarRetornoEnvio(retorno)) ConsultarAposEnvio();
 }
 
+TZuliGerarArqRPS::ConsultaRps ConsultaRpsPeloCliente(const zuli::rps::EnvioEmCurso& envio, const QString& pastaLog,
+                                                     const std::function<ConsultaRpsProvedor()>& descrever) {
+  using RespostaRps = zuli::rps::RespostaRps;
+  const int escritorio = envio.escritorio;
+  std::shared_ptr<TWsdlServico> servico;
+  ConsultaRpsProvedor consulta;
+  QString certificado;
+  try {
+    consulta = descrever();
+    if (consulta.cliente.isEmpty()) return {};
+    certificado = TnUtilNFSE::PegarCertificado(escritorio);
+    zuli::nfse::ConfigServicoWsdl cfg = Cliente(TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), escritorio),
+                                                QStringLiteral("Consultar_Nfse_Rps_Lote_%1").arg(envio.lote));
+    cfg.pastaLog = pastaLog;
+    cfg.certificado = certificado;
+    if (consulta.criar)
+      servico = consulta.criar(cfg);
+    else if (zuli::nfse::RegistroNfse::Procurar(consulta.cliente))
+      servico = zuli::nfse::CriarServicoWsdl(consulta.cliente, cfg);
+  } catch (const Error& e) {
+    // The query exists but cannot be made here: the service could not tell.
+    const QString motivo = e.mensagem();
+    return [motivo](qint64) { return RespostaRps{RespostaRps::Desconhecida, {}, motivo}; };
+  }
+  if (!servico) return {};
+  const zuli::rps::PrestadorRps prestador = zuli::rps::PrestadorDoEscritorio(escritorio);
+  const QString serie = envio.serie;
+  return [servico, consulta, serie, prestador, certificado, escritorio](qint64 n) {
+    QString pedido = zuli::rps::MontarPedidoPorRps(consulta.forma, n, serie, prestador);
+    if (consulta.assinar) pedido = consulta.assinar(pedido, certificado);
+    return zuli::rps::LerRespostaPorRps(servico->ChamarAndLog(pedido), escritorio);
+  };
+}
+
+TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSProvedor::ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) {
+  FCtx.FParCodigoEscrit = envio.escritorio;
+  if (ConsultaRps c =
+          ConsultaRpsPeloCliente(envio, FCtx.FParPath, [&] { return ConsultaRpsDoSistema(envio.escritorio); }))
+    return c;
+  return TZuliDPGerarArqRPSAbrasfWS::ConsultaPorRps(envio);
+}
+
 TRetornoWS TZuliDPGerarArqRPSProvedor::MontarRetorno(const QString& resposta) {
   const MapaRetorno* mapa = MapaEnvio();
   if (!mapa) return TZuliDPGerarArqRPSAbrasfWS::MontarRetorno(resposta);
@@ -252,7 +295,8 @@ QString TZuliDPConsultarLoteRPSProvedor::PrestadorProtocolo(const QString& raiz)
   // The blanks of indentation are part of the text the municipalities expect.
   QString declaracoes;
   for (const auto& [prefixo, uri] : DeclaracoesRequisicao())
-    declaracoes += QStringLiteral(" xmlns%1=\"%2\"").arg(prefixo.isEmpty() ? QString() : u':' + prefixo, Esc(uri));
+    declaracoes += QStringLiteral(" xmlns%1=\"%2\"")
+                       .arg(prefixo.isEmpty() ? QString() : u':' + prefixo, zuli::nfse::kit::EscAtributo(uri));
   return Declaracao(Codificacao::Utf8) +
          QStringLiteral(
              "<%1%2>  <Prestador>    <Cnpj>%3</Cnpj>    <InscricaoMunicipal>%4"

@@ -20,6 +20,7 @@
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
 #include "ZuliNfseKit.h"
+#include "ZuliProvedoresConsultaRps.h"
 #include "ZuliProvedoresRetorno.h"
 
 namespace zuli::nfse::provedores {
@@ -87,8 +88,12 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
   std::unique_ptr<platform::TWsdlServico> CriarWsdlServicoEnviar() override;
   void GerarNFSe() override;
   platform::TRetornoWS MontarRetorno(const QString& resposta) override;
+  // Through the system's own by-RPS client, where it states one.
+  ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
 
  protected:
+  // How the system asks its service for one RPS; no client, no such query.
+  virtual ConsultaRpsProvedor ConsultaRpsDoSistema(int /*escritorio*/) const { return {}; }
   // The registered name of the send client.
   virtual QString ClienteEnvio() const = 0;
   virtual ArquivoLote Arquivo() const { return {}; }

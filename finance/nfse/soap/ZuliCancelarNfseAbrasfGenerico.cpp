@@ -6,8 +6,6 @@ using namespace platform;
 
 namespace zuli::nfse {
 
-QString EscaparXml(const QString& texto) { return texto.toHtmlEscaped(); }
-
 QString ParteNomeArquivo(const QString& texto) {
   QString r = texto.trimmed();
   for (QChar& c : r)
@@ -17,15 +15,15 @@ QString ParteNomeArquivo(const QString& texto) {
 
 }  // namespace zuli::nfse
 
-using zuli::nfse::EscaparXml;
 using zuli::nfse::ParteNomeArquivo;
+using zuli::nfse::kit::Esc;
 
 namespace {
 
 const QString DeclaracaoXml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 QString Elemento(const QString& nome, const QString& valor) {
-  return QStringLiteral("<%1>%2</%1>").arg(nome, EscaparXml(valor));
+  return QStringLiteral("<%1>%2</%1>").arg(nome, Esc(valor));
 }
 
 }  // namespace
@@ -100,7 +98,7 @@ QString TZuliCancelarNfseAbrasfGenerico::MontarXMLCancelamentoAbrasf2(const QStr
                           "<IdentificacaoNfse>%3%4%5%6</IdentificacaoNfse>"
                           "<CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
                           "</CancelarNfseEnvio>")
-                          .arg(ns, EscaparXml(id), Elemento("Numero", n.numeroNfse.trimmed()),
+                          .arg(ns, Esc(id), Elemento("Numero", n.numeroNfse.trimmed()),
                                cnpjEmCpfCnpj ? QStringLiteral("<CpfCnpj>%1</CpfCnpj>").arg(cnpj) : cnpj,
                                n.inscricaoMunicipal.trimmed().isEmpty()
                                    ? QString()

@@ -6,17 +6,18 @@
 // class that was asked for.
 #include <platform/error.h>
 #include <platform/nfse.h>
-#include <platform/nfse_cancelamento.h>
 #include <platform/xml.h>
 
 #include <QString>
 #include <memory>
 #include <utility>
 
+#include "ZuliFaseCancelamentoNfse.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliNfseKitXml.h"
 
-using platform::ECancelarNfse;
-using platform::ENumeroNFSe;
+using zuli::cancelamento::ECancelarNfse;
+using zuli::cancelamento::ENumeroNFSe;
 
 class TZuliCancelarNfseAbrasfGenerico {
  public:
@@ -73,8 +74,7 @@ namespace zuli::nfse {
 inline const QString NsAbrasf1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
 inline const QString NsAbrasf2 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
 
-// The text made safe inside an XML element or attribute.
-QString EscaparXml(const QString& texto);
+using kit::Esc;
 // A number that names a log file keeps to letters, digits, "-" and "_", so
 // that nothing read from a register can point outside the log folder.
 QString ParteNomeArquivo(const QString& texto);

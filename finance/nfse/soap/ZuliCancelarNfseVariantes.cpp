@@ -9,9 +9,9 @@
 #include "ZuliWsdlServicoGenerico.h"
 
 using namespace platform;
-using zuli::nfse::EscaparXml;
 using zuli::nfse::NovoCancelador;
 using zuli::nfse::NsAbrasf2;
+using zuli::nfse::kit::Esc;
 
 namespace {
 
@@ -29,7 +29,7 @@ QString Cdata(const QString& texto) {
 }
 
 QString Elemento(const char* nome, const QString& valor) {
-  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(valor));
+  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(valor));
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ QString TZuliCancelarNfseIssWeb::MontarTemplate(const QString& usuario, const QS
              " xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\"><soap:Body><tns:cancelarNfse xmlns:tns=\"%1\">"
              "{{template}}<username>%2</username><password>%3</password></tns:cancelarNfse></soap:Body>"
              "</soap:Envelope>")
-      .arg(NsIssWeb, EscaparXml(usuario), EscaparXml(senha));
+      .arg(NsIssWeb, Esc(usuario), Esc(senha));
 }
 
 QString TZuliCancelarNfseIssWeb::MontarXMLCancelamento() {

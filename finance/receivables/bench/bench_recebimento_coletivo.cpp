@@ -1,7 +1,8 @@
 // What the collective receipt costs beside what the database costs: 2,000 and
 // then 20,000 open receivables listed and received at once through the
-// receipts register, against the rows the receipt wrote inserted again
-// through Firebird's client API in one prepared transaction.
+// receipts register, `Zuli --run TZuliDPRecebimentoColet` on a database the
+// program made, against what the receipt wrote (its receipts, the titles'
+// status) written again through Firebird's client API in one transaction.
 
 #include <platform/db.h>
 #include <platform/decimal.h>
@@ -58,35 +59,23 @@ void abrirReceber(int receber) {
   g.commit();
 }
 
-void BM_ReceberColetivo(benchmark::State& state) {
-  const int receber = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    gTamanhos.push_back(bench::MedirComCopia(
-        gAmbiente->arquivo(QStringLiteral("bench.fdb")), receber, [receber] { abrirReceber(receber); },
-        [] {
-          // As `--run` runs it: the open receivables listed and received in one go.
-          auto dp = CriarDMNovoAs<TnDMPowerParam>(QStringLiteral("TZuliDPRecebimentoColet"));
-          dp->Param("pDataInicialVcto").SetAsString("01/12/2026");
-          dp->Param("pDataFinalVcto").SetAsString("31/12/2026");
-          dp->Param("pCodigoContaCaixa").SetAsString("1");
-          dp->Param("pCodigoCaixaPlano").SetAsString("10");
-          const RunResult r = ProcessRunner().run(*dp);
-          const int abertas =
-              nDMConexao()
-                  .PrimeiraLinha(QStringLiteral("select count(*) from CONTARECEBER where STATUSCR <> 3"))
-                  ->at(0)
-                  .toInt();
-          if (r.status != RunResult::Status::Concluido || abertas != 0)
-            std::fprintf(stderr, "%s (%d left open)\n", qPrintable(dp->TextoMensagens()), abertas);
-          return r.status == RunResult::Status::Concluido && abertas == 0;
-        }));
-    if (gTamanhos.back().ref <= 0) state.SkipWithError("collective receipt");
-    state.ResumeTiming();
-  }
+bench::Tamanho ReceberColetivo(int receber) {
+  const QString banco = gAmbiente->arquivo(QStringLiteral("coletivo%1.fdb").arg(receber));
+  if (!bench::BancoDoPrograma(banco, "collective receipt")) return {};
+  gAmbiente->abrirBancoDoPrograma(banco);
+  popular();
+  abrirReceber(receber);
+  nDMConexao().close();
+  return bench::MedirPrograma(
+      QStringLiteral("collective receipt"), banco, receber,
+      {.args = {QStringLiteral("--run"), QStringLiteral("TZuliDPRecebimentoColet"),
+                QStringLiteral("pDataInicialVcto=01/12/2026"), QStringLiteral("pDataFinalVcto=31/12/2026"),
+                QStringLiteral("pCodigoContaCaixa=1"), QStringLiteral("pCodigoCaixaPlano=10")},
+       .conferir = [receber](const bench::SaidaPrograma& r) {
+         const int recebidos = static_cast<int>(r.saida.count(QStringLiteral("Recebimento ")));
+         return recebidos == receber ? QString() : QStringLiteral("%1 received of %2").arg(recebidos).arg(receber);
+       }});
 }
-
-BENCHMARK(BM_ReceberColetivo)->Arg(Receber)->Arg(Receber * 10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
@@ -96,12 +85,9 @@ int main(int argc, char** argv) {
   if (!bench::CarregarPrograma(bibliotecas, "collective receipt", {QStringLiteral("TZuliDPRecebimentoColet")}))
     return 0;
   gAmbiente = &ambiente;
-  ambiente.abrirBancoComSchema();
-  popular();
-  bench::Rodar(argc, argv);
+  for (int receber : {Receber, Receber * 10}) gTamanhos.push_back(ReceberColetivo(receber));
   bench::ImprimirTamanhos(QStringLiteral("collective receipt"), QStringLiteral("receipts"), gTamanhos,
-                          "client API insert");
-  nDMConexao().close();
+                          "client API writes");
   bibliotecas.unloadAll();
   return 0;
 }

@@ -1,16 +1,14 @@
-// The ledger as its command runs it: the query over a year of one office's
+// The ledger as a user runs it, `Zuli --module 51 --run TnKuxDPConsultaConta`
+// on a database the program made: the query over a year of one office's
 // entries (about forty accounts) and its print to PDF, at 10,000 and then
 // 100,000 entries. Beside it, one direct select of the same entries with
-// their histories, then the ledger's lines painted by the PDF writer alone
-// (each text drawn at its place, a page every fixed number of lines). The
-// ledger runs in the program's own libraries, loaded as the program loads them.
+// their histories, then their lines painted by the PDF writer alone (each
+// text drawn at its place, a page every fixed number of lines).
+#include <bench_cliente_api.h>
 #include <bench_support.h>
 
 #include <platform/db.h>
-#include <platform/process.h>
-#include <platform/process_grid.h>
-#include <platform/registry.h>
-#include <platform/reports.h>
+#include <platform/decimal.h>
 
 #include <QDate>
 #include <QDir>
@@ -26,22 +24,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
-#include <map>
-
 using namespace platform;
 
 namespace {
 
 constexpr int Base = 10000;
 constexpr int Contas = 40;
-struct Medida {
-  double run = 0, consulta = 0, pintura = 0, picoMiB = 0, cpuRun = 0, cpuRef = 0;
-  int linhas = 0;
-  qint64 bytes = 0;
-};
-std::map<int, Medida> gMedidas;
 QString gPasta;
 
 void cadastros(TnDMConexao& con) {
@@ -121,48 +109,14 @@ double PintarLinhas(const QList<QStringList>& linhas, const QString& caminho) {
   return bench::SegundosDesde(inicio);
 }
 
-void BM_Razao(benchmark::State& state) {
-  const int lancamentos = static_cast<int>(state.range(0));
-  Medida& m = gMedidas[lancamentos];
-  for (auto _ : state) {
-    state.PauseTiming();
-    popular(nDMConexao(), lancamentos);
-    auto razao = CriarDMNovoAs<TnDMPowerParamGrid>(QStringLiteral("TnKuxDPConsultaConta"));
-    razao->Param(QStringLiteral("pDataInicial")).SetAsString(QStringLiteral("01/01/2026"));
-    razao->Param(QStringLiteral("pDataFinal")).SetAsString(QStringLiteral("31/12/2026"));
-    razao->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
-    // What the set-up held goes back to the system: the peak is the command's.
-    malloc_trim(0);
-    bench::RecomecarPico();
-    state.ResumeTiming();
-    // The command's work: the query, then what its print button gives.
-    const bench::Cronometro inicio;
-    const RunResult r = ProcessRunner().run(*razao);
-    const QString pdf = r.status == RunResult::Status::Concluido ? razao->ImprimirResultado() : QString();
-    m.run = inicio.segundos();
-    m.cpuRun = inicio.cpu();
-    state.PauseTiming();
-    m.picoMiB = bench::PicoMemoriaMiB();
-    m.linhas = razao->nClientDataSet.recordCount();
-    m.bytes = QFileInfo(pdf).size();
-    if (r.status != RunResult::Status::Concluido || pdf.isEmpty()) state.SkipWithError("ledger");
-    QFile::remove(pdf);
-    // The same lines, as the grid shows them, for the reference to paint.
-    QList<QStringList> linhas;
-    Dataset& ds = razao->nClientDataSet;
-    for (ds.first(); !ds.eof(); ds.next())
-      linhas << QStringList{ds["DATA"].isNull() ? QString() : ds["DATA"].asDate().toString("dd/MM/yyyy"),
-                            ds["CODIGOACERTO"].asString(),
-                            ds["HISTORICO"].asString(),
-                            ds["VALOR"].asString(),
-                            ds["SALDO"].asString(),
-                            ds["ORIGEM"].asString()};
-    razao.reset();
-
-    // The reference: one direct select of the entries, then the painting alone.
+// The reference: one direct select of the entries with their histories on
+// the same database, then their lines (date, history, value, the account's
+// balance) painted alone.
+void Referencia(const QString& banco, int lancamentos) {
+  QList<QStringList> linhas;
+  {
     TnDMConexao& con = nDMConexao();
-    const auto inicioDireto = std::chrono::steady_clock::now();
-    const bench::Cronometro cpuDireto;
+    con.open(ConnectionSettings::fromText(banco));
     {
       QSqlQuery q(con.database());
       q.setForwardOnly(true);
@@ -173,58 +127,83 @@ void BM_Razao(benchmark::State& state) {
           " where C.CODIGOESCRIT = 1 and C.DATACAIXA between ? and ? order by C.CODIGOCONTA, C.DATACAIXA"));
       q.addBindValue(QDate(2026, 1, 1));
       q.addBindValue(QDate(2026, 12, 31));
-      if (!q.exec()) state.SkipWithError("direct query");
-      int n = 0;
+      if (!q.exec()) std::fprintf(stderr, "ledger: the direct query failed\n");
+      int conta = -1;
+      Decimal saldo;
       while (q.next()) {
-        benchmark::DoNotOptimize(q.value(3));
-        benchmark::DoNotOptimize(q.value(5));
-        ++n;
+        if (q.value(0).toInt() != conta) {
+          conta = q.value(0).toInt();
+          saldo = Decimal();
+          linhas << QStringList{QStringLiteral("Conta %1").arg(conta)};
+        }
+        const Decimal bruto = Decimal::fromVariant(q.value(3)), valor = q.value(2).toInt() < 0 ? -bruto : bruto;
+        saldo += valor;
+        linhas << QStringList{q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                              QString(),
+                              q.value(5).toString() + u' ' + q.value(4).toString(),
+                              valor.toString(),
+                              saldo.toString(),
+                              QStringLiteral("2")};
       }
-      if (n != lancamentos) state.SkipWithError("direct query");
     }
-    m.consulta = bench::SegundosDesde(inicioDireto);
-    const QString referencia = gPasta + QStringLiteral("/referencia.pdf");
-    m.pintura = PintarLinhas(linhas, referencia);
-    m.cpuRef = cpuDireto.cpu();
-    QFile::remove(referencia);
-    // What the reference held goes back to the system: the next size's peak is its run's.
-    linhas.clear();
-    malloc_trim(0);
-    state.ResumeTiming();
+    con.close();
   }
+  if (linhas.size() < lancamentos) std::fprintf(stderr, "ledger: the direct query read %lld lines\n", linhas.size());
+  const QString referencia = gPasta + QStringLiteral("/referencia.pdf");
+  PintarLinhas(linhas, referencia);
+  QFile::remove(referencia);
 }
 
-BENCHMARK(BM_Razao)->Arg(Base)->Arg(Base * 10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+bench::Tamanho Razao(bench::AmbienteBench& ambiente, const QString& banco, int lancamentos) {
+  TnDMConexao& con = ambiente.abrirBancoDoPrograma(banco);
+  popular(con, lancamentos);
+  con.close();
+  const QString pronto = banco + QStringLiteral(".%1").arg(lancamentos);
+  QFile::remove(pronto);
+  if (!QFile::copy(banco, pronto)) return {};
+  qint64 bytes = 0;
+  bench::Tamanho t = bench::MedirPrograma(
+      QStringLiteral("ledger with its PDF"), pronto, lancamentos,
+      {.args = {QStringLiteral("--module"), QStringLiteral("51"), QStringLiteral("--run"),
+                QStringLiteral("TnKuxDPConsultaConta"), QStringLiteral("pDataInicial=01/01/2026"),
+                QStringLiteral("pDataFinal=31/12/2026"), QStringLiteral("pCodigoEscrit=1")},
+       .conferir =
+           [&bytes](const bench::SaidaPrograma&) {
+             const QStringList pdfs = QDir(gPasta).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+             if (pdfs.size() != 1) return QStringLiteral("%1 PDF files written").arg(pdfs.size());
+             bytes = QFileInfo(QDir(gPasta).filePath(pdfs.first())).size();
+             return QString();
+           },
+       .antesDoRun =
+           [] {
+             for (const QString& f : QDir(gPasta).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+               QFile::remove(QDir(gPasta).filePath(f));
+           },
+       .antesDaCopia = [pronto, lancamentos] { Referencia(pronto, lancamentos); }});
+  QFile::remove(pronto);
+  t.detalhe = QStringLiteral(", PDF %1 KiB").arg(bytes / 1024) + t.detalhe;
+  return t;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Fonts and the PDF painter need the GUI application.
+  // Fonts and the reference's PDF painter need the GUI application.
   bench::AmbienteBench ambiente(argc, argv, [](int& c, char** v) { return std::make_unique<QGuiApplication>(c, v); });
-  LibraryLoader bibliotecas;
-  if (!bench::CarregarPrograma(bibliotecas, "ledger with its PDF", {QStringLiteral("TnKuxDPConsultaConta")})) return 0;
-  TnDMConexao& con = ambiente.abrirBancoComSchema();
   gPasta = ambiente.arquivo(QStringLiteral("relatorios"));
   QDir().mkpath(gPasta);
-  auto pdf = std::make_unique<PdfReports>();
-  pdf->SetPastaRelatorios(gPasta);
-  ReportService::install(std::move(pdf));
-  cadastros(con);
-  bench::Rodar(argc, argv);
-  ReportService::install(nullptr);
+  qputenv("ZULI_REPORT_DIR", QFile::encodeName(gPasta));
+  const QString banco = ambiente.arquivo(QStringLiteral("razao.fdb"));
+  if (!bench::BancoDoPrograma(banco, "ledger with its PDF")) return 0;
+  {
+    TnDMConexao& con = ambiente.abrirBancoDoPrograma(banco);
+    cadastros(con);
+    con.close();
+  }
   std::vector<bench::Tamanho> tamanhos;
-  for (const auto& [lancamentos, m] : gMedidas)
-    tamanhos.push_back({.unidades = lancamentos,
-                        .run = m.run,
-                        .cpuRun = m.cpuRun,
-                        .ref = m.consulta + m.pintura,
-                        .cpuRef = m.cpuRef,
-                        .picoMiB = m.picoMiB,
-                        .detalhe = QStringLiteral(", %1 lines, PDF %2 KiB").arg(m.linhas).arg(m.bytes / 1024)});
+  for (int lancamentos : {Base, Base * 10}) tamanhos.push_back(Razao(ambiente, banco, lancamentos));
   bench::ImprimirTamanhos(QStringLiteral("ledger with its PDF"), QStringLiteral("entries"), tamanhos,
                           "direct query and the lines painted alone");
-  con.close();
-  bibliotecas.unloadAll();
   return 0;
 }

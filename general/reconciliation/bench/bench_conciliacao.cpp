@@ -1,12 +1,13 @@
 // A month's statement of 5,000 and then 50,000 lines reconciled against as
-// many open entries of the bank account as a user runs it headless: the
-// registered process in the program's own libraries (rules read, lines
-// checked against the saved ones, entries read with their reconciled parts,
-// its grids filled, a message per link), beside a bare parse of the
-// same file. Asked whether to save, nobody answers: the run writes nothing,
-// so the reference is the parse alone.
+// many open entries of the bank account as a user runs it headless, `Zuli
+// --module 51 --run TnKuxDPConciliacaoBancaria ... --answer Sim` on a
+// database the program made: rules read, lines checked against the saved
+// ones, entries read with their reconciled parts, a message per link, and
+// the links saved. Beside it a bare parse of the same file and the links the
+// run saved inserted through the client API.
 #include "../KuxConciliacaoBancaria.h"
 
+#include <bench_cliente_api.h>
 #include <bench_support.h>
 
 #include <platform/db.h>
@@ -94,73 +95,31 @@ void popular(TnDMConexao& con, int linhas) {
   if (f.open(QIODevice::WriteOnly)) f.write(gConteudo);
 }
 
-// As `--run` runs it: the process, then its headless end, which lists the
-// links and asks whether to save them; nobody answers, so nothing is saved.
-bool Conciliar(int linhas) {
-  auto p = CriarDMNovoAs<TnDMPowerParamGrid>(QStringLiteral("TnKuxDPConciliacaoBancaria"));
-  p->Param(QStringLiteral("pCodigoEscrit")).SetAsString(QStringLiteral("1"));
-  p->Param(QStringLiteral("pCodigoPessoaFin")).SetAsString(QStringLiteral("7"));
-  p->Param(QStringLiteral("pContaBco")).SetAsString(QStringLiteral("1"));
-  p->Param(QStringLiteral("pTipoArquivo")).SetAsString(QStringLiteral("2"));
-  p->Param(QStringLiteral("pCaminhoArq")).SetAsString(gArquivo);
-  DialogsGuard dialogos(std::make_unique<HeadlessDialogs>());
-  auto t = std::chrono::steady_clock::now();
-  auto marca = [&t](const char* passo) {
-    if (qEnvironmentVariableIsSet("ZULI_BENCH_PASSOS"))
-      std::fprintf(stderr, "%s %.3f\n", passo, bench::SegundosDesde(t));
-    t = std::chrono::steady_clock::now();
-  };
-  const RunResult r = ProcessRunner().run(*p);
-  marca("processo");
-  if (r.status != RunResult::Status::Concluido || !r.semErros) {
-    std::fprintf(stderr, "reconciliation: %s %s\n", qPrintable(r.mensagem), qPrintable(p->TextoMensagens()));
-    return false;
+bench::Tamanho Conciliar(bench::AmbienteBench& ambiente, int linhas) {
+  const QString banco = ambiente.arquivo(QStringLiteral("conciliacao%1.fdb").arg(linhas));
+  if (!bench::BancoDoPrograma(banco, "reconciliation")) return {};
+  {
+    TnDMConexao& con = ambiente.abrirBancoDoPrograma(banco);
+    configurar(con);
+    popular(con, linhas);
+    con.close();
   }
-  try {
-    p->ConcluirSemTela();
-  } catch (const Error& e) {
-    std::fprintf(stderr, "reconciliation: %s\n", qPrintable(e.mensagem()));
-    return false;
-  }
-  marca("fim");
-  // The links are the process's grid; the reference holds while nothing was saved.
-  const int ligacoes = p->nClientDataSet.recordCount();
-  const auto& mensagens = p->GetMsgLista().roots();
-  const bool nadaGravado = !mensagens.empty() && mensagens.back()->text.startsWith(QStringLiteral("Nada gravado"));
-  if (p->TemMsgErro() || ligacoes != linhas || !nadaGravado) {
-    std::fprintf(stderr, "reconciliation: %d links of %d lines%s %s\n", ligacoes, linhas, nadaGravado ? "" : ", saved",
-                 qPrintable(p->TemMsgErro() ? p->TextoMensagens() : QString()));
-    return false;
-  }
-  return true;
+  const QString gravou = QStringLiteral("%1 ligação(ões) de Caixa/Extrato gravada(s).").arg(linhas);
+  return bench::MedirPrograma(
+      QStringLiteral("reconciliation"), banco, linhas,
+      {.args = {QStringLiteral("--module"), QStringLiteral("51"), QStringLiteral("--run"),
+                QStringLiteral("TnKuxDPConciliacaoBancaria"), QStringLiteral("pCodigoEscrit=1"),
+                QStringLiteral("pCodigoPessoaFin=7"), QStringLiteral("pContaBco=1"), QStringLiteral("pTipoArquivo=2"),
+                QStringLiteral("pCaminhoArq=") + gArquivo, QStringLiteral("--answer"), QStringLiteral("Sim")},
+       .conferir = [gravou](const bench::SaidaPrograma& r) { return r.saida.contains(gravou) ? QString() : gravou; },
+       .antesDaCopia =
+           [linhas] {
+             QFile f(gArquivo);
+             if (!f.open(QIODevice::ReadOnly) ||
+                 kux::extrato::LerExtrato(2, f.readAll()).size() != static_cast<size_t>(linhas))
+               std::fprintf(stderr, "reconciliation: the bare parse did not read %d lines\n", linhas);
+           }});
 }
-
-void BM_Conciliacao(benchmark::State& state) {
-  const int linhas = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    popular(nDMConexao(), linhas);
-    bench::Tamanho t{.unidades = linhas};
-    malloc_trim(0);
-    bench::RecomecarPico();
-    const bench::Cronometro c;
-    const bool ok = Conciliar(linhas);
-    t.run = c.segundos();
-    t.cpuRun = c.cpu();
-    t.picoMiB = bench::PicoMemoriaMiB();
-    const bench::Cronometro r;
-    QFile f(gArquivo);
-    if (f.open(QIODevice::ReadOnly) && kux::extrato::LerExtrato(2, f.readAll()).size() == static_cast<size_t>(linhas)) {
-      t.ref = r.segundos();
-      t.cpuRef = r.cpu();
-    }
-    if (!ok || t.ref <= 0) state.SkipWithError("reconciliation");
-    gTamanhos.push_back(t);
-    state.ResumeTiming();
-  }
-}
-
-BENCHMARK(BM_Conciliacao)->Arg(Linhas)->Arg(Linhas * 10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The resident memory a statement's reading takes: the largest one read and
 // one of 200 MB (refused by its size), each above what the process held before.
@@ -216,13 +175,15 @@ int main(int argc, char** argv) {
   bench::AmbienteBench ambiente(argc, argv);
   LibraryLoader bibliotecas;
   if (!bench::CarregarPrograma(bibliotecas, "reconciliation", {QStringLiteral("TnKuxDPConciliacaoBancaria")})) return 0;
-  TnDMConexao& con = ambiente.abrirBancoComSchema();
+  {
+    TnDMConexao& con = ambiente.abrirBancoComSchema();
+    MedirMemoria(con, ambiente.arquivo(QStringLiteral(".")));
+    con.close();
+  }
   gArquivo = ambiente.arquivo(QStringLiteral("extrato.ofx"));
-  MedirMemoria(con, ambiente.arquivo(QStringLiteral(".")));
-  configurar(con);
-  bench::Rodar(argc, argv);
-  bench::ImprimirTamanhos(QStringLiteral("reconciliation"), QStringLiteral("lines"), gTamanhos, "bare parse");
-  con.close();
+  for (int linhas : {Linhas, Linhas * 10}) gTamanhos.push_back(Conciliar(ambiente, linhas));
+  bench::ImprimirTamanhos(QStringLiteral("reconciliation"), QStringLiteral("lines"), gTamanhos,
+                          "bare parse and client API insert");
   bibliotecas.unloadAll();
   return 0;
 }

@@ -90,8 +90,6 @@ void DesenharI25(QPainter& p, const QRectF& area, const QString& digitos) {
   p.restore();
 }
 
-namespace {
-
 QString Txt(const Dataset& ds, const char* campo) {
   const Field* f = ds.findField(QLatin1String(campo));
   return f && !f->isNull() ? f->asString().trimmed() : QString();
@@ -100,14 +98,16 @@ bool Nulo(const Dataset& ds, const char* campo) {
   const Field* f = ds.findField(QLatin1String(campo));
   return !f || f->isNull();
 }
-QString DataBr(const Field& f) { return f.isNull() ? QString() : f.asDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
 QString Juntar(const QStringList& partes, const QString& sep) {
   QStringList cheias;
   for (const QString& p : partes)
     if (!p.trimmed().isEmpty()) cheias << p.trimmed();
   return cheias.join(sep);
 }
+
+namespace {
+
+QString DataBr(const Field& f) { return f.isNull() ? QString() : f.asDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The check digit printed beside the bank's code (modulo 11 of its three digits).
 QString BancoComDigito(int banco) {

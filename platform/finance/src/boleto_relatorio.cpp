@@ -15,6 +15,7 @@
 #include <QMap>
 
 using namespace platform;
+using zuli::boleto::Txt;
 
 namespace {
 
@@ -23,11 +24,6 @@ const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSBoletoSemCodigos", "Informe os códigos dos boletos a imprimir (parâmetro Boletos)."},
     {"ZuliSBoletoNenhum", "Nenhum boleto foi gerado para os parâmetros informados."},
 };
-
-QString Txt(const Dataset& ds, const char* campo) {
-  const Field* f = ds.findField(QLatin1String(campo));
-  return f && !f->isNull() ? f->asString().trimmed() : QString();
-}
 
 class BuroRRBoletoGrafico : public TnDMReport {
   Q_OBJECT

@@ -54,7 +54,12 @@ thread_local ChavesDoLote* gChavesDoLote = nullptr;
 
 ChavesDoLote::ChavesDoLote(TnDMConexao& conexao) : FConexao(conexao), FAnterior(gChavesDoLote) { gChavesDoLote = this; }
 
-ChavesDoLote::~ChavesDoLote() { gChavesDoLote = FAnterior; }
+ChavesDoLote::~ChavesDoLote() {
+  gChavesDoLote = FAnterior;
+  // What the last blocks hold past the batch's last codes is drawn by the next run.
+  if (!FConexao.isOpen()) return;
+  for (auto it = FBlocos.begin(); it != FBlocos.end(); ++it) it.value().Devolver(FConexao, it.key());
+}
 
 QHash<QString, CodigosReservados>* ChavesDoLote::Blocos(TnDMConexao& conexao) {
   ChavesDoLote* lote = gChavesDoLote;

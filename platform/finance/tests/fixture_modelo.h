@@ -27,7 +27,7 @@ class ModeloTeste : public platform::test::BancoTeste {
                           "KUXACERTO",
                           "KUXCAIXACUSTO",
                           "KUXCAIXA",
-                          "KUXCONTASALDO",
+                          "KUXCONTASALDOPARTE",
                           "KUXCONTAPAGARBAIXA",
                           "KUXCONTAPAGAR",
                           "KUXCONTAPAGARCAB",

@@ -84,7 +84,7 @@ TEST_F(Saldos, ReconciliationLeavesTheBalanceAlone) {
 TEST_F(Saldos, RecalculationRedoesOneOffice) {
   caixa(1, 1, d1, 1, 3, "100.00");
   caixa(2, 1, d1, 1, 3, "40.00");
-  FConexao->ExecuteDirect("update KUXCONTASALDO set VALORDEB = 1");
+  FConexao->ExecuteDirect("update KUXCONTASALDOPARTE set VALORDEB = 1");
   FConexao->ExecuteDirect("execute procedure KUX_RECALCULAR_CONTASALDO (1)");
   EXPECT_EQ(saldos(), (QStringList{"1|3|2026-03-02|100.00|0.00", "2|3|2026-03-02|1.00|0.00"}));
 }

@@ -955,7 +955,9 @@ TEST_F(Transacoes, ChavesDoLoteContamDeUmaGravacaoAOutra) {
 }
 
 // Two programs' batches with their transactions open at once, each blind to
-// the other's rows, never draw the same code; a save alone draws past both.
+// the other's rows, never draw the same code; what a batch's last block holds
+// past its last code goes back at the batch's end, and the next draw, in a
+// batch or alone, goes on from there.
 TEST_F(Transacoes, DoisLotesAbertosNuncaTiramOMesmoCodigo) {
   auto outra = platform::nSQLConnectionNew(platform::nDMConexao().settings());
   const qint64 base =
@@ -974,14 +976,14 @@ TEST_F(Transacoes, DoisLotesAbertosNuncaTiramOMesmoCodigo) {
     meus << tirar(*FConexao, 1);
     deles << tirar(*outra, 1);
   }
-  deles << tirar(*outra, 4);  // blocks of 1, 2 and 4
+  deles << tirar(*outra, 4);  // blocks of 1, 2 and 4: base + 11 to 13 go back
   meus << tirar(*FConexao, 1);
-  EXPECT_EQ(meus, (QList<qint64>{base + 1, base + 3, base + 5, base + 14}));
+  EXPECT_EQ(meus, (QList<qint64>{base + 1, base + 3, base + 5, base + 11}));
   EXPECT_EQ(deles, (QList<qint64>{base + 2, base + 4, base + 6, base + 7, base + 8, base + 9, base + 10}));
   outra->RollBack();
   FConexao->RollBack();
   KeyDrawer sozinho(*FConexao);
-  EXPECT_EQ(sozinho.Proximo("KUXACERTO", "CODIGOACERTO", "CODIGOESCRIT = ?", {1}), base + 15);
+  EXPECT_EQ(sozinho.Proximo("KUXACERTO", "CODIGOACERTO", "CODIGOESCRIT = ?", {1}), base + 12);
 }
 
 // Reads outside any transaction share one, which keeps nothing; inside a

@@ -24,6 +24,7 @@
 namespace platform {
 
 class TnComandoEmMassa;
+class TnDMConexao;
 
 // Where the database is and who connects. Built from the --database text:
 // a plain path is an embedded file; "host[/port]:path" is a Firebird server.
@@ -74,6 +75,22 @@ class EFalhaBanco : public EBancoDados {
   using EBancoDados::EBancoDados;
 };
 
+// A row another run holds past the wait (EsperaPorTrava): the message names
+// the table, the run that holds it and what to do.
+class ETravaOcupada : public EBancoDados {
+ public:
+  using EBancoDados::EBancoDados;
+};
+
+// How long, in seconds, a statement waits for a row another run holds before
+// it gives up: ZULI_DB_ESPERA_TRAVA, else the settings' BancoEsperaTrava, else 30.
+int EsperaPorTrava();
+
+// What this program is doing, as another run that waits for one of its rows
+// reads it: the process or file under way, kept on the attachment until the
+// next call.
+void AnunciarExecucao(TnDMConexao& conexao, const QString& oQue);
+
 // Whether a server text says the connection is gone (shut down, lost).
 bool EhConexaoPerdida(const QString& textoServidor);
 // Whether a server text tells of a failure of the database itself (EFalhaBanco).
@@ -114,7 +131,8 @@ class TnDMConexao {
   // Drops and re-opens the connection; refused while a transaction is open.
   void Reconectar();
 
-  // Transaction 1. The outermost start opens the Firebird transaction; inner
+  // Transaction 1. The outermost start opens the Firebird transaction, which
+  // waits EsperaPorTrava() seconds at most for a row another run holds; inner
   // starts are savepoints. Only the outermost Commit commits; an inner RollBack
   // returns to its savepoint. Commit or RollBack with nothing open does nothing.
   // A transaction in which the database failed (EFalhaBanco), even where a
@@ -224,6 +242,7 @@ class TnDMConexao {
   int FDepth = 0;
   bool FSomenteLeitura = false;
   int FCodigoUsuario = 0;
+  int FEsperaTrava = 30;
   // The count of database failures when the outermost transaction began.
   quint64 FFalhasNoInicio = 0;
 };
@@ -286,8 +305,8 @@ class CodigosReservados {
   // The next code of `nome`; `emUso` answers the largest code in use (in the
   // caller's transaction).
   qint64 Proximo(TnDMConexao& conexao, const QString& nome, const std::function<qint64()>& emUso);
-  // After the caller's rollback: its blocks go back to be drawn again, the
-  // last first, as long as no program drew after them.
+  // At the run's end: the codes its last block holds past the last one taken
+  // go back to be drawn again, as long as no program drew after it.
   void Devolver(TnDMConexao& conexao, const QString& nome);
 
  private:

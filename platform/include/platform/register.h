@@ -228,6 +228,7 @@ class TnDMClientDataSet : public DataModule {
   std::vector<TotalizadorCadastro> FTotalizadores;
   std::unique_ptr<Ligacoes> FLigacoes;
   std::vector<LinhaSincro> FAplicadas;  // rows of the apply under way
+  bool FGuardarAplicadas = false;       // a paired lookup reads them after the apply
   QStringList FColunasSincro;           // the columns FNomesSincro names, upper
   QStringList FNomesSincro;
   bool FAbortou = false;

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlResult>
+#include <QSysInfo>
 #include <ibase.h>
 
 #include <algorithm>
@@ -75,6 +76,14 @@ ConnectionSettings ConnectionSettings::fromText(const QString& text) {
 QString ConnectionSettings::descricao() const {
   if (!servidor()) return path;
   return host + (port > 0 ? QStringLiteral("/%1").arg(port) : QString()) + QLatin1Char(':') + path;
+}
+
+int EsperaPorTrava() {
+  bool ok = false;
+  int segundos = qEnvironmentVariable("ZULI_DB_ESPERA_TRAVA").toInt(&ok);
+  if (!ok) segundos = Settings::current().value(QStringLiteral("BancoEsperaTrava")).toInt(&ok);
+  if (!ok || segundos < 1) return 30;
+  return std::min(segundos, 3600);
 }
 
 // ---- statement preparation -------------------------------------------------
@@ -189,7 +198,9 @@ static QString& ultimaFalhaDoBanco() {
   return t;
 }
 
-[[noreturn]] static void lancarErroTexto(const QString& texto, const QString& sql) {
+static QString travaOcupada(isc_db_handle banco, const QString& texto, const QString& sql);
+
+[[noreturn]] static void lancarErroTexto(const QString& texto, const QString& sql, isc_db_handle banco = 0) {
   if (Interrompido()) {
     // The stop thread closed the attachments and is ending the process: no
     // message of a dead connection before its own.
@@ -205,15 +216,20 @@ static QString& ultimaFalhaDoBanco() {
     throw EFalhaBanco(QStringLiteral("Falha do banco de dados ao gravar ou ler o arquivo: %1").arg(texto), texto);
   }
   if (const QString chave = TraduzirViolacaoDeChave(texto); !chave.isEmpty()) throw EBancoDados(chave, texto);
-  if (EhConflitoDeGravacao(texto))
+  if (EhConflitoDeGravacao(texto)) {
+    if (const QString ocupada = travaOcupada(banco, texto, sql); !ocupada.isEmpty())
+      throw ETravaOcupada(ocupada, texto);
     throw EBancoDados(QStringLiteral("Outro programa gravou ao mesmo tempo os mesmos registros e terminou antes: esta "
                                      "gravação não pôde seguir. Rode-a de novo."),
                       texto);
+  }
   throw EBancoDados(QStringLiteral("Erro no banco de dados: %1").arg(texto), texto);
 }
 
-[[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql) {
-  lancarErroTexto(erro.databaseText().isEmpty() ? erro.text() : erro.databaseText(), sql);
+static isc_db_handle bancoDoDriver(const QSqlDatabase& db);
+
+[[noreturn]] static void lancarErro(const QSqlError& erro, const QString& sql, const QSqlDatabase& db) {
+  lancarErroTexto(erro.databaseText().isEmpty() ? erro.text() : erro.databaseText(), sql, bancoDoDriver(db));
 }
 
 // ---- creating a database ---------------------------------------------------
@@ -461,6 +477,7 @@ void TnDMConexao::open(const ConnectionSettings& settings) {
   FLigacao = ++ligacoes;
   FDepth = 0;
   FSomenteLeitura = false;
+  FEsperaTrava = EsperaPorTrava();
 }
 
 void TnDMConexao::close() {
@@ -533,12 +550,15 @@ void TnDMConexao::executarNivel(const QString& sql) {
   ExecuteDirect(sql);
 }
 
+static bool iniciarComEspera(QSqlDatabase& db, int segundos);
+
 void TnDMConexao::StartTransaction(int, bool, bool) {
   QSqlDatabase db = database();
   if (FDepth == 0) {
     ++FGeracaoEscrita;
     esquecerPreparados();
-    if (!db.transaction()) lancarErro(db.lastError(), QStringLiteral("start transaction"));
+    if (!iniciarComEspera(db, FEsperaTrava) && !db.transaction())
+      lancarErro(db.lastError(), QStringLiteral("start transaction"), db);
     FSomenteLeitura = false;
     FFalhasNoInicio = falhasDoBanco;
   } else {
@@ -590,7 +610,7 @@ void TnDMConexao::Commit(int) {
     const QSqlError erro = db.lastError();
     ISC_STATUS_ARRAY status;
     if (aberta == 0 || isc_rollback_transaction(status, &aberta)) db.rollback();
-    lancarErro(erro, QStringLiteral("commit"));
+    lancarErro(erro, QStringLiteral("commit"), db);
   }
 }
 
@@ -608,16 +628,16 @@ void TnDMConexao::RollBack(int) {
   FDepth = 0;
   FSomenteLeitura = false;
   esquecerPreparados();
-  if (!db.rollback()) lancarErro(db.lastError(), QStringLiteral("rollback"));
+  if (!db.rollback()) lancarErro(db.lastError(), QStringLiteral("rollback"), db);
 }
 
 static QSqlQuery executarPreparado(const QSqlDatabase& db, const QString& texto, const QVariantList& valores) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+  if (!q.prepare(texto)) lancarErro(q.lastError(), texto, db);
   for (const QVariant& v : valores) q.addBindValue(v);
-  if (!q.exec()) lancarErro(q.lastError(), texto);
+  if (!q.exec()) lancarErro(q.lastError(), texto, db);
   return q;
 }
 
@@ -770,7 +790,7 @@ static QSqlQuery executarNoDriver(const QSqlDatabase& db, const QString& texto, 
   QSqlQuery q(db);
   q.setForwardOnly(true);
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+  if (!q.prepare(texto)) lancarErro(q.lastError(), texto, db);
   for (const QVariant& v : valores) q.addBindValue(v);
   if (q.isSelect() && ehSelecao(primeiraPalavra(texto))) {
     bool executada = false;
@@ -779,7 +799,7 @@ static QSqlQuery executarNoDriver(const QSqlDatabase& db, const QString& texto, 
       colunas = colunasDescritas(q, db);
       if (!colunas) {
         // Not described: learn the columns from the plain run.
-        if (!q.exec()) lancarErro(q.lastError(), texto);
+        if (!q.exec()) lancarErro(q.lastError(), texto, db);
         executada = true;
         colunas = q.record();
       }
@@ -802,7 +822,7 @@ static QSqlQuery executarNoDriver(const QSqlDatabase& db, const QString& texto, 
       return q;
     }
   }
-  if (!q.exec()) lancarErro(q.lastError(), texto);
+  if (!q.exec()) lancarErro(q.lastError(), texto, db);
   if (declarados) *declarados = q.record();
   return q;
 }
@@ -904,8 +924,9 @@ void TnDMConexao::ExecuteDefinition(const QString& ddl) {
     g.commit();
     return;
   }
-  QSqlQuery q(database());
-  if (!q.exec(ddl)) lancarErro(q.lastError(), ddl);
+  const QSqlDatabase db = database();
+  QSqlQuery q(db);
+  if (!q.exec(ddl)) lancarErro(q.lastError(), ddl, db);
 }
 
 static void fecharConexaoPrograma();
@@ -978,6 +999,8 @@ void TravarAteOFimDaTransacao(TnDMConexao& conexao, const QString& nome) {
               "update or insert into ZULI_TRAVA (NOME, MOMENTO) values (?, current_timestamp) matching (NOME)"),
           {nome.left(100)});
       return;
+    } catch (const ETravaOcupada&) {
+      throw;
     } catch (const EBancoDados& e) {
       // The wait ended with the holder's commit, which this snapshot cannot
       // build on: a new transaction sees it.
@@ -989,6 +1012,113 @@ void TravarAteOFimDaTransacao(TnDMConexao& conexao, const QString& nome) {
     }
     conexao.RollBack();
     conexao.StartTransaction();
+  }
+}
+
+// ---- a row another run holds ------------------------------------------------
+
+// The table a statement writes or locks: what the clerk is told is held.
+static QString tabelaDoComando(const QString& sql) {
+  static const QRegularExpression escrita(
+      QStringLiteral("^\\s*(?:insert\\s+into|update\\s+or\\s+insert\\s+into|update|delete\\s+from|merge\\s+into)"
+                     "\\s+\"?([A-Za-z0-9_$]+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression leitura(QStringLiteral("\\bfrom\\s+\"?([A-Za-z0-9_$]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  auto m = escrita.match(sql);
+  if (!m.hasMatch()) m = leitura.match(sql);
+  return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+namespace {
+// One row of text columns read through the client API in a transaction of its
+// own: the monitoring tables show another attachment only in a snapshot taken
+// after it began.
+struct LinhaDeTexto {
+  std::vector<QString> valores;
+  bool ler(isc_db_handle banco, const QByteArray& sql, int colunas) {
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = 0;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    if (isc_start_transaction(status, &tr, 1, &banco, static_cast<unsigned short>(sizeof tpb), tpb)) return false;
+    isc_stmt_handle st = 0;
+    std::vector<char> espaco(XSQLDA_LENGTH(colunas));
+    auto* da = reinterpret_cast<XSQLDA*>(espaco.data());
+    da->version = SQLDA_VERSION1;
+    da->sqln = static_cast<ISC_SHORT>(colunas);
+    std::vector<std::vector<char>> dados(colunas);
+    std::vector<ISC_SHORT> nulos(colunas);
+    const auto fim = qScopeGuard([&] {
+      ISC_STATUS_ARRAY s{};
+      if (st) isc_dsql_free_statement(s, &st, DSQL_drop);
+      isc_rollback_transaction(s, &tr);
+    });
+    if (isc_dsql_allocate_statement(status, &banco, &st) ||
+        isc_dsql_prepare(status, &tr, &st, 0, sql.constData(), SQL_DIALECT_V6, da) || da->sqld != colunas)
+      return false;
+    for (int i = 0; i < colunas; ++i) {
+      XSQLVAR& v = da->sqlvar[i];
+      if ((v.sqltype & ~1) != SQL_VARYING) return false;
+      dados[i].assign(v.sqllen + sizeof(ISC_USHORT), 0);
+      v.sqldata = dados[i].data();
+      v.sqlind = &nulos[i];
+    }
+    if (isc_dsql_execute(status, &tr, &st, SQL_DIALECT_V6, nullptr) || isc_dsql_fetch(status, &st, SQL_DIALECT_V6, da))
+      return false;
+    for (int i = 0; i < colunas; ++i) {
+      ISC_USHORT n = 0;
+      std::memcpy(&n, dados[i].data(), sizeof n);
+      valores.push_back(nulos[i] ? QString() : QString::fromUtf8(dados[i].data() + sizeof n, n).trimmed());
+    }
+    return true;
+  }
+};
+}  // namespace
+
+static const char kVariavelDaExecucao[] = "ZULI_EXECUCAO";
+
+// Who holds a row a statement waited for past the bound: the run the holder's
+// program announced, its user and since when. Empty when the holder has ended
+// (it changed the row and committed: the plain conflict) or cannot be seen.
+static QString travaOcupada(isc_db_handle banco, const QString& texto, const QString& sql) {
+  static const QRegularExpression numero(QStringLiteral("concurrent transaction number is (\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const auto m = numero.match(texto);
+  if (!banco || !m.hasMatch()) return {};
+  const QByteArray consulta =
+      QStringLiteral(
+          "select cast(coalesce((select first 1 V.MON$VARIABLE_VALUE from MON$CONTEXT_VARIABLES V"
+          " where V.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID and V.MON$VARIABLE_NAME = '%1'), '') as varchar(255)),"
+          " cast(trim(A.MON$USER) as varchar(63)), cast(substring(cast(T.MON$TIMESTAMP as varchar(30)) from 12 for 8)"
+          " as varchar(8)) from MON$TRANSACTIONS T join MON$ATTACHMENTS A on A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID"
+          " where T.MON$TRANSACTION_ID = %2")
+          .arg(QLatin1String(kVariavelDaExecucao), m.captured(1))
+          .toUtf8();
+  LinhaDeTexto linha;
+  if (!linha.ler(banco, consulta, 3)) return {};
+  const QString quem = linha.valores[0].isEmpty() ? QStringLiteral("outro programa") : linha.valores[0];
+  const QString tabela = tabelaDoComando(sql);
+  return QStringLiteral(
+             "%1 está em uso por outra execução (%2, usuário %3, desde %4), e a espera de %5 s "
+             "acabou: nada desta gravação ficou. Espere essa execução terminar e rode esta de novo; a "
+             "espera é a configuração BancoEsperaTrava.")
+      .arg(tabela.isEmpty() ? QStringLiteral("Um registro") : QStringLiteral("Um registro de %1").arg(tabela), quem,
+           linha.valores[1], linha.valores[2])
+      .arg(EsperaPorTrava());
+}
+
+void AnunciarExecucao(TnDMConexao& conexao, const QString& oQue) {
+  if (!conexao.isOpen()) return;
+  const QString texto = QStringLiteral("%1 — Zuli, processo %2 em %3")
+                            .arg(oQue, QString::number(QCoreApplication::applicationPid()), QSysInfo::machineHostName())
+                            .left(255);
+  try {
+    conexao.PrimeiraLinha(QStringLiteral("select rdb$set_context('USER_SESSION', '%1', ?) from rdb$database")
+                              .arg(QLatin1String(kVariavelDaExecucao)),
+                          {texto});
+  } catch (const EBancoDados& e) {
+    qCDebug(lcDb) << "execução não anunciada:" << e.what();
   }
 }
 
@@ -1036,12 +1166,14 @@ qint64 ReservarCodigos(TnDMConexao& conexao, const QString& nome, qint64 acimaDe
       if (!q.next() || q.value(0).isNull()) {
         // The block's body runs at the fetch: what the server refused there comes with it.
         const QString texto = q.lastError().databaseText();
-        if (!texto.isEmpty()) lancarErroTexto(texto, sql);
+        if (!texto.isEmpty()) lancarErroTexto(texto, sql, bancoDoDriver(conexao.database()));
         throw Error(QStringLiteral("O banco não reservou os códigos de %1.").arg(nome));
       }
       const qint64 ultimo = q.value(0).toLongLong();
       if (propria) propria->commit();
       return ultimo - quantidade + 1;
+    } catch (const ETravaOcupada&) {
+      throw;
     } catch (const EBancoDados& e) {
       // Another program drew under the same name in between: its block is
       // committed, and the next try reads past it.
@@ -1078,23 +1210,23 @@ qint64 CodigosReservados::Proximo(TnDMConexao& conexao, const QString& nome, con
 }
 
 void CodigosReservados::Devolver(TnDMConexao& conexao, const QString& nome) {
+  // Only the codes never handed out: one below them may be in a row that a
+  // program whose snapshot is older than its commit cannot see.
   static const QString sql = QStringLiteral(
       "execute block (PNOME varchar(250) = ?, PDE bigint = ?, PATE bigint = ?) returns (PFEITO integer) as"
       " begin in autonomous transaction do"
       " update ZULI_CHAVE set ULTIMO = : PDE - 1 where NOME = : PNOME and ULTIMO = : PATE;"
       " PFEITO = row_count; suspend; end");
-  try {
-    std::optional<TransactionGuard> propria;
-    if (!conexao.InTransaction()) propria.emplace(conexao);
-    while (!FTrechos.empty()) {
-      QSqlQuery q = conexao.ExecuteQuery(sql, {nome, FTrechos.back().de, FTrechos.back().ate});
-      if (!q.next() || q.value(0).toInt() != 1) break;
-      FTrechos.pop_back();
+  if (!FTrechos.empty() && FProximo >= FTrechos.back().de && FProximo <= FTrechos.back().ate) {
+    try {
+      std::optional<TransactionGuard> propria;
+      if (!conexao.InTransaction()) propria.emplace(conexao);
+      conexao.ExecuteQuery(sql, {nome, FProximo, FTrechos.back().ate}).next();
+      if (propria) propria->commit();
+    } catch (const std::exception& e) {
+      // Codes not given back stay unused: nothing else is lost.
+      qCDebug(lcDb) << "códigos não devolvidos:" << e.what();
     }
-    if (propria) propria->commit();
-  } catch (const EBancoDados& e) {
-    // Codes not given back stay unused: nothing else is lost.
-    qCDebug(lcDb) << "códigos não devolvidos:" << e.what();
   }
   FTrechos.clear();
   FBloco = 0;
@@ -1535,7 +1667,7 @@ struct TnComandoEmMassa::Estado {
   int afetadas = 0;
   bool contou = true;
 
-  [[noreturn]] void falhar(const ISC_STATUS* status) const { lancarErroTexto(textoStatus(status), sql); }
+  [[noreturn]] void falhar(const ISC_STATUS* status) const { lancarErroTexto(textoStatus(status), sql, banco); }
 
   void preparar(isc_tr_handle transacao) {
     const QVariant h = conexao.database().driver()->handle();
@@ -1981,6 +2113,35 @@ static isc_tr_handle* vagaDaTransacao(QSqlDatabase& db, isc_db_handle banco) {
   return reinterpret_cast<isc_tr_handle*>(bytes + desvio);
 }
 
+// The driver starts its transactions with the server's defaults, which wait
+// for a held row without end: transaction 1 is started here, as the driver's
+// would be but with a bound to the wait, and left in the driver's place for
+// the driver to run, commit and roll back. False leaves the start to the driver.
+static bool iniciarComEspera(QSqlDatabase& db, int segundos) {
+  const isc_db_handle banco = bancoDoDriver(db);
+  if (!banco) return false;
+  isc_tr_handle* vaga = vagaDaTransacao(db, banco);
+  if (!vaga || *vaga != 0) return false;
+  const auto espera = static_cast<quint32>(segundos);
+  const char tpb[] = {isc_tpb_version3,
+                      isc_tpb_write,
+                      isc_tpb_concurrency,
+                      isc_tpb_wait,
+                      isc_tpb_lock_timeout,
+                      4,
+                      static_cast<char>(espera & 0xff),
+                      static_cast<char>((espera >> 8) & 0xff),
+                      static_cast<char>((espera >> 16) & 0xff),
+                      static_cast<char>((espera >> 24) & 0xff)};
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle b = banco;
+  isc_tr_handle t = 0;
+  if (isc_start_transaction(status, &t, 1, &b, static_cast<unsigned short>(sizeof tpb), tpb))
+    lancarErroTexto(textoStatus(status), QStringLiteral("start transaction"), banco);
+  *vaga = t;
+  return true;
+}
+
 // The driver's open transaction's handle, read at its known place; learnt
 // there the first time. 0 when the driver does not show it.
 static isc_tr_handle transacaoParaOCommit(TnDMConexao& conexao) {
@@ -2095,7 +2256,7 @@ int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
       QSqlQuery q(database());
       q.setForwardOnly(true);
       q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-      if (!q.prepare(texto)) lancarErro(q.lastError(), texto);
+      if (!q.prepare(texto)) lancarErro(q.lastError(), texto, database());
       it = FPreparados.insert(texto, q);
     }
     QSqlQuery& q = it.value();

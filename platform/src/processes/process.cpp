@@ -97,6 +97,12 @@ RunResult ProcessRunner::run(TnDMPowerParam& process) const {
   }
 
   const int profundidade = nDMConexao().depth();
+  // Named for whoever waits on a row this run holds.
+  if (nDMConexao().isOpen()) {
+    const QString titulo = process.PegarTituloForm();
+    AnunciarExecucao(nDMConexao(),
+                     QStringLiteral("o processo %1").arg(titulo.isEmpty() ? process.className() : titulo));
+  }
   try {
     process.AntesExecutareAbrirTransacao();
     process.Executar();

@@ -48,6 +48,10 @@ TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent), FLig
   };
   nDataSetProvider.AfterUpdateRecord = [this](const Delta& d) {
     nDataSetProviderAfterUpdateRecord(d);
+    // Kept only for whom reads it after the apply: a paired lookup takes every
+    // column, the batch's value sets only theirs (a row of every column per
+    // receipt made a collective receipt of 20,000 hold 58 MiB).
+    if (!FGuardarAplicadas && FValoresLote.empty()) return;
     LinhaSincro linha{.kind = d.kind()};
     const QList<FieldDef>& defs = d.fieldDefs();
     // The upper names made again only when the columns are others: an import
@@ -62,8 +66,10 @@ TnDMClientDataSet::TnDMClientDataSet(QObject* parent) : DataModule(parent), FLig
         FNomesSincro << f.name.toUpper();
       }
     }
-    linha.valores.reserve(defs.size());
-    for (int i = 0; i < defs.size(); ++i) linha.valores.insert(FNomesSincro.at(i), d.PegarValorDelta(i));
+    linha.valores.reserve(FGuardarAplicadas ? defs.size() : static_cast<qsizetype>(FValoresLote.size()));
+    for (int i = 0; i < defs.size(); ++i)
+      if (FGuardarAplicadas || FValoresLote.count(FNomesSincro.at(i)))
+        linha.valores.insert(FNomesSincro.at(i), d.PegarValorDelta(i));
     FAplicadas.push_back(std::move(linha));
   };
   nDataSetProvider.OnReconcileError = [this](const Delta& d, const QString& e, UpdateKind k, ReconcileAction& a) {

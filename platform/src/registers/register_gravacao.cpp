@@ -221,6 +221,10 @@ int TnDMClientDataSet::ApplyUpdates(int maxErrors) {
   const bool havia = nClientDataSet.changeCount() > 0;
   FAplicadas.clear();
   FAbortou = false;
+  FGuardarAplicadas = false;
+  if (const QString cadCons = CadCons(); !cadCons.isEmpty() && cadCons.compare(className(), Qt::CaseInsensitive) != 0)
+    for (TnDMClientDataSet* r : registrosVivos())
+      if (r != this && r->className().compare(cadCons, Qt::CaseInsensitive) == 0) FGuardarAplicadas = true;
   const auto limpar = qScopeGuard([this] { FAplicadas.clear(); });
   if (havia) nClientDataSetBeforeApplyUpdates();
   const int erros = nDataSetProvider.ApplyUpdates(nClientDataSet, maxErrors);

@@ -77,9 +77,13 @@ void PrepararMotorEmbutido() {
 
   // Classic: each process attaches through the machine's lock manager instead
   // of holding the file for itself, so the desktop and a nightly job share it.
+  // Its own page cache is 256 pages by default: a run that writes a few
+  // thousand rows then spends most of its time writing pages out and reading
+  // them back (a collective receipt of 20,000 titles 35 s, 8 s with 2,048).
   const QByteArray conf =
       "# Written by Zuli at every start.\n"
-      "ServerMode = Classic\n";
+      "ServerMode = Classic\n"
+      "DefaultDbCachePages = 2048\n";
   QFile atual(raiz.filePath(QStringLiteral("firebird.conf")));
   if (!atual.open(QIODevice::ReadOnly) || atual.readAll() != conf) {
     atual.close();

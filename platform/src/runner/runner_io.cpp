@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSet>
@@ -478,6 +479,8 @@ int importar(const ProgramOptions& o) {
   QTextStream err(stderr);
   // The rows are checked against the office of the module's selection.
   AplicarSelecaoDaLinhaDeComando(o);
+  AnunciarExecucao(nDMConexao(),
+                   QStringLiteral("a importação de %1 (%2)").arg(QFileInfo(o.file).fileName(), o.className));
   try {
     return ImportarCsv(o.className, o.file, o.answer, err).recusados ? 1 : 0;
   } catch (const EBancoDados& e) {

@@ -24,11 +24,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 
+#include <QTemporaryFile>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -67,6 +72,14 @@ class AmbienteBench {
   TnDMConexao& abrirBanco() {
     TnDMConexao& con = nDMConexao();
     con.open(ConnectionSettings::fromText(arquivo(QStringLiteral("bench.fdb"))));
+    return con;
+  }
+  // A database the program made (bench::BancoDoPrograma), to fill before its
+  // command runs; closed again before the program opens it.
+  TnDMConexao& abrirBancoDoPrograma(const QString& arquivo) {
+    TnDMConexao& con = nDMConexao();
+    con.open(ConnectionSettings::fromText(arquivo));
+    con.setCodigoUsuario(1);
     return con;
   }
   // The same with every schema step of the libraries linked, user 1 set.
@@ -215,27 +228,70 @@ inline bool CarregarPrograma(LibraryLoader& bibliotecas, const char* linha, cons
 }
 
 inline QString Programa() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Zuli"); }
-inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  e.insert(QStringLiteral("ZULI_ADMIN_PASSWORD"), QStringLiteral("s"));
-  e.insert(QStringLiteral("ZULI_PASSWORD"), QStringLiteral("s"));
-  p.setProcessEnvironment(e);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  const double cpu = SegundosCpuFilhos();
-  const Cronometro c;
-  p.start(Programa(), QStringList{QStringLiteral("--database"), banco} + args);
-  // The child's own high-water mark, read while it runs: the children's
-  // figure of getrusage counts the benchmark's pages the child held between
-  // its fork and its exec.
-  double pico = 0;
-  while (!p.waitForFinished(20)) pico = std::max(pico, StatusKiB("VmHWM:", p.processId()) / 1024.0);
+// The program run headless as a user runs it, logged in as the administrator
+// (a database without users gets it first), its output read from a file, and
+// waited for on its own: its CPU is its own (wait4), its peak memory read
+// from its own high-water mark while it runs, from its exec on (the
+// children's figure of getrusage, and the child's own before its exec,
+// count the benchmark's pages the child held between its fork and its exec).
+// `executavel` another program that starts as this one does (a benchmark's own
+// child, for work no command line does).
+inline SaidaPrograma RodarPrograma(const QString& banco, const QStringList& args, const QString& executavel = {}) {
   SaidaPrograma s;
+  QTemporaryFile log;
+  if (!log.open()) return s;
+  QList<QByteArray> partes{QFile::encodeName(executavel.isEmpty() ? Programa() : executavel), "--database",
+                           QFile::encodeName(banco)};
+  for (const QString& a : args) partes << a.toUtf8();
+  std::vector<char*> argv;
+  for (QByteArray& p : partes) argv.push_back(p.data());
+  argv.push_back(nullptr);
+  qputenv("ZULI_ADMIN_PASSWORD", "s");
+  qputenv("ZULI_PASSWORD", "s");
+  std::fflush(nullptr);
+  // Closed by the exec: until then the child is this process's copy, whose
+  // pages are not the program's.
+  int aviso[2];
+  if (pipe2(aviso, O_CLOEXEC) != 0) return s;
+  const Cronometro c;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(aviso[0]);
+    dup2(log.handle(), 1);
+    dup2(log.handle(), 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(aviso[1]);
+  if (pid > 0) {
+    char b = 0;
+    while (read(aviso[0], &b, 1) < 0 && errno == EINTR) {
+    }
+  }
+  close(aviso[0]);
+  if (pid < 0) return s;
+  int estado = 0;
+  rusage uso{};
+  double pico = 0;
+  // Bounded: a run that hangs for an hour is a failed run.
+  for (int i = 0; i < 180000 && wait4(pid, &estado, WNOHANG, &uso) == 0; ++i) {
+    pico = std::max(pico, static_cast<double>(StatusKiB("VmHWM:", pid)) / 1024.0);
+    usleep(20000);
+  }
+  if (!WIFEXITED(estado) && !WIFSIGNALED(estado)) {
+    kill(pid, SIGKILL);
+    wait4(pid, &estado, 0, &uso);
+  }
   s.segundos = c.segundos();
-  s.cpu = SegundosCpuFilhos() - cpu;
-  s.picoMiB = pico;
-  s.rc = p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
-  s.saida = QString::fromUtf8(p.readAll());
+  const auto seg = [](const timeval& v) {
+    return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6;
+  };
+  s.cpu = seg(uso.ru_utime) + seg(uso.ru_stime);
+  // A run shorter than a poll: the kernel's figure, the best there is.
+  s.picoMiB = pico > 0 ? pico : static_cast<double>(uso.ru_maxrss) / 1024.0;
+  s.rc = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  log.seek(0);
+  s.saida = QString::fromUtf8(log.readAll());
   return s;
 }
 

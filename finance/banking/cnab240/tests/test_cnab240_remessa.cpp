@@ -14,6 +14,7 @@
 
 #include "ZuliCnab240.h"
 #include "ZuliRemessaDados.h"
+#include "corrida_teste.h"
 #include "golden.h"
 #include "test_database.h"
 #include "testclock.h"
@@ -254,14 +255,14 @@ TEST_P(Leiaute, RecordsAsTheGoldenFileAndTheTable) {
   ClockGuard g(relogio);
   auto d = zuli::remessa::CriarDestino(QString::fromLatin1(c.classe));
   ASSERT_TRUE(d);
-  d->Carteira = c.carteira;
-  d->VariacaoCarteira = c.variacao;
-  d->DiaCobrancaMulta = 2;
-  d->Sigcb = c.sigcb;
-  d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
   d->Layout = c.layout;
-  d->FormaNegativacao = c.negativacao;
-  d->NumeroDiasNegativacaoAutomatica = c.diasNegativacao;
+  d->LerCorrida(remessa_teste::CorridaDe(c.layout, {{"pCarteira", QString::number(c.carteira)},
+                                                    {"pVariacao", QString::number(c.variacao)},
+                                                    {"pDiaCobrancaMulta", "2"},
+                                                    {"pIdentificacaoOcorrencia", QString::fromLatin1(c.ocorrencia)},
+                                                    {"pFormaNegativacao", QString::number(c.negativacao)},
+                                                    {"pNegativacaoDias", QString::number(c.diasNegativacao)}}));
+  d->Sigcb = c.sigcb;
   Titulos(*d, c.conta, c.nossos);
   const QString caminho = FPasta.filePath(QStringLiteral("remessa.rem"));
   d->Gravar(Valores(caminho, c.extras));
@@ -334,14 +335,14 @@ TEST_P(Leiaute, AFieldOneCharacterTooLongRefusesTheFileByName) {
   ClockGuard g(relogio);
   const auto destino = [&c] {
     auto d = zuli::remessa::CriarDestino(QString::fromLatin1(c.classe));
-    d->Carteira = c.carteira;
-    d->VariacaoCarteira = c.variacao;
-    d->DiaCobrancaMulta = 2;
-    d->Sigcb = c.sigcb;
-    d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
     d->Layout = c.layout;
-    d->FormaNegativacao = c.negativacao;
-    d->NumeroDiasNegativacaoAutomatica = c.diasNegativacao;
+    d->LerCorrida(remessa_teste::CorridaDe(c.layout, {{"pCarteira", QString::number(c.carteira)},
+                                                      {"pVariacao", QString::number(c.variacao)},
+                                                      {"pDiaCobrancaMulta", "2"},
+                                                      {"pIdentificacaoOcorrencia", QString::fromLatin1(c.ocorrencia)},
+                                                      {"pFormaNegativacao", QString::number(c.negativacao)},
+                                                      {"pNegativacaoDias", QString::number(c.diasNegativacao)}}));
+    d->Sigcb = c.sigcb;
     Titulos(*d, c.conta, c.nossos);
     return d;
   };
@@ -903,7 +904,7 @@ TEST_F(Cnab240, Bb250PayerDetailPacksItsCellsAndSaysWhatItLeavesOut) {
     ValoresGravar v = Valores(FPasta.filePath(QStringLiteral("bb250.rem")), {{"_ACarteira", "18"}});
     if (!c.mensagem) v._AMensagem.clear();
     d->Gravar(v);
-    const QStringList& r = static_cast<zuli::cnab240::TnDestinoCnab240&>(*d).Registros();
+    const QStringList& r = static_cast<zuli::cnab240::TnDestinoRegistros&>(*d).Registros();
     QList<QStringList> detalhe;
     for (int i = 1; i < r.size() && r.at(i).startsWith(QLatin1String("051111")); ++i) {
       ASSERT_EQ(r.at(i).size(), 250);

@@ -504,6 +504,7 @@ struct IdaVolta {
   const char* emissao = "1";    // _AEmissaoBoleto
   int layout = 0;               // the remittance layout number, where the class serves two
   const char* ocorrencia = "";  // IdentificacaoOcorrencia, where the layout wants one
+  bool eco = false;             // T 38-57 carries P 38-57 as the remittance wrote it
 };
 void PrintTo(const IdaVolta& i, std::ostream* os) { *os << i.nome; }
 
@@ -524,11 +525,11 @@ TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
                            "CODIGOCAIXACONTA = ?", {Conta(c.banco)})
           .toList();
   auto d = c.criar();
-  d->Carteira = 17;
-  d->VariacaoCarteira = 19;
-  d->Sigcb = c.sigcb;
   d->Layout = c.layout;
-  d->IdentificacaoOcorrencia = QString::fromLatin1(c.ocorrencia);
+  d->LerCorrida(CorridaDe(
+      c.layout,
+      {{"pCarteira", "17"}, {"pVariacao", "19"}, {"pIdentificacaoOcorrencia", QString::fromLatin1(c.ocorrencia)}}));
+  d->Sigcb = c.sigcb;
   for (int i = 0; i < 3; ++i) {
     d->Set("CodigoBanco", conta.value(0));
     d->Set("TipoInscr", 2);
@@ -574,18 +575,24 @@ TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
   d->ConfirmarArquivo();
   QFile f(v._ACaminhoArquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  QList<QByteArray> lidos;
+  QList<QByteArray> lidos, segmentosP;
   for (const QByteArray& l : f.readAll().split('\n'))
     if (l.mid(13, 1) == "P") {
+      segmentosP << l;
       lidos << QByteArray::number(l.mid(c.deNN - 1, c.ateNN - c.deNN + 1).toLongLong());
       // Due 10/02/2024 at 78-85, the value in cents at 86-100.
       EXPECT_EQ(l.mid(77, 23), "10022024000000000010050") << l.constData();
     }
   ASSERT_EQ(lidos, (QList<QByteArray>{"11", "29", "37"}));
   // The first paid in full, the second with 2,50 of interest, the third short by 40,50.
-  const QByteArray ret = Bytes(Registros(c.banco, {{.nn = lidos[0].constData()},
-                                                   {.nn = lidos[1].constData(), .pago = "103.00", .juros = "2.50"},
-                                                   {.nn = lidos[2].constData(), .pago = "60.00"}}));
+  QStringList registros = Registros(c.banco, {{.nn = lidos[0].constData()},
+                                              {.nn = lidos[1].constData(), .pago = "103.00", .juros = "2.50"},
+                                              {.nn = lidos[2].constData(), .pago = "60.00"}});
+  if (c.eco)
+    for (int i = 0, t = 0; i < registros.size(); ++i)
+      if (registros[i].mid(13, 1) == u'T')
+        registros[i] = Pos(registros[i], 38, QString::fromLatin1(segmentosP.at(t++).mid(37, 20)));
+  const QByteArray ret = Bytes(registros);
   ASSERT_TRUE(Ler(Gravar(ret), Layout(c.banco), c.extras).semErros) << FProcesso->TextoMensagens().toStdString();
   EXPECT_TRUE(FProcesso->TextoMensagens().contains("3 título(s) baixado(s), 0 não baixado(s)."))
       << FProcesso->TextoMensagens().toStdString();
@@ -613,107 +620,143 @@ TEST_P(IdaEVolta240, TheReturnOfARemittanceSettlesItsTitles) {
   EXPECT_EQ(EmAberto("C"), D("40.50"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240,
-                         ::testing::Values(
-                             // The agreement's seven digits and ten of the number at P 38-57.
-                             IdaVolta{"BB",
-                                      zuli::cnab240::CriarBB240,
-                                      BB,
-                                      {"12345670000000011", "12345670000000029", "12345670000000037"},
-                                      45,
-                                      54,
-                                      {{"pConvenioSeisDigitos", "0"}},
-                                      "18"},
-                             // "14" and fifteen digits at P 41-57.
-                             IdaVolta{"CefSigcb",
-                                      zuli::cnab240::CriarCEF240,
-                                      Sigcb,
-                                      {"000000000000011", "000000000000029", "000000000000037"},
-                                      43,
-                                      57,
-                                      {},
-                                      "14",
-                                      true},
-                             // "82" and eight digits at P 47-56, the check digit at 57: the eight are the
-                             // title's number the return looks for at T 49-56.
-                             IdaVolta{"CefSicob",
-                                      zuli::cnab240::CriarCEF240,
-                                      Sicob,
-                                      {zuli::banco::NossoNumeroSicobCEF("11", false),
-                                       zuli::banco::NossoNumeroSicobCEF("29", false),
-                                       zuli::banco::NossoNumeroSicobCEF("37", false)},
-                                      49,
-                                      56,
-                                      {},
-                                      "14",
-                                      false,
-                                      "1",
-                                      3},
-                             // Twelve digits of the number at P 45-56, one more at 57.
-                             IdaVolta{"Santander",
-                                      zuli::cnab240::CriarSantander240,
-                                      Santander,
-                                      {"0000000000114", "0000000000294", "0000000000374"},
-                                      45,
-                                      56},
-                             // The source's number at P 45-56 and its check digit at 57, which the return leaves out.
-                             IdaVolta{"Real",
-                                      zuli::cnab240::CriarREAL240,
-                                      Real,
-                                      {zuli::banco::GerarNossoNumero("356", {}, "11", false, 0, {}, 0),
-                                       zuli::banco::GerarNossoNumero("356", {}, "29", false, 0, {}, 0),
-                                       zuli::banco::GerarNossoNumero("356", {}, "37", false, 0, {}, 0)},
-                                      45,
-                                      56},
-                             // The source's number and its check digit; the bank's number at P 38-48 is the
-                             // agreement's five digits, the title's five and their check digit.
-                             IdaVolta{"HSBC", zuli::cnab240::CriarHSBC240, HSBC, {"116", "299", "370"}, 43, 47},
-                             // Account and digit in eight, the title's nine at P 46-54, no check digit.
-                             IdaVolta{"Ailos",
-                                      zuli::cnab240::CriarCECRED240,
-                                      Ailos,
-                                      {"00002227000000011", "00002227000000029", "00002227000000037"},
-                                      46,
-                                      54,
-                                      {},
-                                      "1"},
-                             // Ten digits and the check digit at P 38-48.
-                             IdaVolta{"Unicred",
-                                      zuli::cnab240::CriarUnicred240,
-                                      Unicred,
-                                      {"00000000116", "00000000299", "00000000370"},
-                                      38,
-                                      47,
-                                      {},
-                                      "17",
-                                      false,
-                                      "1",
-                                      0,
-                                      "01"},
-                             // The client emits: seven digits and the check digit in ten at P 38-47.
-                             IdaVolta{"Bancoob",
-                                      zuli::cnab240::CriarBANCOOB240,
-                                      Bancoob,
-                                      {"00000118", "00000290", "00000379"},
-                                      38,
-                                      46,
-                                      {},
-                                      "1",
-                                      false,
-                                      "2",
-                                      26},
-                             // The remittance agreement's ten digits, then the number's last seven at P 51-57.
-                             IdaVolta{"Sicoob",
-                                      zuli::cnab240::CriarSicoob240,
-                                      Sicoob,
-                                      {"00000118", "00000290", "00000379"},
-                                      51,
-                                      56,
-                                      {},
-                                      "17",
-                                      false,
-                                      "2"}),
+const IdaVolta IdasEVoltas[] = {
+    // The agreement's seven digits and ten of the number at P 38-57.
+    IdaVolta{"BB",
+             zuli::cnab240::CriarBB240,
+             BB,
+             {"12345670000000011", "12345670000000029", "12345670000000037"},
+             45,
+             54,
+             {{"pConvenioSeisDigitos", "0"}},
+             "18",
+             false,
+             "1",
+             0,
+             "",
+             true},
+    // A six-digit agreement: its digits, five of the number and the check digit
+    // (weights 9 to 2 from the right, a remainder of 10 is "X"); the number at P 44-48.
+    IdaVolta{"BB6DigitoX",
+             zuli::cnab240::CriarBB240,
+             BB6,
+             {"10000200011X", "100002000292", "100002000373"},
+             44,
+             48,
+             {{"pConvenioSeisDigitos", "1"}},
+             "18",
+             false,
+             "1",
+             0,
+             "",
+             true},
+    // "14" and fifteen digits at P 41-57.
+    IdaVolta{"CefSigcb",
+             zuli::cnab240::CriarCEF240,
+             Sigcb,
+             {"000000000000011", "000000000000029", "000000000000037"},
+             43,
+             57,
+             {},
+             "14",
+             true},
+    // "82" and eight digits at P 47-56, the check digit at 57: the eight are the
+    // title's number the return looks for at T 49-56.
+    IdaVolta{"CefSicob",
+             zuli::cnab240::CriarCEF240,
+             Sicob,
+             {zuli::banco::NossoNumeroSicobCEF("11", false), zuli::banco::NossoNumeroSicobCEF("29", false),
+              zuli::banco::NossoNumeroSicobCEF("37", false)},
+             49,
+             56,
+             {},
+             "14",
+             false,
+             "1",
+             3},
+    // Twelve digits of the number at P 45-56, one more at 57.
+    IdaVolta{"Santander",
+             zuli::cnab240::CriarSantander240,
+             Santander,
+             {"0000000000114", "0000000000294", "0000000000374"},
+             45,
+             56},
+    // The source's number at P 45-56 and its check digit at 57, which the return leaves out.
+    IdaVolta{"Real",
+             zuli::cnab240::CriarREAL240,
+             Real,
+             {zuli::banco::GerarNossoNumero("356", {}, "11", false, 0, {}, 0),
+              zuli::banco::GerarNossoNumero("356", {}, "29", false, 0, {}, 0),
+              zuli::banco::GerarNossoNumero("356", {}, "37", false, 0, {}, 0)},
+             45,
+             56},
+    // The source's number and its check digit; the bank's number at P 38-48 is the
+    // agreement's five digits, the title's five and their check digit.
+    IdaVolta{"HSBC", zuli::cnab240::CriarHSBC240, HSBC, {"116", "299", "370"}, 43, 47},
+    // Account and digit in eight, the title's nine at P 46-54, no check digit.
+    IdaVolta{"Ailos",
+             zuli::cnab240::CriarCECRED240,
+             Ailos,
+             {"00002227000000011", "00002227000000029", "00002227000000037"},
+             46,
+             54,
+             {},
+             "1"},
+    // Ten digits and the check digit at P 38-48.
+    IdaVolta{"Unicred",
+             zuli::cnab240::CriarUnicred240,
+             Unicred,
+             {"00000000116", "00000000299", "00000000370"},
+             38,
+             47,
+             {},
+             "17",
+             false,
+             "1",
+             0,
+             "01"},
+    // The client emits: seven digits and the check digit in ten at P 38-47.
+    IdaVolta{"Bancoob",
+             zuli::cnab240::CriarBANCOOB240,
+             Bancoob,
+             {"00000118", "00000290", "00000379"},
+             38,
+             46,
+             {},
+             "1",
+             false,
+             "2",
+             26},
+    // The remittance agreement's ten digits, then the number's last seven at P 51-57.
+    IdaVolta{"Sicoob",
+             zuli::cnab240::CriarSicoob240,
+             Sicoob,
+             {"00000118", "00000290", "00000379"},
+             51,
+             56,
+             {},
+             "17",
+             false,
+             "2"},
+};
+INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta240, ::testing::ValuesIn(IdasEVoltas),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// Every CNAB 240 layout registered with both a remittance and a return has its row above.
+TEST(IdaEVolta240DaFamilia, EveryRegisteredLayoutWithARemittanceAndAReturnHasARow) {
+  QSet<int> naTabela;
+  for (const IdaVolta& i : IdasEVoltas) naTabela << Layout(i.banco);
+  int vistos = 0;
+  for (const zuli::remessa::Descritor* d : zuli::remessa::Descritores()) {
+    if (d->remessas.empty() || d->retornos.empty() || !d->fabrica) continue;
+    const auto leiaute = LeiauteGravador::Real(d->fabrica());
+    if (!dynamic_cast<zuli::cnab240::TnDestinoCnab240*>(leiaute.get())) continue;
+    ++vistos;
+    for (const zuli::remessa::LeiauteRetorno& r : d->retornos)
+      EXPECT_TRUE(naTabela.contains(r.numero)) << d->classe.toStdString() << " " << r.numero;
+  }
+  EXPECT_GT(vistos, 0);
+}
 
 struct Ruim {
   const char* nome;

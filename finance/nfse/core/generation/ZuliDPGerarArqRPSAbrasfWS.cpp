@@ -297,32 +297,17 @@ TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSAbrasfWSGenerico::ConsultaPorRps
   const int escritorio = envio.escritorio;
   const QString url = TnUtilNFSE::VarNfse(QStringLiteral("URLConsultaNfseRps"), escritorio);
   if (url.trimmed().isEmpty()) return TZuliGerarArqRPS::ConsultaPorRps(envio);
-  QSqlQuery estab = nDMConexao().ExecuteQuery(
-      "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA"
-      " AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = ?",
-      {escritorio});
-  if (!estab.next()) return [](qint64) { return RespostaRps{}; };
-  QString cnpj;
-  for (const QChar c : estab.value(0).toString())
-    if (c.isLetterOrNumber()) cnpj += c;
-  const QString inscricao = estab.value(1).toString().trimmed();
+  const rps::PrestadorRps prestador = rps::PrestadorDoEscritorio(escritorio);
+  if (prestador.cnpj.isEmpty()) return [](qint64) { return RespostaRps{}; };
   auto porta = std::make_shared<TWsdlServicoGenerico>(
       url, TnUtilNFSE::VarNfse(QStringLiteral("SoapActionConsultaNfseRps"), escritorio), QString(),
       TnUtilNFSE::VarNfse(QStringLiteral("ElementoRetornoConsultaNfseRps"), escritorio),
       QStringLiteral("Consultar_Nfse_Rps_Lote_%1").arg(envio.lote), TnUtilNFSE::PegarCertificado(escritorio),
       FCtx.FParPath, false);
   const QString serie = envio.serie;
-  return [porta, serie, cnpj, inscricao, escritorio](qint64 n) {
-    const QString pedido =
-        QStringLiteral(
-            "<ConsultarNfseRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><IdentificacaoRps>"
-            "<Numero>%1</Numero><Serie>%2</Serie><Tipo>1</Tipo></IdentificacaoRps><Prestador><Cnpj>%3</Cnpj>%4"
-            "</Prestador></ConsultarNfseRpsEnvio>")
-            .arg(n)
-            .arg(serie.toHtmlEscaped(), cnpj.toHtmlEscaped(),
-                 inscricao.isEmpty()
-                     ? QString()
-                     : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>").arg(inscricao.toHtmlEscaped()));
+  return [porta, serie, prestador, escritorio](qint64 n) {
+    const QString pedido = rps::MontarPedidoPorRps(
+        {QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd")}, n, serie, prestador);
     return rps::LerRespostaPorRps(porta->ChamarAndLog(pedido), escritorio);
   };
 }

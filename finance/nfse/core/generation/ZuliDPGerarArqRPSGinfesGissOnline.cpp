@@ -21,6 +21,7 @@
 #include "ZuliGerarArqRPSProprio.h"
 #include "ZuliWsdlGinfes.h"
 #include "ZuliNfseClasses.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -407,7 +408,7 @@ QString TZuliDPGerarArqRPSGinfesGissOnline::MontarCabecalho() {
   if (const auto cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit))
     ns = cfg->ExtrairURLDaCfgNfse(QStringLiteral("NsCabecalho")).trimmed();
   return QStringLiteral("<ns2:cabecalho xmlns:ns2=\"%1\" versao=\"3\"><versaoDados>3</versaoDados></ns2:cabecalho>")
-      .arg(ns.toHtmlEscaped());
+      .arg(zuli::nfse::kit::Esc(ns));
 }
 
 std::unique_ptr<zuli::nfse::TnWsdlGinfes> TZuliDPGerarArqRPSGinfesGissOnline::GetServiceGinfesInstancia(

@@ -2,6 +2,8 @@
 
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/inscricao.h>
+#include <platform/text.h>
 #include <platform/messages.h>
 #include <platform/xml.h>
 
@@ -43,6 +45,30 @@ RespostaRps LerRespostaPorRps(const QString& resposta, int escritorio) {
   if (PegarNodePorNome(raiz, QStringLiteral("ListaMensagemRetorno")).isNull())
     return {RespostaRps::Desconhecida, {}, Vdconsts::text("ZuliSNfseRespostaIlegivel")};
   return {RespostaRps::Ausente, {}, {}};
+}
+
+PrestadorRps PrestadorDoEscritorio(int escritorio) {
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC FROM ESTAB ES JOIN ESCRITORIO E ON E.CODIGOEMPRESA = ES.CODIGOEMPRESA"
+      " AND E.CODIGOESTAB = ES.CODIGOESTAB WHERE E.CODIGOESCRIT = ?",
+      {escritorio});
+  if (!q.next()) return {};
+  return {Nutil::InscrFederalCanonica(q.value(0).toString()),
+          Nutil::LimparStrToAlphaNumeric(q.value(1).toString().trimmed())};
+}
+
+QString MontarPedidoPorRps(const FormaPedidoRps& forma, qint64 numero, const QString& serie,
+                           const PrestadorRps& prestador) {
+  TnXMLDocument doc;
+  XmlNode raiz = doc.CriarDocumento(QStringLiteral("ConsultarNfseRpsEnvio"), forma.namespaceUri);
+  XmlNode id = raiz.AddChild(QStringLiteral("IdentificacaoRps"));
+  id.AddChild(QStringLiteral("Numero"), QString::number(numero));
+  id.AddChild(QStringLiteral("Serie"), serie.trimmed());
+  id.AddChild(QStringLiteral("Tipo"), QStringLiteral("1"));
+  XmlNode p = raiz.AddChild(QStringLiteral("Prestador"));
+  (forma.cpfCnpj ? p.AddChild(QStringLiteral("CpfCnpj")) : p).AddChild(QStringLiteral("Cnpj"), prestador.cnpj);
+  if (!prestador.inscricao.isEmpty()) p.AddChild(QStringLiteral("InscricaoMunicipal"), prestador.inscricao);
+  return doc.XML(false);
 }
 
 void RegistrarEnvio(const EnvioEmCurso& envio) {

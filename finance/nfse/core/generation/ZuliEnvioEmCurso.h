@@ -44,6 +44,21 @@ struct RespostaRps {
 // any prefix): its NFS-e; only a list of messages is no such RPS.
 RespostaRps LerRespostaPorRps(const QString& resposta, int escritorio);
 
+// How a system writes the ABRASF query of one RPS (ConsultarNfseRpsEnvio).
+struct FormaPedidoRps {
+  QString namespaceUri;  // the document's; empty: none
+  bool cpfCnpj = false;  // the provider's CNPJ inside CpfCnpj, as ABRASF 2 has it
+};
+// The office's provider as that query names it: its CNPJ, its municipal
+// registration (letters and digits; empty: left out).
+struct PrestadorRps {
+  QString cnpj, inscricao;
+};
+PrestadorRps PrestadorDoEscritorio(int escritorio);
+// The document of RPS `numero` of the series, type 1, without declaration.
+QString MontarPedidoPorRps(const FormaPedidoRps& forma, qint64 numero, const QString& serie,
+                           const PrestadorRps& prestador);
+
 // The record of a batch of that office whose lot is `lote` or whose RPS
 // meet [inicio, fim] of the series.
 std::optional<EnvioEmCurso> EnvioPendente(int escritorio, const QString& serie, qint64 inicio, qint64 fim, qint64 lote);

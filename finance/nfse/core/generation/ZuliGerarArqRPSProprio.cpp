@@ -3,7 +3,9 @@
 #include <platform/arquivo_seguro.h>
 #include <platform/db.h>
 #include <platform/error.h>
+#include <platform/http.h>
 #include <platform/messages.h>
+#include <platform/nfse.h>
 #include <platform/nfse_sistema.h>
 #include <platform/progress.h>
 #include <platform/text.h>
@@ -158,4 +160,41 @@ bool TZuliGerarArqRPSProprio::GravarProtocoloELote(const QString& protocolo) {
     return false;
   }
   return true;
+}
+
+bool TZuliGerarArqRPSProprio::ChamarServico(const ChamadaServico& c, QString& erro) {
+  if (c.url.trimmed().isEmpty()) {
+    erro = Vdconsts::text("ZuliSBetha1UrlVazia");
+    return false;
+  }
+  if (c.mensagem.trimmed().isEmpty()) {
+    erro = Vdconsts::text("ZuliSBetha1MensagemVazia");
+    return false;
+  }
+  QString resposta;
+  try {
+    HttpRequest pedido;
+    pedido.metodo = QStringLiteral("POST");
+    pedido.url = c.url.trimmed();
+    pedido.corpo = c.envelope(c.mensagem).toUtf8();
+    pedido.AddHeader("Content-Type", "text/xml; charset=utf-8");
+    if (!c.acao.isEmpty()) pedido.AddHeader("SOAPAction", c.acao.toUtf8());
+    const LoadedCertificate certificado = TnUtilNFSE::CarregarCertificado(c.certificado);
+    pedido.certificadoPkcs12 = certificado.pkcs12;
+    pedido.senhaCertificado = certificado.senha;
+    // A fault comes with an error status; its body is the answer to read.
+    // Any other error status is the service failing, not an answer.
+    const HttpResponse r = HttpClient().send(pedido, true);
+    resposta = QString::fromUtf8(r.corpo);
+    if (r.status >= 400 && !resposta.contains(QStringLiteral("Fault")))
+      throw Error(QStringLiteral("HTTP %1").arg(r.status));
+  } catch (const std::exception& e) {
+    erro = Vdconsts::text("ZuliSBetha1ErroComunicacao", QString::fromUtf8(e.what()));
+    return false;
+  }
+  if (resposta.trimmed().isEmpty()) {
+    erro = Vdconsts::text("ZuliSBetha1SemConexao");
+    return false;
+  }
+  return c.resposta(resposta);
 }

@@ -71,4 +71,21 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // The protocol of an accepted batch and the office's batch number stand or
   // fall together; false, with the reason told, when they cannot be kept.
   bool GravarProtocoloELote(const QString& protocolo);
+
+  // One call of a member's web service, the same step for its send, its
+  // situation and its query: the message wrapped by `envelope`, posted to
+  // `url` with the certificate on the connection (the SOAP `acao` as its
+  // header when given), the answer handed to `resposta`.
+  struct ChamadaServico {
+    QString url;
+    QString mensagem;
+    QString certificado;
+    std::function<QString(const QString& mensagem)> envelope;
+    QString acao{};
+    std::function<bool(const QString& resposta)> resposta;
+  };
+  // False, the reason in `erro`, when nothing could be read: no address or
+  // message, a transport failure, an error status that carries no SOAP
+  // fault, an empty answer. Otherwise what `resposta` says.
+  bool ChamarServico(const ChamadaServico& c, QString& erro);
 };

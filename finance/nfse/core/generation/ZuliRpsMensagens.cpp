@@ -4,6 +4,10 @@
 namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagens{
+    {"ZuliSBetha1UrlVazia", "A URL do Web Service não pode ser nula."},
+    {"ZuliSBetha1MensagemVazia", "A Mensagem de envio para o Web Service não pode ser nula."},
+    {"ZuliSBetha1ErroComunicacao", "Ocorreu um erro durante a comunicação com o Web Service: %s"},
+    {"ZuliSBetha1SemConexao", "Não foi possível conectar o Web Service."},
     {"ZuliSRpsPastaDestinoNaoExiste", "Pasta de destino do arquivo não existe"},
     {"ZuliSRpsFaixaInvalida", "Número NF-RPS Final é anterior a Inicial, verifique!"},
     {"ZuliSRpsComNaoDisponivel",

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "ZuliWsdlServicoGenerico.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse;
@@ -25,7 +26,7 @@ QString SemDeclaracao(const QString& xml) {
 }
 
 // Values from the office and the municipality go in escaped.
-QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+using zuli::nfse::kit::Esc;
 
 }  // namespace
 

@@ -20,12 +20,13 @@
 #include "ZuliConsultadorLoteRPS.h"
 #include "ZuliServicosConsulta.h"
 #include "ZuliWsdlGinfes.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
 namespace {
 
-QString Esc(const QString& texto) { return texto.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 // The n-th (from 1) element child; null when there are fewer.
 XmlNode Filho(const XmlNode& no, int n) {
@@ -244,9 +245,7 @@ QString TZuliDPConsultarLoteRPS::PostarBetha(const QString& envelope, const QStr
 namespace {
 
 QString EnvelopeBetha(const QString& ns, const QString& corpo) {
-  return QStringLiteral("<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:e=\"") +
-         Esc(ns) + QStringLiteral("\"><soapenv:Header/><soapenv:Body>") + corpo +
-         QStringLiteral("</soapenv:Body></soapenv:Envelope>");
+  return zuli::nfse::kit::EnvelopeSoap({.ns = {{QStringLiteral("e"), ns}}, .cabecalho = QString()}, corpo);
 }
 
 // The SOAP body; a fault in it ends the batch.

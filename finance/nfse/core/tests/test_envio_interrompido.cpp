@@ -131,8 +131,12 @@ QMap<int, int> Modelos(const Bancada& b) {
   return r;
 }
 
-// Ginfes and GissOnline ask by RPS through their own service.
-bool PerguntaPorRps(const Sistema& s) { return s.consulta == 2 || s.codigo == 6 || s.codigo == 58; }
+// Ginfes and GissOnline ask by RPS through their own service, and so do the
+// process providers whose client has the by-RPS operation.
+bool PerguntaPorRps(const Sistema& s) {
+  static const QList<int> porRps{6, 58, 12, 15, 16, 19, 25, 29, 34, 41, 42, 62, 66, 95, 96, 106};
+  return s.consulta == 2 || porRps.contains(s.codigo);
+}
 
 TEST(EnvioInterrompido, OMesmoComandoDepoisDeUmEnvioMortoNuncaReenviaSemARespostaNomeada) {
   constexpr int kBancadas = 4;

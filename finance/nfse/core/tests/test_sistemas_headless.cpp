@@ -34,6 +34,8 @@ class Sistemas : public ::testing::Test {
         new platform::test::ProgramaSemTela(ZULI_EXE, LIBS_DIR, {{SISTEMAS_TESTE_LIB, "libZzSistemasTeste.so"}});
     ASSERT_TRUE(FPrograma->valido()) << FPrograma->erro().toStdString();
     FPrograma->instalarCertificadoNfse();
+    // Where the systems that keep their exchanges in the data folder (DSF) write them.
+    FPrograma->configurar(QStringLiteral("NfsePastaDados"), PastaDados());
     FContador = new ContadorDeConexoes;
     ASSERT_GT(FContador->porta(), 0);
     const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(FContador->porta());
@@ -49,6 +51,7 @@ class Sistemas : public ::testing::Test {
     delete FPrograma;
     delete FContador;
   }
+  static QString PastaDados() { return FPrograma->caminho(QStringLiteral("dados")); }
   static QString Banco(int b) { return QStringLiteral("sistemas%1.fdb").arg(b); }
   static Resultado rodar(int banco, const QStringList& args) { return FPrograma->rodar(Banco(banco), args); }
   static QList<int> Codigos() {
@@ -239,7 +242,8 @@ TEST_F(Sistemas, CadaModeloDaDemonstracaoGeraSeuLote) {
 }
 
 // The published schema of each system that has one beside the tests, by the
-// root element of the documents a run writes (the batch and its signed copy).
+// root element of the documents a run writes (the batch and its signed copy,
+// the requests of the queries and of the cancellation).
 struct EsquemaDoSistema {
   QList<int> sistemas;
   // {root element's local name, schema under the schemas' folder}
@@ -249,17 +253,59 @@ struct EsquemaDoSistema {
   int naturezaMunicipio = 0;
 };
 
+// Each root of a family's documents under the one schema of its version.
+QList<QPair<QString, QString>> Raizes(const QStringList& raizes, const QString& esquema) {
+  QList<QPair<QString, QString>> r;
+  for (const QString& raiz : raizes) r << QPair{raiz, esquema};
+  return r;
+}
+
+const QStringList kConsultasAbrasf{"ConsultarNfseRpsEnvio", "ConsultarLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio",
+                                   "CancelarNfseEnvio"};
+
 const QList<EsquemaDoSistema>& Esquemas() {
   static const QList<EsquemaDoSistema> t = {
-      {{6, 58}, {{"EnviarLoteRpsEnvio", "GINFES/servico_enviar_lote_rps_envio_v03.xsd"}}},
-      {{7}, {{"ReqEnvioLoteRPS", "DSF/ReqEnvioLoteRPS.xsd"}}},
+      {{6, 58},
+       {{"EnviarLoteRpsEnvio", "GINFES/servico_enviar_lote_rps_envio_v03.xsd"},
+        {"ConsultarNfseRpsEnvio", "GINFES/servico_consultar_nfse_rps_envio_v03.xsd"},
+        {"ConsultarLoteRpsEnvio", "GINFES/servico_consultar_lote_rps_envio_v03.xsd"},
+        {"ConsultarSituacaoLoteRpsEnvio", "GINFES/servico_consultar_situacao_lote_rps_envio_v03.xsd"}}},
+      {{7},
+       {{"ReqEnvioLoteRPS", "DSF/ReqEnvioLoteRPS.xsd"},
+        {"ReqConsultaLote", "DSF/ReqConsultaLote.xsd"},
+        {"ReqConsultaNFSeRPS", "DSF/ReqConsultaNFSeRPS.xsd"},
+        {"ReqCancelamentoNFSe", "DSF/ReqCancelamentoNFSe.xsd"}}},
       {{8}, {{"EnviarLoteRpsEnvio", "DUETO/Schema.xsd"}}},
       // The national standard, version 1.00 (its signed copy of 31 goes
       // in its envelope, no document of the schema).
-      {{16, 31, 51, 59}, {{"EnviarLoteRpsEnvio", "ABRASF/nfse.xsd"}}, 51},
+      {{16, 31, 51, 59}, Raizes(QStringList{"EnviarLoteRpsEnvio"} + kConsultasAbrasf, "ABRASF/nfse.xsd"), 51},
       // Version 2.02, in the standard's namespace.
-      {{17, 19, 36, 126}, {{"EnviarLoteRpsSincronoEnvio", "ABRASF/nfse_v2_02.xsd"}}},
-      {{44, 122}, {{"GerarNfseEnvio", "ABRASF/nfse_v2_02.xsd"}}},
+      {{17, 19, 36, 126},
+       Raizes(QStringList{"EnviarLoteRpsSincronoEnvio"} + kConsultasAbrasf, "ABRASF/nfse_v2_02.xsd")},
+      {{44, 122}, Raizes(QStringList{"GerarNfseEnvio"} + kConsultasAbrasf, "ABRASF/nfse_v2_02.xsd")},
+  };
+  return t;
+}
+
+// The documents of each system that a run writes as they go (the others go
+// inside their envelopes): batch, by-RPS and batch queries, cancellation.
+const QMap<int, QStringList>& DocumentosDoSistema() {
+  static const QStringList lote{"EnviarLoteRpsEnvio"}, sincrono{"EnviarLoteRpsSincronoEnvio"};
+  static const QMap<int, QStringList> t = {
+      {6, lote + QStringList{"ConsultarLoteRpsEnvio"}},
+      {58, lote + QStringList{"ConsultarLoteRpsEnvio"}},
+      {7, {"ReqEnvioLoteRPS", "ReqConsultaLote", "ReqCancelamentoNFSe"}},
+      {8, lote},
+      {16, lote + QStringList{"ConsultarNfseRpsEnvio", "ConsultarSituacaoLoteRpsEnvio", "CancelarNfseEnvio"}},
+      {17, sincrono + QStringList{"CancelarNfseEnvio"}},
+      {19, sincrono + QStringList{"ConsultarNfseRpsEnvio", "CancelarNfseEnvio"}},
+      {31, lote},
+      {36, sincrono},
+      {44, {"GerarNfseEnvio"}},
+      {51, lote + QStringList{"ConsultarSituacaoLoteRpsEnvio", "CancelarNfseEnvio"}},
+      {59, lote},
+      {122, {"GerarNfseEnvio"}},
+      {126, sincrono + QStringList{"CancelarNfseEnvio"}},
   };
   return t;
 }
@@ -310,12 +356,55 @@ TEST_F(Sistemas, CadaDocumentoSegueOEsquemaPublicadoDoSeuSistema) {
         EXPECT_EQ(natureza.rc, 0) << natureza.texto();
         const Geracao g = Gerar(b, s, 1, 2, 900 + s, cfg);
         EXPECT_EQ(g.r.rc, 0) << "sistema " << s << ", configuração " << cfg << "\n" << g.r.texto();
+        // The queries and the cancellation the office's system makes, each
+        // request kept where its run logs it (the proxy answers none), on a
+        // copy of the database: what they leave is no business of the others.
+        const QString consultas = FPrograma->caminho(QStringLiteral("consultas%1").arg(s));
+        QDir().mkpath(consultas);
+        const QString copia = QStringLiteral("documentos%1.fdb").arg(b);
+        QFile::remove(FPrograma->caminho(copia));
+        if (!QFile::copy(FPrograma->caminho(Banco(b)), FPrograma->caminho(copia))) {
+          ADD_FAILURE() << "sistema " << s << ": sem cópia do banco";
+          continue;
+        }
+        const auto naCopia = [&copia](const QStringList& args) { return FPrograma->rodar(copia, args); };
+        const int loteSemResposta = 1900 + s, loteRecebido = 2900 + s;
+        naCopia({"--run", "TZuliDPSistemaNfseTeste", "pSistema=-5", QStringLiteral("pLote=%1").arg(loteSemResposta)});
+        naCopia({"--run", "TZuliDPGerarArqRPSBase", "pCodigoEscrit=1", "pSerieNF=1", "pNumNotaInicio=1",
+                 "pNumNotaFinal=2", QStringLiteral("pLote=%1").arg(loteSemResposta), "pPath=" + consultas,
+                 "pEnviarLoteWebService=1", "--office", "1"});
+        naCopia({"--run", "TZuliDPSistemaNfseTeste", "pSistema=-6", QStringLiteral("pLote=%1").arg(loteRecebido)});
+        naCopia({"--run", "TZuliDPConsultarLoteRPSBase", "pCodigoEscrit=1",
+                 QStringLiteral("pNumeroLoteRPS=%1").arg(loteRecebido), "pPastaDestino=" + consultas, "--office", "1"});
+        // Two of its invoices issued, then cancelled.
+        QStringList numeros, datas;
+        QString serie;
+        const QRegularExpression emitida("EMITIDA=([^:]*):(\\d+):([0-9/]+)");
+        for (auto it = emitida.globalMatch(naCopia({"--run", "TZuliDPSistemaNfseTeste", "pSistema=-7"}).out);
+             it.hasNext();) {
+          const auto m = it.next();
+          serie = m.captured(1);
+          numeros << m.captured(2);
+          datas << m.captured(3);
+        }
+        if (numeros.size() == 2) {
+          std::sort(datas.begin(), datas.end(), [](const QString& x, const QString& y) {
+            return QDate::fromString(x, "dd/MM/yyyy") < QDate::fromString(y, "dd/MM/yyyy");
+          });
+          naCopia({"--run", "TZuliDPCancelarExcluirNotaFiscal", "pCodigoEscrit=1", "pDataInicial=" + datas.first(),
+                   "pDataFinal=" + datas.last(), "pSerieNS=" + serie, "pNumeroNS=" + numeros.join('-'), "pOperacao=3",
+                   "pPathRetornoNFSe=" + consultas, "--office", "1", "--answer", "Sim"});
+        } else
+          ADD_FAILURE() << "sistema " << s << ": sem notas para cancelar";
         int validados = 0;
-        for (const auto& [arquivo, raiz] : DocumentosXml(g.pasta)) {
+        QStringList raizesValidadas;
+        for (const auto& [arquivo, raiz] :
+             DocumentosXml(g.pasta) + DocumentosXml(consultas) + DocumentosXml(PastaDados() + "/NFSe/Geradas")) {
           const auto esquema =
               std::find_if(e.raizes.begin(), e.raizes.end(), [&](const auto& r) { return r.first == raiz; });
           if (esquema == e.raizes.end()) continue;
           ++validados;
+          raizesValidadas << raiz;
           QFile f(arquivo);
           ASSERT_TRUE(f.open(QIODevice::ReadOnly));
           const QByteArray bytes = f.readAll();
@@ -328,6 +417,10 @@ TEST_F(Sistemas, CadaDocumentoSegueOEsquemaPublicadoDoSeuSistema) {
               << "sistema " << s << ": " << arquivo.toStdString();
         }
         EXPECT_GT(validados, 0) << "sistema " << s << "\n" << g.r.texto();
+        for (const QString& documento : DocumentosDoSistema().value(s))
+          EXPECT_TRUE(raizesValidadas.contains(documento))
+              << "sistema " << s << ": " << documento.toStdString() << " não foi validado; validados "
+              << raizesValidadas.join(' ').toStdString();
       }
     });
   for (auto& l : linhas) l.join();

@@ -4,13 +4,14 @@
 // series this office's protocol row of the batch keeps.
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWebServicePR0094.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
 
 namespace {
 
-QString Esc(const QString& t) { return t.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+using zuli::nfse::kit::Esc;
 
 class TZuliConsultarLoteRPSSC0126 : public TZuliDPConsultarLoteRPSProvedor {
   Q_OBJECT
@@ -44,11 +45,12 @@ class TZuliConsultarLoteRPSSC0126 : public TZuliDPConsultarLoteRPSProvedor {
  private:
   QString Assinado(const QString& raiz) {
     const QString ns = NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceSchema"));
-    QString xml = QStringLiteral(
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><%1 xmlns=\"%2\">  <Prestador id=\"assinar\">    "
-                      "<Cnpj>%3</Cnpj>    <InscricaoMunicipal>%4</InscricaoMunicipal>  </Prestador>  <Protocolo>%5"
-                      "</Protocolo></%1>")
-                      .arg(raiz, Esc(ns), Esc(FCnpjEscrit), Esc(FInscrMunicEscrit), Esc(FProtocolo));
+    QString xml =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><%1 xmlns=\"%2\">  <Prestador id=\"assinar\">    "
+            "<Cnpj>%3</Cnpj>    <InscricaoMunicipal>%4</InscricaoMunicipal>  </Prestador>  <Protocolo>%5"
+            "</Protocolo></%1>")
+            .arg(raiz, zuli::nfse::kit::EscAtributo(ns), Esc(FCnpjEscrit), Esc(FInscrMunicEscrit), Esc(FProtocolo));
     AssinarTagXML(xml, QStringLiteral("Prestador"));
     return xml;
   }

@@ -10,6 +10,7 @@
 
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -20,7 +21,7 @@ QString Texto(const XmlNode& no, const char* nome) {
   return no.isNull() ? QString() : PegarNodePorNome(no, QString::fromLatin1(nome)).Text();
 }
 
-QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+using zuli::nfse::kit::Esc;
 
 // Accents read as single bytes once too often ("aÃ§Ã£o"): decoded again as
 // UTF-8 only when that is what they are.

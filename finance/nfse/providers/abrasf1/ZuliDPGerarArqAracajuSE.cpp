@@ -115,6 +115,10 @@ class TZuliDPGerarArqAracajuSE : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarAracajuSE"); }
+  // In the namespace its batch queries name.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultarRpsAracajuSE"), {kAbrasf2}};
+  }
   ArquivoLote Arquivo() const override { return {.declaracoesRaiz = DeclaracoesSchema()}; }
   // The service takes the batch unsigned: the certificate goes on TLS.
   std::optional<Assinaturas> AssinaturasEnvio() const override { return Assinaturas{}; }

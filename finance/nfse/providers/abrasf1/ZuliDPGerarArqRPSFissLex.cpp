@@ -9,6 +9,7 @@
 
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -148,7 +149,7 @@ class TZuliDPConsultarLoteRPSFissLex : public TZuliDPConsultarLoteRPSProvedor {
     MostrarRetornoDoServico(retorno, *servico);
   }
   QString MontarXMLConsultaLote() override {
-    const auto esc = [](const QString& t) { return t.toHtmlEscaped(); };
+    const auto esc = &zuli::nfse::kit::Esc;
     return QStringLiteral(
                "<WS_ConsultaLoteRps.Execute xmlns=\"FISS-LEX\"><Consultarloterpsenvio><Prestador xmlns=\"\"><Cnpj>%1"
                "</Cnpj><InscricaoMunicipal>%2</InscricaoMunicipal></Prestador><Protocolo xmlns=\"\">%3</Protocolo>"

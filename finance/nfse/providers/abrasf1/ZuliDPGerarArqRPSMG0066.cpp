@@ -118,6 +118,10 @@ class TZuliDPGerarArqRPSMG0066 : public BaseMG0066 {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarMG0066"); }
+  // In the namespace its batch query names.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultarRpsMG0066"), {kAbrasf2}};
+  }
   // The taker's registration for every taker, not only those of the office's municipality.
   virtual bool TodoTomador() const { return false; }
 };

@@ -48,6 +48,10 @@ class TZuliDPGerarArqRPSMG0420 : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarMG0420"); }
+  // In the namespace its batch query names.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultaRpsMG0420"), {kAbrasf2}};
+  }
   ArquivoLote Arquivo() const override { return {Codificacao::Iso88591}; }
   std::optional<Codificacao> DeclaracaoEnvio() const override { return Codificacao::Utf8; }
 };

@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -12,7 +13,7 @@ using zuli::nfse::ConfigServicoWsdl;
 
 namespace {
 
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 // Its answers: messages as their parts, the NFS-e values by position, the
 // RPS as a number, the series the protocol row's, the file in ISO-8859-1.

@@ -15,6 +15,9 @@ class TZuliDPGerarArqRPSPR0119 : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoFozIguacuPREnvio"); }
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoFozIguacuPRConsultaRps"), {kAbrasf10}};
+  }
   ArquivoLote Arquivo() const override { return {Codificacao::Iso88591}; }
 };
 

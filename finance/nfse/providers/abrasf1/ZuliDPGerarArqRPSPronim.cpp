@@ -37,6 +37,10 @@ class TZuliDPGerarArqRPSPronim : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarPronim"); }
+  // In no namespace, as its batch query asks.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultaRpsPronim")};
+  }
   ArquivoLote Arquivo() const override { return {Codificacao::Utf8, DeclaracoesSchema()}; }
 };
 

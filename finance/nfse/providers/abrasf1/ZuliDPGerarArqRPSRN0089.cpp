@@ -39,6 +39,9 @@ class TZuliDPGerarArqRPSRN0089 : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarRN0089"); }
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultaRpsRN0089"), {kAbrasf10}};
+  }
   ArquivoLote Arquivo() const override { return {Codificacao::Utf8, DeclaracoesSchema()}; }
 };
 

@@ -42,6 +42,14 @@ class TZuliDPGerarArqRPSSC0126 : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarSC0126"); }
+  // Under the municipal schema and signed on its Prestador, as its batch queries.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int escritorio) const override {
+    return {QStringLiteral("TWsdlServicoConsultaRpsSC0126"),
+            {NamespaceDaInstalacao(escritorio, QStringLiteral("NamespaceSchema"))},
+            [](const QString& xml, const QString& certificado) {
+              return Assinar(xml, {{QStringLiteral("Prestador")}}, certificado);
+            }};
+  }
 
  private:
   // The batch written, or false with its reasons in the tree.

@@ -7,6 +7,7 @@
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliProvedoresLimite.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -18,10 +19,10 @@ QString Modelo(int codigoEscrit, const char* operacao, bool prefixo) {
   const QString ns = NamespaceDaInstalacao(codigoEscrit, QStringLiteral("NamespaceServico"));
   const QString elemento = (prefixo ? QStringLiteral("ii:") : QString()) + QLatin1String(operacao);
   return QStringLiteral("<%1 xmlns%2=\"%3\"><xml xmlns=\"\"><![CDATA[{{template}}]]></xml></%1>")
-      .arg(elemento, prefixo ? QStringLiteral(":ii") : QString(), ns.toHtmlEscaped());
+      .arg(elemento, prefixo ? QStringLiteral(":ii") : QString(), zuli::nfse::kit::Esc(ns));
 }
 
-QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+using zuli::nfse::kit::Esc;
 
 class TZuliDPGerarArqRpsDBSeller : public TZuliEnvioRelatado<TZuliDPGerarArqRPSAbrasfWSGenerico> {
   Q_OBJECT

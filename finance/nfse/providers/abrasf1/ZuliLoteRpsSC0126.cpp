@@ -1,4 +1,5 @@
 #include "ZuliLoteRpsSC0126.h"
+#include "ZuliNfseKitXml.h"
 
 #include <platform/db.h>
 #include <platform/messages.h>
@@ -276,7 +277,7 @@ QString LoteSC0126::Texto(const QString& namespaceSchema) {
   QString texto = FDoc.XML(true);
   const qsizetype i = texto.indexOf(QStringLiteral("UTF-16"), 0, Qt::CaseInsensitive);
   if (i >= 0) texto.replace(i, 6, QStringLiteral("UTF-8"));
-  const QString ns = namespaceSchema.toHtmlEscaped();
+  const QString ns = zuli::nfse::kit::Esc(namespaceSchema);
   const QString raiz = QStringLiteral("<EnviarLoteRpsEnvio>");
   const qsizetype r = texto.indexOf(raiz);
   if (r >= 0)

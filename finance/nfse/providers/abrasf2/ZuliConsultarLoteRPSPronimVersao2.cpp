@@ -9,6 +9,7 @@
 #include "ZuliNFSeFactory.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlPronimVersao2.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -16,7 +17,7 @@ using namespace zuli::nfse::provedores;
 namespace {
 
 const QString kCliente = QStringLiteral("TWsdlServicoConsultarPronimVersao2");
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 class TZuliConsultarLoteRPSPronimVersao2 : public TZuliDPConsultarLoteRPS {
   Q_OBJECT

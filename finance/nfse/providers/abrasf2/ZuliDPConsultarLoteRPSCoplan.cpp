@@ -10,13 +10,14 @@
 #include "ZuliDPConsultarLoteRPS.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlCoplan.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
 
 namespace {
 
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 class TZuliDPConsultarLoteRPSCoplan : public TZuliDPConsultarLoteRPS {
   Q_OBJECT

@@ -6,13 +6,14 @@
 
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
 
 namespace {
 
-QString Esc(const QString& texto) { return texto.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;")); }
+using zuli::nfse::kit::Esc;
 
 QString Texto(const XmlNode& no, const char* nome) {
   return no.isNull() ? QString() : PegarNodePorNome(no, QString::fromLatin1(nome)).Text();

@@ -5,6 +5,7 @@
 #include "ZuliNfseUnitaria.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlGoianiaGO.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -42,7 +43,7 @@ class TZuliDPConsultarLoteRPSGO0095 : public TZuliDPConsultarLoteRPSAbrasf {
     }
   }
   QString MontarXMLConsultaLote() override {
-    const auto e = [](const QString& t) { return t.toHtmlEscaped(); };
+    const auto e = &zuli::nfse::kit::Esc;
     return QStringLiteral(
                "<?xml version=\"1.0\"?><ConsultarNfseRpsEnvio xmlns=\"%1\"><IdentificacaoRps><Numero>%2</Numero>"
                "<Serie>%3</Serie><Tipo>1</Tipo></IdentificacaoRps><Prestador><CpfCnpj><Cnpj>%4</Cnpj></CpfCnpj>"

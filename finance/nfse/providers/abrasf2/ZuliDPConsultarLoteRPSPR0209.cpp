@@ -7,6 +7,7 @@
 #include "ZuliDPConsultarLoteRPS.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -14,7 +15,7 @@ using namespace zuli::nfse::provedores;
 namespace {
 
 const QString kLocal = kAbrasf2 + QStringLiteral(" nfse_v2.01.xsd");
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 class TZuliDPConsultarLoteRPSPR0209 : public TZuliDPConsultarLoteRPS {
   Q_OBJECT

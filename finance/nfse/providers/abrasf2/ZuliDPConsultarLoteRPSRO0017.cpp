@@ -6,6 +6,7 @@
 #include "ZuliAbrasf2Lote.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -30,8 +31,8 @@ class TZuliDPConsultarLoteRPSRO0017 : public TZuliDPConsultarLoteRPSAbrasf {
                "<ConsultarLoteRpsEnvio xmlns=\"%1\">  <Prestador>    <CpfCnpj>       <Cnpj>%2</Cnpj>    </CpfCnpj> "
                "    <InscricaoMunicipal>%3</InscricaoMunicipal>  </Prestador>  <Protocolo>%4</Protocolo>"
                "</ConsultarLoteRpsEnvio>")
-               .arg(kAbrasf2, FCnpjEscrit.toHtmlEscaped(), InscricaoDigitos(FInscrMunicEscrit).toHtmlEscaped(),
-                    FProtocolo.toHtmlEscaped());
+               .arg(kAbrasf2, zuli::nfse::kit::Esc(FCnpjEscrit),
+                    zuli::nfse::kit::Esc(InscricaoDigitos(FInscrMunicEscrit)), zuli::nfse::kit::Esc(FProtocolo));
   }
   std::unique_ptr<TWsdlServico> PegarWsdlServicoConsultarLote() override {
     ConfigServicoWsdl c;

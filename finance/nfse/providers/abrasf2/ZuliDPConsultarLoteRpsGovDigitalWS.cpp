@@ -13,6 +13,7 @@
 #include "ZuliNfseUnitaria.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlServicoGenerico.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -27,7 +28,7 @@ const QString kTemplate = QStringLiteral(
     "xmlns:ns2=\"http://www.abrasf.org.br/nfse.xsd\" versao=\"2.00\"><ns2:versaoDados>2.00</ns2:versaoDados>"
     "</ns2:cabecalho>]]></nfseCabecMsg><nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg>"
     "</nfse:ConsultarNfsePorRpsRequest></soapenv:Body></soapenv:Envelope>");
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 class TZuliDPConsultarLoteRpsGovDigitalWS : public TZuliDPConsultarLoteRPS {
   Q_OBJECT

@@ -3,6 +3,7 @@
 #include <platform/messages.h>
 
 #include "ZuliNfseUnitaria.h"
+#include "ZuliNfseKitXml.h"
 #include "ZuliProvedoresProcesso.h"
 
 using namespace platform;
@@ -10,6 +11,8 @@ using namespace zuli::nfse::provedores;
 using namespace zuli::nfse::unitaria;
 
 namespace {
+
+using zuli::nfse::kit::Esc;
 
 class TZuliDPConsultarLoteRpsIssWeb : public TZuliDPConsultarLoteRpsAbrasfGenerico {
   Q_OBJECT
@@ -69,9 +72,6 @@ class TZuliDPConsultarLoteRpsIssWeb : public TZuliDPConsultarLoteRpsAbrasfGeneri
     retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteConfirmou", 1);
     return retorno;
   }
-
- private:
-  static QString Esc(const QString& t) { return t.toHtmlEscaped(); }
 };
 
 const ClassRegistrar consulta(Consulta("TZuliDPConsultarLoteRpsIssWeb", fabrica<TZuliDPConsultarLoteRpsIssWeb>));

@@ -65,6 +65,9 @@ class TZuliDPGerarArqRPSDigifred : public BaseDigifred {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarDigifred"); }
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultarRpsDigifred"), {kAbrasf2, true}};
+  }
 };
 
 const ClassRegistrar gerador(Gerador("TZuliDPGerarArqRPSDigifred", fabrica<TZuliDPGerarArqRPSDigifred>));

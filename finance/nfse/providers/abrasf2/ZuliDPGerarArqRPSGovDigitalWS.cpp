@@ -4,19 +4,19 @@
 // whose address, action and answer element the office's NFS-e configuration
 // names.
 #include "ZuliLoteSincrono201.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
 
 namespace {
 
-const QString kTemplate = QStringLiteral(
-    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-    "xmlns:nfse=\"http://nfse.abrasf.org.br\"><soapenv:Header/><soapenv:Body>"
-    "<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\" "
-    "xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><versaoDados>2.01</versaoDados></cabecalho>]]></nfseCabecMsg>"
-    "<nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg></nfse:RecepcionarLoteRpsSincronoRequest>"
-    "</soapenv:Body></soapenv:Envelope>");
+const QString kTemplate = zuli::nfse::kit::EnvelopeSoap(
+    {.ns = {{QStringLiteral("nfse"), QStringLiteral("http://nfse.abrasf.org.br")}}, .cabecalho = QString()},
+    QStringLiteral("<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\" "
+                   "xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><versaoDados>2.01</versaoDados></cabecalho>]]>"
+                   "</nfseCabecMsg><nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg>"
+                   "</nfse:RecepcionarLoteRpsSincronoRequest>"));
 
 class TZuliDPGerarArqRPSGovDigitalWS : public TZuliLoteSincrono201 {
   Q_OBJECT

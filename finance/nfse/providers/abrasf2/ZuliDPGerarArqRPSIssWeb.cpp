@@ -8,6 +8,7 @@
 #include "ZuliAbrasfDeclaracao.h"
 #include "ZuliNfseUnitaria.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -16,7 +17,7 @@ namespace rps = zuli::rps;
 
 namespace {
 
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico> {
   Q_OBJECT

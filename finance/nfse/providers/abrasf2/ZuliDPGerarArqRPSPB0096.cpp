@@ -125,6 +125,10 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarPB0096"); }
+  // In the namespace its batch query names.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultarRpsPB0096"), {kAbrasf2, true}};
+  }
   std::optional<Codificacao> DeclaracaoEnvio() const override { return Codificacao::Utf8; }
 
  private:

@@ -154,6 +154,9 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarPR0209"); }
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int) const override {
+    return {QStringLiteral("TWsdlServicoConsultarRpsPR0209"), {kAbrasf2, true}};
+  }
   ArquivoLote Arquivo() const override {
     return {Codificacao::Utf8, {{QStringLiteral("ds"), kDsig}, {QStringLiteral("xsi"), kXsi}}};
   }

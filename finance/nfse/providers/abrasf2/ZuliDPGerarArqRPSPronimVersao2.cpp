@@ -142,6 +142,17 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarPronimVersao2"); }
+  // In no namespace, as its batch query asks.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int escritorio) const override {
+    const QString cliente = QStringLiteral("TWsdlServicoConsultarRpsPronimVersao2");
+    // Asked before the run reads the office: its layout by the office's system.
+    const int layout = Versao(TnUtilNFSE::PegarSistemaNFSeEscritorio(escritorio)).layout;
+    return {cliente, {QString(), true}, {}, [cliente, layout](const zuli::nfse::ConfigServicoWsdl& cfg) {
+              const auto* fabrica = zuli::nfse::RegistroNfse::Buscar<zuli::nfse::soap::FabricaPronimVersao2>(cliente);
+              return fabrica ? std::unique_ptr<TWsdlServico>((*fabrica)(cfg.url, cfg.descricao, cfg.pastaLog, layout))
+                             : nullptr;
+            }};
+  }
   std::optional<Assinaturas> AssinaturasEnvio() const override {
     return Assinaturas{{QStringLiteral("InfDeclaracaoPrestacaoServico")}, {QStringLiteral("LoteRps")}};
   }

@@ -5,6 +5,8 @@
 #include <platform/nfse.h>
 #include <platform/xml.h>
 
+#include "ZuliNfseKitXml.h"
+
 namespace zuli::nfse::unitaria {
 
 // The trimmed text of a child; empty when there is none.
@@ -43,10 +45,10 @@ inline QStringList Problemas(const platform::XmlNode& lista) {
 inline QString Credenciais(int escritorio) {
   QString login, senha;
   platform::TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(escritorio, login, senha);
-  if (!senha.isEmpty()) platform::ExchangeLog::RegistrarSegredo(senha.toHtmlEscaped());
+  if (!senha.isEmpty()) platform::ExchangeLog::RegistrarSegredo(zuli::nfse::kit::Esc(senha));
   return QStringLiteral("<username>") +
-         platform::TnUtilNFSE::VarNfse(QStringLiteral("Usuario"), escritorio).toHtmlEscaped() +
-         QStringLiteral("</username><password>") + senha.toHtmlEscaped() + QStringLiteral("</password>");
+         zuli::nfse::kit::Esc(platform::TnUtilNFSE::VarNfse(QStringLiteral("Usuario"), escritorio)) +
+         QStringLiteral("</username><password>") + zuli::nfse::kit::Esc(senha) + QStringLiteral("</password>");
 }
 
 }  // namespace zuli::nfse::unitaria

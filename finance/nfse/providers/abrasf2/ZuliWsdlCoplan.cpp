@@ -4,6 +4,8 @@
 #include <platform/messages.h>
 #include <platform/xml.h>
 
+#include "ZuliNfseKitXml.h"
+
 using namespace platform;
 
 namespace zuli::nfse::provedores {
@@ -17,15 +19,14 @@ QString TnWsdlCoplan::MontarEnvelope(const QString& xml) const {
   if (xml.contains(QLatin1String("]]>"))) throw Error(Vdconsts::text("ZuliSCoplanCData"));
   const QString operacao = QStringLiteral("nfse_web_service.") + QLatin1String(FChamada.operacao);
   const QString pedido = QLatin1String(FChamada.pedido);
-  return QStringLiteral(
-             "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-             "xmlns:trib=\"Tributario\"><soapenv:Header/><soapenv:Body><trib:") +
-         operacao + QStringLiteral("><trib:") + pedido +
-         QStringLiteral(
-             "><trib:Nfsecabecmsg><![CDATA[<cabecalho xmlns=\"http://www.abrasf.org.br/nfse.xsd\" versao=\"2.01\">"
-             "<versaoDados>2.01</versaoDados></cabecalho>]]></trib:Nfsecabecmsg><trib:Nfsedadosmsg><![CDATA[") +
-         xml + QStringLiteral("]]></trib:Nfsedadosmsg></trib:") + pedido + QStringLiteral("></trib:") + operacao +
-         QStringLiteral("></soapenv:Body></soapenv:Envelope>");
+  return zuli::nfse::kit::EnvelopeSoap(
+      {.ns = {{QStringLiteral("trib"), QStringLiteral("Tributario")}}, .cabecalho = QString()},
+      QStringLiteral("<trib:") + operacao + QStringLiteral("><trib:") + pedido +
+          QStringLiteral(
+              "><trib:Nfsecabecmsg><![CDATA[<cabecalho xmlns=\"http://www.abrasf.org.br/nfse.xsd\" versao=\"2.01\">"
+              "<versaoDados>2.01</versaoDados></cabecalho>]]></trib:Nfsecabecmsg><trib:Nfsedadosmsg><![CDATA[") +
+          xml + QStringLiteral("]]></trib:Nfsedadosmsg></trib:") + pedido + QStringLiteral("></trib:") + operacao +
+          QStringLiteral(">"));
 }
 
 QString TnWsdlCoplan::Chamar(const QString& xml) {

@@ -1,4 +1,5 @@
 #include "ZuliWsdlGoianiaGO.h"
+#include "ZuliNfseKitXml.h"
 
 #include <platform/soap.h>
 
@@ -14,7 +15,7 @@ QString TWsdlServicoGoianiaGO::ChamarOperacao(const QString& operacao, const QSt
   // A "]]>" of the document would close the section early: it is split over two.
   const QString cdata = QString(xml).replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
   const QString corpo = QStringLiteral("<%1 xmlns=\"%2\"><ArquivoXML><![CDATA[%3]]></ArquivoXML></%1>")
-                            .arg(operacao, FNamespaceServico.toHtmlEscaped(), cdata);
+                            .arg(operacao, zuli::nfse::kit::Esc(FNamespaceServico), cdata);
   const QString resposta =
       Postar(TnUtilNFSE::EnveloparParaSoapPadrao(corpo), FNamespaceServico + operacao, SoapVersion::Soap11);
   return TnSoapUtils::Desenvelopar(resposta, operacao + QStringLiteral("Result"));

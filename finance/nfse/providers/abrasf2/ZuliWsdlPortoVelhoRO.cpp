@@ -7,6 +7,7 @@
 
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -29,11 +30,11 @@ class TWsdlServicoRO0017 : public TWsdlServico {
                                   "<versaoDados>2.00</versaoDados></cabecalho>")
                                   .arg(kAbrasf2);
     // The request object is the body element; its parts go as escaped text.
-    const QString corpo =
-        QStringLiteral(
-            "<%1Request xmlns=\"%2\"><nfseCabecMsg>%3</nfseCabecMsg><nfseDadosMsg>%4"
-            "</nfseDadosMsg></%1Request>")
-            .arg(FOperacao, FNamespace.toHtmlEscaped(), cabecalho.toHtmlEscaped(), xml.toHtmlEscaped());
+    const QString corpo = QStringLiteral(
+                              "<%1Request xmlns=\"%2\"><nfseCabecMsg>%3</nfseCabecMsg><nfseDadosMsg>%4"
+                              "</nfseDadosMsg></%1Request>")
+                              .arg(FOperacao, zuli::nfse::kit::Esc(FNamespace), zuli::nfse::kit::Esc(cabecalho),
+                                   zuli::nfse::kit::Esc(xml));
     const QString resposta = Postar(EnvelopeComCorpo(corpo), FNamespace + u'/' + FOperacao, SoapVersion::Soap11);
     TnXMLDocument doc;
     XmlNode saida;

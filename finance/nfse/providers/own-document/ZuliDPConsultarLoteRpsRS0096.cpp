@@ -15,6 +15,7 @@
 #include "ZuliDPConsultarLoteRPS.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -41,11 +42,11 @@ void TZuliDPConsultarLoteRpsRS0096::Consultar() {
   if (!servico) throw EConsultarLote(Vdconsts::text("ZuliSProvEnvioIndisponivel", SistemaNF(), nome));
   const QString pedido =
       QStringLiteral("<pedidoStatusLote versao=\"1.0\"><CNPJ>%1</CNPJ><cLote>%2</cLote></pedidoStatusLote>")
-          .arg(FCnpjEscrit.toHtmlEscaped(), FProtocolo.toHtmlEscaped());
+          .arg(zuli::nfse::kit::Esc(FCnpjEscrit), zuli::nfse::kit::Esc(FProtocolo));
   const QString assinado = TnUtilNFSE::AssinarXml2(
       pedido, QStringLiteral("XPath:(//*[local-name()='pedidoStatusLote'])[1]"),
       TnUtilNFSE::PegarCertificado(FParCodigoEscrit), QString(), QStringLiteral("TransformEnvelopedSignature"));
-  const QString corpo = QStringLiteral("<tns:obterCriticaLote xmlns:tns=\"%1\"><xml>").arg(ns.toHtmlEscaped()) +
+  const QString corpo = QStringLiteral("<tns:obterCriticaLote xmlns:tns=\"%1\"><xml>").arg(zuli::nfse::kit::Esc(ns)) +
                         QString(assinado).remove(QRegularExpression(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"))) +
                         QStringLiteral("</xml></tns:obterCriticaLote>");
   const QString log = servico->PegarNomeArqLogResponse();

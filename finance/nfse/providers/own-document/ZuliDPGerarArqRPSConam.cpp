@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
+#include "ZuliNfseKitXml.h"
 #include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlServicoGenerico.h"
@@ -252,11 +253,12 @@ QString TZuliDPGerarArqRPSConam::PegarConteudoArqXMLLote() {
 }
 
 void TZuliDPGerarArqRPSConam::GerarNFSe() {
-  FTemplateEnvio = QStringLiteral(
-      "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-      "<SOAP-ENV:Body><ws_nfe.PROCESSARPS xmlns=\"NFe\">{{template}}</ws_nfe.PROCESSARPS></SOAP-ENV:Body>"
-      "</SOAP-ENV:Envelope>");
+  FTemplateEnvio = zuli::nfse::kit::EnvelopeSoap(
+      {.antes = QStringLiteral("<?xml version=\"1.0\"?>"),
+       .prefixo = QStringLiteral("SOAP-ENV"),
+       .ns = {{QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema")},
+              {QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")}}},
+      QStringLiteral("<ws_nfe.PROCESSARPS xmlns=\"NFe\">{{template}}</ws_nfe.PROCESSARPS>"));
   TRetornoWS retorno;
   try {
     retorno = EnviarLoteAssinado();

@@ -16,6 +16,7 @@
 
 #include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -116,7 +117,7 @@ class TZuliDPGerarArqRPSRS0096 : public zuli::nfse::provedores::TZuliDPGerarArqR
   }
   QString AdicionarCabecalho(const QString& xml) override {
     static const QRegularExpression declaracao(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
-    return QStringLiteral("<tns:enviarLoteNotas xmlns:tns=\"%1\"><xml>").arg(FNamespace.toHtmlEscaped()) +
+    return QStringLiteral("<tns:enviarLoteNotas xmlns:tns=\"%1\"><xml>").arg(zuli::nfse::kit::Esc(FNamespace)) +
            QString(xml).remove(declaracao) + QStringLiteral("</xml></tns:enviarLoteNotas>");
   }
   TRetornoWS MontarRetorno(const QString& resposta) override {

@@ -10,6 +10,7 @@
 #include "ZuliProvedoresFlorianopolis.h"
 #include "ZuliProvedoresNotaANota.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -33,7 +34,7 @@ const Vdconsts::RegistroMensagens mensagens{
      "O envio de RPS do sistema Softplan não está disponível nesta instalação (%s)."},
 };
 
-QString Esc(const QString& v) { return v.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 QString El(const char* nome, const QString& valor) {
   const QString n = QString::fromLatin1(nome);
   return u'<' + n + u'>' + Esc(valor) + QStringLiteral("</") + n + u'>';

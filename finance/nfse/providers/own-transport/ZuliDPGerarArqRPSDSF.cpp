@@ -20,11 +20,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QXmlStreamWriter>
-#include <list>
 
 #include "ZuliCancelamentoClientes.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliXmlTipado.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -119,32 +118,6 @@ QString PastaGeradas() {
 
 }  // namespace zuli::rps::dsf
 
-// A small element tree, written in order, empty elements included; a
-// child's reference stays valid while its siblings are added.
-struct TZuliDPGerarArqRPSDSF::No {
-  QString nome, texto;
-  QList<QPair<QString, QString>> atributos;
-  std::list<No> filhos;
-  No& Add(const QString& n, const QString& t = QString()) {
-    filhos.push_back({n, t, {}, {}});
-    return filhos.back();
-  }
-  No* Achar(const QString& n) {
-    for (No& f : filhos)
-      if (f.nome == n) return &f;
-    return nullptr;
-  }
-  void Escrever(QXmlStreamWriter& w) const {
-    w.writeStartElement(nome);
-    for (const auto& [a, v] : atributos) w.writeAttribute(a, v);
-    if (filhos.empty())
-      w.writeCharacters(texto);
-    else
-      for (const No& f : filhos) f.Escrever(w);
-    w.writeEndElement();
-  }
-};
-
 namespace {
 
 QString Dec2(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
@@ -160,7 +133,7 @@ void TZuliDPGerarArqRPSDSF::ValidarDadosTomador() {
         true);
 }
 
-void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
+void TZuliDPGerarArqRPSDSF::AdicionarRps(XmlNode lote, bool temComplemento) {
   const Dataset* nota = FCtx.curCFGESCRITORIO.get();
   Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
   Dataset& itens = *FCtx.curSERVICONOTAITEM;
@@ -184,22 +157,22 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
   const Decimal valor = campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() + somas.descontos - somas.ressarcimentos;
   FTotal += valor;
 
-  No& rpsNo = lote.Add(QStringLiteral("RPS"));
-  rpsNo.atributos << QPair{QStringLiteral("Id"), QStringLiteral("rps:%1").arg(FQtdRps)};
-  No& assinatura = rpsNo.Add(QStringLiteral("Assinatura"));
+  XmlNode rpsNo = lote.AddChild(QStringLiteral("RPS"));
+  rpsNo.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps:%1").arg(FQtdRps));
+  XmlNode assinatura = rpsNo.AddChild(QStringLiteral("Assinatura"));
   const QString inscricao = Nutil::SoDigitos(texto(FCtx.ixINSCRMUNICESTAB, "ixINSCRMUNICESTAB"));
-  rpsNo.Add(QStringLiteral("InscricaoMunicipalPrestador"), inscricao);
-  rpsNo.Add(QStringLiteral("RazaoSocialPrestador"), up(texto(FCtx.ixNOMEESTAB, "ixNOMEESTAB")));
-  rpsNo.Add(QStringLiteral("TipoRPS"), QStringLiteral("RPS"));
-  rpsNo.Add(QStringLiteral("SerieRPS"), QStringLiteral("NF"));
-  rpsNo.Add(QStringLiteral("NumeroRPS"), QString::number(numero));
-  rpsNo.Add(QStringLiteral("DataEmissaoRPS"), emissao.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
-  rpsNo.Add(QStringLiteral("SituacaoRPS"), QStringLiteral("N"));
-  rpsNo.Add(QStringLiteral("SerieRPSSubstituido"));
-  rpsNo.Add(QStringLiteral("NumeroRPSSubstituido"), QStringLiteral("0"));
-  rpsNo.Add(QStringLiteral("NumeroNFSeSubstituida"), QStringLiteral("0"));
-  rpsNo.Add(QStringLiteral("DataEmissaoNFSeSubstituida"), QStringLiteral("1900-01-01"));
-  rpsNo.Add(QStringLiteral("SeriePrestacao"), QStringLiteral("99"));
+  rpsNo.AddChild(QStringLiteral("InscricaoMunicipalPrestador"), inscricao);
+  rpsNo.AddChild(QStringLiteral("RazaoSocialPrestador"), up(texto(FCtx.ixNOMEESTAB, "ixNOMEESTAB")));
+  rpsNo.AddChild(QStringLiteral("TipoRPS"), QStringLiteral("RPS"));
+  rpsNo.AddChild(QStringLiteral("SerieRPS"), QStringLiteral("NF"));
+  rpsNo.AddChild(QStringLiteral("NumeroRPS"), QString::number(numero));
+  rpsNo.AddChild(QStringLiteral("DataEmissaoRPS"), emissao.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
+  rpsNo.AddChild(QStringLiteral("SituacaoRPS"), QStringLiteral("N"));
+  rpsNo.AddChild(QStringLiteral("SerieRPSSubstituido"));
+  rpsNo.AddChild(QStringLiteral("NumeroRPSSubstituido"), QStringLiteral("0"));
+  rpsNo.AddChild(QStringLiteral("NumeroNFSeSubstituida"), QStringLiteral("0"));
+  rpsNo.AddChild(QStringLiteral("DataEmissaoNFSeSubstituida"), QStringLiteral("1900-01-01"));
+  rpsNo.AddChild(QStringLiteral("SeriePrestacao"), QStringLiteral("99"));
   // The client's place: its person's when the person has a state.
   const Field& ufPessoa = campo(FCtx.ixServicoNotaSIGLAESTADOPESSOA, "ixServicoNotaSIGLAESTADOPESSOA");
   const QString uf = ufPessoa.isNull() ? texto(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO") : ufPessoa.asString();
@@ -209,44 +182,44 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
   const bool mesmoMunicipio =
       uf.trimmed() == texto(FCtx.ixSIGLAESTADOESCRIT, "ixSIGLAESTADOESCRIT").trimmed() &&
       munic.trimmed() == texto(FCtx.ixServicoNotaCODIGOMUNICESCRIT, "ixServicoNotaCODIGOMUNICESCRIT").trimmed();
-  rpsNo.Add(QStringLiteral("InscricaoMunicipalTomador"),
-            mesmoMunicipio ? Esquerda(Nutil::SoDigitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")), 7, u'0')
-                           : QStringLiteral("0000000"));
+  rpsNo.AddChild(QStringLiteral("InscricaoMunicipalTomador"),
+                 mesmoMunicipio ? Esquerda(Nutil::SoDigitos(texto(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC")), 7, u'0')
+                                : QStringLiteral("0000000"));
   const QString cpfCnpj = Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC"));
-  rpsNo.Add(QStringLiteral("CPFCNPJTomador"), cpfCnpj);
-  rpsNo.Add(QStringLiteral("RazaoSocialTomador"), up(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").left(120)));
-  rpsNo.Add(QStringLiteral("TipoLogradouroTomador"),
-            rps::PegarTipoLogradouro(up(texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").left(10))));
-  rpsNo.Add(QStringLiteral("LogradouroTomador"), up(texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").left(50)));
-  rpsNo.Add(QStringLiteral("NumeroEnderecoTomador"), texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"));
+  rpsNo.AddChild(QStringLiteral("CPFCNPJTomador"), cpfCnpj);
+  rpsNo.AddChild(QStringLiteral("RazaoSocialTomador"), up(texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO").left(120)));
+  rpsNo.AddChild(QStringLiteral("TipoLogradouroTomador"),
+                 rps::PegarTipoLogradouro(up(texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").left(10))));
+  rpsNo.AddChild(QStringLiteral("LogradouroTomador"), up(texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").left(50)));
+  rpsNo.AddChild(QStringLiteral("NumeroEnderecoTomador"), texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"));
   QString tipoBairro, nomeBairro;
   dsf::ExtrairTipoBairroENomeBairro(up(texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").left(50)), tipoBairro,
                                     nomeBairro);
-  rpsNo.Add(QStringLiteral("TipoBairroTomador"), tipoBairro);
-  rpsNo.Add(QStringLiteral("BairroTomador"), nomeBairro);
+  rpsNo.AddChild(QStringLiteral("TipoBairroTomador"), tipoBairro);
+  rpsNo.AddChild(QStringLiteral("BairroTomador"), nomeBairro);
   const auto siafiCliente =
       dsf::ExtrairCodigoSIAFI(texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE, "ixServicoNotaCODIGOFEDERALCLIENTE"));
   if (!siafiCliente) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfCidadeTomador"), true);
-  rpsNo.Add(QStringLiteral("CidadeTomador"), siafiCliente ? QString::number(*siafiCliente) : QString());
-  rpsNo.Add(QStringLiteral("CidadeTomadorDescricao"), up(texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC").left(50)));
-  rpsNo.Add(QStringLiteral("CEPTomador"),
-            Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")));
-  rpsNo.Add(QStringLiteral("EmailTomador"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
+  rpsNo.AddChild(QStringLiteral("CidadeTomador"), siafiCliente ? QString::number(*siafiCliente) : QString());
+  rpsNo.AddChild(QStringLiteral("CidadeTomadorDescricao"), up(texto(FCtx.ixNOMEMUNIC, "ixNOMEMUNIC").left(50)));
+  rpsNo.AddChild(QStringLiteral("CEPTomador"),
+                 Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE")));
+  rpsNo.AddChild(QStringLiteral("EmailTomador"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
   QString codigoAtividade;
   if (temComplemento) {
     codigoAtividade = Direita(
         Nutil::SoDigitos(compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").asString()), 9, u'0');
-    rpsNo.Add(QStringLiteral("CodigoAtividade"), codigoAtividade);
+    rpsNo.AddChild(QStringLiteral("CodigoAtividade"), codigoAtividade);
   }
   itens.first();
   const auto valorItem = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
   Decimal aliquota = valorItem(FCtx.ixALIQISS, "ixALIQISS");
   if (aliquota <= Decimal()) aliquota = valorItem(FCtx.ixALIQISSRETIDO, "ixALIQISSRETIDO");
   if (aliquota <= Decimal()) aliquota = FCtx.FAliquotaISSPadrao;
-  rpsNo.Add(QStringLiteral("AliquotaAtividade"), dsf::AliquotaAtividade(aliquota));
+  rpsNo.AddChild(QStringLiteral("AliquotaAtividade"), dsf::AliquotaAtividade(aliquota));
   const QString recolhimento =
       valorItem(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO") > Decimal() ? QStringLiteral("R") : QStringLiteral("A");
-  rpsNo.Add(QStringLiteral("TipoRecolhimento"), recolhimento);
+  rpsNo.AddChild(QStringLiteral("TipoRecolhimento"), recolhimento);
   const Field* federalPrestacao =
       temComplemento ? &compl_(FCtx.ixComplemCODIGOFEDERAL, "ixComplemCODIGOFEDERAL") : nullptr;
   const bool doComplemento = federalPrestacao && !federalPrestacao->isNull();
@@ -256,58 +229,61 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
                     : (federalEscrit.isNull() ? std::nullopt : dsf::ExtrairCodigoSIAFI(federalEscrit.asString()));
   if (siafi) {
     FUltimoMunicipio = QString::number(*siafi);
-    rpsNo.Add(QStringLiteral("MunicipioPrestacao"), FUltimoMunicipio);
+    rpsNo.AddChild(QStringLiteral("MunicipioPrestacao"), FUltimoMunicipio);
   } else {
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfSemCodigoFederal"), true);
   }
-  rpsNo.Add(QStringLiteral("MunicipioPrestacaoDescricao"),
-            up(doComplemento ? compl_(FCtx.ixComplemNOMEMUNIC, "ixComplemNOMEMUNIC").asString()
-                             : texto(FCtx.ixNOMEMUNICESCRIT, "ixNOMEMUNICESCRIT")));
+  rpsNo.AddChild(QStringLiteral("MunicipioPrestacaoDescricao"),
+                 up(doComplemento ? compl_(FCtx.ixComplemNOMEMUNIC, "ixComplemNOMEMUNIC").asString()
+                                  : texto(FCtx.ixNOMEMUNICESCRIT, "ixNOMEMUNICESCRIT")));
   QString tributacao;
   if (temComplemento) {
-    rpsNo.Add(QStringLiteral("Operacao"),
-              dsf::PegarOperacao(
-                  static_cast<int>(compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asInteger())));
+    rpsNo.AddChild(QStringLiteral("Operacao"),
+                   dsf::PegarOperacao(static_cast<int>(
+                       compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asInteger())));
     tributacao = dsf::PegarTributacao(
         static_cast<int>(compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asInteger()));
-    rpsNo.Add(QStringLiteral("Tributacao"), tributacao);
+    rpsNo.AddChild(QStringLiteral("Tributacao"), tributacao);
   }
-  rpsNo.Add(QStringLiteral("ValorPIS"), Dec2(valorItem(FCtx.ixVALORPIS, "ixVALORPIS")));
-  rpsNo.Add(QStringLiteral("ValorCOFINS"), Dec2(valorItem(FCtx.ixVALORCOFINS, "ixVALORCOFINS")));
-  rpsNo.Add(QStringLiteral("ValorINSS"), Dec2(valorItem(FCtx.ixVALORINSS, "ixVALORINSS")));
-  rpsNo.Add(QStringLiteral("ValorIR"), Dec2(valorItem(FCtx.ixVALORIRRF, "ixVALORIRRF")));
-  rpsNo.Add(QStringLiteral("ValorCSLL"), Dec2(valorItem(FCtx.ixVALORCSLL, "ixVALORCSLL")));
-  rpsNo.Add(QStringLiteral("AliquotaPIS"), Dec2(campo(FCtx.ixServicoNotaALIQPIS, "ixServicoNotaALIQPIS").asDecimal()));
-  rpsNo.Add(QStringLiteral("AliquotaCOFINS"),
-            Dec2(campo(FCtx.ixServicoNotaALIQCOFINS, "ixServicoNotaALIQCOFINS").asDecimal()));
-  rpsNo.Add(QStringLiteral("AliquotaINSS"),
-            Dec2(campo(FCtx.ixServicoNotaALIQINSS, "ixServicoNotaALIQINSS").asDecimal()));
-  rpsNo.Add(QStringLiteral("AliquotaIR"), Dec2(campo(FCtx.ixServicoNotaALIQIRRF, "ixServicoNotaALIQIRRF").asDecimal()));
-  rpsNo.Add(QStringLiteral("AliquotaCSLL"),
-            Dec2(campo(FCtx.ixServicoNotaALIQCSLL, "ixServicoNotaALIQCSLL").asDecimal()));
-  rpsNo.Add(QStringLiteral("DescricaoRPS"), up(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
+  rpsNo.AddChild(QStringLiteral("ValorPIS"), Dec2(valorItem(FCtx.ixVALORPIS, "ixVALORPIS")));
+  rpsNo.AddChild(QStringLiteral("ValorCOFINS"), Dec2(valorItem(FCtx.ixVALORCOFINS, "ixVALORCOFINS")));
+  rpsNo.AddChild(QStringLiteral("ValorINSS"), Dec2(valorItem(FCtx.ixVALORINSS, "ixVALORINSS")));
+  rpsNo.AddChild(QStringLiteral("ValorIR"), Dec2(valorItem(FCtx.ixVALORIRRF, "ixVALORIRRF")));
+  rpsNo.AddChild(QStringLiteral("ValorCSLL"), Dec2(valorItem(FCtx.ixVALORCSLL, "ixVALORCSLL")));
+  rpsNo.AddChild(QStringLiteral("AliquotaPIS"),
+                 Dec2(campo(FCtx.ixServicoNotaALIQPIS, "ixServicoNotaALIQPIS").asDecimal()));
+  rpsNo.AddChild(QStringLiteral("AliquotaCOFINS"),
+                 Dec2(campo(FCtx.ixServicoNotaALIQCOFINS, "ixServicoNotaALIQCOFINS").asDecimal()));
+  rpsNo.AddChild(QStringLiteral("AliquotaINSS"),
+                 Dec2(campo(FCtx.ixServicoNotaALIQINSS, "ixServicoNotaALIQINSS").asDecimal()));
+  rpsNo.AddChild(QStringLiteral("AliquotaIR"),
+                 Dec2(campo(FCtx.ixServicoNotaALIQIRRF, "ixServicoNotaALIQIRRF").asDecimal()));
+  rpsNo.AddChild(QStringLiteral("AliquotaCSLL"),
+                 Dec2(campo(FCtx.ixServicoNotaALIQCSLL, "ixServicoNotaALIQCSLL").asDecimal()));
+  rpsNo.AddChild(QStringLiteral("DescricaoRPS"),
+                 up(texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
   // tpDDD and tpFone: digits only, a number of at most 8.
   constexpr int kFone = 8;
-  rpsNo.Add(QStringLiteral("DDDPrestador"),
-            rps::DddNoEsquema(texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB")));
-  rpsNo.Add(
+  rpsNo.AddChild(QStringLiteral("DDDPrestador"),
+                 rps::DddNoEsquema(texto(FCtx.ixServicoNotaDDDFONEESTAB, "ixServicoNotaDDDFONEESTAB")));
+  rpsNo.AddChild(
       QStringLiteral("TelefonePrestador"),
       rps::NumeroTelefoneNoEsquema(texto(FCtx.ixServicoNotaNUMEROFONEESTAB, "ixServicoNotaNUMEROFONEESTAB"), kFone));
-  rpsNo.Add(QStringLiteral("DDDTomador"), rps::DddNoEsquema(texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE")));
-  rpsNo.Add(QStringLiteral("TelefoneTomador"),
-            rps::NumeroTelefoneNoEsquema(texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"), kFone));
-  rpsNo.Add(QStringLiteral("MotCancelamento"));
+  rpsNo.AddChild(QStringLiteral("DDDTomador"), rps::DddNoEsquema(texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE")));
+  rpsNo.AddChild(QStringLiteral("TelefoneTomador"),
+                 rps::NumeroTelefoneNoEsquema(texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"), kFone));
+  rpsNo.AddChild(QStringLiteral("MotCancelamento"));
 
   // The items: one line for the default text, else the items that consume D front to back.
-  No& lista = rpsNo.Add(QStringLiteral("Itens"));
+  XmlNode lista = rpsNo.AddChild(QStringLiteral("Itens"));
   const QString padrao = FCtx.FCfgEscritorio.DescrPadraoServicos;
   const auto linha = [&](const QString& descricao, const QString& quantidade, const Decimal& unitario,
                          const Decimal& total) {
-    No& item = lista.Add(QStringLiteral("Item"));
-    item.Add(QStringLiteral("DiscriminacaoServico"), descricao);
-    item.Add(QStringLiteral("Quantidade"), quantidade);
-    item.Add(QStringLiteral("ValorUnitario"), Dec2(unitario));
-    item.Add(QStringLiteral("ValorTotal"), Dec2(total));
+    XmlNode item = lista.AddChild(QStringLiteral("Item"));
+    item.AddChild(QStringLiteral("DiscriminacaoServico"), descricao);
+    item.AddChild(QStringLiteral("Quantidade"), quantidade);
+    item.AddChild(QStringLiteral("ValorUnitario"), Dec2(unitario));
+    item.AddChild(QStringLiteral("ValorTotal"), Dec2(total));
   };
   if (!padrao.trimmed().isEmpty() && valor > somas.deducao) {
     linha(up(padrao), QStringLiteral("1"), valor, valor);
@@ -329,7 +305,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
           quantidade.normalized().toString(), x.divide(quantidade, 2, Rounding::HalfAwayFromZero), x);
     });
   }
-  if (lista.filhos.empty()) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie), true);
+  if (lista.ChildElements().isEmpty())
+    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie), true);
 
   // The digest from the values written, never by reading the tree back.
   dsf::PartesAssinatura p{inscricao,
@@ -342,7 +319,7 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(No& lote, bool temComplemento) {
                           valor,
                           codigoAtividade,
                           cpfCnpj};
-  assinatura.texto = dsf::CalcularHashSHA1(dsf::TextoAssinatura(p));
+  assinatura.SetText(dsf::CalcularHashSHA1(dsf::TextoAssinatura(p)));
 }
 
 void TZuliDPGerarArqRPSDSF::Executar() {
@@ -370,12 +347,15 @@ void TZuliDPGerarArqRPSDSF::Executar() {
     FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
     FCtx.FAliquotaISSPadrao = rps::PegarAliquotaIssPadraoEscrit(FCtx.FParCodigoEscrit);
 
-    No raiz{QStringLiteral("ns1:ReqEnvioLoteRPS"), {}, {}, {}};
-    raiz.atributos << QPair{QStringLiteral("xmlns:ns1"), dsf::kNsLote}
-                   << QPair{QStringLiteral("xmlns:tipos"), dsf::kNsTipos}
-                   << QPair{QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")};
-    No& cab = raiz.Add(QStringLiteral("Cabecalho"));
-    No& codCidade = cab.Add(QStringLiteral("CodCidade"));
+    // The prefixes are the layout's names: declared as it writes them, the schema location beside them.
+    TnXMLDocument documento;
+    XmlNode raiz = documento.CriarDocumento(QStringLiteral("ns1:ReqEnvioLoteRPS"));
+    raiz.SetAttribute(QStringLiteral("xmlns:ns1"), dsf::kNsLote);
+    raiz.SetAttribute(QStringLiteral("xmlns:tipos"), dsf::kNsTipos);
+    raiz.SetAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    raiz.SetAttribute(QStringLiteral("xsi:schemaLocation"), dsf::kNsLote + u' ' + dsf::kSchemaLocation);
+    XmlNode cab = raiz.AddChild(QStringLiteral("Cabecalho"));
+    XmlNode codCidade = cab.AddChild(QStringLiteral("CodCidade"));
     // The schema's CPFCNPJRemetente takes digits only: an office whose CNPJ has letters sends nothing.
     const QString remetente = rps::Campo(&notas, FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL").asString();
     if (Nutil::InscrFederalComLetras(remetente)) {
@@ -387,19 +367,19 @@ void TZuliDPGerarArqRPSDSF::Executar() {
       return;
     }
     FCpfCnpjRemetente = Esquerda(Nutil::InscrFederalCanonica(remetente), 14, u'0');
-    cab.Add(QStringLiteral("CPFCNPJRemetente"), FCpfCnpjRemetente);
-    cab.Add(QStringLiteral("RazaoSocialRemetente"),
-            dsf::RetirarAcentosEUpperCase(rps::Campo(&notas, FCtx.ixNOMEESTAB, "ixNOMEESTAB").asString()));
-    cab.Add(QStringLiteral("transacao"), QStringLiteral("true"));
-    No& dtInicio = cab.Add(QStringLiteral("dtInicio"));
-    No& dtFim = cab.Add(QStringLiteral("dtFim"));
-    No& qtd = cab.Add(QStringLiteral("QtdRPS"), QStringLiteral("1"));
-    No& total = cab.Add(QStringLiteral("ValorTotalServicos"));
-    cab.Add(QStringLiteral("ValorTotalDeducoes"), QStringLiteral("0.00"));
-    cab.Add(QStringLiteral("Versao"), QStringLiteral("1"));
-    cab.Add(QStringLiteral("MetodoEnvio"), QStringLiteral("WS"));
-    No& lote = raiz.Add(QStringLiteral("Lote"));
-    lote.atributos << QPair{QStringLiteral("Id"), QStringLiteral("lote:")};
+    cab.AddChild(QStringLiteral("CPFCNPJRemetente"), FCpfCnpjRemetente);
+    cab.AddChild(QStringLiteral("RazaoSocialRemetente"),
+                 dsf::RetirarAcentosEUpperCase(rps::Campo(&notas, FCtx.ixNOMEESTAB, "ixNOMEESTAB").asString()));
+    cab.AddChild(QStringLiteral("transacao"), QStringLiteral("true"));
+    XmlNode dtInicio = cab.AddChild(QStringLiteral("dtInicio"));
+    XmlNode dtFim = cab.AddChild(QStringLiteral("dtFim"));
+    XmlNode qtd = cab.AddChild(QStringLiteral("QtdRPS"), QStringLiteral("1"));
+    XmlNode total = cab.AddChild(QStringLiteral("ValorTotalServicos"));
+    cab.AddChild(QStringLiteral("ValorTotalDeducoes"), QStringLiteral("0.00"));
+    cab.AddChild(QStringLiteral("Versao"), QStringLiteral("1"));
+    cab.AddChild(QStringLiteral("MetodoEnvio"), QStringLiteral("WS"));
+    XmlNode lote = raiz.AddChild(QStringLiteral("Lote"));
+    lote.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote:"));
     FInicio = FFim = QDateTime();
     CarregarDadosComplemento();
 
@@ -421,22 +401,15 @@ void TZuliDPGerarArqRPSDSF::Executar() {
         });
     // Nothing left to send.
     if (FQtdRps == 0) FCtx.FOcorreramErros = true;
-    codCidade.texto = Esquerda(FUltimoMunicipio, 4, u'0');
-    FCodCidade = codCidade.texto;
-    total.texto = Dec2(FTotal);
-    dtInicio.texto = FInicio.date().toString(QStringLiteral("yyyy-MM-dd"));
-    dtFim.texto = FFim.date().toString(QStringLiteral("yyyy-MM-dd"));
-    qtd.texto = QString::number(FQtdRps);
+    FCodCidade = Esquerda(FUltimoMunicipio, 4, u'0');
+    codCidade.SetText(FCodCidade);
+    total.SetText(Dec2(FTotal));
+    dtInicio.SetText(FInicio.date().toString(QStringLiteral("yyyy-MM-dd")));
+    dtFim.SetText(FFim.date().toString(QStringLiteral("yyyy-MM-dd")));
+    qtd.SetText(QString::number(FQtdRps));
     progresso.Ocultar();
 
-    QString corpo;
-    {
-      QXmlStreamWriter w(&corpo);
-      raiz.Escrever(w);
-    }
-    const qsizetype i = corpo.indexOf(QStringLiteral("><Cabecalho>"));
-    if (i >= 0)
-      corpo.insert(i, QStringLiteral(" xsi:schemaLocation=\"%1 %2\"").arg(dsf::kNsLote, dsf::kSchemaLocation));
+    QString corpo = zuli::xml::TextoDoElemento(raiz);
     corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
     corpo += QStringLiteral("\r\n");
     FTextoLote = corpo;

@@ -4,6 +4,7 @@
 // batch folder, then sent through the DSF transport found by name; an
 // accepted batch keeps its protocol and batch number together and is queried once.
 #include <platform/decimal.h>
+#include <platform/xml.h>
 
 #include <QDate>
 #include <QStringList>
@@ -59,8 +60,7 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   const QString& TextoLote() const { return FTextoLote; }
 
  private:
-  struct No;
-  void AdicionarRps(No& lote, bool temComplemento);
+  void AdicionarRps(platform::XmlNode lote, bool temComplemento);
   void ValidarDadosTomador();
 
   QString FPathArquivoGerado;

@@ -17,10 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
-#include <list>
 
 #include "ZuliCancelamentoClientes.h"
+#include "ZuliXmlTipado.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -62,30 +61,6 @@ QString ExtrairXmlRelevante(const QString& texto) {
 
 }  // namespace zuli::rps::ipm
 
-// The list document: each element once set, in the order set.
-struct TZuliDPGerarArqRPSIpm::No {
-  QString nome, texto;
-  std::list<No> filhos;
-  No& Add(const QString& n, const QString& t = QString()) {
-    filhos.push_back({n, t, {}});
-    return filhos.back();
-  }
-  void Escrever(QXmlStreamWriter& w) const {
-    w.writeStartElement(nome);
-    if (filhos.empty())
-      w.writeCharacters(texto);  // an empty one still gets its end tag
-    else
-      for (const No& f : filhos) f.Escrever(w);
-    w.writeEndElement();
-  }
-  QString Texto() const {
-    QString t;
-    QXmlStreamWriter w(&t);
-    Escrever(w);
-    return t;
-  }
-};
-
 namespace {
 
 constexpr int kAraquari = 4201307, kRioDoSul = 4214805, kSaoBentoSul = 4215802;
@@ -107,7 +82,7 @@ QString TZuliDPGerarArqRPSIpm::PastaRetorno() const {
   return PastaCliente(FCtx.FParCodigoEscrit, "PastaRetornoIPM", "NFSe/IPM/eletron/retorno");
 }
 
-void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
+void TZuliDPGerarArqRPSIpm::AdicionarNfse(XmlNode lista) {
   const Dataset* nota = FCtx.curCFGESCRITORIO.get();
   Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
   Dataset& itens = *FCtx.curSERVICONOTAITEM;
@@ -142,54 +117,55 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
   if (bruto <= Decimal()) problema(Vdconsts::text("ZuliSRpsGinfesValorZero", numero));
   if (codigo.isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", servicoSemCodigo));
 
-  No& nfse = lista.Add(QStringLiteral("nfse"));
+  XmlNode nfse = lista.AddChild(QStringLiteral("nfse"));
   if (FEhAraquariSC || FEhSaoBentoSulSC) {
-    No& r = nfse.Add(QStringLiteral("rps"));
-    r.Add(QStringLiteral("nro_recibo_provisorio"), QString::number(numero));
-    r.Add(QStringLiteral("serie_recibo_provisorio"),
-          texto(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").trimmed());
-    r.Add(QStringLiteral("data_emissao_recibo_provisorio"),
-          campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
-    r.Add(QStringLiteral("hora_emissao_recibo_provisorio"), QStringLiteral("00:00:01"));
+    XmlNode r = nfse.AddChild(QStringLiteral("rps"));
+    r.AddChild(QStringLiteral("nro_recibo_provisorio"), QString::number(numero));
+    r.AddChild(QStringLiteral("serie_recibo_provisorio"),
+               texto(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").trimmed());
+    r.AddChild(
+        QStringLiteral("data_emissao_recibo_provisorio"),
+        campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
+    r.AddChild(QStringLiteral("hora_emissao_recibo_provisorio"), QStringLiteral("00:00:01"));
   }
-  No& nf = nfse.Add(QStringLiteral("nf"));
-  nf.Add(QStringLiteral("numero"), QString::number(numero));
-  nf.Add(QStringLiteral("valor_total"), ipm::Dinheiro(total));
-  nf.Add(QStringLiteral("valor_desconto"), ipm::Dinheiro(Decimal()));
-  nf.Add(QStringLiteral("valor_ir"), ipm::Dinheiro(valorItem(FCtx.ixVALORIRRF, "ixVALORIRRF")));
-  nf.Add(QStringLiteral("valor_inss"), ipm::Dinheiro(valorItem(FCtx.ixVALORINSS, "ixVALORINSS")));
-  nf.Add(QStringLiteral("valor_contribuicao_social"), ipm::Dinheiro(valorItem(FCtx.ixVALORCSLL, "ixVALORCSLL")));
-  nf.Add(QStringLiteral("valor_rps"), QStringLiteral("0"));
-  nf.Add(QStringLiteral("valor_pis"), ipm::Dinheiro(valorItem(FCtx.ixVALORPIS, "ixVALORPIS")));
-  nf.Add(QStringLiteral("valor_cofins"), ipm::Dinheiro(valorItem(FCtx.ixVALORCOFINS, "ixVALORCOFINS")));
-  nf.Add(QStringLiteral("observacao"), texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao);
-  No& prestador = nfse.Add(QStringLiteral("prestador"));
-  prestador.Add(QStringLiteral("cpfcnpj"),
-                Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL")));
+  XmlNode nf = nfse.AddChild(QStringLiteral("nf"));
+  nf.AddChild(QStringLiteral("numero"), QString::number(numero));
+  nf.AddChild(QStringLiteral("valor_total"), ipm::Dinheiro(total));
+  nf.AddChild(QStringLiteral("valor_desconto"), ipm::Dinheiro(Decimal()));
+  nf.AddChild(QStringLiteral("valor_ir"), ipm::Dinheiro(valorItem(FCtx.ixVALORIRRF, "ixVALORIRRF")));
+  nf.AddChild(QStringLiteral("valor_inss"), ipm::Dinheiro(valorItem(FCtx.ixVALORINSS, "ixVALORINSS")));
+  nf.AddChild(QStringLiteral("valor_contribuicao_social"), ipm::Dinheiro(valorItem(FCtx.ixVALORCSLL, "ixVALORCSLL")));
+  nf.AddChild(QStringLiteral("valor_rps"), QStringLiteral("0"));
+  nf.AddChild(QStringLiteral("valor_pis"), ipm::Dinheiro(valorItem(FCtx.ixVALORPIS, "ixVALORPIS")));
+  nf.AddChild(QStringLiteral("valor_cofins"), ipm::Dinheiro(valorItem(FCtx.ixVALORCOFINS, "ixVALORCOFINS")));
+  nf.AddChild(QStringLiteral("observacao"), texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao);
+  XmlNode prestador = nfse.AddChild(QStringLiteral("prestador"));
+  prestador.AddChild(QStringLiteral("cpfcnpj"),
+                     Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL")));
   const QString federalEscrit = texto(FCtx.ixServicoNotaCODIGOFEDERALESCRIT, "ixServicoNotaCODIGOFEDERALESCRIT");
-  prestador.Add(QStringLiteral("cidade"), rps::ExtraiCodigoTOM(federalEscrit));
-  No& tomador = nfse.Add(QStringLiteral("tomador"));
-  tomador.Add(QStringLiteral("tipo"),
-              campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("J") : QStringLiteral("F"));
-  tomador.Add(QStringLiteral("cpfcnpj"), doc);
-  tomador.Add(QStringLiteral("ie"), texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR"));
-  tomador.Add(QStringLiteral("nome_razao_social"), texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"));
-  tomador.Add(QStringLiteral("sobrenome_nome_fantasia"));
-  tomador.Add(QStringLiteral("logradouro"), lograd + u' ' + texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"));
-  tomador.Add(QStringLiteral("email"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
-  tomador.Add(QStringLiteral("numero_residencia"), texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"));
-  tomador.Add(QStringLiteral("complemento"), texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"));
-  tomador.Add(QStringLiteral("ponto_referencia"));
-  tomador.Add(QStringLiteral("bairro"), bairro);
-  tomador.Add(QStringLiteral("cidade"),
-              rps::ExtraiCodigoTOM(texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE, "ixServicoNotaCODIGOFEDERALCLIENTE")));
-  tomador.Add(QStringLiteral("cep"), Nutil::LimparStrToAlphaNumeric(cep));
-  tomador.Add(QStringLiteral("ddd_fone_comercial"), texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE"));
-  tomador.Add(QStringLiteral("fone_comercial"), texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"));
-  tomador.Add(QStringLiteral("ddd_fone_residencial"), texto(FCtx.ixDDDFONEPESSOA, "ixDDDFONEPESSOA"));
-  tomador.Add(QStringLiteral("fone_residencial"), texto(FCtx.ixNUMEROFONEPESSOA, "ixNUMEROFONEPESSOA"));
-  tomador.Add(QStringLiteral("ddd_fax"), texto(FCtx.ixDDDFAXCLIENTE, "ixDDDFAXCLIENTE"));
-  tomador.Add(QStringLiteral("fone_fax"), texto(FCtx.ixNUMEROFAXCLIENTE, "ixNUMEROFAXCLIENTE"));
+  prestador.AddChild(QStringLiteral("cidade"), rps::ExtraiCodigoTOM(federalEscrit));
+  XmlNode tomador = nfse.AddChild(QStringLiteral("tomador"));
+  tomador.AddChild(QStringLiteral("tipo"),
+                   campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("J") : QStringLiteral("F"));
+  tomador.AddChild(QStringLiteral("cpfcnpj"), doc);
+  tomador.AddChild(QStringLiteral("ie"), texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR"));
+  tomador.AddChild(QStringLiteral("nome_razao_social"), texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"));
+  tomador.AddChild(QStringLiteral("sobrenome_nome_fantasia"));
+  tomador.AddChild(QStringLiteral("logradouro"), lograd + u' ' + texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"));
+  tomador.AddChild(QStringLiteral("email"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
+  tomador.AddChild(QStringLiteral("numero_residencia"), texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"));
+  tomador.AddChild(QStringLiteral("complemento"), texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"));
+  tomador.AddChild(QStringLiteral("ponto_referencia"));
+  tomador.AddChild(QStringLiteral("bairro"), bairro);
+  tomador.AddChild(QStringLiteral("cidade"), rps::ExtraiCodigoTOM(texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE,
+                                                                        "ixServicoNotaCODIGOFEDERALCLIENTE")));
+  tomador.AddChild(QStringLiteral("cep"), Nutil::LimparStrToAlphaNumeric(cep));
+  tomador.AddChild(QStringLiteral("ddd_fone_comercial"), texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE"));
+  tomador.AddChild(QStringLiteral("fone_comercial"), texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"));
+  tomador.AddChild(QStringLiteral("ddd_fone_residencial"), texto(FCtx.ixDDDFONEPESSOA, "ixDDDFONEPESSOA"));
+  tomador.AddChild(QStringLiteral("fone_residencial"), texto(FCtx.ixNUMEROFONEPESSOA, "ixNUMEROFONEPESSOA"));
+  tomador.AddChild(QStringLiteral("ddd_fax"), texto(FCtx.ixDDDFAXCLIENTE, "ixDDDFAXCLIENTE"));
+  tomador.AddChild(QStringLiteral("fone_fax"), texto(FCtx.ixNUMEROFAXCLIENTE, "ixNUMEROFAXCLIENTE"));
 
   // The lines' shared values.
   // Without a complement nothing says the service is taxed elsewhere: "S", the layout's usual case.
@@ -207,25 +183,25 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
   if (situacao.isEmpty()) situacao = texto(FCtx.ixSITUACAOTRIBUTARIAIPM, "ixSITUACAOTRIBUTARIAIPM").trimmed();
   const Decimal aliquota = AliquotaDaNota(aliquotaExcecao);
   const bool sistema5 = FCtx.FSistemaNFSe == 5;
-  No& lst = nfse.Add(QStringLiteral("itens"));
+  XmlNode lst = nfse.AddChild(QStringLiteral("itens"));
   const auto linha = [&](bool umaLinha, const QString& local, const QString& quantidade, const Decimal& unitario,
                          const QString& descritivo, const Decimal& valor) {
-    No& l = lst.Add(QStringLiteral("lista"));
-    l.Add(QStringLiteral("tributa_municipio_prestador"), tributa);
-    if (!local.isNull()) l.Add(QStringLiteral("codigo_local_prestacao_servico"), local);
+    XmlNode l = lst.AddChild(QStringLiteral("lista"));
+    l.AddChild(QStringLiteral("tributa_municipio_prestador"), tributa);
+    if (!local.isNull()) l.AddChild(QStringLiteral("codigo_local_prestacao_servico"), local);
     if (sistema5) {
-      l.Add(QStringLiteral("unidade_codigo"), QStringLiteral("1"));
-      l.Add(QStringLiteral("unidade_quantidade"), quantidade);
-      l.Add(QStringLiteral("unidade_valor_unitario"), ipm::Dinheiro(unitario));
+      l.AddChild(QStringLiteral("unidade_codigo"), QStringLiteral("1"));
+      l.AddChild(QStringLiteral("unidade_quantidade"), quantidade);
+      l.AddChild(QStringLiteral("unidade_valor_unitario"), ipm::Dinheiro(unitario));
     }
-    l.Add(QStringLiteral("codigo_item_lista_servico"), ipm::CodigoItemLista(codigo, umaLinha));
-    l.Add(QStringLiteral("descritivo"), descritivo);
-    l.Add(QStringLiteral("aliquota_item_lista_servico"), ipm::Dinheiro(aliquota));
-    l.Add(QStringLiteral("situacao_tributaria"), situacao);
-    l.Add(QStringLiteral("valor_tributavel"), ipm::Dinheiro(valor));
+    l.AddChild(QStringLiteral("codigo_item_lista_servico"), ipm::CodigoItemLista(codigo, umaLinha));
+    l.AddChild(QStringLiteral("descritivo"), descritivo);
+    l.AddChild(QStringLiteral("aliquota_item_lista_servico"), ipm::Dinheiro(aliquota));
+    l.AddChild(QStringLiteral("situacao_tributaria"), situacao);
+    l.AddChild(QStringLiteral("valor_tributavel"), ipm::Dinheiro(valor));
     if (FEhRioDoSulSC || !umaLinha)
-      l.Add(QStringLiteral("valor_deducao"), FEhRioDoSulSC ? QStringLiteral("0") : QString());
-    l.Add(QStringLiteral("valor_issrf"), ipm::Dinheiro(retido));
+      l.AddChild(QStringLiteral("valor_deducao"), FEhRioDoSulSC ? QStringLiteral("0") : QString());
+    l.AddChild(QStringLiteral("valor_issrf"), ipm::Dinheiro(retido));
   };
   const QString padrao = FCtx.FCfgEscritorio.DescrPadraoServicos;
   if (!padrao.trimmed().isEmpty() && total > somas.deducao) {
@@ -252,7 +228,7 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(No& lista) {
             x);
     });
   }
-  if (lst.filhos.empty()) {
+  if (lst.ChildElements().isEmpty()) {
     MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie));
     FCtx.FOcorreramErros = true;
   }
@@ -278,7 +254,8 @@ void TZuliDPGerarArqRPSIpm::Executar() {
     FCtx.FOcorreramErros = false;
     progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando XML"));
     progresso.MostrarSimples(FForm);
-    No lista{QStringLiteral("ListaNfse"), {}, {}};
+    TnXMLDocument documento;
+    XmlNode lista = documento.CriarDocumento(QStringLiteral("ListaNfse"));
     PercorrerNotas(
         progresso,
         [&](const QString& serie, qint64 numero, bool) {
@@ -287,24 +264,27 @@ void TZuliDPGerarArqRPSIpm::Executar() {
         },
         [&](const QString&, qint64, bool) { AdicionarNfse(lista); });
     progresso.Ocultar();
-    for (const No& n : lista.filhos) FDocumentos << n.Texto();
+    const QList<XmlNode> notasXml = lista.ChildElements();
+    for (const XmlNode& n : notasXml) FDocumentos << zuli::xml::TextoDoElemento(n);
 
     // Every text first: one that the file cannot carry stops them all.
     QList<QPair<QString, QByteArray>> arquivos;
     if (!FCtx.FOcorreramErros) {
       QString certificado;
-      for (No& n : lista.filhos) {
-        No& nf = *std::find_if(n.filhos.begin(), n.filhos.end(), [](const No& f) { return f.nome == "nf"; });
-        No& numero = nf.filhos.front();
-        ipm::TIpmRPS r{numero.texto, QString()};
-        numero.texto.clear();
-        if (FEhRioDoSulSC) nf.filhos.pop_front();
-        QString texto = n.Texto();
+      for (XmlNode n : notasXml) {
+        // The file goes without the note's number: the client numbers it.
+        XmlNode numero = n.FindChild(QStringLiteral("nf")).ChildElements().first();
+        ipm::TIpmRPS r{numero.Text(), QString()};
+        numero.SetText(QString());
+        if (FEhRioDoSulSC) {
+          numero.Remove();
+          n.SetAttribute(QStringLiteral("id"), QStringLiteral("nota"));
+        }
+        QString texto = zuli::xml::TextoDoElemento(n);
         QByteArray bytes;
         if (FEhRioDoSulSC) {
           // One certificate for the whole run.
           if (certificado.isEmpty()) certificado = TnUtilNFSE::PegarCertificado(FCtx.FParCodigoEscrit);
-          texto.replace(0, 6, QStringLiteral("<nfse id=\"nota\">"));
           TnUtilNFSE::AssinarTagXML(texto, QStringLiteral("nfse"), certificado,
                                     QStringLiteral("TransformEnvelopedSignature;TransformC14N"));
           bytes = (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + texto).toUtf8();

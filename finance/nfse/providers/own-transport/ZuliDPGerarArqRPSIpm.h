@@ -3,6 +3,7 @@
 // for Rio do Sul; the files handed to IPM's desktop client through its
 // entrada folder and its answers read back from retorno into the complements.
 #include <platform/decimal.h>
+#include <platform/xml.h>
 
 #include <QList>
 #include <QStringList>
@@ -40,8 +41,7 @@ class TZuliDPGerarArqRPSIpm : public TZuliGerarArqRPSProprio {
   QString PastaRetorno() const;
 
  private:
-  struct No;
-  void AdicionarNfse(No& lista);
+  void AdicionarNfse(platform::XmlNode lista);
   void ProcessarRetornoRps(const zuli::rps::ipm::TIpmRPS& r);
 
   QStringList FDocumentos;

@@ -8,6 +8,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -73,7 +74,7 @@ void TnNfseMGM::Definir(const QString& nome, const QString& valor) { FValores[In
 QString TnNfseMGM::XmlParaLog() const {
   QString xml = u'<' + FRaiz + u'>';
   for (const auto& [nome, valor] : FValores)
-    xml += u'<' + nome + u'>' + (nome == QLatin1String("pass") ? QString() : valor.toHtmlEscaped()) +
+    xml += u'<' + nome + u'>' + (nome == QLatin1String("pass") ? QString() : zuli::nfse::kit::Esc(valor)) +
            QStringLiteral("</") + nome + u'>';
   return xml + QStringLiteral("</") + FRaiz + u'>';
 }

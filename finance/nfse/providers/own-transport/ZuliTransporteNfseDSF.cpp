@@ -17,6 +17,7 @@
 #include "ZuliCancelamentoClientes.h"
 #include "ZuliDPGerarArqRPSDSF.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using zuli::cancelamento::TnTransporteNfseDSF;
@@ -70,7 +71,7 @@ class TransporteDSF : public TnTransporteNfseDSF {
                "</Nota></Lote></ns1:ReqCancelamentoNFSe>")
         .arg(zuli::rps::dsf::kNsLote, zuli::rps::dsf::kNsTipos, numero(FMunicipio, "CodCidade"),
              numero(cnpj, "CPFCNPJRemetente"), nfse, numero(FInscricao, "InscricaoMunicipalPrestador"),
-             FVerificacao.toHtmlEscaped(), QStringLiteral("Cancelamento solicitado pelo prestador"));
+             zuli::nfse::kit::Esc(FVerificacao), QStringLiteral("Cancelamento solicitado pelo prestador"));
   }
 
   void Executar() override {

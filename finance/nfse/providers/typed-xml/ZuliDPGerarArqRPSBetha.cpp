@@ -5,7 +5,6 @@
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
-#include <platform/http.h>
 #include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/text.h>
@@ -15,6 +14,7 @@
 #include "ZuliLoteRpsProprio.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliXMLRPSBetha.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kRaisTamanhoGrande = 4215802;
 constexpr int kRaisInscricaoComTraco = 4204202;
-const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 
 const Field& C(const rps::ContextoRps& ctx, int ix, const char* nome) {
   return rps::Campo(ctx.curCFGESCRITORIO.get(), ix, nome);
@@ -33,7 +32,7 @@ const Field& C(const rps::ContextoRps& ctx, int ix, const char* nome) {
 #define ITEMF(ix) rps::Campo(FCtx.curSERVICONOTAITEM.get(), FCtx.ix, #ix)
 #define COMPLF(ix) rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ix, #ix)
 
-QString Esc(const QString& t) { return t.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 // The first element of that local name at or below the node.
 XmlNode Primeiro(const XmlNode& no, const QString& nome) { return TnUtilNFSE::PegarNodePorNome(no, nome); }
@@ -302,40 +301,16 @@ void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
 
 bool TZuliDPGerarArqRPSBetha::EnviarMensagemWebService(const QString& mensagem, QString& resposta, QString& erro,
                                                        const QString& url) {
-  if (url.trimmed().isEmpty()) {
-    erro = Vdconsts::text("ZuliSBetha1UrlVazia");
-    return false;
-  }
-  if (mensagem.trimmed().isEmpty()) {
-    erro = Vdconsts::text("ZuliSBetha1MensagemVazia");
-    return false;
-  }
-  try {
-    HttpRequest pedido;
-    pedido.metodo = QStringLiteral("POST");
-    pedido.url = url.trimmed();
-    pedido.corpo = (QStringLiteral("<soapenv:Envelope xmlns:soapenv=\"%1\"><soapenv:Body>").arg(kSoap11) + mensagem +
-                    QStringLiteral("</soapenv:Body></soapenv:Envelope>"))
-                       .toUtf8();
-    pedido.AddHeader("Content-Type", "text/xml; charset=utf-8");
-    const LoadedCertificate certificado = TnUtilNFSE::CarregarCertificado(FCertificado);
-    pedido.certificadoPkcs12 = certificado.pkcs12;
-    pedido.senhaCertificado = certificado.senha;
-    // A fault comes with an error status; its body is the answer to read.
-    // Any other error status is the service failing, not an answer.
-    const HttpResponse r = HttpClient().send(pedido, true);
-    resposta = QString::fromUtf8(r.corpo);
-    if (r.status >= 400 && !resposta.contains(QStringLiteral("Fault")))
-      throw Error(QStringLiteral("HTTP %1").arg(r.status));
-  } catch (const std::exception& e) {
-    erro = Vdconsts::text("ZuliSBetha1ErroComunicacao", QString::fromUtf8(e.what()));
-    return false;
-  }
-  if (resposta.trimmed().isEmpty()) {
-    erro = Vdconsts::text("ZuliSBetha1SemConexao");
-    return false;
-  }
-  return true;
+  return ChamarServico({.url = url,
+                        .mensagem = mensagem,
+                        .certificado = FCertificado,
+                        .envelope = [](const QString& m) { return zuli::nfse::kit::EnvelopeSoap({}, m); },
+                        .resposta =
+                            [&resposta](const QString& r) {
+                              resposta = r;
+                              return true;
+                            }},
+                       erro);
 }
 
 bool TZuliDPGerarArqRPSBetha::TratarRetornoEnvioLote(const QString& resposta, const QList<NotaLote>& notas) {

@@ -14,6 +14,7 @@
 
 #include "ZuliProvedoresFlorianopolis.h"
 #include "ZuliProvedoresProcesso.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 using namespace zuli::nfse::provedores;
@@ -147,7 +148,7 @@ class TZuliDPGerarArqRPSSC0088 : public TZuliGerarArqRPS {
     Nutilxml::LimparNoVazio(raiz);
     QString xml = raiz.XML();
     // The signature's prefix is declared, though nothing is signed.
-    const QString abertura = QStringLiteral("<InfRequisicao xmlns=\"%1\"").arg(FNamespace.toHtmlEscaped());
+    const QString abertura = QStringLiteral("<InfRequisicao xmlns=\"%1\"").arg(zuli::nfse::kit::Esc(FNamespace));
     if (xml.startsWith(abertura)) xml.insert(abertura.size(), QStringLiteral(" xmlns:dsig=\"%1\"").arg(kDsig));
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + xml;
   }

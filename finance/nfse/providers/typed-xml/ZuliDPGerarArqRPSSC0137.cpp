@@ -8,6 +8,7 @@
 #include "ZuliLoteRpsProprio.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliXMLRPSJoinville.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -139,7 +140,7 @@ void TZuliDPGerarArqRPSSC0137::Executar() {
     if (i >= 0) texto.replace(i, 8, QStringLiteral("=\"UTF-8"));
     texto.replace(QStringLiteral("<lote"),
                   QStringLiteral("<lote xmlns=\"%1\" xmlns:xsi=\"%2\" xsi:schemaLocation=\"%1 rps_1.0.xsd\"")
-                      .arg(ns.toHtmlEscaped(), zuli::nfse::provedores::kXsi));
+                      .arg(zuli::nfse::kit::Esc(ns), zuli::nfse::provedores::kXsi));
     arquivo = rps::CriarArquivoNomeTemporal(texto, FCtx.FParPath, QStringLiteral("xml"),
                                             QStringLiteral("LOTE_RPS_JOINVILLE_") + FCtx.FNumeroLote, true);
   }

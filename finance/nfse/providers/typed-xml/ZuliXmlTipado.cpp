@@ -4,6 +4,8 @@
 #include <platform/error.h>
 #include <platform/messages.h>
 
+#include <QXmlStreamWriter>
+
 namespace zuli::xml {
 
 using platform::XmlNode;
@@ -28,6 +30,44 @@ XmlNode NoTipado::InserirFilho(const char* nome, int indice) {
   if (indice < 0 || indice >= irmaos.size()) return FNo.AddChild(QLatin1String(nome));
   _xmlNode* novo = xmlNewDocNode(FNo.raw()->doc, FNo.raw()->ns, reinterpret_cast<const xmlChar*>(nome), nullptr);
   return XmlNode(xmlAddPrevSibling(irmaos.at(indice).raw(), novo));
+}
+
+namespace {
+
+QString Nome(const xmlChar* nome, const xmlNs* ns) {
+  const QString local = QString::fromUtf8(reinterpret_cast<const char*>(nome));
+  return ns && ns->prefix ? QString::fromUtf8(reinterpret_cast<const char*>(ns->prefix)) + u':' + local : local;
+}
+
+QString Utf8(const xmlChar* texto) { return QString::fromUtf8(reinterpret_cast<const char*>(texto)); }
+
+void Escrever(QXmlStreamWriter& w, const XmlNode& no) {
+  const _xmlNode* n = no.raw();
+  w.writeStartElement(Nome(n->name, n->ns));
+  for (const xmlNs* ns = n->nsDef; ns; ns = ns->next)
+    w.writeAttribute(ns->prefix ? QStringLiteral("xmlns:") + Utf8(ns->prefix) : QStringLiteral("xmlns"),
+                     Utf8(ns->href));
+  for (const xmlAttr* a = n->properties; a; a = a->next) {
+    xmlChar* valor = xmlNodeListGetString(n->doc, a->children, 1);
+    w.writeAttribute(Nome(a->name, a->ns), Utf8(valor));
+    xmlFree(valor);
+  }
+  const QList<XmlNode> filhos = no.ChildElements();
+  if (filhos.isEmpty())
+    w.writeCharacters(no.Text());  // an empty one still gets its end tag
+  else
+    for (const XmlNode& f : filhos) Escrever(w, f);
+  w.writeEndElement();
+}
+
+}  // namespace
+
+QString TextoDoElemento(const XmlNode& raiz) {
+  QString t;
+  if (raiz.isNull()) return t;
+  QXmlStreamWriter w(&t);
+  Escrever(w, raiz);
+  return t;
 }
 
 }  // namespace zuli::xml

@@ -62,6 +62,11 @@ class ColecaoTipada : public NoTipado {
   static const char* NomeItem() { return Item::kNome; }
 };
 
+// The element as the own layouts' files carry it: each element with its end
+// tag even when empty, the attributes in the order set, no declaration and
+// no blank between elements.
+QString TextoDoElemento(const platform::XmlNode& raiz);
+
 }  // namespace zuli::xml
 
 // Members of a typed node, named after the element or attribute they reach.

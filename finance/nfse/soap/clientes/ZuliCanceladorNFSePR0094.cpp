@@ -21,7 +21,7 @@ const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 
 QString E(const char* nome, const QString& valor) {
-  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), EscaparXml(valor.trimmed()));
+  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(valor.trimmed()));
 }
 
 XmlNode Primeiro(const XmlNode& no) {

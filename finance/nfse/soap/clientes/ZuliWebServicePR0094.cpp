@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include "ZuliNFSeFactory.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -18,7 +19,7 @@ QString NsOperacoesCuritiba() { return QStringLiteral("http://www.e-governeapps2
 
 namespace {
 
-QString Esc(const QString& v) { return v.toHtmlEscaped(); }
+using zuli::nfse::kit::Esc;
 
 // "dd/mm/yyyy hh:mm:ss"; a text that is no date stays as it came.
 QString DataHora(const QString& texto) {

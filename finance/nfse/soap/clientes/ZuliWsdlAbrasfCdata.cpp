@@ -10,6 +10,7 @@
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -62,17 +63,23 @@ const QList<DefEnvelopeCdata>& EnvelopesCdata() {
        kConsulta, false},
       {"TWsdlServicoConsultaSituacaoRN0089", U::NatalRN, "ConsultarSituacaoLoteRpsRequest",
        "ConsultarSituacaoLoteRpsRequest", "", kConsulta, false},
+      {"TWsdlServicoConsultaRpsRN0089", U::NatalRN, "ConsultarNfsePorRpsRequest", "ConsultarNfsePorRpsRequest", "",
+       kConsulta, false},
       {"TWsdlServicoCancelarNFSeRN0089", U::NatalRN, "CancelarNfseRequest", "CancelarNfseRequest", "", kCancelamento,
        true},
       {"TWsdlServicoEnviarMG0420", U::MG0420, "RecepcionarLoteRpsRequest", "EnvioLote", "", kEnvio, false},
       {"TWsdlServicoConsultaLoteMG0420", U::MG0420, "ConsultarLoteRpsRequest", "ConsultaLoteRps", "", kConsulta, false},
       {"TWsdlServicoConsultaSituacaoMG0420", U::MG0420, "ConsultarSituacaoLoteRpsRequest", "ConsultaSituacaoLoteRps",
        "", kConsulta, false},
+      {"TWsdlServicoConsultaRpsMG0420", U::MG0420, "ConsultarNfsePorRpsRequest", "ConsultaNfsePorRps", "", kConsulta,
+       false},
       {"TWsdlServicoCancelarNFSeMG0420", U::MG0420, "CancelarNfseRequest", "CancelarNfse", "", kCancelamento, true},
       {"TWsdlServicoEnviarPB0096", U::JoaoPessoaPB, "RecepcionarLoteRpsRequest", "RecepcionarLoteRpsRequest",
        "/RecepcionarLoteRps", kEnvio, false},
       {"TWsdlServicoConsultarPB0096", U::JoaoPessoaPB, "ConsultarLoteRpsRequest", "ConsultarLoteRpsRequest",
        "/ConsultarLoteRps", kConsulta, false},
+      {"TWsdlServicoConsultarRpsPB0096", U::JoaoPessoaPB, "ConsultarNfsePorRpsRequest", "ConsultarNfsePorRpsRequest",
+       "/ConsultarNfsePorRps", kConsulta, false},
       {"TWsdlServicoCancelarPB0096", U::JoaoPessoaPB, "CancelarNfseRequest", "CancelarNfseRequest", "/CancelarNfse",
        kCancelamento, true},
       {"TWsdlServicoEnviarRS0148", U::ErechimRS, "EnviarLoteRpsSincrono", "EnviarLoteRpsSincrono", "", kEnvio, false},
@@ -80,6 +87,8 @@ const QList<DefEnvelopeCdata>& EnvelopesCdata() {
       {"TWsdlServicoEnviarMG0066", U::BeloHorizonteMG, "GerarNfseRequest", "GerarNfseRequest", "", kEnvio, false},
       {"TWsdlServicoCancelarMG0066", U::BeloHorizonteMG, "CancelarNfseRequest", "CancelarNfseRequest", "",
        kCancelamento, true},
+      {"TWsdlServicoConsultarRpsMG0066", U::BeloHorizonteMG, "ConsultarNfsePorRpsRequest", "ConsultarNfsePorRpsRequest",
+       "", kConsulta, false},
       {"TWsdlServicoConsultarMG0066", U::BeloHorizonteMG, "ConsultarLoteRpsRequest", "ConsultarLoteRpsRequest", "",
        kConsulta, false},
   };
@@ -130,7 +139,7 @@ QString TWsdlServicoAbrasfCdata::MontarEnvelope(const QString& xml) const {
       return QStringLiteral(
                  "<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:wsn=\"%2\"><soapenv:Body><wsn:%3>%4</wsn:%3>"
                  "</soapenv:Body></soapenv:Envelope>")
-          .arg(NsSoap, endpoint.left(i).toHtmlEscaped(), elemento,
+          .arg(NsSoap, zuli::nfse::kit::Esc(endpoint.left(i)), elemento,
                Partes(cabecalho, QStringLiteral("<?xml version=\"1.0\"?>") + dados));
     }
     case U::MG0420:

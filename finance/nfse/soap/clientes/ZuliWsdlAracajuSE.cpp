@@ -79,6 +79,7 @@ const DefAracaju kAracaju[] = {
     {"TWsdlServicoEnviarAracajuSE", "RecepcionarLoteRps", false},
     {"TWsdlServicoConsultarAracajuSE", "ConsultarLoteRps", false},
     {"TWsdlServicoConsultarSituacaoAracajuSE", "ConsultarSituacaoLoteRps", false},
+    {"TWsdlServicoConsultarRpsAracajuSE", "ConsultarNfsePorRps", false},
     {"TWsdlServicoCancelarAracajuSE", "CancelarNfse", true},
 };
 

@@ -8,6 +8,7 @@
 
 #include "ZuliCancelamentoClientes.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliNfseKitXml.h"
 #include "ZuliPortasSoap.h"
 
 using namespace platform;
@@ -24,13 +25,15 @@ TWsdlServicoPronimVersao2::TWsdlServicoPronimVersao2(const char* interface, cons
 
 QString TWsdlServicoPronimVersao2::MontarEnvelope(const QString& xml, const QString& operacao) const {
   if (xml.contains(QLatin1String("]]>"))) throw Error(Vdconsts::text("ZuliSAracajuCData"));
-  const QString envelope =
-      QStringLiteral(
-          "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:tem=\"%1\">"
-          "<soapenv:Header><tem:cabecalho versao=\"20%2\"><tem:versaoDados>2.0%2</tem:versaoDados></tem:cabecalho>"
-          "</soapenv:Header><soapenv:Body><tem:%3><tem:xmlEnvio><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>%4"
-          "]]></tem:xmlEnvio></tem:%3></soapenv:Body></soapenv:Envelope>")
-          .arg(NsAspNet(), QString::number(FVersaoCab), operacao, xml);
+  const QString versao = QString::number(FVersaoCab);
+  const QString envelope = zuli::nfse::kit::EnvelopeSoap(
+      {.ns = {{QStringLiteral("tem"), NsAspNet()}},
+       .cabecalho = QStringLiteral("<tem:cabecalho versao=\"20%1\"><tem:versaoDados>2.0%1</tem:versaoDados>"
+                                   "</tem:cabecalho>")
+                        .arg(versao)},
+      QStringLiteral("<tem:%1><tem:xmlEnvio><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>%2]]></tem:xmlEnvio>"
+                     "</tem:%1>")
+          .arg(operacao, xml));
   ExchangeLog::Gravar(
       Nutilarquivo::JuntarCaminho(FPastaLog, QStringLiteral("requisicao_soap_") + operacao + QStringLiteral(".xml")),
       envelope);
@@ -97,6 +100,7 @@ struct DefPronim2 {
 const DefPronim2 kPronim2[] = {
     {"TWsdlServicoEnviarPronimVersao2", "INFSEGeracao", "RecepcionarLoteRps", "URLEnvio"},
     {"TWsdlServicoConsultarPronimVersao2", "INFSEConsultas", "ConsultarLoteRps", "URLConsulta"},
+    {"TWsdlServicoConsultarRpsPronimVersao2", "INFSEConsultas", "ConsultarNfsePorRps", "URLConsulta"},
 };
 
 struct Registros {

@@ -6,6 +6,7 @@
 
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
+#include "ZuliNfseKitXml.h"
 
 using namespace platform;
 
@@ -241,7 +242,8 @@ QString Atributos(const ClasseSoapDef& c, const TnObjetoSoap& o) {
   QString r;
   for (const CampoSoapDef& f : c.campos)
     if (f.tipo == K::Atributo && o.Presente(QLatin1String(f.nome)))
-      r += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(f.nome), o.Valor(QLatin1String(f.nome)).toHtmlEscaped());
+      r +=
+          QStringLiteral(" %1=\"%2\"").arg(QLatin1String(f.nome), zuli::nfse::kit::Esc(o.Valor(QLatin1String(f.nome))));
   return r;
 }
 
@@ -259,7 +261,7 @@ QString SerializarSoap(const TabelaClassesSoap& tabela, const TnObjetoSoap& o, c
       case K::Texto:
       case K::Numero:
         if (o.Presente(nome))
-          r += Elemento(prefixo, nome, {}, o.Valor(nome).toHtmlEscaped());
+          r += Elemento(prefixo, nome, {}, zuli::nfse::kit::Esc(o.Valor(nome)));
         else if (f.obrigatorio)
           r += Elemento(prefixo, nome, {}, f.tipo == K::Numero ? QStringLiteral("0") : QString());
         break;
@@ -340,14 +342,15 @@ TWsdlServicoSimplISS::TWsdlServicoSimplISS(QString url, QString descricao, QStri
 }
 
 QString TWsdlServicoSimplISS::MontarEnvelope(const QString& operacao, const TnObjetoSoap& pedido) const {
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope "
-             "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:sis=\"%1\" xmlns:nfse=\"%2\" "
-             "xmlns:sis1=\"%3\"><soapenv:Body><sis:%4><sis:%5>%6</sis:%5><sis:pParam><sis1:P1>%7</sis1:P1>"
-             "<sis1:P2>%8</sis1:P2></sis:pParam></sis:%4></soapenv:Body></soapenv:Envelope>")
-      .arg(NsSimplIssServico(), NsSimplIssDados(), NsSimplIssCredenciais(), operacao, pedido.classe(),
-           SerializarSoap(ClassesSimplIss(), pedido, QStringLiteral("nfse")), FLogin.toHtmlEscaped(),
-           FSenha.toHtmlEscaped());
+  return zuli::nfse::kit::EnvelopeSoap(
+      {.antes = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"),
+       .ns = {{QStringLiteral("sis"), NsSimplIssServico()},
+              {QStringLiteral("nfse"), NsSimplIssDados()},
+              {QStringLiteral("sis1"), NsSimplIssCredenciais()}}},
+      QStringLiteral("<sis:%1><sis:%2>%3</sis:%2><sis:pParam><sis1:P1>%4</sis1:P1><sis1:P2>%5</sis1:P2></sis:pParam>"
+                     "</sis:%1>")
+          .arg(operacao, pedido.classe(), SerializarSoap(ClassesSimplIss(), pedido, QStringLiteral("nfse")),
+               zuli::nfse::kit::Esc(FLogin), zuli::nfse::kit::Esc(FSenha)));
 }
 
 TnObjetoSoap TWsdlServicoSimplISS::ChamarOperacao(const QString& operacao, const TnObjetoSoap& pedido,
@@ -379,14 +382,16 @@ TWsdlServicoSimplISSEnviar::TWsdlServicoSimplISSEnviar(QString url, QString desc
                            std::move(senha), "URLEnvio") {}
 
 QString TWsdlServicoSimplISSEnviar::MontarEnvelopeEnvio(const QString& xml) const {
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\" ?><soapenv:Envelope "
-             "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:sis=\"%1\" xmlns:nfse=\"%2\" "
-             "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:sis1=\"%3\"><soapenv:Header/><soapenv:Body>"
-             "<sis:RecepcionarLoteRps xmlns=\"%2\">%4<sis:pParam><sis1:P1>%5</sis1:P1><sis1:P2>%6</sis1:P2>"
-             "</sis:pParam></sis:RecepcionarLoteRps></soapenv:Body></soapenv:Envelope>")
-      .arg(NsSimplIssServico(), NsSimplIssDados(), NsSimplIssCredenciais(), xml, FLogin.toHtmlEscaped(),
-           FSenha.toHtmlEscaped());
+  return zuli::nfse::kit::EnvelopeSoap(
+      {.antes = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" ?>"),
+       .ns = {{QStringLiteral("sis"), NsSimplIssServico()},
+              {QStringLiteral("nfse"), NsSimplIssDados()},
+              {QStringLiteral("xd"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#")},
+              {QStringLiteral("sis1"), NsSimplIssCredenciais()}},
+       .cabecalho = QString()},
+      QStringLiteral("<sis:RecepcionarLoteRps xmlns=\"%1\">%2<sis:pParam><sis1:P1>%3</sis1:P1><sis1:P2>%4</sis1:P2>"
+                     "</sis:pParam></sis:RecepcionarLoteRps>")
+          .arg(NsSimplIssDados(), xml, zuli::nfse::kit::Esc(FLogin), zuli::nfse::kit::Esc(FSenha)));
 }
 
 QString TWsdlServicoSimplISSEnviar::Chamar(const QString& xml) {

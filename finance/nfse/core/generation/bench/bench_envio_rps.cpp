@@ -1,11 +1,13 @@
-// What sending an RPS batch costs beside what signing it costs, as a user
-// sends one: the program's `--run TZuliDPGerarArqRPSBase` on the demo
-// database (`Zuli --demo`, then the billing of the README) over 50 invoices
-// of the demo office on its system (Ginfes), built, signed, checked against
-// the published schema and sent to a loopback Ginfes that checks the signed
-// batch against the same schema, answers its protocol and then every RPS's
-// NFS-e; timed from the program's start to its exit. Beside it the same
-// batch document signed and checked against the schema in this process.
+// What sending an RPS batch costs, as a user sends one: the program's `--run
+// TZuliDPGerarArqRPSBase` on the demo database (`Zuli --demo`, then the
+// billing of the README) over 50 and then 500 invoices of the demo office on
+// its system (Ginfes), built, signed, checked against the published schema
+// and sent to a loopback Ginfes that checks the signed batch against the
+// same schema, answers its protocol and then every RPS's NFS-e; timed from
+// the program's start to its exit. Beside it the minimal process doing the
+// same work end to end (nfse_envio_minimo: starts, attaches, reads the
+// invoices, builds, signs, checks and posts the batch, writes the protocol),
+// and the run's batch document signed and checked alone in this process.
 #include <platform/db.h>
 #include <platform/files.h>
 #include <platform/nfse.h>
@@ -17,11 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,51 +47,6 @@ QString Periodo() {
   return Dia(inicio) + u'-' + Dia(inicio.addMonths(1).addDays(-1));
 }
 
-// The program run as RodarPrograma runs it, but waited for on its own, so
-// that its peak memory and CPU are its own and not the largest of every run
-// before it (the demo's making, the billing).
-bench::SaidaPrograma RodarSozinho(const QString& banco, const QStringList& args, const QString& log) {
-  bench::SaidaPrograma s;
-  QList<QByteArray> partes{QFile::encodeName(bench::Programa()), "--database", QFile::encodeName(banco)};
-  for (const QString& a : args) partes << a.toUtf8();
-  std::vector<char*> argv;
-  for (QByteArray& p : partes) argv.push_back(p.data());
-  argv.push_back(nullptr);
-  const QByteArray saida = QFile::encodeName(log);
-  qputenv("ZULI_ADMIN_PASSWORD", "s");
-  qputenv("ZULI_PASSWORD", "s");
-  const bench::Cronometro c;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = ::open(saida.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return s;
-  int estado = 0;
-  rusage uso{};
-  // Its own high-water mark, read while it runs: the rusage's counts the
-  // benchmark's pages the child held between its fork and its exec.
-  double pico = 0;
-  while (wait4(pid, &estado, WNOHANG, &uso) == 0) {
-    pico = std::max(pico, bench::StatusKiB("VmHWM:", pid) / 1024.0);
-    usleep(20000);
-  }
-  s.segundos = c.segundos();
-  const auto seg = [](const timeval& v) {
-    return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6;
-  };
-  s.cpu = seg(uso.ru_utime) + seg(uso.ru_stime);
-  s.picoMiB = pico;
-  s.rc = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-  s.saida = QString::fromUtf8(Nutilarquivo::LerBytes(log));
-  return s;
-}
-
 // The Ginfes service on loopback: the signed batch checked against the
 // published schema before its protocol is given; the query answers an NFS-e
 // for every RPS of the batch it took.
@@ -102,6 +54,13 @@ struct Ginfes {
   test::LoopbackPeer peer{test::ServidorTls(nfse_teste::pki().servidorPem(), nfse_teste::pki().servidorKey(), false)};
   std::mutex m;
   QStringList operacoes, rps, recusas;
+
+  void recomecar() {
+    std::lock_guard l(m);
+    operacoes.clear();
+    rps.clear();
+    recusas.clear();
+  }
 
   Ginfes() {
     peer.srv->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
@@ -165,9 +124,9 @@ struct Ginfes {
 };
 
 // The billing's five invoices copied under the next numbers until there are
-// fifty: every table of an invoice (header, items, complement, taxes), each
+// `notas`: every table of an invoice (header, items, complement, taxes), each
 // row as billed but for its number.
-QString CopiarNotas(TnDMConexao& con) {
+QString CopiarNotas(TnDMConexao& con, int notas) {
   QSqlQuery tabelas = con.ExecuteQuery(QStringLiteral(
       "SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME STARTING WITH 'SERVICONOTA'"
       " AND R.RDB$VIEW_BLR IS NULL AND EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS F WHERE F.RDB$RELATION_NAME ="
@@ -189,7 +148,7 @@ QString CopiarNotas(TnDMConexao& con) {
       colunas << c;
       valores << (c == QLatin1String("NUMERONS") ? QStringLiteral("NUMERONS + ?") : c);
     }
-    for (int desvio = NotasDoFaturamento; desvio < Notas; desvio += NotasDoFaturamento)
+    for (int desvio = NotasDoFaturamento; desvio < notas; desvio += NotasDoFaturamento)
       con.ExecuteDirect(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE CODIGOESCRIT = 1 AND SERIENS = 'A'"
                                        " AND NUMERONS BETWEEN 1 AND ?")
                             .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
@@ -220,6 +179,126 @@ int Sair(const char* porque, const bench::SaidaPrograma& r) {
   return 0;
 }
 
+QString Minimo() { return QCoreApplication::applicationDirPath() + QStringLiteral("/nfse_envio_minimo"); }
+
+// One size: a demo database billed and its invoices copied to `notas`; then,
+// each on a fresh copy of it, the program's send, the minimal process's,
+// and the batch the program wrote signed and checked alone in this process.
+bool Medir(bench::AmbienteBench& ambiente, Ginfes& servico, int notas, bench::Tamanho& contraMinimo,
+           bench::Tamanho& contraAssinatura) {
+  const QString pronto = ambiente.arquivo(QStringLiteral("nfse%1.fdb").arg(notas));
+  const bench::SaidaPrograma demo = bench::RodarPrograma(pronto, {QStringLiteral("--demo")});
+  if (demo.rc != 0) return Sair("left out, the demo database was not made", demo);
+  const QString hoje = Dia(QDate::currentDate());
+  const bench::SaidaPrograma faturamento = bench::RodarPrograma(
+      pronto,
+      {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarNotaFiscal"), QStringLiteral("pCodigoEscrit=1"),
+       QStringLiteral("pDataInicial=") + Periodo().section(u'-', 0, 0),
+       QStringLiteral("pDataFinal=") + Periodo().section(u'-', 1, 1), QStringLiteral("pDataBase=") + hoje,
+       QStringLiteral("pDataEmissao=") + hoje, QStringLiteral("pSerie=A"), QStringLiteral("pNumeroInicialNota=1"),
+       QStringLiteral("pFormaPgto=2"), QStringLiteral("pDesconsidDataVcto=0"), QStringLiteral("--office"),
+       QStringLiteral("1"), QStringLiteral("--period"), Periodo(), QStringLiteral("--answer"), QStringLiteral("1")});
+  if (faturamento.rc != 0 ||
+      !faturamento.saida.contains(QStringLiteral("Foram geradas %1 nota(s)").arg(NotasDoFaturamento)))
+    return Sair("left out, the demo's billing failed", faturamento);
+  {
+    TnDMConexao& con = nDMConexao();
+    con.open(ConnectionSettings::fromText(pronto));
+    const QString erro = CopiarNotas(con, notas);
+    ApontarServico(con, servico.peer.url("/ServiceGinfesImpl"));
+    con.close();
+    if (!erro.isEmpty()) {
+      std::printf("nfse-batch: left out, the invoices were not copied: %s\n", erro.toUtf8().constData());
+      return false;
+    }
+  }
+  const QString banco = pronto + QStringLiteral(".run"), pasta = ambiente.arquivo(QStringLiteral("lotes"));
+  std::vector<double> run, cpuRun, minimo, cpuMinimo, assinatura, cpuAssinatura;
+  double pico = 0;
+  int pedidos = 0;
+  for (int vez = 0; vez < bench::Vezes(); ++vez) {
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    QFile::remove(banco);
+    if (!QFile::copy(pronto, banco)) return false;
+    servico.recomecar();
+    const bench::SaidaPrograma r = bench::RodarPrograma(
+        banco, {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarArqRPSBase"), QStringLiteral("pCodigoEscrit=1"),
+                QStringLiteral("pSerieNF=A"), QStringLiteral("pNumNotaInicio=1"),
+                QStringLiteral("pNumNotaFinal=%1").arg(notas), QStringLiteral("pLote=%1").arg(Lote),
+                QStringLiteral("pPath=") + pasta, QStringLiteral("pEnviarLoteWebService=1"), QStringLiteral("--office"),
+                QStringLiteral("1"), QStringLiteral("--period"), Periodo()});
+    const QString confirmou =
+        QStringLiteral("A consulta confirmou a geração de %1 NFSe a partir do lote selecionado.").arg(notas);
+    if (r.rc != 0 || !r.saida.contains(confirmou) || servico.rps.size() != notas ||
+        servico.operacoes.count(QStringLiteral("RecepcionarLoteRpsV3")) != 1 || !servico.recusas.isEmpty())
+      return Sair(qPrintable(QStringLiteral("the program's run failed at %1 (%2; %3)")
+                                 .arg(notas)
+                                 .arg(servico.operacoes.join(u','), servico.recusas.join(u';').left(300))),
+                  r);
+    run.push_back(r.segundos);
+    cpuRun.push_back(r.cpu);
+    pico = std::max(pico, r.picoMiB);
+    pedidos = static_cast<int>(servico.operacoes.size());
+
+    // The minimal process, on the database as the program found it.
+    QFile::remove(banco);
+    if (!QFile::copy(pronto, banco)) return false;
+    servico.recomecar();
+    const bench::SaidaPrograma m = bench::RodarPrograma(
+        banco,
+        {QStringLiteral("--notas"), QString::number(notas), QStringLiteral("--lote"), QString::number(Lote),
+         QStringLiteral("--url"), servico.peer.url("/ServiceGinfesImpl"), QStringLiteral("--xsd"), Xsd},
+        Minimo());
+    if (m.rc != 0 || servico.rps.size() != notas || !servico.recusas.isEmpty())
+      return Sair(qPrintable(QStringLiteral("the minimal process failed at %1 (%2)")
+                                 .arg(notas)
+                                 .arg(servico.recusas.join(u';').left(300))),
+                  m);
+    minimo.push_back(m.segundos);
+    cpuMinimo.push_back(m.cpu);
+
+    // The batch the run wrote, signed by the same certificate and checked
+    // against the same schema in this process.
+    const QStringList lotes =
+        QDir(pasta).entryList({QStringLiteral("GINFES_ENVIAR_LOTE_RPS_ENVIO_%1_*.xml").arg(Lote)}, QDir::Files);
+    if (lotes.size() != 1) {
+      std::printf("nfse-batch: the run's batch file was not found in %s\n", QFile::encodeName(pasta).constData());
+      return false;
+    }
+    TnDMConexao& con = nDMConexao();
+    con.open(ConnectionSettings::fromText(pronto));
+    const QString certificado = TnUtilNFSE::PegarCertificado(1);
+    const bench::Cronometro c;
+    QString xml = TnUtilNFSE::PegarConteudoArquivo(QDir(pasta).filePath(lotes.first()));
+    TnUtilNFSE::AssinarTagXML(xml, QStringLiteral("p:LoteRps"), certificado);
+    const QStringList erros = ValidarXmlSchema(xml, Xsd);
+    assinatura.push_back(c.segundos());
+    cpuAssinatura.push_back(c.cpu());
+    con.close();
+    if (!erros.isEmpty()) {
+      std::printf("nfse-batch: the signed batch is outside the schema: %s\n", erros.first().toUtf8().constData());
+      return false;
+    }
+  }
+  QFile::remove(banco);
+  const QString detalhe =
+      QStringLiteral(" sent and queried (%1 requests)%2")
+          .arg(pedidos)
+          .arg(bench::Vezes() > 1 ? QStringLiteral(", medians of %1 runs").arg(bench::Vezes()) : QString());
+  contraMinimo = {.unidades = notas,
+                  .run = bench::Mediana(run),
+                  .cpuRun = bench::Mediana(cpuRun),
+                  .ref = bench::Mediana(minimo),
+                  .cpuRef = bench::Mediana(cpuMinimo),
+                  .picoMiB = pico,
+                  .detalhe = detalhe};
+  contraAssinatura = contraMinimo;
+  contraAssinatura.ref = bench::Mediana(assinatura);
+  contraAssinatura.cpuRef = bench::Mediana(cpuAssinatura);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,11 +309,11 @@ int main(int argc, char** argv) {
                 QFile::encodeName(Xsd).constData());
     return 0;
   }
-  if (!QFileInfo(bench::Programa()).isExecutable()) {
-    std::printf("nfse-batch: left out, the program was not found beside %s\n",
-                QFile::encodeName(QCoreApplication::applicationDirPath()).constData());
-    return 0;
-  }
+  for (const QString& p : {bench::Programa(), Minimo()})
+    if (!QFileInfo(p).isExecutable()) {
+      std::printf("nfse-batch: left out, %s was not found\n", QFile::encodeName(p).constData());
+      return 0;
+    }
   // The office's certificate in the installation's folder, the test CA
   // trusted, the schemas where the run checks its batch.
   const nfse_teste::Pki* feita = nullptr;
@@ -257,79 +336,17 @@ int main(int argc, char** argv) {
   s.sync();
   qputenv("ZULI_REPORT_DIR", QFile::encodeName(ambiente.arquivo(QStringLiteral("relatorios"))));
 
-  const QString banco = ambiente.arquivo(QStringLiteral("nfse.fdb"));
-  const bench::SaidaPrograma demo = bench::RodarPrograma(banco, {QStringLiteral("--demo")});
-  if (demo.rc != 0) return Sair("left out, the demo database was not made", demo);
-  const QString hoje = Dia(QDate::currentDate());
-  const bench::SaidaPrograma faturamento = bench::RodarPrograma(
-      banco,
-      {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarNotaFiscal"), QStringLiteral("pCodigoEscrit=1"),
-       QStringLiteral("pDataInicial=") + Periodo().section(u'-', 0, 0),
-       QStringLiteral("pDataFinal=") + Periodo().section(u'-', 1, 1), QStringLiteral("pDataBase=") + hoje,
-       QStringLiteral("pDataEmissao=") + hoje, QStringLiteral("pSerie=A"), QStringLiteral("pNumeroInicialNota=1"),
-       QStringLiteral("pFormaPgto=2"), QStringLiteral("pDesconsidDataVcto=0"), QStringLiteral("--office"),
-       QStringLiteral("1"), QStringLiteral("--period"), Periodo(), QStringLiteral("--answer"), QStringLiteral("1")});
-  if (faturamento.rc != 0 ||
-      !faturamento.saida.contains(QStringLiteral("Foram geradas %1 nota(s)").arg(NotasDoFaturamento)))
-    return Sair("left out, the demo's billing failed", faturamento);
-
   Ginfes servico;
-  {
-    TnDMConexao& con = nDMConexao();
-    con.open(ConnectionSettings::fromText(banco));
-    const QString erro = CopiarNotas(con);
-    ApontarServico(con, servico.peer.url("/ServiceGinfesImpl"));
-    con.close();
-    if (!erro.isEmpty()) {
-      std::printf("nfse-batch: left out, the invoices were not copied: %s\n", erro.toUtf8().constData());
-      return 0;
-    }
+  std::vector<bench::Tamanho> contraMinimo, contraAssinatura;
+  for (int notas : {Notas, Notas * 10}) {
+    bench::Tamanho m, a;
+    if (!Medir(ambiente, servico, notas, m, a)) return 0;
+    contraMinimo.push_back(m);
+    contraAssinatura.push_back(a);
   }
-
-  const QString pasta = ambiente.arquivo(QStringLiteral("lotes"));
-  QDir().mkpath(pasta);
-  const bench::SaidaPrograma r =
-      RodarSozinho(banco,
-                   {QStringLiteral("--run"), QStringLiteral("TZuliDPGerarArqRPSBase"),
-                    QStringLiteral("pCodigoEscrit=1"), QStringLiteral("pSerieNF=A"), QStringLiteral("pNumNotaInicio=1"),
-                    QStringLiteral("pNumNotaFinal=%1").arg(Notas), QStringLiteral("pLote=%1").arg(Lote),
-                    QStringLiteral("pPath=") + pasta, QStringLiteral("pEnviarLoteWebService=1"),
-                    QStringLiteral("--office"), QStringLiteral("1"), QStringLiteral("--period"), Periodo()},
-                   ambiente.arquivo(QStringLiteral("rps.log")));
-  const QString confirmou =
-      QStringLiteral("A consulta confirmou a geração de %1 NFSe a partir do lote selecionado.").arg(Notas);
-  if (r.rc != 0 || !r.saida.contains(confirmou) || servico.rps.size() != Notas ||
-      servico.operacoes.count(QStringLiteral("RecepcionarLoteRpsV3")) != 1 || !servico.recusas.isEmpty())
-    return Sair(qPrintable(QStringLiteral("the program's run failed (%1; %2)")
-                               .arg(servico.operacoes.join(u','), servico.recusas.join(u';').left(300))),
-                r);
-
-  // The reference: the batch the run wrote, signed by the same certificate
-  // and checked against the same schema.
-  const QStringList lotes =
-      QDir(pasta).entryList({QStringLiteral("GINFES_ENVIAR_LOTE_RPS_ENVIO_%1_*.xml").arg(Lote)}, QDir::Files);
-  if (lotes.size() != 1) {
-    std::printf("nfse-batch: the run's batch file was not found in %s\n", QFile::encodeName(pasta).constData());
-    return 0;
-  }
-  TnDMConexao& con = nDMConexao();
-  con.open(ConnectionSettings::fromText(banco));
-  const QString certificado = TnUtilNFSE::PegarCertificado(1);
-  const QString arquivo = QDir(pasta).filePath(lotes.first());
-  bench::Tamanho t{.unidades = Notas, .run = r.segundos, .cpuRun = r.cpu, .picoMiB = r.picoMiB};
-  const bench::Cronometro c;
-  QString xml = TnUtilNFSE::PegarConteudoArquivo(arquivo);
-  TnUtilNFSE::AssinarTagXML(xml, QStringLiteral("p:LoteRps"), certificado);
-  const QStringList erros = ValidarXmlSchema(xml, Xsd);
-  t.ref = c.segundos();
-  t.cpuRef = c.cpu();
-  con.close();
-  if (!erros.isEmpty()) {
-    std::printf("nfse-batch: the signed batch is outside the schema: %s\n", erros.first().toUtf8().constData());
-    return 0;
-  }
-  t.detalhe = QStringLiteral(" sent and queried (%1 requests)").arg(servico.operacoes.size());
-  bench::ImprimirTamanhos(QStringLiteral("nfse-batch through the program"), QStringLiteral("rps"), {t},
+  bench::ImprimirTamanhos(QStringLiteral("nfse-batch through the program"), QStringLiteral("rps"), contraMinimo,
+                          "the minimal process");
+  bench::ImprimirTamanhos(QStringLiteral("nfse-batch through the program"), QStringLiteral("rps"), contraAssinatura,
                           "sign and validate alone");
   return 0;
 }

@@ -1,13 +1,15 @@
 // For the program's headless runs over every system of the NFS-e factory:
 // the codes whose row names a generator, the demo's configuration models with
-// the systems their names give, and the demo office put on a system (and on
-// a configuration).
+// the systems their names give, the demo office put on a system (and on a
+// configuration), a lot of it left sent without an answer or received, and
+// two of its invoices issued.
 #include <platform/db.h>
 #include <platform/library.h>
 #include <platform/modules.h>
 #include <platform/process.h>
 #include <platform/registry.h>
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -23,6 +25,7 @@ class SistemaTeste : public platform::TnDMPowerParam {
     platform::TnDMPowerParam::ConfigurarParametros(params);
     params.AddParam({.alias = "pSistema", .caption = "Sistema", .kind = platform::TnTipoParam::ntpInteiro});
     params.AddParam({.alias = "pCfgNfse", .caption = "Configuração", .kind = platform::TnTipoParam::ntpInteiro});
+    params.AddParam({.alias = "pLote", .caption = "Lote", .kind = platform::TnTipoParam::ntpInteiro});
   }
   void Executar() override {
     platform::TnDMPowerParam::Executar();
@@ -33,6 +36,41 @@ class SistemaTeste : public platform::TnDMPowerParam {
       platform::nDMConexao().ExecuteDirect(
           "UPDATE CFGESCRITORIO SET NATUREZAOPERACAOMUNICIPIO = ? WHERE CODIGOESCRIT = 1",
           {natureza > 0 ? QVariant(natureza) : QVariant(QMetaType(QMetaType::Int))});
+      return;
+    }
+    if (sistema == -5 || sistema == -6) {
+      // Lot pLote of RPS 1 and 2 of series 1: sent without an answer (-5),
+      // or received under a protocol (-6).
+      const qint64 lote = Param("pLote").GetAsInteger();
+      platform::nDMConexao().ExecuteDirect(
+          sistema == -5
+              ? "INSERT INTO LOTERPSENVIO (CODIGOESCRIT, NUMEROLOTERPS, SERIERPS, NUMERONSINICIO, NUMERONSFIM,"
+                " DATAENVIO) VALUES (1, ?, '1', 1, 2, CURRENT_TIMESTAMP)"
+              : "INSERT INTO LOTERPSPROTOCOLO (CODIGOESCRIT, NUMEROLOTERPS, PROTOCOLORECEB, DATAEMISSAO,"
+                " STATUS, SERIERPSORIGINAL, NUMERONSINICIO, NUMERONSFIM) VALUES (1, ?, '987654321',"
+                " CURRENT_TIMESTAMP, '2', '1', 1, 2)",
+          {lote});
+      return;
+    }
+    if (sistema == -7) {
+      // Two invoices without receipts issued as NFS-e 9001 and 9002: their
+      // series, numbers and dates, for a cancellation.
+      QSqlQuery q = platform::nDMConexao().ExecuteQuery(
+          "SELECT FIRST 2 SN.SERIENS, SN.NUMERONS, SN.DATAEMISSAONS FROM SERVICONOTA SN WHERE SN.CODIGOESCRIT = 1"
+          " AND NOT EXISTS (SELECT 1 FROM CONTARECEBER C JOIN CONTARECEBIDA IDA ON IDA.CODIGOESCRIT ="
+          " C.CODIGOESCRIT AND IDA.NUMERODCTOCR = C.NUMERODCTOCR WHERE C.CODIGOESCRIT = SN.CODIGOESCRIT AND"
+          " C.SERIENS = SN.SERIENS AND C.NUMERONS = SN.NUMERONS) ORDER BY SN.SERIENS, SN.NUMERONS");
+      int n = 0;
+      while (q.next()) {
+        platform::nDMConexao().ExecuteDirect(
+            "UPDATE OR INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NFSENUMERO, NFSECODIGOVERIF,"
+            " NFSESTATUS) VALUES (1, ?, ?, ?, 'V1', '1')",
+            {q.value(0), q.value(1), QStringLiteral("900%1").arg(++n)});
+        Msg(platform::TnTipoMensagem::ntMsgInformacao,
+            QStringLiteral("EMITIDA=%1:%2:%3")
+                .arg(q.value(0).toString().trimmed(), q.value(1).toString(),
+                     q.value(2).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
+      }
       return;
     }
     if (sistema == -1) {

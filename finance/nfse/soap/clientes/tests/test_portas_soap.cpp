@@ -13,6 +13,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ZuliCancelamentoNfse.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
@@ -554,7 +556,10 @@ TEST_F(Portas, HandBuiltReadersRefuseAReplyOfAnotherShape) {
     }
   }
   // João Pessoa reads `outputXML` by name wherever it stands.
-  TWsdlServicoAbrasfCdata pb(EnvelopesCdata()[9], Fake().url("/pb"), "d", Pasta());
+  const auto linhaPb = std::find_if(EnvelopesCdata().begin(), EnvelopesCdata().end(),
+                                    [](const DefEnvelopeCdata& d) { return d.unidade == UnidadeCdata::JoaoPessoaPB; });
+  ASSERT_NE(linhaPb, EnvelopesCdata().end());
+  TWsdlServicoAbrasfCdata pb(*linhaPb, Fake().url("/pb"), "d", Pasta());
   EXPECT_EQ(pb.LerRetorno("<E><H/><B><X><outputXML>&lt;ok/&gt;</outputXML></X></B></E>"), QStringLiteral("<ok/>"));
 }
 

@@ -33,6 +33,13 @@ TnDadosEscrit PegarDadosEscrit(int escritorio);
 inline const QString RelatorioBoleto = QStringLiteral("ZuliRRBoletoGrafico");
 inline const QString ConjuntoBoletos = QStringLiteral("cdsInformBoleto");
 
+// A field's text, trimmed; empty for a null or missing field.
+QString Txt(const platform::Dataset& ds, const char* campo);
+// True for a null or missing field.
+bool Nulo(const platform::Dataset& ds, const char* campo);
+// The non-empty parts, trimmed, joined by `sep`.
+QString Juntar(const QStringList& partes, const QString& sep);
+
 // The field definitions of a boleto dataset, in their order.
 QList<platform::FieldDef> CamposInformBoleto();
 

@@ -39,7 +39,7 @@ class KeyDrawer {
 // one save to the next, instead of each save drawing anew: a process that
 // saves thousands of transactions opens one around them. A block's codes are
 // the batch's alone; after a rollback it goes on after the largest code in
-// use, and what its last block holds past the last save stays unused.
+// use, and what its last block holds past the last save goes back at its end.
 class ChavesDoLote {
  public:
   explicit ChavesDoLote(platform::TnDMConexao& conexao = platform::nDMConexao());

@@ -1,0 +1,221 @@
+// A send of lot 10 left without an answer, then "Gerar RPS NFSe" again, on
+// every process provider whose client asks its service for one RPS: each
+// RPS is asked through the system's own call object, and the batch leaves
+// again only when the service never had it. The loopback service answers
+// in the ABRASF form of a by-RPS answer inside its operation's result.
+#include <platform/clock.h>
+#include <platform/db.h>
+#include <platform/xml.h>
+
+#include <QRegularExpression>
+#include <mutex>
+
+#include "ZuliDPGerarArqRPSBase.h"
+#include "ZuliEnvioEmCurso.h"
+#include "loopback_peer.h"
+#include "nfse_pki.h"
+#include "rps_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// What a by-RPS request carries, wherever the envelope put it (escaped
+// text, CDATA or markup).
+QString PedidoRps(const std::string& corpo) {
+  QString t = QString::fromStdString(corpo);
+  t.remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
+  t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  static const QRegularExpression doc(
+      QStringLiteral("<(\\w+:)?ConsultarNfseRpsEnvio[\\s>][\\s\\S]*</(\\w+:)?ConsultarNfseRpsEnvio>"));
+  return doc.match(t).captured(0);
+}
+
+struct Servico {
+  platform::test::LoopbackPeer peer;
+  std::mutex m;
+  bool temNfse = false;
+  // How the system's answer carries its result: its element (empty: the
+  // operation's name + "Result"), and an empty header before the body.
+  QString resultado;
+  bool comCabecalho = false;
+  QStringList operacoes;  // "rps N" for a by-RPS query, the body's operation for anything else
+  QStringList pedidos;    // the by-RPS documents
+  Servico() {
+    peer.srv->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard l(m);
+      TnXMLDocument envelope;
+      QString op = QStringLiteral("?");
+      try {
+        envelope.LoadFromXML(QString::fromStdString(req.body));
+        op = PegarNodePorNome(envelope.DocumentElement(), "Body").ChildElements().value(0).LocalName();
+      } catch (const std::exception&) {
+      }
+      const QString pedido = PedidoRps(req.body);
+      QString retorno;
+      if (pedido.isEmpty()) {
+        operacoes << op;
+        retorno = "<Resposta/>";
+      } else {
+        pedidos << pedido;
+        TnXMLDocument d;
+        d.LoadFromXML(pedido);
+        const QString n =
+            TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"})).value(0).Text();
+        operacoes << "rps " + n;
+        retorno = "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">";
+        if (temNfse)
+          retorno += "<CompNfse><Nfse><InfNfse><Numero>80" + n + "</Numero><CodigoVerificacao>CR" + n +
+                     "</CodigoVerificacao><DataEmissao>2024-03-11T09:00:00</DataEmissao><IdentificacaoRps><Numero>" +
+                     n + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+        else
+          retorno +=
+              "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>RPS nao consta na base de "
+              "dados</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
+        retorno += "</ConsultarNfseRpsResposta>";
+      }
+      const QString elemento = resultado.isEmpty() ? op + "Result" : resultado;
+      res.set_content(
+          ("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">" +
+           QString(comCabecalho ? "<s:Header/>" : "") + "<s:Body><" + op + "Response xmlns=\"urn:resposta\"><" +
+           elemento + ">" + retorno.toHtmlEscaped() + "</" + elemento + "></" + op + "Response></s:Body></s:Envelope>")
+              .toStdString(),
+          "text/xml; charset=utf-8");
+    });
+    peer.iniciar();
+  }
+};
+
+struct Caso {
+  const char* nome;
+  int sistema;
+  const char* esquema;  // the published schema of its by-RPS request; null: none here
+  const char* resultado = "";
+  bool comCabecalho = false;
+};
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+const Caso kCasos[] = {
+    {"SC0126", 12, nullptr},
+    {"RN0089", 15, "ABRASF/nfse.xsd"},
+    {"PR0119", 16, "ABRASF/nfse.xsd"},
+    {"PR0209", 19, "ABRASF/nfse_v2_01.xsd"},
+    {"Digifred", 25, "ABRASF/nfse_v2_02.xsd", "outputXML"},
+    {"Pronim29", 29, nullptr},
+    {"Pronim34", 34, nullptr},
+    {"PB0096", 41, "ABRASF/nfse_v2_02.xsd", "outputXML"},
+    {"MG0420", 42, nullptr},
+    {"MG0066", 62, nullptr},
+    {"RS0326", 66, nullptr},
+    {"PronimVersao2_95", 95, nullptr, "", true},
+    {"PronimVersao2_96", 96, nullptr, "", true},
+    {"AracajuSE", 106, nullptr},
+};
+
+class ConsultaPorRps : public zuli::test::BaseRps, public ::testing::WithParamInterface<Caso> {
+ protected:
+  static void SetUpTestSuite() {
+    BaseRps::SetUpTestSuite();
+    nfse_teste::UsarCertificadoDoEscritorio();
+  }
+  zuli::test::Relogio relogio;
+  ClockGuard guarda{relogio};
+
+  void Preparar(int sistema, Servico& servico) {
+    TnUtilNFSE::EsquecerCertificado();
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = NULL");
+    FConexao->ExecuteDirect("DELETE FROM CFGNFSE");
+    FConexao->ExecuteDirect("DELETE FROM LOTERPSENVIO");
+    FConexao->ExecuteDirect("UPDATE MUNICIPIO SET SISTEMANFSE = ? WHERE CODIGOMUNIC = 8105", {sistema});
+    // Natal's namespace is the address up to its "/axis2".
+    const QString url = servico.peer.url("/nfse/axis2/servico", false);
+    FConexao->ExecuteDirect(
+        "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
+        {QStringList{"URLEnvio=" + url, "URLConsulta=" + url, "URLAmbiente=" + url,
+                     "NamespaceSchema=http://nfse.itajai.sc.gov.br/schema"}
+             .join("\r\n")});
+    FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
+    // Pronim's 2.03 batch takes the taker's telephone.
+    FConexao->ExecuteDirect("UPDATE CLIENTE SET DDDFONECLIENTE = '48', NUMEROFONECLIENTE = '32220000'");
+    for (int n = 1; n <= 2; ++n) {
+      nota("A", n, 7, {{1, "100.00", nullptr, nullptr, "1", "0101"}});
+      FConexao->ExecuteDirect(
+          "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, "
+          "OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '0', '0')",
+          {n});
+    }
+    zuli::rps::RegistrarEnvio({1, 10, QStringLiteral("A"), 1, 2, {}});
+  }
+  QString Rodar() {
+    auto f = std::make_unique<TZuliDPGerarArqRPSBase>();
+    f->DataModuleCreate();
+    for (const auto& [alias, valor] :
+         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
+          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("2")},
+          std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path()}})
+      f->Param(alias).SetAsString(valor);
+    f->Param("pCodigoEscrit").DoExit();
+    f->Param("pLote").SetAsString("10");
+    try {
+      f->Executar();
+    } catch (const Error& e) {
+      return "[Exceção] " + e.mensagem() + "\n" + f->GetMsgTreeLista()->toText();
+    }
+    return f->GetMsgTreeLista()->toText();
+  }
+  static QStringList Marcadas() {
+    auto q = Nutildb::ExecutarSQL("SELECT NFSENUMERO FROM SERVICONOTACOMPLEM ORDER BY NUMERONS");
+    QStringList r;
+    for (q->first(); !q->eof(); q->next()) r << q->field(0).asString().trimmed();
+    return r;
+  }
+};
+
+TEST_P(ConsultaPorRps, OServicoEhPerguntadoRpsARpsEOLoteSoSaiDeNovoQuandoEleNuncaOTeve) {
+  const Caso& c = GetParam();
+  for (const bool temNfse : {true, false}) {
+    SCOPED_TRACE(temNfse);
+    SetUp();
+    Servico servico;
+    servico.temNfse = temNfse;
+    servico.resultado = QString::fromLatin1(c.resultado);
+    servico.comCabecalho = c.comCabecalho;
+    Preparar(c.sistema, servico);
+    const QString texto = Rodar();
+    EXPECT_FALSE(texto.contains("não tem, nesta instalação")) << texto.toStdString();
+    ASSERT_GE(servico.operacoes.size(), 2) << texto.toStdString();
+    EXPECT_EQ(servico.operacoes.mid(0, 2), QStringList({"rps 1", "rps 2"})) << texto.toStdString();
+    for (const QString& pedido : servico.pedidos) {
+      EXPECT_TRUE(pedido.contains("<Serie>A</Serie>")) << pedido.toStdString();
+      EXPECT_TRUE(pedido.contains("11222333000181")) << pedido.toStdString();
+      if (c.esquema)
+        EXPECT_EQ(ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + c.esquema).join('\n').toStdString(), "")
+            << pedido.toStdString();
+    }
+    if (temNfse) {
+      // Issued: nothing leaves again, the invoices carry the NFS-e the service had.
+      EXPECT_EQ(servico.operacoes.size(), 2) << servico.operacoes.join(' ').toStdString();
+      EXPECT_EQ(Marcadas(), QStringList({"801", "802"})) << texto.toStdString();
+      EXPECT_TRUE(texto.contains("A prefeitura já havia recebido o lote RPS nº 10 e gerado 2 NFSe"))
+          << texto.toStdString();
+      EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSENVIO", "NUMEROLOTERPS", "CODIGOESCRIT = 1"), 0);
+    } else {
+      // Never had: the same lot goes on to be sent again, without a question.
+      EXPECT_TRUE(
+          texto.contains("A prefeitura não recebeu o lote RPS nº 10; ele é enviado de novo com o mesmo número."))
+          << texto.toStdString();
+      EXPECT_EQ(Marcadas(), QStringList({"", ""})) << texto.toStdString();
+      EXPECT_FALSE(texto.contains("Enviar o lote de novo mesmo assim?")) << texto.toStdString();
+      ASSERT_GT(servico.operacoes.size(), 2) << texto.toStdString();
+      EXPECT_FALSE(servico.operacoes[2].startsWith("rps")) << servico.operacoes.join(' ').toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Provedores, ConsultaPorRps, ::testing::ValuesIn(kCasos),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
