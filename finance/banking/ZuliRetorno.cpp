@@ -217,11 +217,14 @@ QString SituacaoDoStatus(int status) {
   }
 }
 
-}  // namespace
+// The receivables of the file's numbers, by (the title's account or 0, number).
+struct Lidos {
+  QHash<QPair<int, qint64>, QList<Receber>> porNumero;
+  // The rows as read here, for the receipts not to read them again in this transaction.
+  QList<QVariantList> contas;
+};
 
-void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulos, const Configuracao& cfg) {
-  TZuliDMRemessa& dm = destino.Dados();
-  ResultadoRetorno& resultado = ResultadoRetorno::Garantir(dm);
+Lidos LerReceber(const QList<TituloRetorno>& titulos, const Configuracao& cfg) {
   TnDMConexao& con = nDMConexao();
 
   // The title is found by its number's index alone: the office and the cash
@@ -255,9 +258,7 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     const qint64 nn = t.nossoNumero.toLongLong(&numeroValido);
     if (t.liquidacao && numeroValido && nn > 0) numerosPorConta[std::max(t.caixaConta, 0)] << nn;
   }
-  QHash<QPair<int, qint64>, QList<Receber>> achadosPorNumero;
-  // The receivables as read here, for the receipts not to read them again in this transaction.
-  QList<QVariantList> contasLidas;
+  Lidos lidos;
   for (auto it = numerosPorConta.begin(); it != numerosPorConta.end(); ++it) {
     QList<qint64>& numeros = it.value();
     std::sort(numeros.begin(), numeros.end());
@@ -288,18 +289,28 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
           r.caixaConta = q.value(4).toInt();
           r.cliente = q.value(5).toInt();
           r.cliente_nome = q.value(6).toString();
-          achadosPorNumero[qMakePair(it.key(), q.value(0).toLongLong())] << r;
-          contasLidas << QVariantList{q.value(1), q.value(2), q.value(7),  q.value(8),  q.value(9), q.value(10),
-                                      q.value(5), q.value(4), q.value(11), q.value(12), q.value(13)};
+          lidos.porNumero[qMakePair(it.key(), q.value(0).toLongLong())] << r;
+          lidos.contas << QVariantList{q.value(1), q.value(2), q.value(7),  q.value(8),  q.value(9), q.value(10),
+                                       q.value(5), q.value(4), q.value(11), q.value(12), q.value(13)};
         }
       });
     }
   }
 
-  // Reasons of the rows that are not posted, by row, in the order appended.
+  return lidos;
+}
+
+// Each title's row of the run, with why it is not posted (empty: posted).
+struct Anotadas {
   QStringList motivos;
   QList<Partes> partes;
   QList<bool> informativos;  // lines that are no settlement: listed, not counted as failed
+};
+
+Anotadas AnotarTitulos(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulos, const Configuracao& cfg,
+                       const Lidos& leitura) {
+  // Reasons of the rows that are not posted, by row, in the order appended.
+  Anotadas a;
   for (const TituloRetorno& t : titulos) {
     Receber r;
     int achados = 0;
@@ -307,7 +318,7 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     bool numeroValido = false;
     const qint64 nn = t.nossoNumero.toLongLong(&numeroValido);
     if (t.liquidacao && numeroValido && nn > 0) {
-      const QList<Receber> lidos = achadosPorNumero.value(qMakePair(std::max(t.caixaConta, 0), nn));
+      const QList<Receber> lidos = leitura.porNumero.value(qMakePair(std::max(t.caixaConta, 0), nn));
       achados = static_cast<int>(lidos.size());
       for (const Receber& l : lidos) documentos << qMakePair(l.escrit, l.documento);
       if (!lidos.isEmpty()) r = lidos.constLast();
@@ -357,17 +368,18 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     destino.Set(QStringLiteral("RazaoSocialCliente"), achados == 1 ? r.cliente_nome : t.pagador);
     destino.Set(QStringLiteral("TipoInscr"), posta ? TZuliDMRemessa::Postado : TZuliDMRemessa::SemPlano);
     destino.Adicionar(posta);
-    motivos << motivo;
-    partes << p;
-    informativos << (soTarifa || (!t.liquidacao && t.motivo == Vdconsts::text("ZuliSRetornoOcorrencia", t.ocorrencia)));
+    a.motivos << motivo;
+    a.partes << p;
+    a.informativos << (soTarifa ||
+                       (!t.liquidacao && t.motivo == Vdconsts::text("ZuliSRetornoOcorrencia", t.ocorrencia)));
   }
 
-  if (!motivos.isEmpty() &&
-      std::any_of(motivos.cbegin(), motivos.cend(), [](const QString& m) { return m.isEmpty(); })) {
-    dm.ConhecerContas(std::exchange(contasLidas, {}));
-    dm.InserirCtRecebida();
-  }
+  return a;
+}
 
+// The result's line per title: what was posted, or why not.
+void PreencherResultado(TZuliDMRemessa& dm, ResultadoRetorno& resultado, const QList<TituloRetorno>& titulos,
+                        const Anotadas& a) {
   Dataset& ds = dm.nClientDataSet;
   Dataset& out = resultado.Linhas;
   int i = 0;
@@ -384,10 +396,10 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     const QString nome = ds[QStringLiteral("RazaoSocialCliente")].asString();
     out[QStringLiteral("Pagador")].setValue(nome.isEmpty() ? t.pagador : nome);
     out[QStringLiteral("ValorPago")].setValue(t.valorPago.toVariant());
-    const Partes& p = partes.at(i);
+    const Partes& p = a.partes.at(i);
     // What was posted, and only that: a row the receipts path refused shows the file's value alone.
-    const bool baixado = motivos.at(i).isEmpty() && status == TZuliDMRemessa::Postado;
-    const bool informativo = !baixado && informativos.at(i);
+    const bool baixado = a.motivos.at(i).isEmpty() && status == TZuliDMRemessa::Postado;
+    const bool informativo = !baixado && a.informativos.at(i);
     out[QStringLiteral("Resultado")].setValue(baixado       ? ResultadoRetorno::Baixado
                                               : informativo ? ResultadoRetorno::Informativo
                                                             : ResultadoRetorno::NaoBaixado);
@@ -403,7 +415,7 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     // A long reason (every document a number belongs to) is said whole in the messages; the row keeps its start.
     Field& situacao = out[QStringLiteral("Situacao")];
     const QString proprio = dm.MotivoDaLinha(i);
-    const QString texto = !motivos.at(i).isEmpty()         ? motivos.at(i)
+    const QString texto = !a.motivos.at(i).isEmpty()       ? a.motivos.at(i)
                           : !proprio.isEmpty() && !baixado ? proprio
                                                            : SituacaoDoStatus(status);
     // The whole reason, for the messages of the run.
@@ -412,6 +424,21 @@ void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulo
     situacao.setValue(largura > 3 && texto.size() > largura ? texto.left(largura - 3) + QStringLiteral("...") : texto);
     out.post();
   }
+}
+
+}  // namespace
+
+void Liquidar(remessa::TnDestinoRem& destino, const QList<TituloRetorno>& titulos, const Configuracao& cfg) {
+  TZuliDMRemessa& dm = destino.Dados();
+  ResultadoRetorno& resultado = ResultadoRetorno::Garantir(dm);
+  Lidos lidos = LerReceber(titulos, cfg);
+  const Anotadas a = AnotarTitulos(destino, titulos, cfg, lidos);
+  if (!a.motivos.isEmpty() &&
+      std::any_of(a.motivos.cbegin(), a.motivos.cend(), [](const QString& m) { return m.isEmpty(); })) {
+    dm.ConhecerContas(std::exchange(lidos.contas, {}));
+    dm.InserirCtRecebida();
+  }
+  PreencherResultado(dm, resultado, titulos, a);
 }
 
 void TnLeitorRetorno::LerELiquidar(remessa::TnDestinoRem& destino, const QString& codigoEscrit, const QString& caminho,
