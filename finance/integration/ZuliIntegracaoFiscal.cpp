@@ -146,8 +146,11 @@ int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
           binds);
       LigarPessoa(codigo, codigoPessoaFin);
       return codigo;
-    } catch (const Error& e) {
-      if (tentativa >= 10 || !ViolaChaveUnica(e.mensagem())) throw;
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados& e) {
+      // The message is the translated one: the server's text tells a taken key.
+      if (tentativa >= 10 || !ViolaChaveUnica(e.ErroBanco())) throw;
     }
   }
 }

@@ -315,7 +315,7 @@ class Gerador {
         throw;
       } catch (const EBancoDados& e) {
         // Another program took the code or made the product meanwhile; anything else refuses it.
-        if (!ViolaChaveUnica(e.mensagem()) || tentativa >= 10) throw ProdutoRecusado{referencia, e.mensagem()};
+        if (!ViolaChaveUnica(e.ErroBanco()) || tentativa >= 10) throw ProdutoRecusado{referencia, e.mensagem()};
         if (Buscar(empresa, referencia, p)) return FProdutos[{empresa, chave}] = p;
       }
     }

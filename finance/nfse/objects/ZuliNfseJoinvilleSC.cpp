@@ -60,6 +60,17 @@ void Declaracao(XmlNode inf, const TnMapperRps& m, int n) {
   Escrever(inf, "IncentivadorCultural", Flag(m.IncentivadorCultural));
 }
 
+// The service's own examples keep a blank between every part of the envelope.
+FormaEnvelope Espacado(QList<QPair<QString, QString>> ns) {
+  return {.ns = std::move(ns),
+          .cabecalho = QString(),
+          .aposAbertura = " ",
+          .aposCabecalho = " ",
+          .aposBody = " ",
+          .antesDoFimDoBody = " ",
+          .antesDoFim = " "};
+}
+
 }  // namespace
 
 class TnGeradorLoteJoinvilleSC : public TnGeradorLote {
@@ -103,15 +114,10 @@ class TnTransmitidorLoteJoinvilleSC : public TnTransmitidorLoteAbrasf10 {
     return AssinarDeclaracoesELote(lote, req.QtdeRPSGerados, cert, kEnveloped);
   }
   QString Envelope(const QString& lote, const TnTransmitidorLoteRequest& req) const override {
-    return EnvelopeSoap({.antes = kDeclaracaoUtf8 + " ",
-                         .ns = {{"nfem", Namespace(req.CfgNfse)}},
-                         .cabecalho = QString(),
-                         .aposAbertura = " ",
-                         .aposCabecalho = " ",
-                         .aposBody = " ",
-                         .antesDoFimDoBody = " ",
-                         .antesDoFim = "  "},
-                        lote);
+    FormaEnvelope forma = Espacado({{"nfem", Namespace(req.CfgNfse)}});
+    forma.antes = kDeclaracaoUtf8 + " ";
+    forma.antesDoFim = "  ";
+    return EnvelopeSoap(forma, lote);
   }
 };
 
@@ -144,14 +150,7 @@ class TnCanceladorNfseJoinvilleSC : public TnCanceladorNfseAbrasf10 {
                                                .atributoId = "id",
                                                .id = "NF" + req.NfseResumo.NfseNumero,
                                                .inscricao = false});
-    return EnvelopeSoap({.ns = {{"xd", kDsig}},
-                         .cabecalho = QString(),
-                         .aposAbertura = " ",
-                         .aposCabecalho = " ",
-                         .aposBody = " ",
-                         .antesDoFimDoBody = " ",
-                         .antesDoFim = " "},
-                        AssinarPedido(pedido, cert, kEnveloped));
+    return EnvelopeSoap(Espacado({{"xd", kDsig}}), AssinarPedido(pedido, cert, kEnveloped));
   }
   DescritorTroca Cancelamento(const TCfgNfse* cfg) const override {
     return Descritor(cfg, "CancelarNfseEnvio", "Cancelar_nfse_");

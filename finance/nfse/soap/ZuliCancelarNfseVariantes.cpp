@@ -11,6 +11,8 @@
 using namespace platform;
 using zuli::nfse::NovoCancelador;
 using zuli::nfse::NsAbrasf2;
+using zuli::nfse::kit::CData;
+using zuli::nfse::kit::EnvelopeSoap;
 using zuli::nfse::kit::Esc;
 
 namespace {
@@ -20,13 +22,6 @@ const QString NsServicoPR0350 = QStringLiteral("http://nfse.pr0350.gov.br/ws");
 const QString NsWsAbrasf = QStringLiteral("http://www.abrasf.org.br/nfse");
 const QString NsDBSeller = QStringLiteral("http://nfse.dbseller.com.br/webservice/index/homologacao");
 const QString NsIssWeb = QStringLiteral("http://www.issweb.com.br/nfse");
-
-// A CDATA section that holds any text: a "]]>" inside is split across two sections.
-QString Cdata(const QString& texto) {
-  QString t = texto;
-  t.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
-  return QStringLiteral("<![CDATA[") + t + QStringLiteral("]]>");
-}
 
 QString Elemento(const char* nome, const QString& valor) {
   return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(valor));
@@ -56,13 +51,12 @@ QString TnWsdlCoplanCancelamento::MontarEnvelope(const QString& xml) {
                                 "<cabecalho versao=\"2.01\" xmlns=\"%1\"><versaoDados>2.01</versaoDados>"
                                 "</cabecalho>")
                                 .arg(NsAbrasf2);
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-             "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
-             "<nfse_web_service.CANCELARNFSE xmlns=\"Tributario\"><Cancelarnfserequest>"
-             "<nfseCabecMsg>%1</nfseCabecMsg><nfseDadosMsg>%2</nfseDadosMsg></Cancelarnfserequest>"
-             "</nfse_web_service.CANCELARNFSE></S:Body></S:Envelope>")
-      .arg(Cdata(cabecalho), Cdata(xml));
+  return EnvelopeSoap(
+      {.antes = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), .prefixo = QStringLiteral("S")},
+      QStringLiteral("<nfse_web_service.CANCELARNFSE xmlns=\"Tributario\"><Cancelarnfserequest>"
+                     "<nfseCabecMsg>%1</nfseCabecMsg><nfseDadosMsg>%2</nfseDadosMsg></Cancelarnfserequest>"
+                     "</nfse_web_service.CANCELARNFSE>")
+          .arg(CData(cabecalho), CData(xml)));
 }
 
 QString TnWsdlCoplanCancelamento::Chamar(const QString& xml) {
@@ -106,15 +100,15 @@ TWsdlServico* TZuliCancelarNfseCoplan::PegarWsdlServicoCancelarNfse() {
 // ---- GovDigital --------------------------------------------------------------
 
 const QString TZuliCancelarNfseGovDigitalWS::Template =
-    QStringLiteral(
-        "<?xml version=\"1.0\" standalone=\"yes\"?>"
-        "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:nfse=\"%1\">"
-        "<soapenv:Header/><soapenv:Body><nfse:CancelarNfseRequest><nfseCabecMsg><![CDATA["
-        "<ns2:cabecalho xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:ns2=\"%2\" versao=\"2.00\">"
-        "<ns2:versaoDados>2.00</ns2:versaoDados></ns2:cabecalho>]]></nfseCabecMsg>"
-        "<nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg></nfse:CancelarNfseRequest></soapenv:Body>"
-        "</soapenv:Envelope>")
-        .arg(NsWsAbrasf, NsAbrasf2);
+    EnvelopeSoap({.antes = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>"),
+                  .ns = {{QStringLiteral("nfse"), NsWsAbrasf}},
+                  .cabecalho = QString()},
+                 QStringLiteral("<nfse:CancelarNfseRequest><nfseCabecMsg><![CDATA["
+                                "<ns2:cabecalho xmlns=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:ns2=\"%1\" "
+                                "versao=\"2.00\"><ns2:versaoDados>2.00</ns2:versaoDados></ns2:cabecalho>]]>"
+                                "</nfseCabecMsg><nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg>"
+                                "</nfse:CancelarNfseRequest>")
+                     .arg(NsAbrasf2));
 
 void TZuliCancelarNfseGovDigitalWS::CarregarCfgNfse() {
   FURLCancelamento = TnUtilNFSE::VarNfse(QStringLiteral("URLCancelamento"), FCodigoEscrit);
@@ -138,13 +132,12 @@ TWsdlServico* TZuliCancelarNfseGovDigitalWS::PegarWsdlServicoCancelarNfse() {
 // ---- DBSeller ----------------------------------------------------------------
 
 const QString TZuliCancelarNfseDBSeller::Template =
-    QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
-        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-        " xmlns:ii=\"%1\"><soap:Body><ii:CancelarNfse><xml><![CDATA[{{template}}]]></xml></ii:CancelarNfse>"
-        "</soap:Body></soap:Envelope>")
-        .arg(NsDBSeller);
+    EnvelopeSoap({.antes = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"),
+                  .prefixo = QStringLiteral("soap"),
+                  .ns = {{QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")},
+                         {QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema")},
+                         {QStringLiteral("ii"), NsDBSeller}}},
+                 QStringLiteral("<ii:CancelarNfse><xml><![CDATA[{{template}}]]></xml></ii:CancelarNfse>"));
 
 QString TZuliCancelarNfseDBSeller::MontarXMLCancelamento() {
   const TNFSeGerada& n = FNFSeGerada;
@@ -172,14 +165,14 @@ TRetornoWS TZuliCancelarNfseDBSeller::Cancelar(const TNFSeGerada& nfse) {
 // ---- IssWeb ------------------------------------------------------------------
 
 QString TZuliCancelarNfseIssWeb::MontarTemplate(const QString& usuario, const QString& senha) {
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-             "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
-             " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-             " xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\"><soap:Body><tns:cancelarNfse xmlns:tns=\"%1\">"
-             "{{template}}<username>%2</username><password>%3</password></tns:cancelarNfse></soap:Body>"
-             "</soap:Envelope>")
-      .arg(NsIssWeb, Esc(usuario), Esc(senha));
+  return EnvelopeSoap({.antes = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"),
+                       .prefixo = QStringLiteral("soap"),
+                       .ns = {{QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")},
+                              {QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema")},
+                              {QStringLiteral("ns2"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#")}}},
+                      QStringLiteral("<tns:cancelarNfse xmlns:tns=\"%1\">{{template}}<username>%2</username>"
+                                     "<password>%3</password></tns:cancelarNfse>")
+                          .arg(NsIssWeb, Esc(usuario), Esc(senha)));
 }
 
 QString TZuliCancelarNfseIssWeb::MontarXMLCancelamento() {
@@ -219,14 +212,12 @@ QString TZuliCancelarNfseConam::MontarEnvelope(const TNFSeGerada& n, const QStri
                Elemento("SerieNota", serieNota), Elemento("NumeroNota", n.numeroNfse.trimmed()),
                Elemento("SerieRPS", n.serieRps.trimmed()), Elemento("NumeroRps", n.numeroRps.trimmed()),
                Elemento("ValorNota", valorNota));
-  return QStringLiteral(
-             "<?xml version=\"1.0\"?>"
-             "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-             " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-             " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>"
-             "<ws_nfe.CANCELANOTAELETRONICA xmlns=\"NFe\">%1</ws_nfe.CANCELANOTAELETRONICA>"
-             "</SOAP-ENV:Body></SOAP-ENV:Envelope>")
-      .arg(dados);
+  return EnvelopeSoap({.antes = QStringLiteral("<?xml version=\"1.0\"?>"),
+                       .prefixo = QStringLiteral("SOAP-ENV"),
+                       .ns = {{QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema")},
+                              {QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")}}},
+                      QStringLiteral("<ws_nfe.CANCELANOTAELETRONICA xmlns=\"NFe\">") + dados +
+                          QStringLiteral("</ws_nfe.CANCELANOTAELETRONICA>"));
 }
 
 TRetornoWS TZuliCancelarNfseConam::LerResposta(const QString& resposta) {

@@ -34,7 +34,7 @@ const QString NsAbrasfCurto = QStringLiteral("http://www.abrasf.org.br/nfse.xsd"
 QString Cdata(const QString& texto) {
   // Inside CDATA the text goes unescaped, so its end marker cannot be in it.
   if (texto.contains(QLatin1String("]]>"))) throw Error(Vdconsts::text("ZuliSAracajuCData"));
-  return QStringLiteral("<![CDATA[") + texto + QStringLiteral("]]>");
+  return zuli::nfse::kit::CData(texto);
 }
 
 QString Partes(const QString& cabecalho, const QString& dados, bool semNamespace = false) {
