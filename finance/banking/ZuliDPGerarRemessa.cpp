@@ -35,55 +35,23 @@ const QString NaoCarregados = QStringLiteral(
     ";pCodigoEscrit;pContaCaixa;pFiltrarCliente;pData;pSerieNS;pNotaInicial;pNotaFinal;pNumeroDctoInicial;"
     "pNumeroDctoFinal;pMensagem;pLayout;");
 
-bool Em(int v, std::initializer_list<int> l) { return std::find(l.begin(), l.end(), v) != l.end(); }
-
-const char* const ListaA =
-    "CH - Cheque=1\nDM - Duplicata Mercantil=2\nDMI - Duplicata Mercantil p/ Indicação=3\nDS - Duplicata de "
-    "Serviço=4\nDSI - Duplicata de Serviço p/ Indicação=5\nDR - Duplicata Rural=6\nLC - Letra de Cambio=7\nNCC - "
-    "Nota de Credito Comercial=8\nNCE - Nota de Credito A Exportação=9\nNCI - Nota de Credito Industrial=10\nNCR - "
-    "Nota de Credito Rural=11\nNP - Nota Promissória=12\nNPR - Nota Promissória Rural=13\nTM - Triplicata "
-    "Mercantil=14\nTS - Triplicata de Serviço=15\nNS - Nota de Seguro=16\nRC - Recibo=17\nFAT - Fatura=18\nND - "
-    "Nota de Debito=19\nAP - Apólice de Seguro=20\nME - Mensalidade Escolar=21\nPC - Parcela de Consorcio=22\n";
-
-// List B: list A to code 20 without 18, accented.
-const char* const ListaB =
-    "CH - Cheque=1\nDM - Duplicata Mercantil=2\nDMI - Duplicata Mercantil p/ Indicação=3\nDS - Duplicata de "
-    "Serviço=4\nDSI - Duplicata de Serviço p/ Indicação=5\nDR - Duplicata Rural=6\nLC - Letra de Câmbio=7\nNCC - "
-    "Nota de Crédito Comercial=8\nNCE - Nota de Crédito a Exportação=9\nNCI - Nota de Crédito Industrial=10\nNCR - "
-    "Nota de Crédito Rural=11\nNP - Nota Promissória=12\nNPR - Nota Promissória Rural=13\nTM - Triplicata "
-    "Mercantil=14\nTS - Triplicata de Serviço=15\nNS - Nota de Seguro=16\nRC - Recibo=17\nND - Nota de Débito=19\n"
-    "AP - Apólice de Seguro=20";
-
-QString ListaC() {
-  QString c;
-  const QStringList b = QString::fromUtf8(ListaB).split(QLatin1Char('\n'));
-  for (const QString& linha : b) {
-    const int igual = linha.lastIndexOf(QLatin1Char('='));
-    const int codigo = linha.mid(igual + 1).toInt();
-    if (codigo == 19) c += QStringLiteral("FAT - Fatura=18\n");
-    c += linha.left(igual + 1) + QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')) + QLatin1Char('\n');
-  }
-  c += QStringLiteral(
-      "ME - Mensalidade Escolar=21\nPC - Parcela de Consórcio=22\nNF - Nota Fiscal=23\nDD - Documento de Dívida=24\n"
-      "CPR - Cédula de Produto Rural =25\nWA - Warrant=26\nDAE - Dívida Ativa de Estado=27\nDAM - Dívida Ativa de "
-      "Município=28\nDAU - Dívida Ativa da União=29\nEC - Encargos Condominais=30\nOU - Outros=99");
-  return c;
-}
-
-bool Em(int v, const std::vector<int>& l) { return std::find(l.begin(), l.end(), v) != l.end(); }
-
-struct Especie {
-  std::vector<int> layouts;
-  QString lista;
-  QString valor;
-};
+// The form's own lists, where a layout puts none of its own.
+const Opcoes Multas{QStringLiteral("Sem Multa=0\r\nValor Fixo=1\r\nPercentual=2\r\n"), QStringLiteral("1")};
+const Opcoes Juros{QStringLiteral("Valor por Dia=1\r\nTaxa Mensal=2\r\nIsento=3\r\n"), QStringLiteral("1")};
+const Opcoes Ocorrencias{QStringLiteral("Inclusão=01\r\nPedido de baixa=02\r\nAlteração de vencimento=06\r\nPedido "
+                                        "de Protesto=09\r\nSustar protesto e baixar título=18\r\nSustar protesto e "
+                                        "manter carteira=19"),
+                         QStringLiteral("01")};
+const Opcoes Emissoes{QStringLiteral("Banco Emite=1\r\nCliente Emite=2\r\nBanco Emite e Gera Nosso Número=3"),
+                      QStringLiteral("1")};
+const Opcoes Negativacoes{
+    QStringLiteral("Não Incluir=0\r\nNão negativar automaticamente=1\r\nNegativar automaticamente=2"), {}};
+const Opcoes Postagens{QStringLiteral("Postar o título=S\r\nNão postar e remeter para o Cedente=N"),
+                       QStringLiteral("S")};
 
 }  // namespace
 
-TZuliDPGerarRemessa::TZuliDPGerarRemessa()
-    : FOpcoesPostagemTituloParaSigcb(QStringLiteral(
-          "Postagem pelo Cedente=0\r\nSacado via Correios=1\r\nCedente via Agência CAIXA=2\r\nSacado via "
-          "e-mail=3\r\nSacado via SMS=4")) {}
+TZuliDPGerarRemessa::TZuliDPGerarRemessa() = default;
 
 TZuliDPGerarRemessa::~TZuliDPGerarRemessa() = default;
 
@@ -210,7 +178,7 @@ void TZuliDPGerarRemessa::ConfigurarParametros(TnpqPowerParam& params) {
   add({.alias = "pEspecieTitulo",
        .caption = "Espécie do Título",
        .kind = TnTipoParam::ntpCombo,
-       .list = QString::fromUtf8(ListaA).replace(QLatin1Char('\n'), QLatin1Char(';')).chopped(1),
+       .list = EspeciesPadrao().replace(QLatin1Char('\n'), QLatin1Char(';')).chopped(1),
        .required = true,
        .defaultValue = "2"});
   add({.alias = "pRelatorioProcesso", .caption = "RelatorioProcesso", .kind = TnTipoParam::ntpOculto});
@@ -297,7 +265,18 @@ void TZuliDPGerarRemessa::Habilitar(const char* alias, bool v) {
   p.SetRequired(v);
 }
 
-bool TZuliDPGerarRemessa::EhCefSigcb() const { return Layout() == 27; }
+const FormularioRemessa& TZuliDPGerarRemessa::Formulario() const { return FormularioDoLeiaute(Layout()); }
+
+void TZuliDPGerarRemessa::Tomar(const char* alias) { Habilitar(alias, Formulario().Toma(alias)); }
+
+bool TZuliDPGerarRemessa::Oferecer(const char* alias, const Opcoes& proprias, bool proporValor) {
+  TnpqParamItem& p = Param(QLatin1String(alias));
+  const Opcoes* doLeiaute = Formulario().Lista(alias);
+  const bool itensDoLeiaute = doLeiaute && !doLeiaute->itens.isEmpty();
+  p.SetItens(itensDoLeiaute ? doLeiaute->itens : proprias.itens);
+  if (proporValor) p.SetAsString(doLeiaute && !doLeiaute->valor.isEmpty() ? doLeiaute->valor : proprias.valor);
+  return itensDoLeiaute;
+}
 
 QString TZuliDPGerarRemessa::NomeSecaoParametros() const {
   return Classe + QStringLiteral("_L") + npqPowerParam.Param(QStringLiteral("pLayout")).GetAsString().trimmed();
@@ -314,7 +293,7 @@ void TZuliDPGerarRemessa::DepoisConfigurar() {
   ConfigurarParametroAceite();
   ConfigurarParametroIdentificacaoOcorrencia();
   ConfiguraComboJuro();
-  Habilitar("pTipo", EhCefSigcb());
+  Tomar("pTipo");
   ConfigurarLayout();
   CarregarParametrosLayout();
   FDeveCarregarParamsLayout = true;
@@ -323,194 +302,56 @@ void TZuliDPGerarRemessa::DepoisConfigurar() {
 // --- Rules of the form, per layout -----------------------------------------
 
 void TZuliDPGerarRemessa::ConfigurarCampoDestinoArquivo() {
-  const bool pasta = Em(Layout(), {7, 16, 26, 29, 32});
+  const bool pasta = Formulario().Toma("pCaminhoPastaDestino");
   Habilitar("pCaminhoPastaDestino", pasta);
   Habilitar("pCaminhoArquivo", !pasta);
 }
 
-void TZuliDPGerarRemessa::ConfiguraComboMulta() {
-  TnpqParamItem& p = Param("pMulta");
-  p.SetItens((Layout() == 17 ? QString() : QStringLiteral("Sem Multa=0\r\n")) +
-             QStringLiteral("Valor Fixo=1\r\nPercentual=2\r\n"));
-  p.SetAsString(QStringLiteral("1"));
-}
+void TZuliDPGerarRemessa::ConfiguraComboMulta() { Oferecer("pMulta", Multas); }
 
-void TZuliDPGerarRemessa::ConfigurarParametroAceite() { Habilitar("pAceite", Em(Layout(), {23, 46})); }
+void TZuliDPGerarRemessa::ConfigurarParametroAceite() { Tomar("pAceite"); }
 
-void TZuliDPGerarRemessa::ConfiguraComboJuro() {
-  TnpqParamItem& p = Param("pJuro");
-  if (Layout() == 46)
-    p.SetItens(QStringLiteral("Valor por Dia=1"));
-  else if (Layout() == 17)
-    p.SetItens(QStringLiteral(
-        "Valor por Dia=1\r\nTaxa Mensal=2\r\nIsento=3\r\nUtilizar comissão permanência do Banco por dia de "
-        "atraso=4\r\nTolerância valor por dia (cobrar juros a partir de)=5\r\nTolerância taxa mensal (cobrar juros a "
-        "partir de)=6"));
-  else
-    p.SetItens(QStringLiteral("Valor por Dia=1\r\nTaxa Mensal=2\r\nIsento=3\r\n"));
-  p.SetAsString(QStringLiteral("1"));
-}
+void TZuliDPGerarRemessa::ConfiguraComboJuro() { Oferecer("pJuro", Juros); }
 
 void TZuliDPGerarRemessa::ConfigurarParametroIdentificacaoOcorrencia() {
-  TnpqParamItem& p = Param("pIdentificacaoOcorrencia");
-  const int l = Layout();
-  if (Em(l, {13, 30}))
-    p.SetItens(QStringLiteral(
-        "Registro de Títulos=01\r\nSolicitação de Baixa=02\r\nConcessão de Abatimento=04\r\nCancelamento de "
-        "Abatimento=05\r\nAlteração de Vencimento=06\r\nAlteração de Seu Número=08\r\nInstrução para Protestar=09\r\n"
-        "Instrução para Sustar Protesto=10\r\nInstrução para Dispensar Juros=11\r\nAlteração de Pagador=12\r\n"
-        "Alteração de Outros Dados=31\r\nBaixa - Pagamento Direto ao Beneficiário=34"));
-  else if (l == 32)
-    p.SetItens(QStringLiteral(
-        "Remessa=01\r\nPedido de baixa=02\r\nConcessão de Abatimento=04\r\nCancelamento de Abatimento=05\r\n"
-        "Alteração de vencimento=06\r\nAlteração de Seu Número=08\r\nAlteração de outros dados (Alteração de dados "
-        "do pagador)=31"));
-  else if (l == 50)
-    p.SetItens(QStringLiteral(
-        "Entrada de Títulos - Remessa=01\r\nPedido de Baixa=02\r\nAlteração de Vencimento=06\r\nProtestar=09\r\n"
-        "Sustar Protesto e Manter em Carteira=11\r\nAlteração número controle do Participante - de Seu número=22\r\n"
-        "Alterar dados do Pagador=23\r\nSustar Protesto e Baixar Título=25\r\nProtesto automático=26\r\nAlteração "
-        "de Carteira=40"));
-  else
-    p.SetItens(QStringLiteral(
-        "Inclusão=01\r\nPedido de baixa=02\r\nAlteração de vencimento=06\r\nPedido de Protesto=09\r\nSustar protesto "
-        "e baixar título=18\r\nSustar protesto e manter carteira=19"));
-  p.SetAsString(QStringLiteral("01"));
-  Habilitar("pIdentificacaoOcorrencia", Em(l, {13, 16, 30, 32, 50}));
+  Oferecer("pIdentificacaoOcorrencia", Ocorrencias);
+  Tomar("pIdentificacaoOcorrencia");
 }
 
 void TZuliDPGerarRemessa::ConfiguraComboEmissaoBoleto() {
-  TnpqParamItem& p = Param("pEmissaoBoleto");
-  if (Em(Layout(), {23, 25})) {
-    p.SetItens(QStringLiteral(
-        "04 - Cobrança Direta=04\r\n06 - Cobrança Escritural=06\r\n08 - Cobrança Credenciada Banrisul=08\r\n09 - "
-        "Títulos de Terceiros=09"));
-    p.SetAsString(QStringLiteral("04"));
+  // A list of the bank's own codes asks for no first number until its numbering code is chosen.
+  if (Oferecer("pEmissaoBoleto", Emissoes)) {
     Param("pNossoNumero").SetEnabled(false);
     Param("pNossoNumero").SetRequired(false);
     Param("pNossoNumero").Clear();
   } else {
-    p.SetItens(QStringLiteral("Banco Emite=1\r\nCliente Emite=2\r\nBanco Emite e Gera Nosso Número=3"));
-    p.SetAsString(QStringLiteral("1"));
     ConfigurarNossoNumero();
   }
 }
 
 void TZuliDPGerarRemessa::ConfigurarFormaNegativacao() {
   TnpqParamItem& p = Param("pFormaNegativacao");
-  const int l = Layout();
-  p.SetItens(l == 29
-                 ? QStringLiteral("Não Incluir=0\r\nNegativação Sem Protesto=2")
-                 : QStringLiteral("Não Incluir=0\r\nNão negativar automaticamente=1\r\nNegativar automaticamente=2"));
+  Oferecer("pFormaNegativacao", Negativacoes, false);
   if (p.isEmpty()) p.SetAsString(QStringLiteral("0"));
-  Habilitar("pFormaNegativacao", Em(l, {7, 29}));
+  Tomar("pFormaNegativacao");
 }
 
 void TZuliDPGerarRemessa::ConfigurarComboPostagemTitulos() {
-  TnpqParamItem& p = Param("pPostagemTitulo");
-  const int l = Layout();
-  Habilitar("pPostagemTitulo", Em(l, {3, 4, 7, 24, 27}));
-  if (l == 24) {
-    p.SetItens(QStringLiteral(
-        "Bloqueto Envelopado e Expedido pelo BB=01\r\nBloqueto Aberto e Devolvido ao Cliente=02\r\nBloqueto "
-        "Envelopado e Devolvido ao Cliente=03"));
-    p.SetAsString(QStringLiteral("01"));
-  } else if (l == 27) {
-    p.SetItens(FOpcoesPostagemTituloParaSigcb);
-    p.SetAsString(QStringLiteral("1"));
-  } else {
-    p.SetItens(QStringLiteral("Postar o título=S\r\nNão postar e remeter para o Cedente=N"));
-    p.SetAsString(QStringLiteral("S"));
-  }
+  Tomar("pPostagemTitulo");
+  Oferecer("pPostagemTitulo", Postagens);
 }
 
 void TZuliDPGerarRemessa::ConfigurarEspecieTitulo() {
   TnpqParamItem& p = Param("pEspecieTitulo");
-  const int l = Layout();
-  const bool bancoEmite = Texto("pEmissaoBoleto") == QLatin1String("1");
-  const QString a = QString::fromUtf8(ListaA);
-  const std::vector<Especie> especies{
-      {{1}, a + "Outros=23", "2"},
-      {{3, 27}, a + "Outros=99", "2"},
-      {{4},
-       "DM - Duplicata Mercantil=1\nNP - Nota Promissória=2\nDS - Duplicata de Prestação de Serviços=3\nNS - Nota de "
-       "Seguro=5\nLC - Letra de Câmbio=6\nOU - Outros=9",
-       "2"},
-      {{5}, QString::fromUtf8(ListaB), "2"},
-      {{7},
-       "Duplicata Mercantil por Indicação (DMI)=A\nDuplicata Rural (DR)=B\nNota Promissória (NP)=C\nNota Promissória "
-       "Rural (NR)=D\nNota de Seguros (NS)=E\nRecibo (RC)=G\nLetra de Câmbio (LC)=H\nNota de Débito (ND)=I\nDuplicata "
-       "de Serviço por Indicação (DSI)=J\nOutros (OS)=K",
-       "A"},
-      {{9},
-       bancoEmite
-           ? QStringLiteral("Duplicata=1\nNota  Promissória=2\nNota  de  Seguro=3\nCobrança  Seriada=4\nRecibo=5\n"
-                            "Letra  de  Câmbio=10\nDuplicata  Prestação  de  Serviço=11\nOutros=99")
-           : QStringLiteral("Duplicata=21\nNota Promissória=22\nNota de Seguro=23\nCobrança Seriada=24\nRecibo=25\n"
-                            "Letra de Câmbio=30\nDuplicata Prestação de Serviço=31\nOutros=39"),
-       bancoEmite ? "1" : "21"},
-      {{11},
-       "DM - Duplicata Mercantil=1\nNP - Nota Promissória=2\nRC - Recibo=5\nLC - Letra de Cambio=10\nDS - Duplicata de "
-       "Serviço=11\nOutros=99",
-       "1"},
-      {{15, 16, 32, 35},
-       "Duplicata=1\nNota Promissória=2\nNota de Seguro=3\nCobrança Seriada=4\nRecibo=5\nLetras de Câmbio=10\nNota de "
-       "Débito=11\nDuplicata de Serviço=12\nOutros=99",
-       "12"},
-      {{17},
-       "DM - Duplicata Mercantil=2\nDS - Duplicata de Serviço=4\nNP - Nota Promissória=12\nRC - Recibo=17\nAP - "
-       "Apólice de Seguro=20",
-       "2"},
-      {{19},
-       "Duplicata Mercantil=1\nNota Promissória=2\nNota de Seguro=3\nMensalidade Escolar=4\nRecibo=5\nContrato=6\n"
-       "Cosseguros=7\nDuplicata de Serviço=8\nLetra de Câmbio=9\nNota de Débitos=13\nDocumento de Dívida=15\nEncargos "
-       "Condominiais=16\nConta de Prestação de Serviços=17\nDiversos=99",
-       "1"},
-      {{21},
-       "DM - DUPLICATA MERCANTIL=2\nDS - DUPLICATA DE SERVIÇO=4\nDR - DUPLICATA RURAL=6\nLC - LETRA DE CÂMBIO=7\nNCC - "
-       "NOTA DE CRÉDITO COMERCIAL=8\nNCI - NOTA DE CRÉDITO INDUSTRIAL=10\nNP - NOTA PROMISSÓRIA=12\nNPR - NOTA "
-       "PROMISSÓRIA RURAL=13\nNS - NOTA DE SEGURO=16\nRC - RECIBO=17\nND - NOTA DE DÉBITO=19\nAP - APÓLICE DE "
-       "SEGURO=20\nOUTROS=99",
-       "2"},
-      {{24},
-       "Apólice de Seguro=AP\nDívida Ativa da União=DU\nDívida Ativa do Estado=DE\nDívida Ativa do Município=DP\n"
-       "Duplicata Mercantil=DM\nDuplicata de Prest. Serviço=DS\nLetra de Cambio=LC\nNota de Débito=ND\nRecibo=RC\nNota "
-       "de Seguro=SG\nNota Promissoria=NP",
-       "DM"},
-      {{26, 28, 29},
-       "DM – Duplicata Mercantil=02\nDS – Duplicata de Serviço=04\nDSI - Duplicata de serviço p/ Indicação=05\nLC – "
-       "Letra de Câmbio=07\nNP – Nota Promissória=12\nRC – Recibo=17\nND – Nota de Débito=19\nNS – Nota de "
-       "Serviço=20\nOutros=99",
-       "02"},
-      {{31}, ListaC(), "02"},
-      {{37},
-       "Duplicata Mercantil=01\nNota Promissória=02\nRecibo=03\nNota de Seguro=05\nDuplicata de Prestação de "
-       "Serviços=06\nOutros Documentos=07\nDesconto Escritural=09",
-       "01"},
-      {{38},
-       "DM - Duplicata Mercantil=01\nNP - Nota Promissória=02\nCH - Cheque=03\nCarnê=04\nRC - Recibo=05\nDS - "
-       "Duplicata de Prestação de Serviços=06\nOU - Outros Documentos=19",
-       "01"},
-      {{39},
-       "Duplicata=01\nNota Promissória=02\nRecibo=03\nLetra de Câmbio=10\nNota de Débito=11\nDuplicata de "
-       "Serviço=12\nOutros=99",
-       "01"},
-      {{46},
-       "Duplicata Mercantil=01\nNota Promissória=02\nNota de Seguro=03\nRecibo=05\nDuplicata de Serviços=09",
-       "01"},
-      {{47},
-       "Duplicata Mercantil=01\nNota Promissória=02\nNota de Seguro=03\nCobrança Seriada=04\nRecibo=05\nLetras de "
-       "Câmbio=10\nNota de Débito=11\nDuplicata de Serviço=12\nBoleto de Proposta=30\noutros=99",
-       "01"},
-  };
+  const FormularioRemessa& f = Formulario();
+  const Opcoes& especies =
+      f.especiesBancoEmite && Texto("pEmissaoBoleto") == QLatin1String("1") ? *f.especiesBancoEmite : f.especies;
   p.SetItens(QString());
-  for (const Especie& e : especies)
-    if (Em(l, e.layouts)) {
-      p.SetItens(e.lista);
-      p.SetAsString(e.valor);
-      break;
-    }
-  const bool sem = Em(l, {13, 30, 50, 23, 25});
+  if (!especies.itens.isEmpty()) {
+    p.SetItens(especies.itens);
+    p.SetAsString(especies.valor);
+  }
+  const bool sem = f.Dispensa("pEspecieTitulo");
   Habilitar("pEspecieTitulo", !sem);
   if (sem) {
     p.SetItens(QString());
@@ -554,7 +395,7 @@ void TZuliDPGerarRemessa::ConfigurarProtesto() {
     Param("pProtestoDias").Clear();
     baixa = QStringLiteral("1");
   }
-  const bool bxa = v == QLatin1String("3") && Em(Layout(), {3, 4, 17, 19, 27, 31});
+  const bool bxa = v == QLatin1String("3") && Formulario().Toma("pBxaDevolucao");
   Habilitar("pBxaDevolucao", bxa);
   Param("pBxaDevolucao").SetAsString(baixa);
   Habilitar("pBxaDevolucaoDias", baixa == QLatin1String("1") && bxa);
@@ -562,13 +403,13 @@ void TZuliDPGerarRemessa::ConfigurarProtesto() {
 }
 
 void TZuliDPGerarRemessa::ConfigurarDiaCobrancaMulta() {
-  const bool h = Em(Layout(), {17, 19, 29}) && Texto("pMulta") != QLatin1String("0");
+  const bool h = Formulario().Toma("pDiaCobrancaMulta") && Texto("pMulta") != QLatin1String("0");
   Habilitar("pDiaCobrancaMulta", h);
   if (!h) Param("pDiaCobrancaMulta").SetAsString(QStringLiteral("0"));
 }
 
 void TZuliDPGerarRemessa::ConfigurarVariacao() {
-  const bool h = Layout() == 1;
+  const bool h = Formulario().Toma("pVariacao");
   Habilitar("pVariacao", h);
   TnpqParamItem& v = Param("pVariacao");
   if (!h)
@@ -578,24 +419,23 @@ void TZuliDPGerarRemessa::ConfigurarVariacao() {
 }
 
 void TZuliDPGerarRemessa::ConfigurarLayout() {
-  const int l = Layout();
   ConfigurarCampoDestinoArquivo();
   ConfiguraComboMulta();
   ConfigurarParametroAceite();
   ConfiguraComboJuro();
   ConfigurarParametroIdentificacaoOcorrencia();
   ConfiguraComboEmissaoBoleto();
-  if (Em(l, {26, 29})) Param("pEmissaoBoleto").SetAsString(QStringLiteral("3"));
   ConfigurarFormaNegativacao();
-  Habilitar("pCarteira", Em(l, {1, 3, 4, 15, 16, 19, 23, 24, 25, 26, 27, 29, 31, 32, 35, 38, 39, 47}));
+  Tomar("pCarteira");
   if (!Param("pCarteira").enabled()) Param("pCarteira").Clear();
   ConfigurarComboPostagemTitulos();
   ConfigurarEspecieTitulo();
-  Habilitar("pPrefixoNossoNumero", l == 39);
+  Tomar("pPrefixoNossoNumero");
   ConfigurarProtesto();
   ConfigurarDiaCobrancaMulta();
-  Habilitar("pTipoCobranca", l != 50);
-  if (l == 50) {
+  const bool semTipo = Formulario().Dispensa("pTipoCobranca");
+  Habilitar("pTipoCobranca", !semTipo);
+  if (semTipo) {
     Param("pTipoCobranca").SetAsString(QStringLiteral("1"));
     Param("pTipoCobranca").SetRequired(false);
   }
@@ -661,7 +501,8 @@ void TZuliDPGerarRemessa::Regras(TnpqParamItem& item) {
     }
   } else if (eh("pEmissaoBoleto")) {
     const QString v = item.GetAsString().trimmed();
-    if (v == QLatin1String("1") || (Em(Layout(), {23, 25}) && v.toInt() == 8)) {
+    const int numera = Formulario().emissaoComNossoNumero;
+    if (v == QLatin1String("1") || (numera != 0 && v.toInt() == numera)) {
       ConfigurarNossoNumero();
     } else {
       Param("pNossoNumero").SetEnabled(false);
@@ -676,7 +517,8 @@ void TZuliDPGerarRemessa::Regras(TnpqParamItem& item) {
     Habilitar("pBxaDevolucaoDias", b.enabled() && b.GetAsString().trimmed() == QLatin1String("1"));
     Param("pBxaDevolucaoDias").Clear();
   } else if (eh("pFormaNegativacao")) {
-    const bool h = item.enabled() && Em(Layout(), {7, 29}) && item.GetAsString().trimmed() == QLatin1String("2");
+    const bool h =
+        item.enabled() && Formulario().Toma("pNegativacaoDias") && item.GetAsString().trimmed() == QLatin1String("2");
     Habilitar("pNegativacaoDias", h);
     if (!h) Param("pNegativacaoDias").Clear();
     ConfigurarProtesto();
@@ -699,7 +541,7 @@ void TZuliDPGerarRemessa::npqPowerParamParamExit(TnpqParamItem& item) {
   TnDMPowerParam::npqPowerParamParamExit(item);
   if (item.alias().compare(QLatin1String("pContaCaixa"), Qt::CaseInsensitive) == 0) {
     ConfigurarComboPostagemTitulos();
-    Habilitar("pTipo", EhCefSigcb());
+    Tomar("pTipo");
   }
 }
 

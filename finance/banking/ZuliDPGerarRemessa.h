@@ -69,7 +69,8 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   // The final pCaminhoArquivo for the layout, from today's date and the account.
   QString SetarNomeArquivo();
   int PegarCodigoBancoCaixaConta();
-  bool EhCefSigcb() const;
+  // What the chosen layout declares the form asks for it.
+  const zuli::remessa::FormularioRemessa& Formulario() const;
   // "<class>_L<layout>": the section, and with ".npr" the file, of a layout's values.
   QString NomeSecaoParametros() const;
   QString NomeArquivoParametros() const { return NomeSecaoParametros() + QStringLiteral(".npr"); }
@@ -84,6 +85,11 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   int Layout() const;
   QString Texto(const char* alias) const;
   void Habilitar(const char* alias, bool v);
+  // Enabled and required when the layout takes it.
+  void Tomar(const char* alias);
+  // The layout's list for the parameter, else `proprias`, and (with
+  // `proporValor`) its value; true when the items are the layout's.
+  bool Oferecer(const char* alias, const zuli::remessa::Opcoes& proprias, bool proporValor = true);
   void ConfigurarCampoDestinoArquivo();
   void ConfiguraComboMulta();
   void ConfigurarParametroAceite();
@@ -108,7 +114,6 @@ class TZuliDPGerarRemessa : public platform::TnDMPowerParam {
   void Reaplicar();
   void Observar(platform::TnpqParamItem& item);
 
-  QString FOpcoesPostagemTituloParaSigcb;
   bool FDeveCarregarParamsLayout = false;
   bool FNaoEhPrimeiraVez = false;
   // The next number read for an account: every parameter a headless run sets

@@ -28,6 +28,14 @@ QString ListaLeiautes() {
   return Lista(legendas);
 }
 
+const FormularioRemessa& FormularioDoLeiaute(int leiaute) {
+  for (const Descritor* d : Descritores())
+    for (const LeiauteRemessa& r : d->remessas)
+      if (r.numero == leiaute) return r.formulario;
+  static const FormularioRemessa nenhum;
+  return nenhum;
+}
+
 const Descritor* DescritorDoLeiaute(int banco, int leiaute) {
   for (const Descritor* d : Descritores())
     for (const LeiauteRemessa& r : d->remessas)

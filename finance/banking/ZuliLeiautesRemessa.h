@@ -10,6 +10,9 @@ namespace zuli::remessa {
 
 // "caption=number;…" of the remittance layouts, by caption.
 QString ListaLeiautes();
+// What the form asks for the layout `leiaute` (its first row); nothing more
+// than every layout's when none is registered.
+const FormularioRemessa& FormularioDoLeiaute(int leiaute);
 // The layout that writes `leiaute` for the account's bank; null when none does.
 const Descritor* DescritorDoLeiaute(int banco, int leiaute);
 

@@ -246,4 +246,20 @@ void TnGerenteRetorno::Executar() {
                 baixa && !baixa->isEmpty() ? baixa->GetAsDate() : QDate());
 }
 
+const Opcoes* FormularioRemessa::Lista(const char* alias) const {
+  for (const auto& [nome, opcoes] : listas)
+    if (nome.compare(QLatin1String(alias), Qt::CaseInsensitive) == 0) return &opcoes;
+  return nullptr;
+}
+
+QString EspeciesPadrao() {
+  return QStringLiteral(
+      "CH - Cheque=1\nDM - Duplicata Mercantil=2\nDMI - Duplicata Mercantil p/ Indicação=3\nDS - Duplicata de "
+      "Serviço=4\nDSI - Duplicata de Serviço p/ Indicação=5\nDR - Duplicata Rural=6\nLC - Letra de Cambio=7\nNCC - "
+      "Nota de Credito Comercial=8\nNCE - Nota de Credito A Exportação=9\nNCI - Nota de Credito Industrial=10\nNCR - "
+      "Nota de Credito Rural=11\nNP - Nota Promissória=12\nNPR - Nota Promissória Rural=13\nTM - Triplicata "
+      "Mercantil=14\nTS - Triplicata de Serviço=15\nNS - Nota de Seguro=16\nRC - Recibo=17\nFAT - Fatura=18\nND - "
+      "Nota de Debito=19\nAP - Apólice de Seguro=20\nME - Mensalidade Escolar=21\nPC - Parcela de Consorcio=22\n");
+}
+
 }  // namespace zuli::remessa

@@ -157,12 +157,51 @@ using FabricaDestino = std::function<std::unique_ptr<TnDestinoRem>()>;
 std::unique_ptr<TnDestinoRem> CriarDestino(const QString& classe);
 bool DestinoRegistrado(const QString& classe);
 
-// A layout's row in the remittance run's list: its number, its caption and
-// the cash accounts' banks it writes for (none: listed, and refused).
+// A list a layout puts on the remittance form in place of the form's own:
+// its items ("caption=value", one a line) and the value proposed. No items:
+// the form's own list, with this value proposed.
+struct Opcoes {
+  QString itens;
+  QString valor;
+  bool operator==(const Opcoes&) const = default;
+};
+
+// What the remittance form asks for a layout beyond what it asks of every one.
+struct FormularioRemessa {
+  // The parameters, by alias, that the form asks only of the layouts taking
+  // them (pCarteira, pAceite, pPostagemTitulo...).
+  QStringList toma;
+  // The parameters the form asks of every layout that this one does without.
+  QStringList dispensa;
+  // Lists in place of the form's, by alias.
+  QList<QPair<QString, Opcoes>> listas;
+  // The title's species and the one proposed; no items: an empty list.
+  Opcoes especies;
+  // The species when the bank issues the boleto (pEmissaoBoleto 1), where they differ.
+  std::optional<Opcoes> especiesBancoEmite;
+  // The code of the layout's own pEmissaoBoleto list at which the clerk gives
+  // the first nosso número, as at "Banco Emite"; 0: none.
+  int emissaoComNossoNumero = 0;
+
+  bool Toma(const char* alias) const { return toma.contains(QLatin1String(alias), Qt::CaseInsensitive); }
+  bool Dispensa(const char* alias) const { return dispensa.contains(QLatin1String(alias), Qt::CaseInsensitive); }
+  // The layout's list for the parameter; null: the form's own.
+  const Opcoes* Lista(const char* alias) const;
+  bool operator==(const FormularioRemessa&) const = default;
+};
+
+// The species codes of the banks' standard, 1 to 22 ("caption=code", one a
+// line, ending in a line break), that several layouts offer.
+QString EspeciesPadrao();
+
+// A layout's row in the remittance run's list: its number, its caption, the
+// cash accounts' banks it writes for (none: listed, and refused) and what the
+// form asks for it. Rows of one number declare one form.
 struct LeiauteRemessa {
   int numero = 0;
   const char* legenda = "";
   std::vector<int> bancos;
+  FormularioRemessa formulario;
 };
 // A layout's row in the return run's list.
 struct LeiauteRetorno {

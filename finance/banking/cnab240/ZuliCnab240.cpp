@@ -242,4 +242,37 @@ void TnDestinoRegistros::Gravar(const remessa::ValoresGravar& v) {
   FRegistros = r;
 }
 
+QString EspeciesAcentuadas() {
+  return QStringLiteral(
+      "CH - Cheque=1\nDM - Duplicata Mercantil=2\nDMI - Duplicata Mercantil p/ Indicação=3\nDS - Duplicata de "
+      "Serviço=4\nDSI - Duplicata de Serviço p/ Indicação=5\nDR - Duplicata Rural=6\nLC - Letra de Câmbio=7\nNCC - "
+      "Nota de Crédito Comercial=8\nNCE - Nota de Crédito a Exportação=9\nNCI - Nota de Crédito Industrial=10\nNCR - "
+      "Nota de Crédito Rural=11\nNP - Nota Promissória=12\nNPR - Nota Promissória Rural=13\nTM - Triplicata "
+      "Mercantil=14\nTS - Triplicata de Serviço=15\nNS - Nota de Seguro=16\nRC - Recibo=17\nND - Nota de Débito=19\n"
+      "AP - Apólice de Seguro=20");
+}
+
+QString EspeciesDoisDigitos() {
+  QString c;
+  for (const QString& linha : EspeciesAcentuadas().split(QLatin1Char('\n'))) {
+    const int igual = linha.lastIndexOf(QLatin1Char('='));
+    const int codigo = linha.mid(igual + 1).toInt();
+    if (codigo == 19) c += QStringLiteral("FAT - Fatura=18\n");
+    c += linha.left(igual + 1) + QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')) + QLatin1Char('\n');
+  }
+  c += QStringLiteral(
+      "ME - Mensalidade Escolar=21\nPC - Parcela de Consórcio=22\nNF - Nota Fiscal=23\nDD - Documento de Dívida=24\n"
+      "CPR - Cédula de Produto Rural =25\nWA - Warrant=26\nDAE - Dívida Ativa de Estado=27\nDAM - Dívida Ativa de "
+      "Município=28\nDAU - Dívida Ativa da União=29\nEC - Encargos Condominais=30\nOU - Outros=99");
+  return c;
+}
+
+remessa::Opcoes EspeciesSicoob() {
+  return {QStringLiteral(
+              "DM – Duplicata Mercantil=02\nDS – Duplicata de Serviço=04\nDSI - Duplicata de serviço p/ Indicação=05\n"
+              "LC – Letra de Câmbio=07\nNP – Nota Promissória=12\nRC – Recibo=17\nND – Nota de Débito=19\nNS – Nota "
+              "de Serviço=20\nOutros=99"),
+          QStringLiteral("02")};
+}
+
 }  // namespace zuli::cnab240

@@ -205,6 +205,13 @@ class TnDestinoCnab240 : public TnDestinoRegistros {
 };
 
 // The layouts, as registered by class name.
+// The standard's species with its accents, codes 1 to 20 but 18; and the same
+// with two-digit codes and the later ones, to 30 and "Outros=99".
+QString EspeciesAcentuadas();
+QString EspeciesDoisDigitos();
+// The species the SICOOB and BANCOOB 240 layouts share, "02" proposed.
+remessa::Opcoes EspeciesSicoob();
+
 std::unique_ptr<remessa::TnDestinoRem> CriarBB240();
 std::unique_ptr<remessa::TnDestinoRem> CriarBB250();
 std::unique_ptr<remessa::TnDestinoRem> CriarCEF240();

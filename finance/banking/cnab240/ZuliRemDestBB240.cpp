@@ -118,6 +118,10 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarBB240() {
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestBB240",
     .fabrica = zuli::cnab240::CriarBB240,
-    .remessas = {{1, "BB - Padrão CNAB 240", {1}}},
+    .remessas = {{1,
+                  "BB - Padrão CNAB 240",
+                  {1},
+                  {.toma = {"pCarteira", "pVariacao"},
+                   .especies = {zuli::remessa::EspeciesPadrao() + QStringLiteral("Outros=23"), "2"}}}},
     .retornos = {{.numero = 1, .legenda = "BB - Padrão CNAB 240", .tarifa = true, .digitosConvenio = 0}},
 }};

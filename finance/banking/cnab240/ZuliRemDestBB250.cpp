@@ -222,5 +222,17 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarBB250() {
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestBB250",
     .fabrica = zuli::cnab240::CriarBB250,
-    .remessas = {{24, "BB - Padrão 250", {1}}},
+    .remessas =
+        {{24,
+          "BB - Padrão 250",
+          {1},
+          {.toma = {"pCarteira", "pPostagemTitulo"},
+           .listas = {{"pPostagemTitulo",
+                       {"Bloqueto Envelopado e Expedido pelo BB=01\r\nBloqueto Aberto e Devolvido ao "
+                        "Cliente=02\r\nBloqueto Envelopado e Devolvido ao Cliente=03",
+                        "01"}}},
+           .especies = {"Apólice de Seguro=AP\nDívida Ativa da União=DU\nDívida Ativa do Estado=DE\nDívida "
+                        "Ativa do Município=DP\nDuplicata Mercantil=DM\nDuplicata de Prest. Serviço=DS\nLetra de "
+                        "Cambio=LC\nNota de Débito=ND\nRecibo=RC\nNota de Seguro=SG\nNota Promissoria=NP",
+                        "DM"}}}},
 }};

@@ -87,6 +87,9 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarCECRED240() {
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestCECRED240",
     .fabrica = zuli::cnab240::CriarCECRED240,
-    .remessas = {{31, "AILOS - Padrão CNAB 240", {85}}},
+    .remessas = {{31,
+                  "AILOS - Padrão CNAB 240",
+                  {85},
+                  {.toma = {"pCarteira", "pBxaDevolucao"}, .especies = {zuli::cnab240::EspeciesDoisDigitos(), "02"}}}},
     .retornos = {{.numero = 31, .legenda = "AILOS Padrão CNAB 240", .digitosConvenio = 8}},
 }};

@@ -118,9 +118,26 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarCEF240() {
   return std::make_unique<TZuliRemDestCEF240>();
 }
 
+// The standard's species and "Outros=99", the same on both Caixa layouts.
+static zuli::remessa::Opcoes Especies() {
+  return {zuli::remessa::EspeciesPadrao() + QStringLiteral("Outros=99"), QStringLiteral("2")};
+}
+
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestCEF240",
     .fabrica = zuli::cnab240::CriarCEF240,
-    .remessas = {{3, "CEF - Padrão CNAB 240", {104}}, {27, "CEF - Padrão CNAB 240 SIGCB", {104}}},
+    .remessas = {{3,
+                  "CEF - Padrão CNAB 240",
+                  {104},
+                  {.toma = {"pCarteira", "pPostagemTitulo", "pBxaDevolucao"}, .especies = Especies()}},
+                 {27,
+                  "CEF - Padrão CNAB 240 SIGCB",
+                  {104},
+                  {.toma = {"pCarteira", "pPostagemTitulo", "pBxaDevolucao", "pTipo"},
+                   .listas = {{"pPostagemTitulo",
+                               {"Postagem pelo Cedente=0\r\nSacado via Correios=1\r\nCedente via Agência "
+                                "CAIXA=2\r\nSacado via e-mail=3\r\nSacado via SMS=4",
+                                "1"}}},
+                   .especies = Especies()}}},
     .retornos = {{.numero = 3, .legenda = "CEF - Padrão CNAB 240", .tarifa = true}},
 }};

@@ -135,6 +135,14 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarHSBC240() {
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestHSBC240",
     .fabrica = zuli::cnab240::CriarHSBC240,
-    .remessas = {{21, "HSBC - Padrão CNAB 240", {399}}},
+    .remessas =
+        {{21,
+          "HSBC - Padrão CNAB 240",
+          {399},
+          {.especies = {"DM - DUPLICATA MERCANTIL=2\nDS - DUPLICATA DE SERVIÇO=4\nDR - DUPLICATA RURAL=6\nLC - "
+                        "LETRA DE CÂMBIO=7\nNCC - NOTA DE CRÉDITO COMERCIAL=8\nNCI - NOTA DE CRÉDITO "
+                        "INDUSTRIAL=10\nNP - NOTA PROMISSÓRIA=12\nNPR - NOTA PROMISSÓRIA RURAL=13\nNS - NOTA DE "
+                        "SEGURO=16\nRC - RECIBO=17\nND - NOTA DE DÉBITO=19\nAP - APÓLICE DE SEGURO=20\nOUTROS=99",
+                        "2"}}}},
     .retornos = {{.numero = 21, .legenda = "HSBC - Padrão CNAB 240"}},
 }};

@@ -106,6 +106,6 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarREAL240() {
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestREAL240",
     .fabrica = zuli::cnab240::CriarREAL240,
-    .remessas = {{5, "Real - Padrão CNAB 240", {275, 356}}},
+    .remessas = {{5, "Real - Padrão CNAB 240", {275, 356}, {.especies = {zuli::cnab240::EspeciesAcentuadas(), "2"}}}},
     .retornos = {{.numero = 5, .legenda = "Real - Padrão CNAB 240"}},
 }};

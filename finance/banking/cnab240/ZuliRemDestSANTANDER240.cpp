@@ -197,6 +197,19 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarSantander240() 
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestSANTANDER240",
     .fabrica = zuli::cnab240::CriarSantander240,
-    .remessas = {{17, "Santander - Padrão 240", {8, 33, 351, 353}}},
+    .remessas =
+        {{17,
+          "Santander - Padrão 240",
+          {8, 33, 351, 353},
+          {.toma = {"pDiaCobrancaMulta", "pBxaDevolucao"},
+           .listas = {{"pMulta", {"Valor Fixo=1\r\nPercentual=2\r\n", "1"}},
+                      {"pJuro",
+                       {"Valor por Dia=1\r\nTaxa Mensal=2\r\nIsento=3\r\nUtilizar comissão permanência do "
+                        "Banco por dia de atraso=4\r\nTolerância valor por dia (cobrar juros a partir de)=5\r\n"
+                        "Tolerância taxa mensal (cobrar juros a partir de)=6",
+                        "1"}}},
+           .especies = {"DM - Duplicata Mercantil=2\nDS - Duplicata de Serviço=4\nNP - Nota Promissória=12\nRC - "
+                        "Recibo=17\nAP - Apólice de Seguro=20",
+                        "2"}}}},
     .retornos = {{.numero = 17, .legenda = "Santander - Padrão 240"}},
 }};

@@ -167,7 +167,7 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarSicoobBB240() {
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestSICOOB240",
     .fabrica = zuli::cnab240::CriarSicoob240,
-    .remessas = {{28, "SICOOB - Padrão 240 - PR", {1}}},
+    .remessas = {{28, "SICOOB - Padrão 240 - PR", {1}, {.especies = zuli::cnab240::EspeciesSicoob()}}},
     .retornos = {{.numero = 33, .legenda = "SICOOB - Padrão 240"}},
 }};
 static const zuli::remessa::RegistroDestino registroBB{{

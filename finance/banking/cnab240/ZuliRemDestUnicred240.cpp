@@ -131,6 +131,17 @@ std::unique_ptr<zuli::remessa::TnDestinoRem> zuli::cnab240::CriarUnicred240() {
 static const zuli::remessa::RegistroDestino registro{{
     .classe = "TZuliRemDestUnicred240",
     .fabrica = zuli::cnab240::CriarUnicred240,
-    .remessas = {{50, "Unicred - Padrão CNAB 240", {91, 136}}},
+    .remessas = {{50,
+                  "Unicred - Padrão CNAB 240",
+                  {91, 136},
+                  {.toma = {"pIdentificacaoOcorrencia"},
+                   .dispensa = {"pTipoCobranca", "pEspecieTitulo"},
+                   .listas = {{"pIdentificacaoOcorrencia",
+                               {"Entrada de Títulos - Remessa=01\r\nPedido de Baixa=02\r\nAlteração de "
+                                "Vencimento=06\r\nProtestar=09\r\nSustar Protesto e Manter em Carteira=11\r\n"
+                                "Alteração número controle do Participante - de Seu número=22\r\nAlterar dados do "
+                                "Pagador=23\r\nSustar Protesto e Baixar Título=25\r\nProtesto automático=26\r\n"
+                                "Alteração de Carteira=40",
+                                "01"}}}}}},
     .retornos = {{.numero = 50, .legenda = "Unicred - Padrão CNAB 240", .tarifa = true}},
 }};

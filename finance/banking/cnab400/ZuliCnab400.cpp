@@ -224,4 +224,10 @@ TnLeitorRetorno::Leitura TZuliRemDestCNAB400::LerArquivo(const QString& caminho,
   return l;
 }
 
+zuli::remessa::Opcoes EspeciesBradesco() {
+  return {QStringLiteral("Duplicata=1\nNota Promissória=2\nNota de Seguro=3\nCobrança Seriada=4\nRecibo=5\nLetras de "
+                         "Câmbio=10\nNota de Débito=11\nDuplicata de Serviço=12\nOutros=99"),
+          QStringLiteral("12")};
+}
+
 }  // namespace zuli::cnab400

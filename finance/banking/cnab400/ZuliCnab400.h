@@ -182,6 +182,9 @@ class TZuliRemDestCNAB400 : public zuli::retorno::ComRetorno<zuli::remessa::TnDe
 };
 
 // The banks of the family, as their registrars create them.
+// Bradesco's species, which its correspondents' layouts offer too; "12" proposed.
+zuli::remessa::Opcoes EspeciesBradesco();
+
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarItau400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarBradesco400();
 std::unique_ptr<zuli::remessa::TnDestinoRem> CriarSicredi400();

@@ -158,10 +158,22 @@ class TZuliRemDestBANCOOB400 final : public TZuliRemDestCNAB400 {
 std::unique_ptr<TnDestinoRem> CriarBancoob400() { return std::make_unique<TZuliRemDestBANCOOB400>(); }
 
 namespace {
+FormularioRemessa Formulario() {
+  return {.toma = {"pIdentificacaoOcorrencia"},
+          .dispensa = {"pEspecieTitulo"},
+          .listas = {{"pIdentificacaoOcorrencia",
+                      {"Registro de Títulos=01\r\nSolicitação de Baixa=02\r\nConcessão de Abatimento=04\r\n"
+                       "Cancelamento de Abatimento=05\r\nAlteração de Vencimento=06\r\nAlteração de Seu Número=08\r\n"
+                       "Instrução para Protestar=09\r\nInstrução para Sustar Protesto=10\r\nInstrução para Dispensar "
+                       "Juros=11\r\nAlteração de Pagador=12\r\nAlteração de Outros Dados=31\r\nBaixa - Pagamento "
+                       "Direto ao Beneficiário=34",
+                       "01"}}}};
+}
+
 const RegistroDestino registro{{
     .classe = "TZuliRemDestBANCOOB400",
     .fabrica = CriarBancoob400,
-    .remessas = {{13, "BANCOOB - Padrão 400", {756}}, {30, "SICOOB - Padrão 400", {756}}},
+    .remessas = {{13, "BANCOOB - Padrão 400", {756}, Formulario()}, {30, "SICOOB - Padrão 400", {756}, Formulario()}},
     .retornos = {{.numero = 13, .legenda = "BANCOOB - Padrão 400"}},
 }};
 }  // namespace

@@ -200,16 +200,27 @@ std::unique_ptr<TnDestinoRem> CriarBanrisul400() { return std::make_unique<TZuli
 std::unique_ptr<TnDestinoRem> CriarBanrisulSacado() { return std::make_unique<TZuliRemDestBANRISULSacado>(); }
 
 namespace {
+// The bank's own collection codes; at 08 it takes the first nosso número.
+FormularioRemessa Formulario(QStringList toma) {
+  return {.toma = std::move(toma),
+          .dispensa = {"pEspecieTitulo"},
+          .listas = {{"pEmissaoBoleto",
+                      {"04 - Cobrança Direta=04\r\n06 - Cobrança Escritural=06\r\n08 - Cobrança Credenciada "
+                       "Banrisul=08\r\n09 - Títulos de Terceiros=09",
+                       "04"}}},
+          .emissaoComNossoNumero = 8};
+}
+
 const RegistroDestino registro{{
     .classe = "TZuliRemDestBANRISUL400",
     .fabrica = CriarBanrisul400,
-    .remessas = {{23, "Banrisul - Padrão 400", {41}}},
+    .remessas = {{23, "Banrisul - Padrão 400", {41}, Formulario({"pAceite", "pCarteira"})}},
     .retornos = {{.numero = 23, .legenda = "Banrisul - Padrão 400"}},
 }};
 const RegistroDestino registroSacado{{
     .classe = "TZuliRemDestBANRISULSacado",
     .fabrica = CriarBanrisulSacado,
-    .remessas = {{25, "Banrisul - Padrão 400 Verso Sacado", {41}}},
+    .remessas = {{25, "Banrisul - Padrão 400 Verso Sacado", {41}, Formulario({"pCarteira"})}},
 }};
 }  // namespace
 

@@ -97,7 +97,16 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestBESC400",
     .fabrica = CriarBesc400,
-    .remessas = {{9, "BESC - Padrão 400", {27}}},
+    .remessas = {{9,
+                  "BESC - Padrão 400",
+                  {27},
+                  {.especies = {"Duplicata=21\nNota Promissória=22\nNota de Seguro=23\nCobrança Seriada=24\nRecibo=25\n"
+                                "Letra de Câmbio=30\nDuplicata Prestação de Serviço=31\nOutros=39",
+                                "21"},
+                   .especiesBancoEmite = Opcoes{"Duplicata=1\nNota  Promissória=2\nNota  de  Seguro=3\nCobrança  "
+                                                "Seriada=4\nRecibo=5\nLetra  de  Câmbio=10\nDuplicata  Prestação  de  "
+                                                "Serviço=11\nOutros=99",
+                                                "1"}}}},
     .retornos = {{.numero = 9, .legenda = "BESC - Padrão 400"}},
 }};
 }  // namespace

@@ -162,10 +162,14 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestBRADESCO",
     .fabrica = CriarBradesco400,
-    .remessas = {{15, "Bradesco - Padrão 400", {237}},
-                 {16, "Bradesco - Padrão 400 - Unicred", {237}},
-                 {35, "Bradesco - Padrão 400 - Unicred - SC", {237}},
-                 {45, "Bradesco - Padrão 240", {}}},  // listed, and refused: the bank takes no 240 file
+    .remessas =
+        {{15, "Bradesco - Padrão 400", {237}, {.toma = {"pCarteira"}, .especies = EspeciesBradesco()}},
+         {16,
+          "Bradesco - Padrão 400 - Unicred",
+          {237},
+          {.toma = {"pCaminhoPastaDestino", "pIdentificacaoOcorrencia", "pCarteira"}, .especies = EspeciesBradesco()}},
+         {35, "Bradesco - Padrão 400 - Unicred - SC", {237}, {.toma = {"pCarteira"}, .especies = EspeciesBradesco()}},
+         {45, "Bradesco - Padrão 240", {}}},  // listed, and refused: the bank takes no 240 file
     .retornos = {{.numero = 15, .legenda = "Bradesco - Padrão 400"}},
 }};
 }  // namespace

@@ -136,7 +136,13 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestCEF400",
     .fabrica = CriarCef400,
-    .remessas = {{4, "CEF - Padrão CNAB 400", {104}}},
+    .remessas = {{4,
+                  "CEF - Padrão CNAB 400",
+                  {104},
+                  {.toma = {"pCarteira", "pPostagemTitulo", "pBxaDevolucao"},
+                   .especies = {"DM - Duplicata Mercantil=1\nNP - Nota Promissória=2\nDS - Duplicata de Prestação de "
+                                "Serviços=3\nNS - Nota de Seguro=5\nLC - Letra de Câmbio=6\nOU - Outros=9",
+                                "2"}}}},
     .retornos = {{.numero = 25, .legenda = "CEF - Padrão CNAB 400"}},
 }};
 const RegistroDestino registroSigcb{{

@@ -110,7 +110,16 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestITAU400",
     .fabrica = CriarItau400,
-    .remessas = {{19, "Itaú - Padrão 400", {341}}},
+    .remessas =
+        {{19,
+          "Itaú - Padrão 400",
+          {341},
+          {.toma = {"pCarteira", "pBxaDevolucao", "pDiaCobrancaMulta"},
+           .especies = {"Duplicata Mercantil=1\nNota Promissória=2\nNota de Seguro=3\nMensalidade Escolar=4\n"
+                        "Recibo=5\nContrato=6\nCosseguros=7\nDuplicata de Serviço=8\nLetra de Câmbio=9\nNota de "
+                        "Débitos=13\nDocumento de Dívida=15\nEncargos Condominiais=16\nConta de Prestação de "
+                        "Serviços=17\nDiversos=99",
+                        "1"}}}},
     .retornos = {{.numero = 19, .legenda = "Itaú - Padrão 400", .tarifa = true}},
 }};
 }  // namespace

@@ -76,7 +76,12 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestMERCANTIL400",
     .fabrica = CriarMercantil400,
-    .remessas = {{37, "Mercantil - Padrão CNAB 400", {389}}},
+    .remessas = {{37,
+                  "Mercantil - Padrão CNAB 400",
+                  {389},
+                  {.especies = {"Duplicata Mercantil=01\nNota Promissória=02\nRecibo=03\nNota de Seguro=05\nDuplicata "
+                                "de Prestação de Serviços=06\nOutros Documentos=07\nDesconto Escritural=09",
+                                "01"}}}},
     .retornos = {{.numero = 37, .legenda = "Mercantil - Padrão CNAB 400"}},
 }};
 }  // namespace

@@ -84,7 +84,13 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestNORDESTE400",
     .fabrica = CriarNordeste400,
-    .remessas = {{38, "Nordeste - Padrão CNAB 400", {4}}},
+    .remessas = {{38,
+                  "Nordeste - Padrão CNAB 400",
+                  {4},
+                  {.toma = {"pCarteira"},
+                   .especies = {"DM - Duplicata Mercantil=01\nNP - Nota Promissória=02\nCH - Cheque=03\nCarnê=04\nRC - "
+                                "Recibo=05\nDS - Duplicata de Prestação de Serviços=06\nOU - Outros Documentos=19",
+                                "01"}}}},
     .retornos = {{.numero = 38, .legenda = "Nordeste - Padrão CNAB 400"}},
 }};
 }  // namespace

@@ -103,7 +103,14 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestSAFRA400",
     .fabrica = CriarSafra400,
-    .remessas = {{46, "Safra - Padrão CNAB 400", {422}}},
+    .remessas = {{46,
+                  "Safra - Padrão CNAB 400",
+                  {422},
+                  {.toma = {"pAceite"},
+                   .listas = {{"pJuro", {"Valor por Dia=1", "1"}}},
+                   .especies = {"Duplicata Mercantil=01\nNota Promissória=02\nNota de Seguro=03\nRecibo=05\nDuplicata "
+                                "de Serviços=09",
+                                "01"}}}},
     .retornos = {{.numero = 42, .legenda = "Safra - Padrão CNAB 400", .tarifa = true, .ofereceTarifa = false}},
 }};
 }  // namespace

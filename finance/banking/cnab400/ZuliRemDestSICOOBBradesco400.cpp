@@ -116,7 +116,13 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestSICOOBBradesco400",
     .fabrica = CriarSicoobBradesco400,
-    .remessas = {{39, "SICOOB - Padrão CNAB 400 - Corresp. Bradesco", {237}}},
+    .remessas = {{39,
+                  "SICOOB - Padrão CNAB 400 - Corresp. Bradesco",
+                  {237},
+                  {.toma = {"pCarteira", "pPrefixoNossoNumero"},
+                   .especies = {"Duplicata=01\nNota Promissória=02\nRecibo=03\nLetra de Câmbio=10\nNota de Débito=11\n"
+                                "Duplicata de Serviço=12\nOutros=99",
+                                "01"}}}},
     .retornos = {{.numero = 39, .legenda = "SICOOB - Padrão CNAB 400 - Corresp. Bradesco"}},
 }};
 }  // namespace

@@ -174,7 +174,16 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestSICREDI400",
     .fabrica = CriarSicredi400,
-    .remessas = {{7, "Sicredi - Padrão 400", {748}}},
+    .remessas =
+        {{7,
+          "Sicredi - Padrão 400",
+          {748},
+          {.toma = {"pCaminhoPastaDestino", "pFormaNegativacao", "pNegativacaoDias", "pPostagemTitulo"},
+           .especies = {"Duplicata Mercantil por Indicação (DMI)=A\nDuplicata Rural (DR)=B\nNota Promissória "
+                        "(NP)=C\nNota Promissória Rural (NR)=D\nNota de Seguros (NS)=E\nRecibo (RC)=G\nLetra de "
+                        "Câmbio (LC)=H\nNota de Débito (ND)=I\nDuplicata de Serviço por Indicação (DSI)=J\nOutros "
+                        "(OS)=K",
+                        "A"}}}},
     .retornos = {{.numero = 7, .legenda = "Sicredi - Padrão 400", .tarifa = true}},
 }};
 }  // namespace

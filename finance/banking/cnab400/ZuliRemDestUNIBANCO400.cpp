@@ -111,7 +111,12 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestUNIBANCO400",
     .fabrica = CriarUnibanco400,
-    .remessas = {{11, "Unibanco - Padrão 400", {409}}},
+    .remessas = {{11,
+                  "Unibanco - Padrão 400",
+                  {409},
+                  {.especies = {"DM - Duplicata Mercantil=1\nNP - Nota Promissória=2\nRC - Recibo=5\nLC - Letra de "
+                                "Cambio=10\nDS - Duplicata de Serviço=11\nOutros=99",
+                                "1"}}}},
     .retornos = {{.numero = 11, .legenda = "Unibanco - Padrão 400", .tipoCobranca = true}},
 }};
 }  // namespace

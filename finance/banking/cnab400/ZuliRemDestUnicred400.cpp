@@ -200,13 +200,26 @@ namespace {
 const RegistroDestino registroBra{{
     .classe = "TZuliRemDestUnicredBra400",
     .fabrica = CriarUnicredBra400,
-    .remessas = {{16, "Bradesco - Padrão 400 - Unicred", {91, 136}}},
+    .remessas = {{16,
+                  "Bradesco - Padrão 400 - Unicred",
+                  {91, 136},
+                  {.toma = {"pCaminhoPastaDestino", "pIdentificacaoOcorrencia", "pCarteira"},
+                   .especies = EspeciesBradesco()}}},
     .retornos = {{.numero = 16, .legenda = "Bradesco - Padrão 400 - Unicred"}},
 }};
 const RegistroDestino registro{{
     .classe = "TZuliRemDestUnicred400",
     .fabrica = CriarUnicred400,
-    .remessas = {{32, "Unicred - Padrão CNAB 400", {91, 136}}},
+    .remessas = {{32,
+                  "Unicred - Padrão CNAB 400",
+                  {91, 136},
+                  {.toma = {"pCaminhoPastaDestino", "pIdentificacaoOcorrencia", "pCarteira"},
+                   .listas = {{"pIdentificacaoOcorrencia",
+                               {"Remessa=01\r\nPedido de baixa=02\r\nConcessão de Abatimento=04\r\nCancelamento de "
+                                "Abatimento=05\r\nAlteração de vencimento=06\r\nAlteração de Seu Número=08\r\n"
+                                "Alteração de outros dados (Alteração de dados do pagador)=31",
+                                "01"}}},
+                   .especies = EspeciesBradesco()}}},
     .retornos = {{.numero = 41, .legenda = "Unicred - Padrão CNAB 400", .tarifa = true}},
 }};
 }  // namespace

@@ -95,7 +95,14 @@ namespace {
 const RegistroDestino registro{{
     .classe = "TZuliRemDestUniprime400",
     .fabrica = CriarUniprime400,
-    .remessas = {{47, "Uniprime - Padrão CNAB 400", {84}}},
+    .remessas = {{47,
+                  "Uniprime - Padrão CNAB 400",
+                  {84},
+                  {.toma = {"pCarteira"},
+                   .especies = {"Duplicata Mercantil=01\nNota Promissória=02\nNota de Seguro=03\nCobrança Seriada=04\n"
+                                "Recibo=05\nLetras de Câmbio=10\nNota de Débito=11\nDuplicata de Serviço=12\nBoleto de "
+                                "Proposta=30\noutros=99",
+                                "01"}}}},
 }};
 }  // namespace
 

@@ -4,7 +4,10 @@
 #include <platform/gui/TnFrmPowerParam.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <map>
 
+#include "ZuliLeiautesRemessa.h"
 #include "remessa_fixture.h"
 #include "screenshot.h"
 
@@ -64,6 +67,89 @@ TEST_F(FormRemessa, RulesPerLayout) {
     if (r.valor) EXPECT_EQ(item.GetAsString(), QString::fromUtf8(r.valor)) << r.layout << ' ' << r.alias;
     if (r.itens >= 0) EXPECT_EQ(item.itens().size(), r.itens) << r.layout << ' ' << r.alias;
   }
+}
+
+struct Especies {
+  int layout;
+  bool habilitado;
+  const char* valor;
+  int itens;
+  const char* primeiro;  // "caption=code"; nullptr with no items
+  const char* ultimo;
+};
+
+// Every listed layout's species, as the bank's manual gives them.
+TEST_F(FormRemessa, SpeciesPerLayout) {
+  const Especies tabela[] = {
+      {1, true, "2", 23, "CH - Cheque=1", "Outros=23"},
+      {3, true, "2", 23, "CH - Cheque=1", "Outros=99"},
+      {27, true, "2", 23, "CH - Cheque=1", "Outros=99"},
+      {4, true, "2", 6, "DM - Duplicata Mercantil=1", "OU - Outros=9"},
+      {5, true, "2", 19, "CH - Cheque=1", "AP - Apólice de Seguro=20"},
+      {7, true, "A", 10, "Duplicata Mercantil por Indicação (DMI)=A", "Outros (OS)=K"},
+      {9, true, "1", 8, "Duplicata=1", "Outros=99"},  // the bank issues (pEmissaoBoleto 1)
+      {11, true, "1", 6, "DM - Duplicata Mercantil=1", "Outros=99"},
+      {13, false, "", 0, nullptr, nullptr},
+      {30, false, "", 0, nullptr, nullptr},
+      {15, true, "12", 9, "Duplicata=1", "Outros=99"},
+      {16, true, "12", 9, "Duplicata=1", "Outros=99"},
+      {32, true, "12", 9, "Duplicata=1", "Outros=99"},
+      {35, true, "12", 9, "Duplicata=1", "Outros=99"},
+      {17, true, "2", 5, "DM - Duplicata Mercantil=2", "AP - Apólice de Seguro=20"},
+      {19, true, "1", 14, "Duplicata Mercantil=1", "Diversos=99"},
+      {21, true, "2", 13, "DM - DUPLICATA MERCANTIL=2", "OUTROS=99"},
+      {23, false, "", 0, nullptr, nullptr},
+      {25, false, "", 0, nullptr, nullptr},
+      {24, true, "DM", 11, "Apólice de Seguro=AP", "Nota Promissoria=NP"},
+      {26, true, "02", 9, "DM – Duplicata Mercantil=02", "Outros=99"},
+      {28, true, "02", 9, "DM – Duplicata Mercantil=02", "Outros=99"},
+      {29, true, "02", 9, "DM – Duplicata Mercantil=02", "Outros=99"},
+      {31, true, "02", 31, "CH - Cheque=01", "OU - Outros=99"},
+      {37, true, "01", 7, "Duplicata Mercantil=01", "Desconto Escritural=09"},
+      {38, true, "01", 7, "DM - Duplicata Mercantil=01", "OU - Outros Documentos=19"},
+      {39, true, "01", 7, "Duplicata=01", "Outros=99"},
+      {45, true, "", 0, nullptr, nullptr},
+      {46, true, "01", 5, "Duplicata Mercantil=01", "Duplicata de Serviços=09"},
+      {47, true, "01", 10, "Duplicata Mercantil=01", "outros=99"},
+      {50, false, "", 0, nullptr, nullptr},
+  };
+  const auto texto = [](const PickItem& i) { return i.caption + QLatin1Char('=') + i.value; };
+  for (const Especies& e : tabela) {
+    auto p = Processo({});
+    p->Param("pLayout").SetTextoControle(QString::number(e.layout));
+    const TnpqParamItem& item = p->Param("pEspecieTitulo");
+    EXPECT_EQ(item.enabled(), e.habilitado) << e.layout;
+    EXPECT_EQ(item.GetAsString(), QString::fromUtf8(e.valor)) << e.layout;
+    ASSERT_EQ(item.itens().size(), e.itens) << e.layout;
+    if (e.primeiro) {
+      EXPECT_EQ(texto(item.itens().first()), QString::fromUtf8(e.primeiro)) << e.layout;
+      EXPECT_EQ(texto(item.itens().last()), QString::fromUtf8(e.ultimo)) << e.layout;
+    }
+  }
+  // The table covers every layout the form lists.
+  for (const QString& opcao : zuli::remessa::ListaLeiautes().split(QLatin1Char(';'))) {
+    const int numero = opcao.section(QLatin1Char('='), -1).toInt();
+    EXPECT_TRUE(std::any_of(std::begin(tabela), std::end(tabela), [numero](const Especies& e) {
+      return e.layout == numero;
+    })) << numero;
+  }
+  // BESC's codes when the client issues the boleto.
+  auto p = Processo({});
+  p->Param("pLayout").SetTextoControle("9");
+  p->Param("pEmissaoBoleto").SetTextoControle("2");
+  EXPECT_EQ(p->Param("pEspecieTitulo").GetAsString(), "21");
+  EXPECT_EQ(texto(p->Param("pEspecieTitulo").itens().last()), "Outros=39");
+}
+
+// A number two classes write (for different banks) shows one form whichever row is read.
+TEST_F(FormRemessa, RowsOfOneNumberAskTheSame) {
+  std::map<int, const zuli::remessa::FormularioRemessa*> primeiro;
+  for (const zuli::remessa::Descritor* d : zuli::remessa::Descritores())
+    for (const zuli::remessa::LeiauteRemessa& r : d->remessas) {
+      const auto [it, novo] = primeiro.emplace(r.numero, &r.formulario);
+      if (!novo) EXPECT_TRUE(*it->second == r.formulario) << r.numero << ' ' << d->classe.toStdString();
+    }
+  EXPECT_GT(primeiro.size(), 1u);
 }
 
 TEST_F(FormRemessa, ChainedRules) {
