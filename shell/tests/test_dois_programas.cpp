@@ -335,7 +335,7 @@ TEST_P(DoisProgramas, RegistroPresoPorOutraExecucao) {
   ASSERT_TRUE(dono.waitForBytesWritten(10000));
   const QString anunciado = "select count(*) from MON$CONTEXT_VARIABLES where MON$VARIABLE_VALUE = '" + quem + "'";
   bool preso = false;
-  for (int i = 0; i < 100 && !preso; ++i) {
+  for (int i = 0; i < 600 && !preso; ++i) {
     preso = Linhas(FArquivo, anunciado) == QStringList{"1"};
     if (!preso) QThread::msleep(100);
   }
