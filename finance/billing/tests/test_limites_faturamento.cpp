@@ -122,11 +122,13 @@ TEST_F(LimitesFaturamento, TheRunRefusesAnUnknownOfficeAndNumbersPastTheInvoiceC
 }
 
 TEST_F(LimitesFaturamento, RegistersRefuseRatesQuantitiesAndOverlappingPeriods) {
-  // The demo's tax codes, which earlier tests of this binary take away.
+  // The demo's tax codes and its accounting off, which earlier tests of this
+  // binary change: the office's save would otherwise ask for its histories.
   FConexao->ExecuteDirect(
       "update CFGESCRITORIO set CODIGOIMPOSTOISS = 8105, VARIACAOIMPOSTOISS = 0, CODIGOIMPOSTOIRRF = 1708,"
       " VARIACAOIMPOSTOIRRF = 0, CODIGOIMPOSTOPISCOFINSCSLL = 5952, VARIACAOIMPOSTOPISCOFINSCSLL = 0,"
-      " CODIGOIMPOSTOPIS = null, CODIGOIMPOSTOCOFINS = null, CODIGOIMPOSTOCSLL = null where CODIGOESCRIT = 1");
+      " CODIGOIMPOSTOPIS = null, CODIGOIMPOSTOCOFINS = null, CODIGOIMPOSTOCSLL = null, CONTABILIZA = '0'"
+      " where CODIGOESCRIT = 1");
   contrato(901);
   fixo(901, 92, QDate(2024, 1, 1));  // open-ended
   fixo(901, 93, QDate(2023, 1, 1), QDate(2023, 12, 31));
