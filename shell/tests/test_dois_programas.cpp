@@ -324,6 +324,9 @@ TEST_P(DoisProgramas, RecebimentosColetivos) {
 // who holds it and what to do, and writes nothing; once it is let go, the
 // same receipt goes through.
 TEST_P(DoisProgramas, RegistroPresoPorOutraExecucao) {
+  // The holder is named from the engine's monitoring tables, which on an
+  // embedded file do not always show another process's session.
+  if (!GetParam()) GTEST_SKIP() << "o nome de quem segura o registro vem do servidor";
   const QString quem = "o processo de outro balcão";
   QProcess dono;
   Isql(dono, FArquivo);
