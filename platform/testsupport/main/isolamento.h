@@ -29,6 +29,10 @@ inline void IsolarInstalacao() {
   // folder, so files of fixed name (logs, temp files) never cross.
   qputenv("XDG_DATA_HOME",
           QFile::encodeName(QDir(pasta).filePath(QStringLiteral("data/%1").arg(QCoreApplication::applicationPid()))));
+  // Reports a test prints without naming a folder stay in the test's folder,
+  // not in the machine's temporary one.
+  if (qEnvironmentVariableIsEmpty("ZULI_REPORT_DIR"))
+    qputenv("ZULI_REPORT_DIR", QFile::encodeName(QDir(pasta).filePath(QStringLiteral("relatorios"))));
   // Saved parameter files live in the configuration folder: one per process too.
   qputenv(
       "XDG_CONFIG_HOME",
