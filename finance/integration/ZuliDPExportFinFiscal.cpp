@@ -81,8 +81,8 @@ TZuliDPExportFinFiscal::TZuliDPExportFinFiscal() {
 void TZuliDPExportFinFiscal::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgTreeExibir(true);
-  FEhEscritSaoBento = false;
-  FEhEscritFloripa = false;
+  FNaturezas.saoBento = false;
+  FNaturezas.floripa = false;
 }
 
 void TZuliDPExportFinFiscal::ConfigurarParametros(TnpqPowerParam& params) {
@@ -251,8 +251,8 @@ void TZuliDPExportFinFiscal::ValidarDado() {
     throw EnParam(QStringLiteral("pDataInicial"), Vdconsts::text("ZuliSFiscalPeriodoInvertido"));
   FSerieNS = Texto("pSerieNS");
   FCodigoEscrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
-  FNaturezaAVista = Texto("pNaturezaAVista").toLongLong();
-  FNaturezaAPrazo = Texto("pNaturezaAPrazo").toLongLong();
+  FNaturezas.aVista = Texto("pNaturezaAVista").toLongLong();
+  FNaturezas.aPrazo = Texto("pNaturezaAPrazo").toLongLong();
   FTrocarSerie = Texto("pTrocarSerie").toInt() == 1;
   FNovaSerie = Param(QStringLiteral("pNovaSerie")).GetAsString();
   LerRespostasISS();
@@ -315,7 +315,7 @@ void TZuliDPExportFinFiscal::Executar() {
   FPossuiErro = false;
   FListaErro.clear();
   FGerarItensNota = Texto("GerarItensNota") == QLatin1String("1");
-  FTabCtb.clear();
+  FNaturezas.tabelas.clear();
   FArquivos.clear();
   const auto liberar = qScopeGuard([this] {
     FNotas.clear();
@@ -348,8 +348,8 @@ void TZuliDPExportFinFiscal::Executar() {
 }
 
 bool TZuliDPExportFinFiscal::GerarEscritorio() {
-  FEhEscritSaoBento = false;
-  FEhEscritFloripa = false;
+  FNaturezas.saoBento = false;
+  FNaturezas.floripa = false;
   QSqlQuery q = nDMConexao().ExecuteQuery(QLatin1String(kSqlEscritorio), {FCodigoEscrit});
   if (!q.next()) {
     FEstabEscrit.reset();
@@ -510,13 +510,13 @@ QString TZuliDPExportFinFiscal::MontarListaNaturezas(int movimento) {
     const QString uf = FEstabEscrit->value(QStringLiteral("SIGLAESTADO")).toString().trimmed();
     const int municipio = FEstabEscrit->value(QStringLiteral("CODIGOMUNIC")).toInt();
     if (uf == QLatin1String("SC") && (municipio == 88 || municipio == 237)) {
-      (municipio == 88 ? FEhEscritFloripa : FEhEscritSaoBento) = true;
+      (municipio == 88 ? FNaturezas.floripa : FNaturezas.saoBento) = true;
       QStringList s;
       for (qint64 c : kNaturezasProprias) s << QString::number(c);
       return u'(' + s.join(u',') + u')';
     }
   }
-  return lista({FNaturezaAVista, FNaturezaAPrazo});
+  return lista({FNaturezas.aVista, FNaturezas.aPrazo});
 }
 
 void TZuliDPExportFinFiscal::ValidarNaturezasEscrit() {
@@ -528,7 +528,8 @@ void TZuliDPExportFinFiscal::ValidarNaturezasEscrit() {
           MontarListaNaturezas(2),
       {FEstabEscrit->value(QStringLiteral("CODIGOEMPRESA")), FEstabEscrit->value(QStringLiteral("CODIGOESTAB"))});
   while (q.next())
-    FTabCtb.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toLongLong(), q.value(3).toLongLong()});
+    FNaturezas.tabelas.push_back(
+        {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toLongLong(), q.value(3).toLongLong()});
 }
 
 QString TZuliDPExportFinFiscal::PegarSerieNota(const QSqlRecord& linha) const {

@@ -60,26 +60,26 @@ bool ViolaChaveUnica(const QString& texto) {
 
 }  // namespace
 
-qint64 TZuliDPExportFinFiscal::PegarNatureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const {
+qint64 zuli::fiscal::NaturezasEscritorio::Natureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const {
   const bool vista = vistaPrazo == 1;
-  if (movimento == 2 && (FEhEscritFloripa || FEhEscritSaoBento)) {
+  if (movimento == 2 && (floripa || saoBento)) {
     const QString uf = nota.value(QStringLiteral("SIGLAESTADOCLIENTE")).toString().trimmed();
     const int municipio = nota.value(QStringLiteral("CODIGOMUNICCLIENTE")).toInt();
-    const int proprio = FEhEscritFloripa ? 88 : 237;
+    const int proprio = floripa ? 88 : 237;
     if (uf == QLatin1String("SC"))
       return municipio == proprio ? (vista ? 9201001 : 9201002) : (vista ? 9202001 : 9202002);
     return vista ? 9203001 : 9203002;
   }
-  return vista ? FNaturezaAVista : FNaturezaAPrazo;
+  return vista ? aVista : aPrazo;
 }
 
-qint64 TZuliDPExportFinFiscal::PegarTabCtbFis(int empresa, int estab, qint64 cfop) const {
-  for (const TabCtb& t : FTabCtb)
+qint64 zuli::fiscal::NaturezasEscritorio::TabCtbFis(int empresa, int estab, qint64 cfop) const {
+  for (const TabCtb& t : tabelas)
     if (t.empresa == empresa && t.estab == estab && t.cfop == cfop) return t.tabela;
   throw Error(Vdconsts::text("ZuliSFiscalNaturezaNaoExiste", empresa, estab, QString::number(cfop)));
 }
 
-zuli::fiscal::AliquotasPisCofins TZuliDPExportFinFiscal::PegarAliquotasPisCofins(int empresa, const QDate& data) const {
+zuli::fiscal::AliquotasPisCofins zuli::fiscal::AliquotasDaEmpresa(int empresa, const QDate& data) {
   // The company's option in force on the date.
   QSqlQuery q = nDMConexao().ExecuteQuery(
       QStringLiteral("select first 1 LUCROREAL, REGIMEAPURACAO, LUCROPRESUMIDO from OPCAOLUCRO where CODIGOEMPRESA = ?"

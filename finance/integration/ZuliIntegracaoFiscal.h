@@ -1,6 +1,8 @@
 #pragma once
 // The working set of a fiscal integration run: the entry rows the builders
 // prepare per fiscal table, written in one transaction by the frame.
+#include <QDate>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <cstring>
@@ -89,5 +91,25 @@ struct AliquotasPisCofins {
   QString cofins = QStringLiteral("0");
 };
 AliquotasPisCofins CalcularAliquotasPisCofins(bool lucroReal, int regime, bool lucroPresumido);
+// The company's rates, by its profit option in force on the date.
+AliquotasPisCofins AliquotasDaEmpresa(int empresa, const QDate& data);
+
+// The office's natures and fiscal accounting tables, as the preparation
+// read them, and what the entries take of them.
+struct NaturezasEscritorio {
+  struct TabCtb {
+    int empresa, estab;
+    qint64 cfop;
+    qint64 tabela;
+  };
+  qint64 aVista = 0, aPrazo = 0;  // the run's natures
+  // An office of Florianópolis or São Bento do Sul: its outbound natures go by the client's town.
+  bool floripa = false, saoBento = false;
+  std::vector<TabCtb> tabelas;  // (company, establishment, nature) -> fiscal accounting table
+
+  qint64 Natureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const;
+  // Raises when the nature has no table.
+  qint64 TabCtbFis(int empresa, int estab, qint64 cfop) const;
+};
 
 }  // namespace zuli::fiscal
