@@ -1,7 +1,7 @@
 // The transaction page's lines: each row mirrors a line of the entity by its HASHCODE.
 #include "KuxDPTransacaoLinhas.h"
 #include "KuxDPTransacaoComum.h"
-#include "KuxPkPbFuncoes.h"
+#include "KuxValorNaTela.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
