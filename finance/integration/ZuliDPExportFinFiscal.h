@@ -19,10 +19,6 @@
 #include <optional>
 #include <vector>
 
-namespace zuli::fiscal {
-class GravacaoFiscal;
-}
-
 class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   Q_OBJECT
  public:
@@ -130,7 +126,7 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   std::optional<QSqlQuery> FCursor;
   std::optional<QSqlRecord> FModelo, FPendente;
   // The run's writing of the entries, while the integration runs.
-  std::shared_ptr<zuli::fiscal::GravacaoFiscal> FGravacao;
+  std::unique_ptr<zuli::fiscal::GravacaoFiscal> FGravacao;
   zuli::fiscal::NaturezasEscritorio FNaturezas;
   QStringList FArquivos;
   zuli::fiscal::ConjuntoFiscal FConjunto;
@@ -139,3 +135,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   void GravarConjunto();
   void MostrarErros();
 };
+
+namespace zuli::fiscal {
+// The run's entry builder (ZuliLancamentosFiscais.cpp): movement 1 inbound, 2 outbound.
+void GerarLancamentos(TZuliDPExportFinFiscal& processo, int movimento);
+}  // namespace zuli::fiscal

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -91,6 +93,22 @@ struct AliquotasPisCofins {
   QString cofins = QStringLiteral("0");
 };
 AliquotasPisCofins CalcularAliquotasPisCofins(bool lucroReal, int regime, bool lucroPresumido);
+
+// The entries of a run, written as each slice of invoices closes, in one
+// transaction of a connection of their own.
+class GravacaoFiscal {
+ public:
+  virtual ~GravacaoFiscal() = default;
+  // Removes the entries an earlier run wrote for the set's origins, draws the
+  // heads' keys, writes every row and empties the set's rows.
+  virtual void Gravar(ConjuntoFiscal& c) = 0;
+  virtual void Confirmar() = 0;
+  virtual void Desfazer() = 0;
+  virtual int Saidas() const = 0;
+  virtual int Entradas() const = 0;
+};
+// A row the database refuses is told to `registrarErro` and undoes the run.
+std::unique_ptr<GravacaoFiscal> NovaGravacaoFiscal(std::function<void(const QString&)> registrarErro);
 // The company's rates, by its profit option in force on the date.
 AliquotasPisCofins AliquotasDaEmpresa(int empresa, const QDate& data);
 
