@@ -8,6 +8,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include "ZuliIntegracaoMenus.h"
 #include <QFile>
@@ -87,26 +88,8 @@ void TZuliDPExportFinFiscal::DataModuleCreate() {
 void TZuliDPExportFinFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   const QString dica = QStringLiteral("Gerar Arquivo com os Itens da Nota");
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 10,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 20,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Inicial"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 30,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Final"});
+  AddParamEscritorio(params, 10);
+  AddParamsPeriodo(params, 20, 30, {.dicaInicial = "Data Inicial", .dicaFinal = "Data Final"});
   params.AddParam(
       {.alias = "pSerieNS", .caption = "Série Nota", .position = 35, .lookupClass = "TZuliDCServicoNotaSerie"});
   params.AddParam({.alias = "pMovimento",

@@ -6,6 +6,7 @@
 #include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include <QSet>
 #include <QSqlQuery>
@@ -218,20 +219,7 @@ void TZuliDPGerarImpostoNFImportadas::ConfigurarParametros(TnpqPowerParam& param
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",
                    .lookupClass = "TDabuDCEscritorio"});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data inicial"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 2,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data final"});
+  AddParamsPeriodo(params, 1, 2, {.dicaInicial = "Informe a data inicial", .dicaFinal = "Informe a data final"});
 }
 
 void TZuliDPGerarImpostoNFImportadas::ValidarDado() {
