@@ -277,9 +277,9 @@ class ProxyTls {
     const QByteArray alt = (ehIp ? "IP:" : "DNS:") + host;
     X509V3_CTX v3;
     X509V3_set_ctx(&v3, FCa, c, nullptr, nullptr, 0);
-    for (const auto& [nid, valor] : {std::pair{NID_basic_constraints, QByteArray("critical,CA:FALSE")},
-                                     std::pair{NID_ext_key_usage, QByteArray("serverAuth")},
-                                     std::pair{NID_subject_alt_name, alt}}) {
+    for (const auto& [nid, valor] :
+         {std::pair{NID_basic_constraints, QByteArray("critical,CA:FALSE")},
+          std::pair{NID_ext_key_usage, QByteArray("serverAuth")}, std::pair{NID_subject_alt_name, alt}}) {
       X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &v3, nid, valor.constData());
       if (e) {
         X509_add_ext(c, e, -1);

@@ -74,10 +74,12 @@ inline QString RespostaPorRps(const RpsPedido& rps, bool temNfse) {
 }
 
 // How a system's service carries its answer: the result element (empty: the
-// operation's name + "Result") and an empty SOAP header before the body.
+// operation's name + "Result"), an empty SOAP header before the body, and
+// the document as markup inside the result rather than as its text.
 struct FormaRespostaRps {
   QString resultado;
   bool comCabecalho = false;
+  bool marcacao = false;
 };
 inline FormaRespostaRps FormaRespostaDoSistema(int sistema) {
   switch (sistema) {
@@ -87,6 +89,9 @@ inline FormaRespostaRps FormaRespostaDoSistema(int sistema) {
     case 25:  // Digifred
     case 41:  // PB0096
       return {QStringLiteral("outputXML")};
+    case 38:  // SimplISS
+    case 80:
+      return {{}, false, true};
     case 95:  // Pronim 2
     case 96:
       return {{}, true};
@@ -100,8 +105,9 @@ inline QString EnvelopeResposta(const QString& op, const FormaRespostaRps& forma
   const QString elemento = forma.resultado.isEmpty() ? op + QStringLiteral("Result") : forma.resultado;
   return QStringLiteral("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">") +
          (forma.comCabecalho ? QStringLiteral("<s:Header/>") : QString()) + "<s:Body><" + op +
-         "Response xmlns=\"urn:resposta\"><" + elemento + ">" + documento.toHtmlEscaped() + "</" + elemento + "></" +
-         op + "Response></s:Body></s:Envelope>";
+         "Response xmlns=\"urn:resposta\"><" + elemento + ">" +
+         (forma.marcacao ? documento : documento.toHtmlEscaped()) + "</" + elemento + "></" + op +
+         "Response></s:Body></s:Envelope>";
 }
 
 }  // namespace platform::test

@@ -69,7 +69,8 @@ QString ConsultarNfse(const TCfgNfse& cfg, const NotaMgm& nota) {
 
 }  // namespace
 
-TRetornoWS ConsultarNotaMgm(const TCfgNfse& cfg, const NotaMgm& nota, const std::function<void(const QString&)>& aviso) {
+TRetornoWS ConsultarNotaMgm(const TCfgNfse& cfg, const NotaMgm& nota,
+                            const std::function<void(const QString&)>& aviso) {
   TRetornoWS r;
   r.sucesso = false;
   const QString resposta = ConsultarNfse(cfg, nota);

@@ -71,6 +71,7 @@ const Caso kCasos[] = {
     {"PronimVersao2_95", 95, nullptr},
     {"PronimVersao2_96", 96, nullptr},
     {"AracajuSE", 106, nullptr},
+    {"SimplISS", 80, nullptr},
 };
 
 class ConsultaPorRps : public zuli::test::BaseRps, public ::testing::WithParamInterface<Caso> {
