@@ -91,9 +91,12 @@ class ServicoFalso {
     if (FArmado) {
       // Said before the kill: the test's thread reads it once the program is gone.
       FArmado = false;
-      FMatou = true;
       FEnvio = chamada;
-      ::kill(static_cast<pid_t>(FPrograma.pid()), SIGKILL);
+      // No run under way (0) would make kill() hit the test's own group.
+      if (const qint64 pid = FPrograma.pid(); pid > 0) {
+        FMatou = true;
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+      }
       return std::nullopt;
     }
     ++FPedidos;
