@@ -234,12 +234,7 @@ QStringList TZuliDPGerarReciboDuplicata::PegarRelatorios() const { return Impres
 void TZuliDPGerarReciboDuplicata::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
   AddParamsPeriodo(params, 0, 1);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpMultiSelecao,
-                   .position = 2,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 2, {.varios = true});
   params.AddParam({.alias = "pNumeroDcto",
                    .caption = "Número Documento",
                    .kind = TnTipoParam::ntpTexto,

@@ -15,12 +15,7 @@ void TZuliDPDefLctoUsu::DataModuleCreate() {
 
 void TZuliDPDefLctoUsu::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpMultiSelecao,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 0, {.varios = true});
   AddParamsPeriodo(params, 1, 2);
 }
 

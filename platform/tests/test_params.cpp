@@ -358,10 +358,12 @@ TEST(Parametros, OfficeRowProposesTheClerksOfficeOnlyWhenAskedAndKnown) {
     OpcoesEscritorio opcoes;
     const char* escritorioAtual;  // nullptr: none chosen
     const char* valor;
+    TnTipoParam kind = TnTipoParam::ntpInteiro;
   } casos[] = {{{}, "7", ""},
                {{.proporAtual = true}, "7", "7"},
                {{.proporAtual = true}, nullptr, ""},
-               {{.grupo = "Filtros"}, nullptr, ""}};
+               {{.grupo = "Filtros"}, nullptr, ""},
+               {{.varios = true}, nullptr, "", TnTipoParam::ntpMultiSelecao}};
   for (const Caso& c : casos) {
     if (c.escritorioAtual)
       nDMDBXDataModel().set("gCodigoEscrit", c.escritorioAtual);
@@ -371,7 +373,7 @@ TEST(Parametros, OfficeRowProposesTheClerksOfficeOnlyWhenAskedAndKnown) {
     const TnpqParamItem& p = AddParamEscritorio(params, 3, c.opcoes);
     EXPECT_EQ(p.alias(), "pCodigoEscrit");
     EXPECT_EQ(p.caption(), QString::fromUtf8("Escritório"));
-    EXPECT_EQ(p.kind(), TnTipoParam::ntpInteiro);
+    EXPECT_EQ(p.kind(), c.kind);
     EXPECT_EQ(p.position(), 3);
     EXPECT_EQ(p.dictionary(), "CODIGOESCRIT");
     EXPECT_TRUE(p.required());

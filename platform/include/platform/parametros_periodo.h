@@ -9,6 +9,8 @@ namespace platform {
 
 struct OpcoesEscritorio {
   QString grupo{};
+  // Several offices at once: codes and ranges ("1;3-5").
+  bool varios = false;
   // Proposes the office the clerk works in, when there is one.
   bool proporAtual = false;
 };

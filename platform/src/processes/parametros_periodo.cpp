@@ -15,6 +15,7 @@ ParamDef DefEscritorio(int posicao) {
 TnpqParamItem& AddParamEscritorio(TnpqPowerParam& params, int posicao, const OpcoesEscritorio& opcoes) {
   ParamDef def = DefEscritorio(posicao);
   def.group = opcoes.grupo;
+  if (opcoes.varios) def.kind = TnTipoParam::ntpMultiSelecao;
   if (const int atual = opcoes.proporAtual ? gCodigoEscrit() : 0; atual != 0) def.defaultValue = QString::number(atual);
   return params.AddParam(std::move(def));
 }
