@@ -266,19 +266,12 @@ Desfecho DesfechoDe(const QString& texto, int lote) {
 
 TEST(EnvioInterrompido, OMesmoComandoDepoisDeUmEnvioMortoNuncaReenviaSemARespostaNomeada) {
   constexpr int kBancadas = 6;
-  std::vector<std::unique_ptr<Bancada>> bancadas(kBancadas);
-  {
-    // The demos of the benches are made at once.
-    std::vector<std::string> erros(kBancadas);
-    std::vector<std::thread> feitas;
-    for (int i = 0; i < kBancadas; ++i)
-      feitas.emplace_back([&, i] {
-        bancadas[i] = std::make_unique<Bancada>();
-        std::string e;
-        if (!bancadas[i]->preparar(e)) erros[i] = e.empty() ? "?" : e;
-      });
-    for (auto& f : feitas) f.join();
-    for (const std::string& e : erros) ASSERT_EQ(e, "");
+  // One after the other: the first makes the demo the others copy.
+  std::vector<std::unique_ptr<Bancada>> bancadas;
+  for (int i = 0; i < kBancadas; ++i) {
+    bancadas.push_back(std::make_unique<Bancada>());
+    std::string erro;
+    ASSERT_TRUE(bancadas.back()->preparar(erro)) << erro;
   }
   const QList<Sistema> sistemas = Sistemas(*bancadas.front());
   ASSERT_GT(sistemas.size(), 20);

@@ -285,6 +285,8 @@ const QList<EsquemaDoSistema>& Esquemas() {
       {{17, 19, 36, 126},
        Raizes(QStringList{"EnviarLoteRpsSincronoEnvio"} + kConsultasAbrasf, "ABRASF/nfse_v2_02.xsd")},
       {{44, 122}, Raizes(QStringList{"GerarNfseEnvio"} + kConsultasAbrasf, "ABRASF/nfse_v2_02.xsd")},
+      // Version 2.01: the synchronous batch of 49.
+      {{49}, Raizes(QStringList{"EnviarLoteRpsSincronoEnvio", "CancelarNfseEnvio"}, "ABRASF/nfse_v2_01.xsd")},
   };
   return t;
 }
@@ -305,6 +307,7 @@ const QMap<int, QStringList>& DocumentosDoSistema() {
       {31, lote},
       {36, sincrono},
       {44, {"GerarNfseEnvio"}},
+      {49, sincrono},
       {51, lote + QStringList{"ConsultarSituacaoLoteRpsEnvio", "CancelarNfseEnvio"}},
       {59, lote},
       {122, {"GerarNfseEnvio"}},

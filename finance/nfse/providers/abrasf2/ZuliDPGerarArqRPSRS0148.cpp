@@ -1,6 +1,6 @@
 // System 49 (RS0148): the ABRASF 2.01 declarations of the whole range in one
 // synchronous batch, numbered from pIdUnicoNfse; the batch carries its
-// version before it is signed. The answer holds the NFS-e themselves, which
+// version from the start, in its file as in what is signed and sent. The answer holds the NFS-e themselves, which
 // go into their invoices' complements in one transaction; only then do the
 // next declaration number and the batch number move on.
 #include <platform/error.h>
@@ -40,13 +40,11 @@ class TZuliDPGerarArqRPSRS0148 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
   QString PegarAliquotaStr() override {
     return rps::IntFormatFloat(rps::PegarAliquota(FCtx), 2).rightJustified(5, u'0');
   }
-  QString PegarConteudoArqXMLLote() override {
-    TnXMLDocument doc;
-    doc.LoadFromXML(Base::PegarConteudoArqXMLLote());
-    doc.DocumentElement()
-        .FindChild(Nome(QStringLiteral("Lote")))
-        .SetAttribute(QStringLiteral("versao"), QStringLiteral("2.01"));
-    return doc.DocumentElement().XML();
+  // The published 2.01 schema requires the version on the batch file too,
+  // not on the sent text alone.
+  void CriarTagRaiz() override {
+    Base::CriarTagRaiz();
+    this->FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("2.01"));
   }
   QString ChamarAssinar(const QString& xml, const QString& certificado) override {
     return AssinarRpsELote(xml, certificado, true, QString());

@@ -327,8 +327,8 @@ std::string Sincrono(const std::string& corpo) {
                  "</EnviarLoteRpsSincronoResposta>");
 }
 
-// Declarations numbered from the parameter, the version on the batch before
-// it is signed; an answer of two NFS-e writes two complements and moves the
+// Declarations numbered from the parameter, the version on the batch from
+// its file on; an answer of two NFS-e writes two complements and moves the
 // number and the batch on.
 TEST_F(Abrasf2, RS0148EmiteNaResposta) {
   FFake->Responder("/envio", "",
@@ -340,7 +340,8 @@ TEST_F(Abrasf2, RS0148EmiteNaResposta) {
   ASSERT_FALSE(arquivo.isEmpty()) << texto.toStdString();
   EXPECT_TRUE(Dourado("rs0148_lote.xml", arquivo));
   EXPECT_TRUE(test::XmlTemValores(arquivo, ValoresAbrasf2("12345")));
-  EXPECT_FALSE(arquivo.contains("versao"));
+  // The published 2.01 schema requires the version on the file as well.
+  EXPECT_TRUE(arquivo.contains("<LoteRps Id=\"lote1\" versao=\"2.01\">")) << arquivo.toStdString();
   EXPECT_FALSE(arquivo.contains("Signature"));
   ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
   const QString enviado = Dados()[0];
