@@ -134,7 +134,7 @@ QMap<int, int> Modelos(const Bancada& b) {
 // Ginfes and GissOnline ask by RPS through their own service, and so do the
 // process providers whose client has the by-RPS operation.
 bool ProcessoPerguntaPorRps(const Sistema& s) {
-  static const QList<int> porRps{6, 58, 12, 15, 16, 19, 25, 29, 34, 41, 42, 62, 66, 95, 96, 106};
+  static const QList<int> porRps{3, 6, 7, 58, 12, 15, 16, 19, 25, 29, 34, 41, 42, 62, 66, 95, 96, 106};
   return porRps.contains(s.codigo);
 }
 // An object-model query asks too, where it knows how to name the RPS.

@@ -1,8 +1,9 @@
 // A send of lot 10 left without an answer, then "Gerar RPS NFSe" again, on
-// every process provider whose client asks its service for one RPS: each
-// RPS is asked through the system's own call object, and the batch leaves
-// again only when the service never had it. The loopback service answers
-// in the ABRASF form of a by-RPS answer inside its operation's result.
+// every provider whose client asks its service for one RPS: each RPS is
+// asked through the system's own call object, and the batch leaves again
+// only when the service never had it. The loopback service answers in the
+// system's form of a by-RPS answer (ABRASF's, or DSF's RetornoConsultaNFSeRPS)
+// inside its operation's result.
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/xml.h>
@@ -20,18 +21,49 @@ using namespace platform;
 
 namespace {
 
+// The form of a system's by-RPS query and answer.
+enum class Forma { Abrasf, Dsf };
+
 // What a by-RPS request carries, wherever the envelope put it (escaped
 // text, CDATA or markup).
-QString PedidoRps(const std::string& corpo) {
+QString PedidoRps(const std::string& corpo, Forma forma) {
   QString t = QString::fromStdString(corpo);
   t.remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
   t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
       .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
       .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
       .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  static const QRegularExpression doc(
+  static const QRegularExpression abrasf(
       QStringLiteral("<(\\w+:)?ConsultarNfseRpsEnvio[\\s>][\\s\\S]*</(\\w+:)?ConsultarNfseRpsEnvio>"));
-  return doc.match(t).captured(0);
+  static const QRegularExpression dsf(
+      QStringLiteral("<(\\w+:)?ReqConsultaNFSeRPS[\\s>][\\s\\S]*</(\\w+:)?ReqConsultaNFSeRPS>"));
+  return (forma == Forma::Dsf ? dsf : abrasf).match(t).captured(0);
+}
+
+// The system's answer about RPS `n`: its NFS-e 80n, or the service's word that it has none.
+QString RespostaRps(Forma forma, const QString& n, bool temNfse) {
+  if (forma == Forma::Dsf)
+    return "<ns1:RetornoConsultaNFSeRPS xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\" "
+           "xmlns:tipos=\"http://localhost:8080/WsNFe2/tp\"><Cabecalho><CodCidade>4205407</CodCidade>"
+           "<CPFCNPJRemetente>11222333000181</CPFCNPJRemetente><transacao>true</transacao><Versao>1</Versao>"
+           "</Cabecalho>" +
+           QString(temNfse ? "<NotasConsultadas><Nota><NumeroNota>80" + n +
+                                 "</NumeroNota><DataProcessamento>"
+                                 "2024-03-11T09:00:00</DataProcessamento><CodigoVerificacao>CR" +
+                                 n + "</CodigoVerificacao><NumeroRPS>" + n + "</NumeroRPS></Nota></NotasConsultadas>"
+                           : "<Erros><Erro><Codigo>1</Codigo><Descricao>RPS nao encontrado</Descricao></Erro>"
+                             "</Erros>") +
+           "</ns1:RetornoConsultaNFSeRPS>";
+  QString retorno = "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">";
+  if (temNfse)
+    retorno += "<CompNfse><Nfse><InfNfse><Numero>80" + n + "</Numero><CodigoVerificacao>CR" + n +
+               "</CodigoVerificacao><DataEmissao>2024-03-11T09:00:00</DataEmissao><IdentificacaoRps><Numero>" + n +
+               "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+  else
+    retorno +=
+        "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>RPS nao consta na base de "
+        "dados</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
+  return retorno + "</ConsultarNfseRpsResposta>";
 }
 
 struct Servico {
@@ -42,6 +74,7 @@ struct Servico {
   // operation's name + "Result"), and an empty header before the body.
   QString resultado;
   bool comCabecalho = false;
+  Forma forma = Forma::Abrasf;
   QStringList operacoes;  // "rps N" for a by-RPS query, the body's operation for anything else
   QStringList pedidos;    // the by-RPS documents
   Servico() {
@@ -54,28 +87,18 @@ struct Servico {
         op = PegarNodePorNome(envelope.DocumentElement(), "Body").ChildElements().value(0).LocalName();
       } catch (const std::exception&) {
       }
-      const QString pedido = PedidoRps(req.body);
+      const QString pedido = PedidoRps(req.body, forma);
       QString retorno;
       if (pedido.isEmpty()) {
         operacoes << op;
         retorno = "<Resposta/>";
       } else {
         pedidos << pedido;
-        TnXMLDocument d;
-        d.LoadFromXML(pedido);
-        const QString n =
-            TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"})).value(0).Text();
+        static const QRegularExpression numero(
+            QStringLiteral("<(?:\\w+:)?(?:NumeroRPS|Numero)>(\\d+)</(?:\\w+:)?(?:NumeroRPS|Numero)>"));
+        const QString n = numero.match(pedido).captured(1);
         operacoes << "rps " + n;
-        retorno = "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">";
-        if (temNfse)
-          retorno += "<CompNfse><Nfse><InfNfse><Numero>80" + n + "</Numero><CodigoVerificacao>CR" + n +
-                     "</CodigoVerificacao><DataEmissao>2024-03-11T09:00:00</DataEmissao><IdentificacaoRps><Numero>" +
-                     n + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
-        else
-          retorno +=
-              "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>RPS nao consta na base de "
-              "dados</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
-        retorno += "</ConsultarNfseRpsResposta>";
+        retorno = RespostaRps(forma, n, temNfse);
       }
       const QString elemento = resultado.isEmpty() ? op + "Result" : resultado;
       res.set_content(
@@ -95,6 +118,11 @@ struct Caso {
   const char* esquema;  // the published schema of its by-RPS request; null: none here
   const char* resultado = "";
   bool comCabecalho = false;
+  Forma forma = Forma::Abrasf;
+  // How the request names the RPS's series.
+  const char* serie = "<Serie>A</Serie>";
+  // The office's municipal registration where the system's schema wants more digits.
+  const char* inscricao = nullptr;
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
@@ -113,6 +141,9 @@ const Caso kCasos[] = {
     {"PronimVersao2_95", 95, nullptr, "", true},
     {"PronimVersao2_96", 96, nullptr, "", true},
     {"AracajuSE", 106, nullptr},
+    {"NotaControl", 3, nullptr},
+    // DSF's query has no RPS series: the batch's SeriePrestacao.
+    {"DSF", 7, "DSF/ReqConsultaNFSeRPS.xsd", "", false, Forma::Dsf, "<SeriePrestacao>99</SeriePrestacao>", "123.456"},
 };
 
 class ConsultaPorRps : public zuli::test::BaseRps, public ::testing::WithParamInterface<Caso> {
@@ -135,7 +166,11 @@ class ConsultaPorRps : public zuli::test::BaseRps, public ::testing::WithParamIn
     FConexao->ExecuteDirect(
         "INSERT INTO CFGNFSE (CODIGOCFGNFSE, DESCRICAO, TIPOAMBIENTE, CONFIGURACOES) VALUES (1, 'Teste', '2', ?)",
         {QStringList{"URLEnvio=" + url, "URLConsulta=" + url, "URLAmbiente=" + url,
-                     "NamespaceSchema=http://nfse.itajai.sc.gov.br/schema"}
+                     "NamespaceSchema=http://nfse.itajai.sc.gov.br/schema",
+                     // NotaControl's documents in the ABRASF 1.00 namespaces.
+                     "XmlNsEnviarLoteRpsEnvio=http://www.abrasf.org.br/servico_enviar_lote_rps_envio.xsd",
+                     "XmlNsConsultarNfseRpsEnvio=http://www.abrasf.org.br/servico_consultar_nfse_rps_envio.xsd",
+                     "NsTiposComplexos=http://www.abrasf.org.br/tipos_complexos.xsd"}
              .join("\r\n")});
     FConexao->ExecuteDirect("UPDATE ESCRITORIO SET CODIGOCFGNFSE = 1 WHERE CODIGOESCRIT = 1");
     // Pronim's 2.03 batch takes the taker's telephone.
@@ -144,7 +179,8 @@ class ConsultaPorRps : public zuli::test::BaseRps, public ::testing::WithParamIn
       nota("A", n, 7, {{1, "100.00", nullptr, nullptr, "1", "0101"}});
       FConexao->ExecuteDirect(
           "INSERT INTO SERVICONOTACOMPLEM (CODIGOESCRIT, SERIENS, NUMERONS, NATUREZAOPERACAO, "
-          "OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL) VALUES (1, 'A', ?, 1, '0', '0')",
+          "OPTANTESIMPLESNACIONAL, INCENTIVADORCULTURAL, CODIGOTRIBMUNICSERVICO) VALUES (1, 'A', ?, 1, '0', '0', "
+          "'0101')",
           {n});
     }
     zuli::rps::RegistrarEnvio({1, 10, QStringLiteral("A"), 1, 2, {}});
@@ -183,13 +219,15 @@ TEST_P(ConsultaPorRps, OServicoEhPerguntadoRpsARpsEOLoteSoSaiDeNovoQuandoEleNunc
     servico.temNfse = temNfse;
     servico.resultado = QString::fromLatin1(c.resultado);
     servico.comCabecalho = c.comCabecalho;
+    servico.forma = c.forma;
     Preparar(c.sistema, servico);
+    if (c.inscricao) FConexao->ExecuteDirect("UPDATE ESTAB SET INSCRMUNIC = ?", {QString::fromLatin1(c.inscricao)});
     const QString texto = Rodar();
     EXPECT_FALSE(texto.contains("não tem, nesta instalação")) << texto.toStdString();
     ASSERT_GE(servico.operacoes.size(), 2) << texto.toStdString();
     EXPECT_EQ(servico.operacoes.mid(0, 2), QStringList({"rps 1", "rps 2"})) << texto.toStdString();
     for (const QString& pedido : servico.pedidos) {
-      EXPECT_TRUE(pedido.contains("<Serie>A</Serie>")) << pedido.toStdString();
+      EXPECT_TRUE(pedido.contains(c.serie)) << pedido.toStdString();
       EXPECT_TRUE(pedido.contains("11222333000181")) << pedido.toStdString();
       if (c.esquema)
         EXPECT_EQ(ValidarXmlSchema(pedido, QStringLiteral(ZULI_XSD_DIR "/") + c.esquema).join('\n').toStdString(), "")
