@@ -202,12 +202,6 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(XmlNode lista) {
 
   // The client: every check is made, the RPS is built all the same.
   ChecarTomador();
-  const QString doc = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString());
-  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
-  const QString cep = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString());
-  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
-  const Field& numEnder = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
-  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
 
   QString servicoSemCodigo;
   Decimal aliquotaExcecao;
@@ -287,6 +281,36 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(XmlNode lista) {
   prestador.AddChild(Tc + QStringLiteral("CpfCnpj")).AddChild(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
   prestador.AddChild(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
 
+  AdicionarTomador(inf);
+
+  if (compl_(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO") == QLatin1String("1")) {
+    XmlNode interm = inf.AddChild(Tc + QStringLiteral("IntermediarioServico"));
+    Texto(interm, Tc + QStringLiteral("RazaoSocial"),
+          Limpo(compl_(FCtx.ixComplemRAZAOSOCIALINTERMSERVICO, "ixComplemRAZAOSOCIALINTERMSERVICO")));
+    interm.AddChild(Tc + QStringLiteral("CpfCnpj"))
+        .AddChild(Tc + QStringLiteral("Cnpj"),
+                  compl_(FCtx.ixComplemDOCUMENTOINTERMSERVICO, "ixComplemDOCUMENTOINTERMSERVICO"));
+    interm.AddChild(Tc + QStringLiteral("InscricaoMunicipal"),
+                    compl_(FCtx.ixComplemINSCRICAOMUNICINTERMSERVICO, "ixComplemINSCRICAOMUNICINTERMSERVICO"));
+  }
+  if (compl_(FCtx.ixComplemCONSTRUCAOCIVIL, "ixComplemCONSTRUCAOCIVIL") == QLatin1String("1")) {
+    XmlNode obra = inf.AddChild(Tc + QStringLiteral("ConstrucaoCivil"));
+    Texto(obra, Tc + QStringLiteral("CodigoObra"),
+          compl_(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
+    Texto(obra, Tc + QStringLiteral("Art"), compl_(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
+  }
+  ++FQtdeRps;
+}
+
+void TZuliDPGerarArqRPSNotaControl::AdicionarTomador(XmlNode inf) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
+  const QString doc = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString());
+  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
+  const QString cep = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString());
+  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
+  const Field& numEnder = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
   XmlNode tomador = inf.AddChild(Tc + QStringLiteral("Tomador"));
   XmlNode idTomador = tomador.AddChild(Tc + QStringLiteral("IdentificacaoTomador"));
   // By the number itself: a kind that says otherwise cannot put a CNPJ in Cpf.
@@ -312,24 +336,6 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(XmlNode lista) {
   Texto(contato, Tc + QStringLiteral("Telefone"),
         nc::Telefone(campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString()));
   Texto(contato, Tc + QStringLiteral("Email"), rps::PegarEmailTomadorUnico(FCtx));
-
-  if (compl_(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO") == QLatin1String("1")) {
-    XmlNode interm = inf.AddChild(Tc + QStringLiteral("IntermediarioServico"));
-    Texto(interm, Tc + QStringLiteral("RazaoSocial"),
-          Limpo(compl_(FCtx.ixComplemRAZAOSOCIALINTERMSERVICO, "ixComplemRAZAOSOCIALINTERMSERVICO")));
-    interm.AddChild(Tc + QStringLiteral("CpfCnpj"))
-        .AddChild(Tc + QStringLiteral("Cnpj"),
-                  compl_(FCtx.ixComplemDOCUMENTOINTERMSERVICO, "ixComplemDOCUMENTOINTERMSERVICO"));
-    interm.AddChild(Tc + QStringLiteral("InscricaoMunicipal"),
-                    compl_(FCtx.ixComplemINSCRICAOMUNICINTERMSERVICO, "ixComplemINSCRICAOMUNICINTERMSERVICO"));
-  }
-  if (compl_(FCtx.ixComplemCONSTRUCAOCIVIL, "ixComplemCONSTRUCAOCIVIL") == QLatin1String("1")) {
-    XmlNode obra = inf.AddChild(Tc + QStringLiteral("ConstrucaoCivil"));
-    Texto(obra, Tc + QStringLiteral("CodigoObra"),
-          compl_(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
-    Texto(obra, Tc + QStringLiteral("Art"), compl_(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
-  }
-  ++FQtdeRps;
 }
 
 // ---- Sending -----------------------------------------------------------------

@@ -38,6 +38,7 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
 
  private:
   void GerarRps(platform::XmlNode lista);
+  void AdicionarTomador(platform::XmlNode inf);
   void Texto(platform::XmlNode pai, const QString& nome, const QString& valor);
   // The batch and, when given, its signed copy: both written aside before
   // either takes its name, then said.
