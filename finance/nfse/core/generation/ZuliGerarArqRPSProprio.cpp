@@ -66,6 +66,34 @@ bool TZuliGerarArqRPSProprio::CarregarNotasEConfiguracao() {
   return false;
 }
 
+void TZuliGerarArqRPSProprio::ExecutarLote(const std::function<bool(TnFraProgresso&)>& gerar,
+                                           const std::function<void()>& enviar) {
+  IniciarExecucao();
+  TnFraProgresso& progresso = ProgressoDoForm();
+  bool gerado = false;
+  try {
+    if (!CarregarNotasEConfiguracao()) return;
+    LerAjustesItens();
+    FCtx.FOcorreramErros = false;
+    progresso.ConfigurarProgressoTotal(*FCtx.curCFGESCRITORIO, QStringLiteral("Gerando XML"));
+    progresso.MostrarSimples(FForm);
+    gerado = gerar(progresso);
+    progresso.Ocultar();
+  } catch (...) {
+    progresso.Ocultar();
+    LiberarFontes();
+    throw;
+  }
+  LiberarFontes();
+  if (gerado) enviar();
+}
+
+void TZuliGerarArqRPSProprio::LerAjustesItens() {
+  FDeduzirRessarcimentos = rps::PegarDeduzirRessarcimentosEscrit(FCtx.FParCodigoEscrit);
+  FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
+  FCtx.FAliquotaISSPadrao = rps::PegarAliquotaIssPadraoEscrit(FCtx.FParCodigoEscrit);
+}
+
 void TZuliGerarArqRPSProprio::PercorrerNotas(TnFraProgresso& progresso, const PassoNota& semItens,
                                              const PassoNota& incluir) {
   Dataset& notas = *FCtx.curCFGESCRITORIO;
@@ -137,6 +165,36 @@ void TZuliGerarArqRPSProprio::PercorrerItensDeduzidos(Decimal deducao, bool dedu
     deducao = Decimal();
     linha(resto);
   }
+}
+
+void TZuliGerarArqRPSProprio::AdicionarElementos(XmlNode pai, std::initializer_list<Elemento> elementos) {
+  for (const auto& [nome, valor] : elementos) pai.AddChild(QLatin1String(nome), valor);
+}
+
+Decimal TZuliGerarArqRPSProprio::ValorDaNota(const SomasItens& somas) {
+  return rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() + somas.descontos -
+         somas.ressarcimentos;
+}
+
+void TZuliGerarArqRPSProprio::PercorrerLinhas(const Decimal& valor, const SomasItens& somas,
+                                              const std::function<void(const QString&)>& padrao,
+                                              const LinhaItem& item) {
+  const QString texto = FCtx.FCfgEscritorio.DescrPadraoServicos;
+  if (!texto.trimmed().isEmpty() && valor > somas.deducao) {
+    padrao(texto);
+    return;
+  }
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
+  const int ixQtde = rps::Campo(&itens, FCtx.ixItemQTDADESERVNOTAITEM, "ixItemQTDADESERVNOTAITEM").index();
+  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
+  const int ixDescr = rps::Campo(&itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").index();
+  const int ixObs = rps::Campo(&itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").index();
+  PercorrerItensDeduzidos(somas.deducao, FDeduzirRessarcimentos, [&](const Decimal& x) {
+    item(itens.field(ixQtde).asDecimal(),
+         itens.field(ixServico).asString() + QStringLiteral(" - ") + itens.field(ixDescr).asString() + u' ' +
+             itens.field(ixObs).asString(),
+         x);
+  });
 }
 
 void TZuliGerarArqRPSProprio::GravarArquivosLote(const QList<QPair<QString, QByteArray>>& arquivos) {

@@ -5,10 +5,13 @@
 // batch files and the protocol kept with the office's batch number. A
 // member states its document, its messages and its sending.
 #include <platform/decimal.h>
+#include <platform/xml.h>
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "ZuliGerarArqRPS.h"
 
@@ -34,6 +37,13 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   bool CarregarNotasEConfiguracao();
   // The sources of the range let go, whatever the run ended in.
   void LiberarFontes() { zuli::rps::LiberarFontes(FCtx); }
+  // The run of a member that writes its batch before it sends: the range and
+  // the office loaded, `gerar` building and writing under the progress, the
+  // sources let go whatever happened, then `enviar` when `gerar` said so.
+  void ExecutarLote(const std::function<bool(platform::TnFraProgresso&)>& gerar, const std::function<void()>& enviar);
+  // The office's item settings: reimbursements deducted, discounts added, the default ISS rate.
+  void LerAjustesItens();
+  bool FDeduzirRessarcimentos = false, FSomarDescontos = false;
 
   // Each invoice of the range with its items loaded and its complement row
   // looked up (`complemento`); one without items goes to `semItens` and the
@@ -63,6 +73,20 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // each item's row with what is left of its value.
   void PercorrerItensDeduzidos(platform::Decimal deducao, bool deduzirRessarcimentos,
                                const std::function<void(const platform::Decimal& valor)>& linha);
+  // The elements of a layout's block, in the order of its rows; an empty
+  // value leaves an empty element.
+  using Elemento = std::pair<const char*, QString>;
+  static void AdicionarElementos(platform::XmlNode pai, std::initializer_list<Elemento> elementos);
+  // The invoice's value as the office's settings make it.
+  platform::Decimal ValorDaNota(const SomasItens& somas);
+  // The invoice's service lines: one of the office's default text when it has
+  // one and the value is above the deductions (`padrao`), else one per item
+  // left once the deductions are taken (`item`, with the item's quantity and
+  // "code - description note").
+  using LinhaItem = std::function<void(const platform::Decimal& quantidade, const QString& descricao,
+                                       const platform::Decimal& valor)>;
+  void PercorrerLinhas(const platform::Decimal& valor, const SomasItens& somas,
+                       const std::function<void(const QString& padrao)>& padrao, const LinhaItem& item);
 
   // Files that stand together (a batch and its signed copy, a note's file
   // each): all written aside before any takes its name, or the run stopped

@@ -232,7 +232,7 @@ QMap<int, int> Modelos(const Bancada& b) {
 // process providers whose client has the by-RPS operation (SimplISS's 38
 // as its 80, but the demo's configuration of 38 sends nothing).
 bool ProcessoPerguntaPorRps(const Sistema& s) {
-  static const QList<int> porRps{6, 58, 12, 15, 16, 19, 25, 29, 34, 41, 42, 62, 66, 80, 95, 96, 106};
+  static const QList<int> porRps{3, 6, 58, 12, 15, 16, 19, 25, 29, 34, 41, 42, 62, 66, 80, 95, 96, 106};
   return porRps.contains(s.codigo);
 }
 // An object-model query asks too, where it knows how to name the RPS; the
@@ -240,8 +240,9 @@ bool ProcessoPerguntaPorRps(const Sistema& s) {
 // never had.
 bool PerguntaPorRps(const Sistema& s) { return (s.consulta == 2 && s.codigo != 159) || ProcessoPerguntaPorRps(s); }
 // SP0032 asks its lot query by the lot's number, MGM its query of one
-// invoice: forms of their own, which the fake does not answer.
-bool PerguntaNaSuaForma(const Sistema& s) { return s.codigo == 30 || s.codigo == 97; }
+// invoice, DSF its ReqConsultaNFSeRPS: forms of their own, which the fake
+// does not answer.
+bool PerguntaNaSuaForma(const Sistema& s) { return s.codigo == 30 || s.codigo == 97 || s.codigo == 7; }
 // What the fake's answers let a system tell: the by-RPS queries it answers
 // in their own form tell both ways; SP0032's lot query only the NFS-e it
 // lists (a lot it lists nothing of may be one not read yet).

@@ -109,6 +109,10 @@ class TZuliDPGerarArqRPSRS0096 : public zuli::nfse::provedores::TZuliDPGerarArqR
     PodeIncluirRpsNoLote();
   }
   void GerarRPS() override;
+  void AdicionarPrestador(const QString& cnpj);
+  void AdicionarTomador();
+  // The note's lines, their taxes shared over them, and its totals.
+  void AdicionarServicos(const QString& localTributacao);
   // Written as the family's base writes it, its empty elements kept.
   void GravarLoteEmArquivo() override { TZuliDPGerarArqRPSAbrasf::GravarLoteEmArquivo(); }
   QString ChamarAssinar(const QString& xml, const QString& certificado) override {
@@ -227,7 +231,6 @@ void RepartirTributos(rps::TnItemDiscriminacaoArray& linhas, const Dataset* nota
 
 void TZuliDPGerarArqRPSRS0096::GerarRPS() {
   const Dataset* nota = FCtx.curCFGESCRITORIO.get();
-  const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
   const auto campo = [&](int ix, const char* cache) { return rps::Campo(nota, ix, cache).asString(); };
   const QString localTributacao = rps::PegarCodigoMunicRaisLocalTrib(FCtx, true);
   FNodeInfRps = FNodeLoteRps.AddChild(QStringLiteral("NFS-e")).AddChild(QStringLiteral("infNFSe"));
@@ -256,6 +259,18 @@ void TZuliDPGerarArqRPSRS0096::GerarRPS() {
   id.AddChild(QStringLiteral("formaEmi"), QStringLiteral("2"));
   id.AddChild(QStringLiteral("empreitadaGlobal"), QStringLiteral("2"));
 
+  AdicionarPrestador(cnpj);
+  AdicionarTomador();
+  AdicionarServicos(localTributacao);
+  FNodeInfRps.AddChild(QStringLiteral("infAdicLT"), localTributacao);
+  FNodeInfRps.AddChild(QStringLiteral("infAdicES"), QStringLiteral("N"));
+  FNodeInfRps.AddChild(QStringLiteral("infAdic"), InfAdic());
+}
+
+void TZuliDPGerarArqRPSRS0096::AdicionarPrestador(const QString& cnpj) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto campo = [&](int ix, const char* cache) { return rps::Campo(nota, ix, cache).asString(); };
+  const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
   XmlNode prest = FNodeInfRps.AddChild(QStringLiteral("prest"));
   prest.AddChild(QStringLiteral("CNPJ"), cnpj);
   prest.AddChild(QStringLiteral("xNome"), Cortar(rps::PegarRazaoSocialEscrit(FCtx), 150));
@@ -285,7 +300,11 @@ void TZuliDPGerarArqRPSRS0096::GerarRPS() {
       rps::Campo(complem, FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO").asString();
   if (regime.trimmed().isEmpty()) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRS0096SemRegime"), true);
   prest.AddChild(QStringLiteral("regimeTrib"), regime);
+}
 
+void TZuliDPGerarArqRPSRS0096::AdicionarTomador() {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto campo = [&](int ix, const char* cache) { return rps::Campo(nota, ix, cache).asString(); };
   XmlNode tom = FNodeInfRps.AddChild(QStringLiteral("TomS"));
   tom.AddChild(rps::Campo(nota, FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("CNPJ")
                                                                                   : QStringLiteral("CPF"),
@@ -305,7 +324,11 @@ void TZuliDPGerarArqRPSRS0096::GerarRPS() {
   const QString pais = campo(FCtx.ixServicoNotaNOMEPAISCLIENTE, "ixServicoNotaNOMEPAISCLIENTE").trimmed();
   ender.AddChild(QStringLiteral("xPais"), pais.isEmpty() ? QStringLiteral("Brasil") : pais);
   tom.AddChild(QStringLiteral("xEmail"), rps::PegarEmailTomadorUnico(FCtx));
+}
 
+void TZuliDPGerarArqRPSRS0096::AdicionarServicos(const QString& localTributacao) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
   const QString cLCServ = rps::PegarCodigoMunicipalNumeric(FCtx);
   const QString cServ = rps::PegarCodigoTributacaoMunicipio(FCtx, true);
   rps::TnItemDiscriminacaoArray linhas = GerarItensDiscriminacao();
@@ -385,9 +408,6 @@ void TZuliDPGerarArqRPSRS0096::GerarRPS() {
   XmlNode totIss = total.AddChild(QStringLiteral("ISS"));
   totIss.AddChild(QStringLiteral("vBCISS"), Montante(baseIss));
   totIss.AddChild(QStringLiteral("vISS"), Montante(iss));
-  FNodeInfRps.AddChild(QStringLiteral("infAdicLT"), localTributacao);
-  FNodeInfRps.AddChild(QStringLiteral("infAdicES"), QStringLiteral("N"));
-  FNodeInfRps.AddChild(QStringLiteral("infAdic"), InfAdic());
 }
 
 static const ClassRegistrar registro(zuli::nfse::provedores::Gerador("TZuliDPGerarArqRPSRS0096",

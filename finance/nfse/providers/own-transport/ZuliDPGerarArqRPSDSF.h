@@ -6,62 +6,36 @@
 #include <platform/decimal.h>
 #include <platform/xml.h>
 
-#include <QDate>
-#include <QStringList>
-
 #include "ZuliGerarArqRPSProprio.h"
-
-namespace zuli::rps::dsf {
-
-extern const QString kNsLote;
-extern const QString kNsTipos;
-extern const QString kSchemaLocation;
-
-QStringList PegarTiposBairro();
-// The first district word of the list found in the text and what follows it
-// (its leading blank kept); "BAIRRO" and the whole text when none is found.
-void ExtrairTipoBairroENomeBairro(const QString& bairro, QString& tipo, QString& nome);
-// The federal code as a whole number; nullopt when it is not one.
-std::optional<qint64> ExtrairCodigoSIAFI(const QString& codigoFederal);
-QString RetirarAcentosEUpperCase(const QString& texto);
-QString PegarOperacao(int codigo);
-QString PegarTributacao(int codigo);
-// The value in cents, zero-filled on the left to the width.
-QString FormatarValorAssinatura(const platform::Decimal& valor, int largura);
-// The rate in its shortest form, always with a point.
-QString AliquotaAtividade(const platform::Decimal& aliquota);
-
-// What the digest of one RPS is made of.
-struct PartesAssinatura {
-  QString inscricaoMunicipal, serie, numero;
-  QDate emissao;
-  QString tributacao, situacao, tipoRecolhimento;
-  platform::Decimal valor;
-  QString codigoAtividade, cpfCnpjTomador;
-};
-QString TextoAssinatura(const PartesAssinatura& p);
-// SHA-1 of the text's single-byte bytes, in lower-case hexadecimal.
-QString CalcularHashSHA1(const QString& texto);
-
-// Where the batch files of the program are kept: the "NfsePastaDados"
-// setting, else the user's writable data folder; "NFSe/Geradas" below it.
-QString PastaGeradas();
-
-}  // namespace zuli::rps::dsf
+#include "ZuliLeiauteDSF.h"
 
 class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   Q_OBJECT
  public:
   void Executar() override;
   void GerarNFSE();
+  // A send left without an answer asked about RPS by RPS (ReqConsultaNFSeRPS).
+  ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
 
   const QString& PathArquivoGerado() const { return FPathArquivoGerado; }
   // The batch text of the last run (what the file holds, as text).
   const QString& TextoLote() const { return FTextoLote; }
 
  private:
-  void AdicionarRps(platform::XmlNode lote, bool temComplemento);
+  struct Cabecalho;
+  Cabecalho MontarCabecalho(platform::XmlNode raiz);
+  // The batch built and written; false when it must not be sent.
+  bool GerarLote(platform::TnFraProgresso& progresso);
+  void GravarLote();
   void ValidarDadosTomador();
+  void AdicionarRps(platform::XmlNode lote, bool temComplemento);
+  // The taker's block; its CPF or CNPJ as written.
+  QString AdicionarTomador(platform::XmlNode rps);
+  // The activity, rate and place of the service, each digest part they give kept in `p`.
+  void AdicionarPrestacao(platform::XmlNode rps, bool temComplemento, zuli::rps::dsf::PartesAssinatura& p);
+  void AdicionarImpostosEFones(platform::XmlNode rps);
+  // False when no line is left once the deductions are taken.
+  bool AdicionarItens(platform::XmlNode rps, const platform::Decimal& valor, const SomasItens& somas);
 
   QString FPathArquivoGerado;
   QString FTextoLote;
@@ -70,5 +44,4 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   platform::Decimal FTotal;
   QDateTime FInicio, FFim;
   QString FUltimoMunicipio;
-  bool FDeduzirRessarcimentos = false, FSomarDescontos = false;
 };

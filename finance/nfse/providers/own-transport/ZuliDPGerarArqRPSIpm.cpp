@@ -85,32 +85,25 @@ QString TZuliDPGerarArqRPSIpm::PastaRetorno() const {
 void TZuliDPGerarArqRPSIpm::AdicionarNfse(XmlNode lista) {
   const Dataset* nota = FCtx.curCFGESCRITORIO.get();
   Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
-  Dataset& itens = *FCtx.curSERVICONOTAITEM;
   const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
   const auto texto = [&](int ix, const char* cache) { return campo(ix, cache).asString(); };
   const auto problema = [&](const QString& t) { RelatarProblemaGeracaoRPS(t, true); };
   const QString serie = texto(FCtx.ixSERIENS, "ixSERIENS").trimmed();
   const qint64 numero = campo(FCtx.ixNUMERONS, "ixNUMERONS").asInteger();
   const bool temComplemento = complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0);
-  const auto compl_ = [&](int ix, const char* cache) -> const Field& { return rps::Campo(&complem, ix, cache); };
 
   // Client checks: all of them, each its own warning.
   ChecarTomador();
-  const QString doc = Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC"));
-  const QString cep = texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE");
-  const QString lograd = texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE");
-  const QString bairro = texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE");
-
   // The note's values.
   const SomasItens somas = SomarItens(FDeduzirRessarcimentos, FSomarDescontos);
   const Decimal bruto = campo(FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal();
-  const Decimal total = bruto + somas.descontos - somas.ressarcimentos;
+  const Decimal total = ValorDaNota(somas);
+  Dataset& itens = *FCtx.curSERVICONOTAITEM;
   itens.first();
   const auto valorItem = [&](int ix, const char* cache) { return rps::Campo(&itens, ix, cache).asDecimal(); };
   const Decimal retido = valorItem(FCtx.ixItemBASEISSRETIDO, "ixItemBASEISSRETIDO") > Decimal()
                              ? valorItem(FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO")
                              : Decimal();
-  const int ixServico = rps::Campo(&itens, FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT").index();
   QString servicoSemCodigo;
   Decimal aliquotaExcecao;
   const QString codigo = ipm::NormalizarCodigoMunicipal(ProcurarCodigoMunicipal(servicoSemCodigo, aliquotaExcecao));
@@ -118,56 +111,69 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(XmlNode lista) {
   if (codigo.isEmpty()) problema(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", servicoSemCodigo));
 
   XmlNode nfse = lista.AddChild(QStringLiteral("nfse"));
-  if (FEhAraquariSC || FEhSaoBentoSulSC) {
-    XmlNode r = nfse.AddChild(QStringLiteral("rps"));
-    r.AddChild(QStringLiteral("nro_recibo_provisorio"), QString::number(numero));
-    r.AddChild(QStringLiteral("serie_recibo_provisorio"),
-               texto(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").trimmed());
-    r.AddChild(
-        QStringLiteral("data_emissao_recibo_provisorio"),
-        campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")));
-    r.AddChild(QStringLiteral("hora_emissao_recibo_provisorio"), QStringLiteral("00:00:01"));
-  }
-  XmlNode nf = nfse.AddChild(QStringLiteral("nf"));
-  nf.AddChild(QStringLiteral("numero"), QString::number(numero));
-  nf.AddChild(QStringLiteral("valor_total"), ipm::Dinheiro(total));
-  nf.AddChild(QStringLiteral("valor_desconto"), ipm::Dinheiro(Decimal()));
-  nf.AddChild(QStringLiteral("valor_ir"), ipm::Dinheiro(valorItem(FCtx.ixVALORIRRF, "ixVALORIRRF")));
-  nf.AddChild(QStringLiteral("valor_inss"), ipm::Dinheiro(valorItem(FCtx.ixVALORINSS, "ixVALORINSS")));
-  nf.AddChild(QStringLiteral("valor_contribuicao_social"), ipm::Dinheiro(valorItem(FCtx.ixVALORCSLL, "ixVALORCSLL")));
-  nf.AddChild(QStringLiteral("valor_rps"), QStringLiteral("0"));
-  nf.AddChild(QStringLiteral("valor_pis"), ipm::Dinheiro(valorItem(FCtx.ixVALORPIS, "ixVALORPIS")));
-  nf.AddChild(QStringLiteral("valor_cofins"), ipm::Dinheiro(valorItem(FCtx.ixVALORCOFINS, "ixVALORCOFINS")));
-  nf.AddChild(QStringLiteral("observacao"), texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao);
-  XmlNode prestador = nfse.AddChild(QStringLiteral("prestador"));
-  prestador.AddChild(QStringLiteral("cpfcnpj"),
-                     Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL")));
-  const QString federalEscrit = texto(FCtx.ixServicoNotaCODIGOFEDERALESCRIT, "ixServicoNotaCODIGOFEDERALESCRIT");
-  prestador.AddChild(QStringLiteral("cidade"), rps::ExtraiCodigoTOM(federalEscrit));
-  XmlNode tomador = nfse.AddChild(QStringLiteral("tomador"));
-  tomador.AddChild(QStringLiteral("tipo"),
-                   campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("J") : QStringLiteral("F"));
-  tomador.AddChild(QStringLiteral("cpfcnpj"), doc);
-  tomador.AddChild(QStringLiteral("ie"), texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR"));
-  tomador.AddChild(QStringLiteral("nome_razao_social"), texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO"));
-  tomador.AddChild(QStringLiteral("sobrenome_nome_fantasia"));
-  tomador.AddChild(QStringLiteral("logradouro"), lograd + u' ' + texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE"));
-  tomador.AddChild(QStringLiteral("email"), texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE"));
-  tomador.AddChild(QStringLiteral("numero_residencia"), texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE"));
-  tomador.AddChild(QStringLiteral("complemento"), texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE"));
-  tomador.AddChild(QStringLiteral("ponto_referencia"));
-  tomador.AddChild(QStringLiteral("bairro"), bairro);
-  tomador.AddChild(QStringLiteral("cidade"), rps::ExtraiCodigoTOM(texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE,
-                                                                        "ixServicoNotaCODIGOFEDERALCLIENTE")));
-  tomador.AddChild(QStringLiteral("cep"), Nutil::LimparStrToAlphaNumeric(cep));
-  tomador.AddChild(QStringLiteral("ddd_fone_comercial"), texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE"));
-  tomador.AddChild(QStringLiteral("fone_comercial"), texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE"));
-  tomador.AddChild(QStringLiteral("ddd_fone_residencial"), texto(FCtx.ixDDDFONEPESSOA, "ixDDDFONEPESSOA"));
-  tomador.AddChild(QStringLiteral("fone_residencial"), texto(FCtx.ixNUMEROFONEPESSOA, "ixNUMEROFONEPESSOA"));
-  tomador.AddChild(QStringLiteral("ddd_fax"), texto(FCtx.ixDDDFAXCLIENTE, "ixDDDFAXCLIENTE"));
-  tomador.AddChild(QStringLiteral("fone_fax"), texto(FCtx.ixNUMEROFAXCLIENTE, "ixNUMEROFAXCLIENTE"));
+  if (FEhAraquariSC || FEhSaoBentoSulSC)
+    AdicionarElementos(
+        nfse.AddChild(QStringLiteral("rps")),
+        {{"nro_recibo_provisorio", QString::number(numero)},
+         {"serie_recibo_provisorio", texto(FCtx.ixServicoNotaSERIERPS, "ixServicoNotaSERIERPS").trimmed()},
+         {"data_emissao_recibo_provisorio",
+          campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"))},
+         {"hora_emissao_recibo_provisorio", QStringLiteral("00:00:01")}});
+  const auto dinheiro = [&](int ix, const char* cache) { return ipm::Dinheiro(valorItem(ix, cache)); };
+  AdicionarElementos(nfse.AddChild(QStringLiteral("nf")),
+                     {{"numero", QString::number(numero)},
+                      {"valor_total", ipm::Dinheiro(total)},
+                      {"valor_desconto", ipm::Dinheiro(Decimal())},
+                      {"valor_ir", dinheiro(FCtx.ixVALORIRRF, "ixVALORIRRF")},
+                      {"valor_inss", dinheiro(FCtx.ixVALORINSS, "ixVALORINSS")},
+                      {"valor_contribuicao_social", dinheiro(FCtx.ixVALORCSLL, "ixVALORCSLL")},
+                      {"valor_rps", QStringLiteral("0")},
+                      {"valor_pis", dinheiro(FCtx.ixVALORPIS, "ixVALORPIS")},
+                      {"valor_cofins", dinheiro(FCtx.ixVALORCOFINS, "ixVALORCOFINS")},
+                      {"observacao", texto(FCtx.ixOBSERVNOTA, "ixOBSERVNOTA") + u' ' + FCtx.FParObservacao}});
+  AdicionarElementos(nfse.AddChild(QStringLiteral("prestador")),
+                     {{"cpfcnpj", Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixINSCRFEDERAL, "ixINSCRFEDERAL"))},
+                      {"cidade", rps::ExtraiCodigoTOM(texto(FCtx.ixServicoNotaCODIGOFEDERALESCRIT,
+                                                            "ixServicoNotaCODIGOFEDERALESCRIT"))}});
+  AdicionarTomador(nfse.AddChild(QStringLiteral("tomador")));
+  AdicionarItens(nfse.AddChild(QStringLiteral("itens")), temComplemento, codigo, aliquotaExcecao, retido, total, somas);
+}
 
-  // The lines' shared values.
+void TZuliDPGerarArqRPSIpm::AdicionarTomador(XmlNode tomador) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto texto = [&](int ix, const char* cache) { return rps::Campo(nota, ix, cache).asString(); };
+  AdicionarElementos(
+      tomador, {{"tipo", rps::Campo(nota, FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2 ? QStringLiteral("J")
+                                                                                            : QStringLiteral("F")},
+                {"cpfcnpj", Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC"))},
+                {"ie", texto(FCtx.ixINSCRESTADTOMADOR, "ixINSCRESTADTOMADOR")},
+                {"nome_razao_social", texto(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO")},
+                {"sobrenome_nome_fantasia", QString()},
+                {"logradouro", texto(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE") + u' ' +
+                                   texto(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE")},
+                {"email", texto(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE")},
+                {"numero_residencia", texto(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE")},
+                {"complemento", texto(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE")},
+                {"ponto_referencia", QString()},
+                {"bairro", texto(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE")},
+                {"cidade", rps::ExtraiCodigoTOM(
+                               texto(FCtx.ixServicoNotaCODIGOFEDERALCLIENTE, "ixServicoNotaCODIGOFEDERALCLIENTE"))},
+                {"cep", Nutil::LimparStrToAlphaNumeric(texto(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE"))},
+                {"ddd_fone_comercial", texto(FCtx.ixDDDFONECLIENTE, "ixDDDFONECLIENTE")},
+                {"fone_comercial", texto(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE")},
+                {"ddd_fone_residencial", texto(FCtx.ixDDDFONEPESSOA, "ixDDDFONEPESSOA")},
+                {"fone_residencial", texto(FCtx.ixNUMEROFONEPESSOA, "ixNUMEROFONEPESSOA")},
+                {"ddd_fax", texto(FCtx.ixDDDFAXCLIENTE, "ixDDDFAXCLIENTE")},
+                {"fone_fax", texto(FCtx.ixNUMEROFAXCLIENTE, "ixNUMEROFAXCLIENTE")}});
+}
+
+void TZuliDPGerarArqRPSIpm::AdicionarItens(XmlNode lst, bool temComplemento, const QString& codigo,
+                                           const Decimal& aliquotaExcecao, const Decimal& retido, const Decimal& total,
+                                           const SomasItens& somas) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto compl_ = [&](int ix, const char* cache) -> const Field& {
+    return rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), ix, cache);
+  };
   // Without a complement nothing says the service is taxed elsewhere: "S", the layout's usual case.
   const QString tributa =
       temComplemento && compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString().trimmed() ==
@@ -176,155 +182,154 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(XmlNode lista) {
           : QStringLiteral("S");
   const Field* federalPrestacao =
       temComplemento ? &compl_(FCtx.ixComplemCODIGOFEDERAL, "ixComplemCODIGOFEDERAL") : nullptr;
+  const Field& federalEscrit =
+      rps::Campo(nota, FCtx.ixServicoNotaCODIGOFEDERALESCRIT, "ixServicoNotaCODIGOFEDERALESCRIT");
   QString situacao =
       temComplemento
           ? compl_(FCtx.ixComplemSITUACAOTRIBUTARIAIPM, "ixComplemSITUACAOTRIBUTARIAIPM").asString().trimmed()
           : QString();
-  if (situacao.isEmpty()) situacao = texto(FCtx.ixSITUACAOTRIBUTARIAIPM, "ixSITUACAOTRIBUTARIAIPM").trimmed();
+  if (situacao.isEmpty())
+    situacao = rps::Campo(nota, FCtx.ixSITUACAOTRIBUTARIAIPM, "ixSITUACAOTRIBUTARIAIPM").asString().trimmed();
   const Decimal aliquota = AliquotaDaNota(aliquotaExcecao);
   const bool sistema5 = FCtx.FSistemaNFSe == 5;
-  XmlNode lst = nfse.AddChild(QStringLiteral("itens"));
   const auto linha = [&](bool umaLinha, const QString& local, const QString& quantidade, const Decimal& unitario,
                          const QString& descritivo, const Decimal& valor) {
     XmlNode l = lst.AddChild(QStringLiteral("lista"));
     l.AddChild(QStringLiteral("tributa_municipio_prestador"), tributa);
     if (!local.isNull()) l.AddChild(QStringLiteral("codigo_local_prestacao_servico"), local);
-    if (sistema5) {
-      l.AddChild(QStringLiteral("unidade_codigo"), QStringLiteral("1"));
-      l.AddChild(QStringLiteral("unidade_quantidade"), quantidade);
-      l.AddChild(QStringLiteral("unidade_valor_unitario"), ipm::Dinheiro(unitario));
-    }
-    l.AddChild(QStringLiteral("codigo_item_lista_servico"), ipm::CodigoItemLista(codigo, umaLinha));
-    l.AddChild(QStringLiteral("descritivo"), descritivo);
-    l.AddChild(QStringLiteral("aliquota_item_lista_servico"), ipm::Dinheiro(aliquota));
-    l.AddChild(QStringLiteral("situacao_tributaria"), situacao);
-    l.AddChild(QStringLiteral("valor_tributavel"), ipm::Dinheiro(valor));
+    if (sistema5)
+      AdicionarElementos(l, {{"unidade_codigo", QStringLiteral("1")},
+                             {"unidade_quantidade", quantidade},
+                             {"unidade_valor_unitario", ipm::Dinheiro(unitario)}});
+    AdicionarElementos(l, {{"codigo_item_lista_servico", ipm::CodigoItemLista(codigo, umaLinha)},
+                           {"descritivo", descritivo},
+                           {"aliquota_item_lista_servico", ipm::Dinheiro(aliquota)},
+                           {"situacao_tributaria", situacao},
+                           {"valor_tributavel", ipm::Dinheiro(valor)}});
     if (FEhRioDoSulSC || !umaLinha)
       l.AddChild(QStringLiteral("valor_deducao"), FEhRioDoSulSC ? QStringLiteral("0") : QString());
     l.AddChild(QStringLiteral("valor_issrf"), ipm::Dinheiro(retido));
   };
-  const QString padrao = FCtx.FCfgEscritorio.DescrPadraoServicos;
-  if (!padrao.trimmed().isEmpty() && total > somas.deducao) {
-    QString local;
-    if (federalPrestacao && !federalPrestacao->isNull())
-      local = rps::ExtraiCodigoTOM(federalPrestacao->asString());
-    else if (!campo(FCtx.ixServicoNotaCODIGOFEDERALESCRIT, "ixServicoNotaCODIGOFEDERALESCRIT").isNull())
-      local = rps::ExtraiCodigoTOM(federalEscrit);
-    linha(true, local, QStringLiteral("1"), total, padrao, total);
-  } else {
-    QString local = federalPrestacao ? rps::ExtraiCodigoTOM(federalPrestacao->asString()) : QString();
-    if (local.trimmed().isEmpty()) local = rps::ExtraiCodigoTOM(federalEscrit);
-    const int ixQtde = rps::Campo(&itens, FCtx.ixItemQTDADESERVNOTAITEM, "ixItemQTDADESERVNOTAITEM").index();
-    PercorrerItensDeduzidos(somas.deducao, FDeduzirRessarcimentos, [&](const Decimal& x) {
-      const Decimal quantidade = itens.field(ixQtde).asDecimal();
-      // The unit value divides by the real quantity, which must be above zero.
-      if (sistema5 && quantidade <= Decimal())
-        problema(Vdconsts::text("ZuliSRpsDsfQuantidade", itens.field(ixServico).asString()));
-      linha(false, local, quantidade.normalized().toString().replace(u'.', u','),
-            quantidade > Decimal() ? x.divide(quantidade, 2, Rounding::HalfAwayFromZero) : Decimal(),
-            itens.field(ixServico).asString() + QStringLiteral(" - ") +
-                rps::Campo(&itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString() + u' ' +
-                rps::Campo(&itens, FCtx.ixOBSSERVNOTAITEM, "ixOBSSERVNOTAITEM").asString(),
-            x);
-    });
-  }
+  // The place of the item lines: the complement's, else the office's.
+  QString localItens = federalPrestacao ? rps::ExtraiCodigoTOM(federalPrestacao->asString()) : QString();
+  if (localItens.trimmed().isEmpty()) localItens = rps::ExtraiCodigoTOM(federalEscrit.asString());
+  PercorrerLinhas(
+      total, somas,
+      [&](const QString& padrao) {
+        QString local;
+        if (federalPrestacao && !federalPrestacao->isNull())
+          local = rps::ExtraiCodigoTOM(federalPrestacao->asString());
+        else if (!federalEscrit.isNull())
+          local = rps::ExtraiCodigoTOM(federalEscrit.asString());
+        linha(true, local, QStringLiteral("1"), total, padrao, total);
+      },
+      [&](const Decimal& quantidade, const QString& descricao, const Decimal& x) {
+        // The unit value divides by the real quantity, which must be above zero.
+        if (sistema5 && quantidade <= Decimal())
+          RelatarProblemaGeracaoRPS(
+              Vdconsts::text("ZuliSRpsDsfQuantidade", rps::Campo(FCtx.curSERVICONOTAITEM.get(),
+                                                                 FCtx.ixCODIGOSERVICOESCRIT, "ixCODIGOSERVICOESCRIT")
+                                                          .asString()),
+              true);
+        linha(false, localItens, quantidade.normalized().toString().replace(u'.', u','),
+              quantidade > Decimal() ? x.divide(quantidade, 2, Rounding::HalfAwayFromZero) : Decimal(), descricao, x);
+      });
   if (lst.ChildElements().isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, serie));
+    MsgTree(TnTipoMensagem::ntMsgAviso,
+            Vdconsts::text("ZuliSRpsDsfDescontoMaior", rps::Campo(nota, FCtx.ixNUMERONS, "ixNUMERONS").asInteger(),
+                           rps::Campo(nota, FCtx.ixSERIENS, "ixSERIENS").asString().trimmed()));
     FCtx.FOcorreramErros = true;
   }
 }
 
+QByteArray TZuliDPGerarArqRPSIpm::BytesDoArquivo(XmlNode n, ipm::TIpmRPS& r, QString& certificado) {
+  // The file goes without the note's number: the client numbers it.
+  XmlNode numero = n.FindChild(QStringLiteral("nf")).ChildElements().first();
+  r.Numero = numero.Text();
+  numero.SetText(QString());
+  if (FEhRioDoSulSC) {
+    numero.Remove();
+    n.SetAttribute(QStringLiteral("id"), QStringLiteral("nota"));
+  }
+  QString texto = zuli::xml::TextoDoElemento(n);
+  QByteArray bytes;
+  if (FEhRioDoSulSC) {
+    // One certificate for the whole run.
+    if (certificado.isEmpty()) certificado = TnUtilNFSE::PegarCertificado(FCtx.FParCodigoEscrit);
+    TnUtilNFSE::AssinarTagXML(texto, QStringLiteral("nfse"), certificado,
+                              QStringLiteral("TransformEnvelopedSignature;TransformC14N"));
+    bytes = (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + texto).toUtf8();
+  } else {
+    // The bytes say what the declaration says.
+    const QString completo = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + texto;
+    for (const QChar c : completo)
+      if (c.unicode() > 0xFF) {
+        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsIpmForaLatin1", r.Numero, QString(c)));
+        FCtx.FOcorreramErros = true;
+        break;
+      }
+    if (!FCtx.FOcorreramErros) bytes = toLatin1Strict(completo);
+  }
+  r.Arquivo = QDir(FCtx.FParPath)
+                  .filePath(QStringLiteral("IPM_NF_%1-%2_ENVIO_%3.xml")
+                                .arg(FCtx.FParSerieNF.trimmed(), r.Numero, Nutil::CarimboDeTempo()));
+  return bytes;
+}
+
+QList<ipm::TIpmRPS> TZuliDPGerarArqRPSIpm::GerarLote(TnFraProgresso& progresso) {
+  Dataset& notas = *FCtx.curCFGESCRITORIO;
+  notas.first();
+  const qint64 municipio = rps::Campo(&notas, FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger();
+  FEhRioDoSulSC = municipio == kRioDoSul;
+  FEhAraquariSC = municipio == kAraquari;
+  FEhSaoBentoSulSC = municipio == kSaoBentoSul;
+  CarregarDadosComplemento();
+  TnXMLDocument documento;
+  XmlNode lista = documento.CriarDocumento(QStringLiteral("ListaNfse"));
+  PercorrerNotas(
+      progresso,
+      [&](const QString& serie, qint64 numero, bool) {
+        MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie.trimmed()));
+        FCtx.FOcorreramErros = true;
+      },
+      [&](const QString&, qint64, bool) { AdicionarNfse(lista); });
+  progresso.Ocultar();
+  const QList<XmlNode> notasXml = lista.ChildElements();
+  for (const XmlNode& n : notasXml) FDocumentos << zuli::xml::TextoDoElemento(n);
+
+  // Every text first: one that the file cannot carry stops them all.
+  QList<QPair<QString, QByteArray>> arquivos;
+  QList<ipm::TIpmRPS> escritos;
+  QString certificado;
+  if (!FCtx.FOcorreramErros)
+    for (XmlNode n : notasXml) {
+      ipm::TIpmRPS r;
+      const QByteArray bytes = BytesDoArquivo(n, r, certificado);
+      arquivos << QPair{r.Arquivo, bytes};
+      escritos << r;
+    }
+  if (FCtx.FOcorreramErros) {
+    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+    return {};
+  }
+  // Every note's file written aside before any takes its name, and each said only then.
+  GravarArquivosLote(arquivos);
+  for (qsizetype i = 0; i < arquivos.size(); ++i)
+    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero,
+                                                            FCtx.FParSerieNF.trimmed(), arquivos[i].first));
+  return escritos;
+}
+
 void TZuliDPGerarArqRPSIpm::Executar() {
-  IniciarExecucao();
   FDocumentos.clear();
   QList<ipm::TIpmRPS> escritos;
-  TnFraProgresso& progresso = ProgressoDoForm();
-  try {
-    if (!CarregarNotasEConfiguracao()) return;
-    Dataset& notas = *FCtx.curCFGESCRITORIO;
-    notas.first();
-    const qint64 municipio = rps::Campo(&notas, FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asInteger();
-    FEhRioDoSulSC = municipio == kRioDoSul;
-    FEhAraquariSC = municipio == kAraquari;
-    FEhSaoBentoSulSC = municipio == kSaoBentoSul;
-    CarregarDadosComplemento();
-    FCtx.FAliquotaISSPadrao = rps::PegarAliquotaIssPadraoEscrit(FCtx.FParCodigoEscrit);
-    FDeduzirRessarcimentos = rps::PegarDeduzirRessarcimentosEscrit(FCtx.FParCodigoEscrit);
-    FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
-    FCtx.FOcorreramErros = false;
-    progresso.ConfigurarProgressoTotal(notas, QStringLiteral("Gerando XML"));
-    progresso.MostrarSimples(FForm);
-    TnXMLDocument documento;
-    XmlNode lista = documento.CriarDocumento(QStringLiteral("ListaNfse"));
-    PercorrerNotas(
-        progresso,
-        [&](const QString& serie, qint64 numero, bool) {
-          MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie.trimmed()));
-          FCtx.FOcorreramErros = true;
-        },
-        [&](const QString&, qint64, bool) { AdicionarNfse(lista); });
-    progresso.Ocultar();
-    const QList<XmlNode> notasXml = lista.ChildElements();
-    for (const XmlNode& n : notasXml) FDocumentos << zuli::xml::TextoDoElemento(n);
-
-    // Every text first: one that the file cannot carry stops them all.
-    QList<QPair<QString, QByteArray>> arquivos;
-    if (!FCtx.FOcorreramErros) {
-      QString certificado;
-      for (XmlNode n : notasXml) {
-        // The file goes without the note's number: the client numbers it.
-        XmlNode numero = n.FindChild(QStringLiteral("nf")).ChildElements().first();
-        ipm::TIpmRPS r{numero.Text(), QString()};
-        numero.SetText(QString());
-        if (FEhRioDoSulSC) {
-          numero.Remove();
-          n.SetAttribute(QStringLiteral("id"), QStringLiteral("nota"));
-        }
-        QString texto = zuli::xml::TextoDoElemento(n);
-        QByteArray bytes;
-        if (FEhRioDoSulSC) {
-          // One certificate for the whole run.
-          if (certificado.isEmpty()) certificado = TnUtilNFSE::PegarCertificado(FCtx.FParCodigoEscrit);
-          TnUtilNFSE::AssinarTagXML(texto, QStringLiteral("nfse"), certificado,
-                                    QStringLiteral("TransformEnvelopedSignature;TransformC14N"));
-          bytes = (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + texto).toUtf8();
-        } else {
-          // The bytes say what the declaration says.
-          const QString completo = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + texto;
-          for (const QChar c : completo)
-            if (c.unicode() > 0xFF) {
-              MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsIpmForaLatin1", r.Numero, QString(c)));
-              FCtx.FOcorreramErros = true;
-              break;
-            }
-          if (!FCtx.FOcorreramErros) bytes = toLatin1Strict(completo);
-        }
-        r.Arquivo = QDir(FCtx.FParPath)
-                        .filePath(QStringLiteral("IPM_NF_%1-%2_ENVIO_%3.xml")
-                                      .arg(FCtx.FParSerieNF.trimmed(), r.Numero, Nutil::CarimboDeTempo()));
-        arquivos << QPair{r.Arquivo, bytes};
-        escritos << r;
-      }
-    }
-    if (FCtx.FOcorreramErros) {
-      escritos.clear();
-      MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
-    } else {
-      // Every note's file written aside before any takes its name, and each said only then.
-      GravarArquivosLote(arquivos);
-      for (qsizetype i = 0; i < arquivos.size(); ++i) {
-        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsIpmArquivoGerado", escritos[i].Numero,
-                                                                FCtx.FParSerieNF.trimmed(), arquivos[i].first));
-      }
-    }
-  } catch (...) {
-    progresso.Ocultar();
-    LiberarFontes();
-    throw;
-  }
-  LiberarFontes();
   // A run that must not reach the municipality hands nothing over.
-  if (!escritos.isEmpty() && !FCtx.FIgnorarEnvio) GerarNFSe(escritos);
+  ExecutarLote(
+      [&](TnFraProgresso& progresso) {
+        escritos = GerarLote(progresso);
+        return !escritos.isEmpty() && !FCtx.FIgnorarEnvio;
+      },
+      [&] { GerarNFSe(escritos); });
 }
 
 void TZuliDPGerarArqRPSIpm::GerarNFSe(const QList<ipm::TIpmRPS>& lista) {

@@ -41,10 +41,17 @@ class TZuliDPGerarArqRPSIpm : public TZuliGerarArqRPSProprio {
   QString PastaRetorno() const;
 
  private:
+  // The notes' files built and written; none when the run must stop.
+  QList<zuli::rps::ipm::TIpmRPS> GerarLote(platform::TnFraProgresso& progresso);
+  // One note's file as the client takes it, its number and name kept in `r`.
+  QByteArray BytesDoArquivo(platform::XmlNode nota, zuli::rps::ipm::TIpmRPS& r, QString& certificado);
   void AdicionarNfse(platform::XmlNode lista);
+  void AdicionarTomador(platform::XmlNode tomador);
+  void AdicionarItens(platform::XmlNode itens, bool temComplemento, const QString& codigo,
+                      const platform::Decimal& aliquotaExcecao, const platform::Decimal& retido,
+                      const platform::Decimal& total, const SomasItens& somas);
   void ProcessarRetornoRps(const zuli::rps::ipm::TIpmRPS& r);
 
   QStringList FDocumentos;
   bool FEhAraquariSC = false, FEhRioDoSulSC = false, FEhSaoBentoSulSC = false;
-  bool FDeduzirRessarcimentos = false, FSomarDescontos = false;
 };

@@ -13,9 +13,10 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QXmlStreamWriter>
 
+#include "ZuliProvedoresConsultaRps.h"
 #include "ZuliServicosConsulta.h"
+#include "ZuliXmlTipado.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
@@ -51,16 +52,18 @@ const QString Ribeirao = QStringLiteral("3543402");
 
 QString Declaracao() { return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"); }
 
-void Escrever(QXmlStreamWriter& w, const rps::NoGinfes& no, const QString& nsEnvio, const QString& nsTipos) {
-  if (no.Vazio()) return;
-  const bool tipos = no.nome.startsWith(Tc);
-  w.writeStartElement(tipos ? nsTipos : nsEnvio, tipos ? no.nome.mid(Tc.size()) : no.nome);
-  if (no.nome == QLatin1String("LoteRps")) w.writeAttribute(QStringLiteral("id"), QStringLiteral("lote"));
-  if (no.filhos.isEmpty())
-    w.writeCharacters(no.texto);
-  else
-    for (const rps::NoGinfes& f : no.filhos) Escrever(w, f, nsEnvio, nsTipos);
-  w.writeEndElement();
+// The elements left empty taken out, as the layout wants them; true when `no` itself is empty.
+bool Podar(XmlNode no) {
+  const QList<XmlNode> filhos = no.ChildElements();
+  if (filhos.isEmpty()) return no.Text().trimmed().isEmpty();
+  bool vazio = true;
+  for (XmlNode f : filhos) {
+    if (Podar(f))
+      f.Remove();
+    else
+      vazio = false;
+  }
+  return vazio;
 }
 
 QString Limpo(QString texto) { return Nutil::LimparString(texto); }
@@ -75,7 +78,7 @@ XmlNode FilhoN(const XmlNode& no, int n) {
 
 }  // namespace
 
-void TZuliDPGerarArqRPSNotaControl::Texto(rps::NoGinfes& pai, const QString& nome, const QString& valor) {
+void TZuliDPGerarArqRPSNotaControl::Texto(XmlNode pai, const QString& nome, const QString& valor) {
   // The batch is ISO-8859-1: a character it cannot carry is the note's
   // problem, never a silent "?" in the municipality's record.
   for (const QChar c : valor)
@@ -84,7 +87,7 @@ void TZuliDPGerarArqRPSNotaControl::Texto(rps::NoGinfes& pai, const QString& nom
       RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesForaLatin1", nome.mid(Tc.size()), QString(c)), true);
       break;
     }
-  pai.Adicionar(nome, valor);
+  pai.AddChild(nome, valor);
 }
 
 void TZuliDPGerarArqRPSNotaControl::GravarLote(const QString* assinado) {
@@ -141,13 +144,16 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
     }
     FInscrMunicPrestador = Nutil::SoDigitos(im.asString());
 
-    rps::NoGinfes raiz{QStringLiteral("EnviarLoteRpsEnvio"), {}, {}};
-    rps::NoGinfes& lote = raiz.Adicionar(QStringLiteral("LoteRps"));
-    lote.Adicionar(Tc + QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
-    lote.Adicionar(Tc + QStringLiteral("CpfCnpj")).Adicionar(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
-    lote.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
-    lote.Adicionar(Tc + QStringLiteral("QuantidadeRps"));
-    rps::NoGinfes& lista = lote.Adicionar(Tc + QStringLiteral("ListaRps"));
+    TnXMLDocument documento;
+    XmlNode raiz = documento.CriarDocumento(QStringLiteral("EnviarLoteRpsEnvio"), FNsEnvio);
+    raiz.SetAttribute(QStringLiteral("xmlns:tc"), FNsTipos);
+    XmlNode lote = raiz.AddChild(QStringLiteral("LoteRps"));
+    lote.SetAttribute(QStringLiteral("id"), QStringLiteral("lote"));
+    lote.AddChild(Tc + QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+    lote.AddChild(Tc + QStringLiteral("CpfCnpj")).AddChild(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
+    lote.AddChild(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
+    XmlNode quantidade = lote.AddChild(Tc + QStringLiteral("QuantidadeRps"));
+    XmlNode lista = lote.AddChild(Tc + QStringLiteral("ListaRps"));
     PercorrerNotas(
         progresso,
         [&](const QString&, qint64, bool) {
@@ -166,15 +172,9 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
       FCtx.FOcorreramErros = true;
     }
     if (!FCtx.FOcorreramErros) {
-      // Looked up again: adding its siblings may have moved it.
-      lote.Filho(Tc + QStringLiteral("QuantidadeRps")).texto = QString::number(FQtdeRps);
-      QString corpo;
-      {
-        QXmlStreamWriter w(&corpo);
-        w.writeDefaultNamespace(FNsEnvio);
-        w.writeNamespace(FNsTipos, QStringLiteral("tc"));
-        Escrever(w, raiz, FNsEnvio, FNsTipos);
-      }
+      quantidade.SetText(QString::number(FQtdeRps));
+      Podar(raiz);
+      const QString corpo = zuli::xml::TextoDoElemento(raiz);
       // Written with its signed copy, below.
       FLoteXml = corpo;
       gerado = true;
@@ -191,7 +191,7 @@ void TZuliDPGerarArqRPSNotaControl::Executar() {
   if (gerado) GerarNFSE();
 }
 
-void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
+void TZuliDPGerarArqRPSNotaControl::GerarRps(XmlNode lista) {
   const Dataset* nota = FCtx.curCFGESCRITORIO.get();
   const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
   const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
@@ -202,12 +202,6 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
 
   // The client: every check is made, the RPS is built all the same.
   ChecarTomador();
-  const QString doc = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString());
-  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
-  const QString cep = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString());
-  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
-  const Field& numEnder = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
-  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
 
   QString servicoSemCodigo;
   Decimal aliquotaExcecao;
@@ -228,99 +222,79 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   if (serie.isEmpty()) serie = campo(FCtx.ixSERIENS, "ixSERIENS").asString().trimmed();
   if (homologacao) serie = QStringLiteral("8");
 
-  rps::NoGinfes& inf = lista.Adicionar(Tc + QStringLiteral("Rps")).Adicionar(Tc + QStringLiteral("InfRps"));
-  rps::NoGinfes& id = inf.Adicionar(Tc + QStringLiteral("IdentificacaoRps"));
-  id.Adicionar(Tc + QStringLiteral("Numero"), QString::number(numero));
+  XmlNode inf = lista.AddChild(Tc + QStringLiteral("Rps")).AddChild(Tc + QStringLiteral("InfRps"));
+  XmlNode id = inf.AddChild(Tc + QStringLiteral("IdentificacaoRps"));
+  id.AddChild(Tc + QStringLiteral("Numero"), QString::number(numero));
   Texto(id, Tc + QStringLiteral("Serie"), serie);
-  id.Adicionar(Tc + QStringLiteral("Tipo"), campo(FCtx.ixTIPO, "ixTIPO").asString().trimmed());
-  inf.Adicionar(
+  id.AddChild(Tc + QStringLiteral("Tipo"), campo(FCtx.ixTIPO, "ixTIPO").asString().trimmed());
+  inf.AddChild(
       Tc + QStringLiteral("DataEmissao"),
       campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
   const auto umOuDois = [](const QString& v) { return v == QLatin1String("1") ? v : QStringLiteral("2"); };
-  inf.Adicionar(Tc + QStringLiteral("NaturezaOperacao"),
-                compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+  inf.AddChild(Tc + QStringLiteral("NaturezaOperacao"),
+               compl_(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
   const QString regime = compl_(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO");
-  inf.Adicionar(Tc + QStringLiteral("RegimeEspecialTributacao"), regime);
+  inf.AddChild(Tc + QStringLiteral("RegimeEspecialTributacao"), regime);
   // Still sent: Ribeirão Preto's refusal of these regimes is explained after the send.
   if (nc::EhRegimeEspecialTributacaoInvalido(regime))
     FRpsRegimeEspecialInvalido << Vdconsts::text("ZuliSRpsNcRegimeInvalido", numero, serie);
-  inf.Adicionar(Tc + QStringLiteral("OptanteSimplesNacional"),
-                umOuDois(compl_(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
-  inf.Adicionar(Tc + QStringLiteral("IncentivadorCultural"),
-                umOuDois(compl_(FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
-  inf.Adicionar(Tc + QStringLiteral("Status"),
-                campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == QLatin1String("0") ? QStringLiteral("1")
-                                                                                                : QStringLiteral("2"));
+  inf.AddChild(Tc + QStringLiteral("OptanteSimplesNacional"),
+               umOuDois(compl_(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+  inf.AddChild(Tc + QStringLiteral("IncentivadorCultural"),
+               umOuDois(compl_(FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+  inf.AddChild(Tc + QStringLiteral("Status"),
+               campo(FCtx.ixOPERACAO, "ixOPERACAO").asString().trimmed() == QLatin1String("0") ? QStringLiteral("1")
+                                                                                               : QStringLiteral("2"));
   if (compl_(FCtx.ixComplemRPSSUBSTITUIDO, "ixComplemRPSSUBSTITUIDO") == QLatin1String("1")) {
-    rps::NoGinfes& sub = inf.Adicionar(Tc + QStringLiteral("RpsSubstituido"));
-    sub.Adicionar(Tc + QStringLiteral("Numero"),
-                  compl_(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
+    XmlNode sub = inf.AddChild(Tc + QStringLiteral("RpsSubstituido"));
+    sub.AddChild(Tc + QStringLiteral("Numero"),
+                 compl_(FCtx.ixComplemNUMERORPSSUBSTITUIDO, "ixComplemNUMERORPSSUBSTITUIDO"));
     Texto(sub, Tc + QStringLiteral("Serie"), compl_(FCtx.ixComplemSERIERPSSUBSTITUIDO, "ixComplemSERIERPSSUBSTITUIDO"));
-    sub.Adicionar(Tc + QStringLiteral("Tipo"), compl_(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
+    sub.AddChild(Tc + QStringLiteral("Tipo"), compl_(FCtx.ixComplemTIPORPSSUBSTITUIDO, "ixComplemTIPORPSSUBSTITUIDO"));
   }
-  rps::NoGinfes& servico = inf.Adicionar(Tc + QStringLiteral("Servico"));
-  rps::NoGinfes& valores = servico.Adicionar(Tc + QStringLiteral("Valores"));
+  XmlNode servico = inf.AddChild(Tc + QStringLiteral("Servico"));
+  XmlNode valores = servico.AddChild(Tc + QStringLiteral("Valores"));
   const auto dec2 = [&](const char* nome, const Decimal& v) {
-    valores.Adicionar(Tc + QString::fromLatin1(nome), rps::IntFormatFloat(v, 2));
+    valores.AddChild(Tc + QString::fromLatin1(nome), rps::IntFormatFloat(v, 2));
   };
-  rps::AdicionarValoresRetidos(valores, Tc, valoresNota);
-  valores.Adicionar(Tc + QStringLiteral("ValorIss"), ValorOuZero(iss + retido));
+  for (const auto& [nome, v] :
+       {std::pair{"ValorServicos", servicos}, std::pair{"ValorPis", pis}, std::pair{"ValorCofins", cofins},
+        std::pair{"ValorInss", inss}, std::pair{"ValorIr", ir}, std::pair{"ValorCsll", csll}})
+    dec2(nome, v);
+  valores.AddChild(Tc + QStringLiteral("IssRetido"), retido > Decimal() ? QStringLiteral("1") : QStringLiteral("2"));
+  valores.AddChild(Tc + QStringLiteral("ValorIss"), ValorOuZero(iss + retido));
   dec2("ValorIssRetido", retido);
   dec2("BaseCalculo", servicos);
-  valores.Adicionar(Tc + QStringLiteral("Aliquota"), ValorOuZero(aliquota));
+  valores.AddChild(Tc + QStringLiteral("Aliquota"), ValorOuZero(aliquota));
   dec2("ValorLiquidoNfse", liquido);
-  servico.Adicionar(Tc + QStringLiteral("ItemListaServico"), nc::ItemListaServico(codigoMunicipal));
-  servico.Adicionar(Tc + QStringLiteral("CodigoCnae"),
-                    compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
+  servico.AddChild(Tc + QStringLiteral("ItemListaServico"), nc::ItemListaServico(codigoMunicipal));
+  servico.AddChild(Tc + QStringLiteral("CodigoCnae"),
+                   compl_(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
   Texto(servico, Tc + QStringLiteral("CodigoTributacaoMunicipio"), rps::PegarCodigoTributacaoMunicipio(FCtx, true));
   Texto(servico, Tc + QStringLiteral("Discriminacao"), rps::MontarDiscriminacao(FCtx));
   QString local = compl_(FCtx.ixComplemCODIGORAIS, "ixComplemCODIGORAIS");
   if (local.isEmpty()) local = campo(FCtx.ixCODIGORAISESCRIT, "ixCODIGORAISESCRIT").asString().trimmed();
   if (homologacao) local = QStringLiteral("999");
-  servico.Adicionar(Tc + QStringLiteral("MunicipioPrestacaoServico"), local);
+  servico.AddChild(Tc + QStringLiteral("MunicipioPrestacaoServico"), local);
 
-  rps::NoGinfes& prestador = inf.Adicionar(Tc + QStringLiteral("Prestador"));
-  prestador.Adicionar(Tc + QStringLiteral("CpfCnpj")).Adicionar(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
-  prestador.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
+  XmlNode prestador = inf.AddChild(Tc + QStringLiteral("Prestador"));
+  prestador.AddChild(Tc + QStringLiteral("CpfCnpj")).AddChild(Tc + QStringLiteral("Cnpj"), FCnpjPrestador);
+  prestador.AddChild(Tc + QStringLiteral("InscricaoMunicipal"), FInscrMunicPrestador);
 
-  rps::NoGinfes& tomador = inf.Adicionar(Tc + QStringLiteral("Tomador"));
-  rps::NoGinfes& idTomador = tomador.Adicionar(Tc + QStringLiteral("IdentificacaoTomador"));
-  // By the number itself: a kind that says otherwise cannot put a CNPJ in Cpf.
-  const bool cnpj =
-      doc.length() == 14 || (doc.length() != 11 && campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2);
-  idTomador.Adicionar(Tc + QStringLiteral("CpfCnpj"))
-      .Adicionar(Tc + (cnpj ? QStringLiteral("Cnpj") : QStringLiteral("Cpf")), doc);
-  Texto(idTomador, Tc + QStringLiteral("InscricaoMunicipal"),
-        campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString().trimmed());
-  Texto(tomador, Tc + QStringLiteral("RazaoSocial"), Limpo(razao.asString().left(60)));
-  rps::NoGinfes& endereco = tomador.Adicionar(Tc + QStringLiteral("Endereco"));
-  Texto(endereco, Tc + QStringLiteral("Endereco"),
-        Limpo(lograd + u' ' + campo(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").asString()));
-  Texto(endereco, Tc + QStringLiteral("Numero"), numEnder.asString().trimmed());
-  Texto(endereco, Tc + QStringLiteral("Complemento"),
-        Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
-  Texto(endereco, Tc + QStringLiteral("Bairro"), Limpo(bairro));
-  endereco.Adicionar(Tc + QStringLiteral("Cidade"),
-                     campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString().trimmed());
-  Texto(endereco, Tc + QStringLiteral("Estado"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
-  endereco.Adicionar(Tc + QStringLiteral("Cep"), cep);
-  rps::NoGinfes& contato = tomador.Adicionar(Tc + QStringLiteral("Contato"));
-  Texto(contato, Tc + QStringLiteral("Telefone"),
-        nc::Telefone(campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString()));
-  Texto(contato, Tc + QStringLiteral("Email"), rps::PegarEmailTomadorUnico(FCtx));
+  AdicionarTomador(inf);
 
   if (compl_(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO") == QLatin1String("1")) {
-    rps::NoGinfes& interm = inf.Adicionar(Tc + QStringLiteral("IntermediarioServico"));
+    XmlNode interm = inf.AddChild(Tc + QStringLiteral("IntermediarioServico"));
     Texto(interm, Tc + QStringLiteral("RazaoSocial"),
           Limpo(compl_(FCtx.ixComplemRAZAOSOCIALINTERMSERVICO, "ixComplemRAZAOSOCIALINTERMSERVICO")));
-    interm.Adicionar(Tc + QStringLiteral("CpfCnpj"))
-        .Adicionar(Tc + QStringLiteral("Cnpj"),
-                   compl_(FCtx.ixComplemDOCUMENTOINTERMSERVICO, "ixComplemDOCUMENTOINTERMSERVICO"));
-    interm.Adicionar(Tc + QStringLiteral("InscricaoMunicipal"),
-                     compl_(FCtx.ixComplemINSCRICAOMUNICINTERMSERVICO, "ixComplemINSCRICAOMUNICINTERMSERVICO"));
+    interm.AddChild(Tc + QStringLiteral("CpfCnpj"))
+        .AddChild(Tc + QStringLiteral("Cnpj"),
+                  compl_(FCtx.ixComplemDOCUMENTOINTERMSERVICO, "ixComplemDOCUMENTOINTERMSERVICO"));
+    interm.AddChild(Tc + QStringLiteral("InscricaoMunicipal"),
+                    compl_(FCtx.ixComplemINSCRICAOMUNICINTERMSERVICO, "ixComplemINSCRICAOMUNICINTERMSERVICO"));
   }
   if (compl_(FCtx.ixComplemCONSTRUCAOCIVIL, "ixComplemCONSTRUCAOCIVIL") == QLatin1String("1")) {
-    rps::NoGinfes& obra = inf.Adicionar(Tc + QStringLiteral("ConstrucaoCivil"));
+    XmlNode obra = inf.AddChild(Tc + QStringLiteral("ConstrucaoCivil"));
     Texto(obra, Tc + QStringLiteral("CodigoObra"),
           compl_(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
     Texto(obra, Tc + QStringLiteral("Art"), compl_(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
@@ -328,7 +302,60 @@ void TZuliDPGerarArqRPSNotaControl::GerarRps(rps::NoGinfes& lista) {
   ++FQtdeRps;
 }
 
+void TZuliDPGerarArqRPSNotaControl::AdicionarTomador(XmlNode inf) {
+  const Dataset* nota = FCtx.curCFGESCRITORIO.get();
+  const auto campo = [&](int ix, const char* cache) -> const Field& { return rps::Campo(nota, ix, cache); };
+  const QString doc = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixTOMADOR_DOC, "ixTOMADOR_DOC").asString());
+  const Field& razao = campo(FCtx.ixTOMADOR_RAZAO, "ixTOMADOR_RAZAO");
+  const QString cep = Nutil::LimparStrToAlphaNumeric(campo(FCtx.ixCEPENDERCLIENTE, "ixCEPENDERCLIENTE").asString());
+  const QString lograd = campo(FCtx.ixLOGRADCLIENTE, "ixLOGRADCLIENTE").asString();
+  const Field& numEnder = campo(FCtx.ixNUMENDERCLIENTE, "ixNUMENDERCLIENTE");
+  const QString bairro = campo(FCtx.ixBAIRROENDERCLIENTE, "ixBAIRROENDERCLIENTE").asString();
+  XmlNode tomador = inf.AddChild(Tc + QStringLiteral("Tomador"));
+  XmlNode idTomador = tomador.AddChild(Tc + QStringLiteral("IdentificacaoTomador"));
+  // By the number itself: a kind that says otherwise cannot put a CNPJ in Cpf.
+  const bool cnpj =
+      doc.length() == 14 || (doc.length() != 11 && campo(FCtx.ixTIPOINSCR, "ixTIPOINSCR").asInteger() == 2);
+  idTomador.AddChild(Tc + QStringLiteral("CpfCnpj"))
+      .AddChild(Tc + (cnpj ? QStringLiteral("Cnpj") : QStringLiteral("Cpf")), doc);
+  Texto(idTomador, Tc + QStringLiteral("InscricaoMunicipal"),
+        campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString().trimmed());
+  Texto(tomador, Tc + QStringLiteral("RazaoSocial"), Limpo(razao.asString().left(60)));
+  XmlNode endereco = tomador.AddChild(Tc + QStringLiteral("Endereco"));
+  Texto(endereco, Tc + QStringLiteral("Endereco"),
+        Limpo(lograd + u' ' + campo(FCtx.ixENDERECOCLIENTE, "ixENDERECOCLIENTE").asString()));
+  Texto(endereco, Tc + QStringLiteral("Numero"), numEnder.asString().trimmed());
+  Texto(endereco, Tc + QStringLiteral("Complemento"),
+        Limpo(campo(FCtx.ixCOMPLENDERCLIENTE, "ixCOMPLENDERCLIENTE").asString()));
+  Texto(endereco, Tc + QStringLiteral("Bairro"), Limpo(bairro));
+  endereco.AddChild(Tc + QStringLiteral("Cidade"),
+                    campo(FCtx.ixCODIGOMUNICRAIS, "ixCODIGOMUNICRAIS").asString().trimmed());
+  Texto(endereco, Tc + QStringLiteral("Estado"), campo(FCtx.ixSIGLAESTADO, "ixSIGLAESTADO").asString().trimmed());
+  endereco.AddChild(Tc + QStringLiteral("Cep"), cep);
+  XmlNode contato = tomador.AddChild(Tc + QStringLiteral("Contato"));
+  Texto(contato, Tc + QStringLiteral("Telefone"),
+        nc::Telefone(campo(FCtx.ixNUMEROFONECLIENTE, "ixNUMEROFONECLIENTE").asString()));
+  Texto(contato, Tc + QStringLiteral("Email"), rps::PegarEmailTomadorUnico(FCtx));
+}
+
 // ---- Sending -----------------------------------------------------------------
+
+TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSNotaControl::ConsultaPorRps(const rps::EnvioEmCurso& envio) {
+  // The ABRASF 1.00 query of one RPS, on the port and address the send takes.
+  return zuli::nfse::provedores::ConsultaRpsPeloCliente(envio, FCtx.FParPath, [&] {
+    zuli::nfse::provedores::ConsultaRpsProvedor c;
+    c.cliente = QStringLiteral("ServicosSoap");
+    const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(envio.escritorio);
+    if (cfg) c.forma.namespaceUri = cfg->ExtrairURLDaCfgNfse(QStringLiteral("XmlNsConsultarNfseRpsEnvio")).trimmed();
+    const int escritorio = envio.escritorio;
+    c.criar = [escritorio](zuli::nfse::ConfigServicoWsdl porta) {
+      porta.url = TnUtilNFSE::VarNfse(QStringLiteral("URLAmbiente"), escritorio, true);
+      porta.soapAction = QStringLiteral("ConsultarNFSePorRPS");
+      return zuli::nfse::CriarServicoWsdl(QStringLiteral("ServicosSoap"), porta);
+    };
+    return c;
+  });
+}
 
 QString TZuliDPGerarArqRPSNotaControl::EscolherCertificado() {
   return GetCoDSAssinadorInstancia().EscolherCertificado(FCtx.FParCodigoEscrit);

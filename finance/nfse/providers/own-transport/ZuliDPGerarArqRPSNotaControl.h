@@ -4,10 +4,10 @@
 // signed, sent by SOAP 1.2 (RecepcionarLoteRps) and, once the municipality
 // accepted it, its protocol and the office's batch number kept together.
 #include <platform/nfse.h>
+#include <platform/xml.h>
 
 #include <QStringList>
 
-#include "ZuliDPGerarArqRPSGinfesGissOnline.h"
 #include "ZuliGerarArqRPSProprio.h"
 
 namespace zuli::rps::notacontrol {
@@ -27,6 +27,8 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
 
   // The batch built by the run signed, written with its copy, and sent.
   void GerarNFSE();
+  // A send left without an answer asked about RPS by RPS.
+  ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
   // The certificate the user chooses; empty when none.
   virtual QString EscolherCertificado();
 
@@ -35,8 +37,9 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
   const QStringList& RpsRegimeEspecialInvalido() const { return FRpsRegimeEspecialInvalido; }
 
  private:
-  void GerarRps(zuli::rps::NoGinfes& lista);
-  void Texto(zuli::rps::NoGinfes& pai, const QString& nome, const QString& valor);
+  void GerarRps(platform::XmlNode lista);
+  void AdicionarTomador(platform::XmlNode inf);
+  void Texto(platform::XmlNode pai, const QString& nome, const QString& valor);
   // The batch and, when given, its signed copy: both written aside before
   // either takes its name, then said.
   void GravarLote(const QString* assinado);

@@ -139,6 +139,60 @@ class Dsf : public zuli::test::BaseRpsServico {
   ClockGuard guarda{relogio};
 };
 
+// What the service answers of one RPS, in DSF's own form: its note, its
+// errors alone (no such RPS) or anything else (not known); a mangled answer
+// is never taken for a missing RPS nor for another RPS's note.
+TEST(DsfConsultaRps, CadaRespostaEAsMutiladas) {
+  using R = zuli::rps::RespostaRps;
+  const QString cab =
+      "<ns1:RetornoConsultaNFSeRPS xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\"><Cabecalho><CodCidade>8105"
+      "</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente><transacao>true</transacao><Versao>1</Versao>"
+      "</Cabecalho>";
+  const QString fim = "</ns1:RetornoConsultaNFSeRPS>";
+  const auto nota = [](const char* rps) {
+    return QStringLiteral(
+               "<NotasConsultadas><Nota><NumeroNota>901</NumeroNota><DataProcessamento>2024-03-11T09:00:00"
+               "</DataProcessamento><CodigoVerificacao>AB12</CodigoVerificacao><NumeroRPS>%1</NumeroRPS>"
+               "</Nota></NotasConsultadas>")
+        .arg(QLatin1String(rps));
+  };
+  const QString erro = "<Erros><Erro><Codigo>203</Codigo><Descricao>RPS nao encontrado</Descricao></Erro></Erros>";
+  const struct {
+    QString resposta;
+    R::Tipo tipo;
+  } casos[] = {
+      {cab + nota("7") + fim, R::Emitida},
+      {"<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + cab + nota("7") + fim +
+           "</soap:Body></soap:Envelope>",
+       R::Emitida},
+      {cab + erro + fim, R::Ausente},
+      {cab + nota("8") + fim, R::Desconhecida},
+      {cab + fim, R::Desconhecida},
+      {"<html><body>Servico indisponivel</body></html>", R::Desconhecida},
+      {"", R::Desconhecida},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.resposta.toStdString());
+    const R r = dsf::LerRespostaConsultaRps(c.resposta, 1, 7, "A");
+    EXPECT_EQ(r.tipo, c.tipo);
+    if (r.tipo == R::Emitida) {
+      ASSERT_EQ(r.nfses.size(), 1);
+      EXPECT_EQ(r.nfses[0].numeroNfse, "901");
+      EXPECT_EQ(r.nfses[0].codigoVerificacao, "AB12");
+      EXPECT_EQ(r.nfses[0].numeroRps, "7");
+      EXPECT_EQ(r.nfses[0].serieRps, "A");
+      EXPECT_EQ(r.nfses[0].dataEmissao, "2024-03-11T09:00:00");
+    }
+    if (r.tipo == R::Ausente) EXPECT_EQ(r.motivo, "203 - RPS nao encontrado");
+    if (r.tipo == R::Desconhecida) EXPECT_FALSE(r.motivo.isEmpty());
+  }
+  test::LerMutacoes((cab + nota("7") + fim).toUtf8(), {.maximo = 300, .limiteMs = 5000}, [&](const QByteArray& copia) {
+    const R r = dsf::LerRespostaConsultaRps(QString::fromUtf8(copia), 1, 7, "A");
+    EXPECT_NE(r.tipo, R::Ausente);
+    for (const TNFSeGerada& g : r.nfses) EXPECT_EQ(g.numeroRps, "7");
+  });
+}
+
 TEST(DsfTabelas, BairroLetrasEAliquota) {
   struct Caso {
     const char* bairro;

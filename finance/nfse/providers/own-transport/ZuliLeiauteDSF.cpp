@@ -1,0 +1,172 @@
+#include "ZuliLeiauteDSF.h"
+
+#include <platform/messages.h>
+#include <platform/nfse.h>
+#include <platform/settings.h>
+#include <platform/text.h>
+#include <platform/xml.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "ZuliXmlTipado.h"
+
+using namespace platform;
+
+namespace {
+
+// Filled to the width, never cut: a longer value is the municipality's to refuse.
+QString Esquerda(const QString& t, int largura, QChar c) { return t.rightJustified(largura, c, false); }
+QString Direita(const QString& t, int largura, QChar c) { return t.leftJustified(largura, c, false); }
+
+}  // namespace
+
+namespace zuli::rps::dsf {
+
+const QString kNsLote = QStringLiteral("http://localhost:8080/WsNFe2/lote");
+const QString kNsTipos = QStringLiteral("http://localhost:8080/WsNFe2/tp");
+const QString kSchemaLocation = QStringLiteral("http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd");
+
+QStringList PegarTiposBairro() {
+  return {"BAIRRO",   "BOSQUE", "CHACARA", "CONJUNTO",   "DESMEMBRAMENTO", "DISTRITO", "FAVELA",      "FAZENDA",
+          "GLEBA",    "HORTO",  "JARDIM",  "LOTEAMENTO", "NUCLEO",         "PARQUE",   "RESIDENCIAL", "SITIO",
+          "TROPICAL", "VILA",   "ZONA"};
+}
+
+void ExtrairTipoBairroENomeBairro(const QString& bairro, QString& tipo, QString& nome) {
+  for (const QString& t : PegarTiposBairro()) {
+    const qsizetype i = bairro.indexOf(t);
+    if (i < 0) continue;
+    tipo = t;
+    nome = bairro.mid(i + t.size());
+    return;
+  }
+  tipo = QStringLiteral("BAIRRO");
+  nome = bairro;
+}
+
+std::optional<qint64> ExtrairCodigoSIAFI(const QString& codigoFederal) {
+  bool ok = false;
+  const qint64 v = codigoFederal.trimmed().toLongLong(&ok);
+  return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+QString RetirarAcentosEUpperCase(const QString& texto) {
+  QString r = Nutil::LimparAcentuacao(texto);
+  for (QChar& c : r)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  return r;
+}
+
+QString PegarOperacao(int codigo) {
+  static const char* const letras[] = {"", "A", "B", "C", "D", "J"};
+  return codigo >= 0 && codigo <= 5 ? QString::fromLatin1(letras[codigo]) : QString();
+}
+
+QString PegarTributacao(int codigo) {
+  static const char* const letras[] = {"C", "E", "F", "K", "N", "T", "G", "H"};
+  return codigo >= 0 && codigo <= 7 ? QString::fromLatin1(letras[codigo]) : QString();
+}
+
+QString FormatarValorAssinatura(const Decimal& valor, int largura) {
+  const Decimal centavos = valor.round(2, Rounding::HalfAwayFromZero) * Decimal(100);
+  return Esquerda(QString::number(centavos.abs().toInt64()), largura, u'0');
+}
+
+QString AliquotaAtividade(const Decimal& aliquota) {
+  QString t = aliquota.normalized().toString();
+  if (t.contains(u'.')) {
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+  }
+  return t;
+}
+
+QString TextoAssinatura(const PartesAssinatura& p) {
+  return Esquerda(p.inscricaoMunicipal, 11, u'0') + Direita(p.serie, 5, u' ') + Esquerda(p.numero, 12, u'0') +
+         p.emissao.toString(QStringLiteral("yyyyMMdd")) + Direita(p.tributacao, 2, u' ') + p.situacao +
+         (p.tipoRecolhimento == QLatin1String("A") ? QStringLiteral("N") : QStringLiteral("S")) +
+         FormatarValorAssinatura(p.valor, 15) + FormatarValorAssinatura(Decimal(), 15) + QStringLiteral("0") +
+         Direita(p.codigoAtividade, 9, u'0') + Esquerda(p.cpfCnpjTomador, 14, u'0');
+}
+
+QString CalcularHashSHA1(const QString& texto) {
+  return QString::fromLatin1(QCryptographicHash::hash(toLatin1Strict(texto), QCryptographicHash::Sha1).toHex());
+}
+
+QString PastaGeradas() {
+  QString base = Settings::current().value(QStringLiteral("NfsePastaDados")).toString().trimmed();
+  if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  return QDir(base).filePath(QStringLiteral("NFSe/Geradas"));
+}
+
+}  // namespace zuli::rps::dsf
+
+namespace zuli::rps::dsf {
+
+QString PedidoConsultaRps(const QString& codCidade, const QString& cnpj, const QString& inscricao, qint64 numero) {
+  TnXMLDocument documento;
+  XmlNode raiz = documento.CriarDocumento(QStringLiteral("ns1:ReqConsultaNFSeRPS"));
+  raiz.SetAttribute(QStringLiteral("xmlns:ns1"), kNsLote);
+  raiz.SetAttribute(QStringLiteral("xmlns:tipos"), kNsTipos);
+  XmlNode cab = raiz.AddChild(QStringLiteral("Cabecalho"));
+  cab.AddChild(QStringLiteral("CodCidade"), codCidade);
+  cab.AddChild(QStringLiteral("CPFCNPJRemetente"), cnpj);
+  cab.AddChild(QStringLiteral("transacao"), QStringLiteral("true"));
+  cab.AddChild(QStringLiteral("Versao"), QStringLiteral("1"));
+  XmlNode lote = raiz.AddChild(QStringLiteral("Lote"));
+  lote.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote:%1").arg(numero));
+  XmlNode rps = lote.AddChild(QStringLiteral("RPSConsulta")).AddChild(QStringLiteral("RPS"));
+  rps.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps:%1").arg(numero));
+  rps.AddChild(QStringLiteral("InscricaoMunicipalPrestador"), inscricao);
+  rps.AddChild(QStringLiteral("NumeroRPS"), QString::number(numero));
+  // The batch's SeriePrestacao.
+  rps.AddChild(QStringLiteral("SeriePrestacao"), QStringLiteral("99"));
+  return zuli::xml::TextoDoElemento(raiz);
+}
+
+RespostaRps LerRespostaConsultaRps(const QString& resposta, int escritorio, qint64 numero, const QString& serie) {
+  RespostaRps r;
+  r.motivo = Vdconsts::text("ZuliSNfseRespostaIlegivel");
+  TnXMLDocument documento;
+  try {
+    documento.LoadFromXML(resposta);
+  } catch (const std::exception&) {
+    return r;
+  }
+  const XmlNode retorno =
+      TnUtilNFSE::PegarNodePorNome(documento.DocumentElement(), QStringLiteral("RetornoConsultaNFSeRPS"));
+  if (!retorno) return r;
+  const XmlNode notas = TnUtilNFSE::PegarNodePorNome(retorno, QStringLiteral("NotasConsultadas"));
+  for (const XmlNode& nota : notas ? notas.ChildElements() : QList<XmlNode>()) {
+    if (nota.FindChild(QStringLiteral("NumeroRPS")).Text().trimmed().toLongLong() != numero) continue;
+    TNFSeGerada g;
+    g.codigoEscrit = QString::number(escritorio);
+    g.serieRps = serie;
+    g.numeroRps = QString::number(numero);
+    g.status = QStringLiteral("1");
+    g.numeroNfse = nota.FindChild(QStringLiteral("NumeroNota")).Text().trimmed();
+    g.codigoVerificacao = nota.FindChild(QStringLiteral("CodigoVerificacao")).Text().trimmed();
+    g.dataEmissao = nota.FindChild(QStringLiteral("DataProcessamento")).Text().trimmed();
+    if (g.dataEmissao.isEmpty()) g.dataEmissao = nota.FindChild(QStringLiteral("DataEmissaoRPS")).Text().trimmed();
+    r.nfses << g;
+  }
+  if (!r.nfses.isEmpty()) {
+    r.tipo = RespostaRps::Emitida;
+    r.motivo.clear();
+    return r;
+  }
+  // Only the service's errors and no note: it has no such RPS.
+  const XmlNode erros = TnUtilNFSE::PegarNodePorNome(retorno, QStringLiteral("Erros"));
+  QStringList mensagens;
+  for (const XmlNode& e : erros ? erros.ChildElements() : QList<XmlNode>())
+    mensagens << e.FindChild(QStringLiteral("Codigo")).Text().trimmed() + QStringLiteral(" - ") +
+                     e.FindChild(QStringLiteral("Descricao")).Text().trimmed();
+  if (mensagens.isEmpty()) return r;
+  r.tipo = RespostaRps::Ausente;
+  r.motivo = mensagens.join(QLatin1Char(' '));
+  return r;
+}
+
+}  // namespace zuli::rps::dsf
