@@ -32,7 +32,7 @@ const Vdconsts::RegistroMensagens mensagens{
 QString Dinheiro(const Decimal& v) { return rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2).replace(u'.', u','); }
 
 // The office's tax id is a numeric field.
-class TZuliDPGerarArqRPSBauhaus : public TZuliTextoSoRps {
+class TZuliDPGerarArqRPSBauhaus : public TZuliTextoSoRps<TZuliGerarTextoFixo> {
   Q_OBJECT
  public:
   void GerarRPS() override;

@@ -6,7 +6,7 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
-#include "ZuliGerarTextoFixo.h"
+#include "ZuliDPGerarArqRPSTxt.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliRegistroFixo.h"
 
@@ -45,7 +45,7 @@ const QList<CampoFixo> kRps = {
 QString Centavos(const Decimal& v) { return Nutil::SoDigitos(rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2)); }
 
 // Both tax ids take digits only: a client with letters is left out.
-class TZuliDPGerarArqRPSGeisWeb : public TZuliTextoSoRps {
+class TZuliDPGerarArqRPSGeisWeb : public TZuliTextoSoRps<TZuliDPGerarArqRPSTxt> {
   Q_OBJECT
  public:
   void GerarRPS() override;

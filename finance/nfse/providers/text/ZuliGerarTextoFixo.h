@@ -35,13 +35,4 @@ class TZuliGerarTextoFixo : public TZuliDPGerarArqRPSTxt {
   QString ValorNota(int indice, const char* cache) const;
 };
 
-// A layout of RPS lines alone (no header, no footer) whose office tax id takes
-// digits only: an office with letters in it gets no file.
-class TZuliTextoSoRps : public TZuliGerarTextoFixo {
- public:
-  void GerarCabecalho() override {}
-  void GerarRodape() override {}
-  bool InscrEscritorioSoDigitos() const override { return true; }
-};
-
 }  // namespace zuli::nfse::texto
