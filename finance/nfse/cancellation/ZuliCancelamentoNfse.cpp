@@ -298,22 +298,7 @@ TRetornoWS MontarRetornoWSCancelarNFSeAbrasf(TnXMLDocument& doc, const QString& 
     r.mensagem = ValueTagOrEmpty(lista, QStringLiteral("Mensagem"));
     return r;
   }
-  const XmlNode dataHora = PegarNodePorNome(raiz, QStringLiteral("DataHora"));
-  if (PegarNodePorNome(raiz, QStringLiteral("RetCancelamento")) &&
-      PegarNodePorNome(raiz, QStringLiteral("Confirmacao")) && dataHora) {
-    r.sucesso = true;
-    r.mensagem.clear();
-    r.dataCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(dataHora.Text());
-    return r;
-  }
-  const XmlNode canc = raiz.FindChild(QStringLiteral("Cancelamento"));
-  const XmlNode conf = canc ? canc.FindChild(QStringLiteral("Confirmacao")) : XmlNode();
-  if (conf && !conf.ChildElements().isEmpty()) {
-    r.sucesso = true;
-    r.mensagem.clear();
-    r.dataCancelamento =
-        TnUtilNFSE::DateTimeXMLToDateTime(ValueTagOrEmpty(conf, QStringLiteral("DataHoraCancelamento")));
-  }
+  TZuliCancelarNfseAbrasfGenerico::LerConfirmacao(raiz, r);
   return r;
 }
 

@@ -23,6 +23,10 @@
 #include "ZuliProvedoresConsultaRps.h"
 #include "ZuliProvedoresRetorno.h"
 
+namespace zuli::rps {
+struct TomadorDeclaracao;
+}
+
 namespace zuli::nfse::provedores {
 
 inline const QString kAbrasf10 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
@@ -41,6 +45,8 @@ QString NamespaceDaInstalacao(int codigoEscrit, const QString& chave);
 
 // The first address of a ";" list, at most 80 characters.
 QString PrimeiroEmail(const QString& lista);
+// The element `nome` of an answer loaded into `doc`, null where the answer is no XML or lacks it.
+platform::XmlNode ElementoDaResposta(platform::TnXMLDocument& doc, const QString& resposta, const QString& nome);
 
 // A rate in percent as a fraction with that many decimals ("0.0500").
 QString AliquotaFracao(const platform::Decimal& percentual, int casas);
@@ -92,6 +98,17 @@ class TZuliDPGerarArqRPSProvedor : public TZuliDPGerarArqRPSAbrasfWS {
   ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
 
  protected:
+  // What several 2.0x layouts of the family share: the Prestador with the
+  // office's CpfCnpj by its inscription kind; the taker row that requires the
+  // address number and the country, each missing one a problem naming the
+  // client, with the client's first e-mail; the declaration's closing flags.
+  platform::XmlNode CriarPrestadorCpfCnpj();
+  // The Prestador with the office's CNPJ and its municipal registration.
+  void CriarPrestadorCnpj();
+  // The lot's number, the office's CNPJ and registration, and a quantity to be set.
+  void CriarCabecalhoLoteCnpj();
+  zuli::rps::TomadorDeclaracao TomadorExigido(const QString& cliente);
+  void CriarRegimeOptanteIncentivo(const QString& regime);
   // How the system asks its service for one RPS; no client, no such query.
   virtual ConsultaRpsProvedor ConsultaRpsDoSistema(int /*escritorio*/) const { return {}; }
   // The registered name of the send client.

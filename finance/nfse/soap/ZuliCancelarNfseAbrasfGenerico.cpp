@@ -137,21 +137,24 @@ TRetornoWS TZuliCancelarNfseAbrasfGenerico::LerRespostaCancelamento(const QStrin
     r.mensagem = m ? m.Text() : QString();
     return r;
   }
+  LerConfirmacao(raiz, r);
+  return r;
+}
+
+bool TZuliCancelarNfseAbrasfGenerico::LerConfirmacao(const XmlNode& raiz, TRetornoWS& r) {
   const XmlNode dataHora = PegarNodePorNome(raiz, QStringLiteral("DataHora"));
+  QString data;
   if (PegarNodePorNome(raiz, QStringLiteral("RetCancelamento")) &&
       PegarNodePorNome(raiz, QStringLiteral("Confirmacao")) && dataHora) {
-    r.sucesso = true;
-    r.mensagem.clear();
-    r.dataCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(dataHora.Text());
-    return r;
+    data = dataHora.Text();
+  } else {
+    const XmlNode canc = raiz.FindChild(QStringLiteral("Cancelamento"));
+    const XmlNode conf = canc ? canc.FindChild(QStringLiteral("Confirmacao")) : XmlNode();
+    if (!conf || conf.ChildElements().isEmpty()) return false;
+    data = ValueTagOrEmpty(conf, QStringLiteral("DataHoraCancelamento"));
   }
-  const XmlNode confirmacao = raiz.FindChild(QStringLiteral("Cancelamento"));
-  const XmlNode c = confirmacao ? confirmacao.FindChild(QStringLiteral("Confirmacao")) : XmlNode();
-  if (c && !c.ChildElements().isEmpty()) {
-    r.sucesso = true;
-    r.mensagem.clear();
-    const XmlNode d = c.FindChild(QStringLiteral("DataHoraCancelamento"));
-    r.dataCancelamento = d ? TnUtilNFSE::DateTimeXMLToDateTime(d.Text()) : QDateTime();
-  }
-  return r;
+  r.sucesso = true;
+  r.mensagem.clear();
+  r.dataCancelamento = TnUtilNFSE::DateTimeXMLToDateTime(data);
+  return true;
 }

@@ -38,6 +38,10 @@ class TZuliCancelarNfseAbrasfGenerico {
   // An ABRASF CancelarNfseResposta read into `doc`; never raises on a
   // negative or unreadable answer.
   static platform::TRetornoWS LerRespostaCancelamento(const QString& xml, platform::TnXMLDocument& doc);
+  // The confirmation below a cancellation answer's root, in either form
+  // (RetCancelamento with Confirmacao and DataHora, or Cancelamento/Confirmacao
+  // with DataHoraCancelamento): success and its date; false where there is none.
+  static bool LerConfirmacao(const platform::XmlNode& raiz, platform::TRetornoWS& r);
 
   int CodigoEscrit() const { return FCodigoEscrit; }
   const QString& PathLog() const { return FPathLog; }

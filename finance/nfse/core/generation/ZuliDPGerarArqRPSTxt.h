@@ -110,3 +110,13 @@ class TZuliDPGerarArqRPSMG0501 : public TZuliDPGerarArqRPSTxt {
   int FCountRegArq = 0;
   QString FInscrFederalEscrit;
 };
+
+// A layout of RPS lines alone (no header, no footer) over a text generator,
+// whose office tax id takes digits only: an office with letters gets no file.
+template <class Base>
+class TZuliTextoSoRps : public Base {
+ public:
+  void GerarCabecalho() override {}
+  void GerarRodape() override {}
+  bool InscrEscritorioSoDigitos() const override { return true; }
+};

@@ -197,6 +197,16 @@ void TZuliDPConsultarLoteRPS::TratarRetornoWSAtualizarRPS(const TRetornoWS& reto
   MostrarArquivo(retorno.arquivo);
 }
 
+void TZuliDPConsultarLoteRPS::MostrarRetornoComMensagem(const TRetornoWS& retorno) {
+  if (retorno.sucesso) {
+    AtualizarDadosServicoNotaComplem(retorno.nfses);
+    MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgConfirmacao,
+                          MontarArrayDescrNFSeGeradas(retorno.nfses));
+  } else {
+    MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
+  }
+}
+
 MessageNode* TZuliDPConsultarLoteRPS::MostrarMensagemNaTree(const QString& mensagem, TnTipoMensagem tipo,
                                                             const QStringList& secundarias) {
   TnDMPowerParam* dono = ProcessoUser();

@@ -37,6 +37,8 @@ class TZuliDPConsultarLoteRPS : public platform::TnDMPowerParam {
   // The rows written; an entry that matches no invoice is a warning.
   int AtualizarDadosServicoNotaComplem(const platform::TNFSeGeradaArray& nfses);
   void TratarRetornoWSAtualizarRPS(const platform::TRetornoWS& retorno);
+  // The answer's own message: its NFS-e written and listed, or its problems.
+  void MostrarRetornoComMensagem(const platform::TRetornoWS& retorno);
   platform::MessageNode* MostrarMensagemNaTree(const QString& mensagem, platform::TnTipoMensagem tipo,
                                                const QStringList& secundarias = {});
   QStringList MontarArrayDescrNFSeGeradas(const platform::TNFSeGeradaArray& nfses) const;

@@ -53,10 +53,10 @@ void TZuliDPConsultarLoteRPSAbrasf::Consultar() {
   MostrarArquivo(retorno.arquivo);
 }
 
-void TZuliDPConsultarLoteRPSAbrasf::PrepararConsultaLote() {
+void TZuliDPConsultarLoteRPSAbrasf::PrepararConsultaLote(bool enderecoObrigatorio) {
   FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
   PegarDadosConsulta();
-  FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, true);
+  FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit, enderecoObrigatorio);
 }
 
 void TZuliDPConsultarLoteRPSAbrasf::MostrarRetornoDoServico(TRetornoWS retorno, const TWsdlServico& servico) {

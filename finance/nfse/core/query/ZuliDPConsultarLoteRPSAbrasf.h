@@ -37,8 +37,8 @@ class TZuliDPConsultarLoteRPSAbrasf : public TZuliDPConsultarLoteRPS {
   // A batch reply: written and confirmed (with the NFS-e file it wrote), or
   // its messages as an error.
   void MostrarRetornoLote(const platform::TRetornoWS& retorno, const QString& arquivoNfse);
-  // The office's system, the query's data and its required address ("URLConsulta").
-  void PrepararConsultaLote();
+  // The office's system, the query's data and its address ("URLConsulta"), required unless told.
+  void PrepararConsultaLote(bool enderecoObrigatorio = true);
   // A batch reply as read from what `servico` answered: shown as above, then
   // the call's answer log named as the reply's file.
   void MostrarRetornoDoServico(platform::TRetornoWS retorno, const platform::TWsdlServico& servico);

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "<soapenv:Envelope xmlns:soapenv=\"" + kS11 +
                          "\"> <soapenv:Header><h>1</h></soapenv:Header>\t<soapenv:Body>  " + kCall +
                          "   </soapenv:Body>\n</soapenv:Envelope>"},
+        CasoEnvelope{
+            "HeaderUnderASecondPrefixOfTheSameNamespace",
+            {.prefixo = "S", .ns = {{"SOAP-ENV", kS11}}, .cabecalho = QString(), .prefixoCabecalho = "SOAP-ENV"},
+            "<S:Envelope xmlns:S=\"" + kS11 + "\" xmlns:SOAP-ENV=\"" + kS11 + "\"><SOAP-ENV:Header/><S:Body>" + kCall +
+                "</S:Body></S:Envelope>"},
         CasoEnvelope{"Soap12",
                      {.prefixo = "soap", .soap = kSoap12, .ns = {{"nfse", "urn:a\"&b"}}},
                      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "ZuliAbrasf2Lote.h"
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliNfseKitXml.h"
@@ -40,9 +41,7 @@ class TZuliDPConsultarLoteRPSMG0066 : public TZuliDPConsultarLoteRPSAbrasf {
   Q_OBJECT
  public:
   void Consultar() override {
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit);
+    PrepararConsultaLote(false);
     std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
     TRetornoWS retorno = LerRetornoConsultaLote(Chamar(*servico, MontarXMLConsultaLoteRps()));
     retorno.arquivo = servico->PegarNomeArqLogResponse();
@@ -91,16 +90,7 @@ class TZuliDPConsultarLoteRPSMG0066 : public TZuliDPConsultarLoteRPSAbrasf {
         const XmlNode i = PegarNodePorNome(c, QStringLiteral("InfNfse"));
         const XmlNode d = i.isNull() ? XmlNode() : PegarNodePorNome(i, QStringLiteral("IdentificacaoRps"));
         if (d.isNull()) continue;
-        TNFSeGerada g;
-        g.codigoEscrit = QString::number(FParCodigoEscrit);
-        g.numeroRps = Texto(d, "Numero");
-        g.serieRps = Texto(d, "Serie");
-        g.status = QStringLiteral("1");
-        g.codigoVerificacao = Texto(i, "CodigoVerificacao");
-        const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(Texto(i, "DataEmissao"));
-        g.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QString();
-        g.numeroNfse = Texto(i, "Numero");
-        retorno.nfses << g;
+        retorno.nfses << NfseDaConsulta(i, d, FParCodigoEscrit, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
       }
     }
     // No NFS-e read is no NFS-e issued: asked again later, never confirmed.

@@ -1,5 +1,6 @@
 #include "ZuliAbrasf2Lote.h"
 
+#include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/text.h>
 
@@ -30,6 +31,74 @@ QString FaltaNoCliente(rps::TomadorDeclaracao::Falta falta, const QString& clien
                         : falta == Falta::Numero ? "ZuliSProvClienteSemNumero"
                                                  : "ZuliSProvClienteSemPais",
                         cliente);
+}
+
+XmlNode TZuliDPGerarArqRPSProvedor::CriarPrestadorCpfCnpj() {
+  XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
+  prestador.AddChild(QStringLiteral("CpfCnpj"))
+      .AddChild(Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger() == 2 ? QStringLiteral("Cnpj")
+                                                                                    : QStringLiteral("Cpf"),
+                rps::PegarInscrFederalEscrit(FCtx));
+  return prestador;
+}
+
+void TZuliDPGerarArqRPSProvedor::CriarPrestadorCnpj() {
+  XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
+  prestador.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+  prestador.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+}
+
+void TZuliDPGerarArqRPSProvedor::CriarCabecalhoLoteCnpj() {
+  FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
+  FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
+  FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
+  FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
+}
+
+XmlNode ElementoDaResposta(TnXMLDocument& doc, const QString& resposta, const QString& nome) {
+  try {
+    doc.LoadFromXML(resposta);
+    return TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), nome);
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+rps::TomadorDeclaracao TZuliDPGerarArqRPSProvedor::TomadorExigido(const QString& cliente) {
+  rps::TomadorDeclaracao linha;
+  linha.faltou = [this, cliente](rps::TomadorDeclaracao::Falta f) { Problema(FaltaNoCliente(f, cliente)); };
+  linha.numero = rps::TomadorDeclaracao::Numero::Aparado;
+  linha.numeroExigido = true;
+  linha.pais = rps::TomadorDeclaracao::Pais::Exigido;
+  linha.email = [this] { return PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()); };
+  return linha;
+}
+
+void TZuliDPGerarArqRPSProvedor::CriarRegimeOptanteIncentivo(const QString& regime) {
+  const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
+  FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"), regime);
+  FNodeInfRps.AddChild(
+      QStringLiteral("OptanteSimplesNacional"),
+      SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
+  FNodeInfRps.AddChild(
+      QStringLiteral("IncentivoFiscal"),
+      SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+}
+
+TNFSeGerada NfseDaConsulta(const XmlNode& inf, const XmlNode& id, int codigoEscrit, const QString& formatoData) {
+  const auto texto = [](const XmlNode& no, const char* nome) {
+    return no.isNull() ? QString() : TnUtilNFSE::PegarNodePorNome(no, QString::fromLatin1(nome)).Text();
+  };
+  TNFSeGerada g;
+  g.codigoEscrit = QString::number(codigoEscrit);
+  g.numeroRps = texto(id, "Numero");
+  g.serieRps = texto(id, "Serie");
+  g.status = QStringLiteral("1");
+  g.codigoVerificacao = texto(inf, "CodigoVerificacao");
+  const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(texto(inf, "DataEmissao"));
+  g.dataEmissao = emissao.isValid() ? emissao.toString(formatoData) : QString();
+  g.numeroNfse = texto(inf, "Numero");
+  return g;
 }
 
 void LerNfsesDaConsulta(const XmlNode& listaNfse, int codigoEscrit, const QString& arquivo, TRetornoWS& retorno) {

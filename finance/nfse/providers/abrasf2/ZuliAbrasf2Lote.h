@@ -23,6 +23,11 @@ QString InscricaoDigitos(const QString& texto);
 // country (rps::TomadorDeclaracao::Falta), naming the client.
 QString FaltaNoCliente(zuli::rps::TomadorDeclaracao::Falta falta, const QString& cliente);
 
+// The NFS-e of one InfNfse of a query's list, its RPS from `id` (each value
+// found at any depth, empty where absent), its issue date as `formatoData`.
+platform::TNFSeGerada NfseDaConsulta(const platform::XmlNode& inf, const platform::XmlNode& id, int codigoEscrit,
+                                     const QString& formatoData);
+
 // The NFS-e of a query's ListaNfse, their issue dates "dd.MM.yyyy HH.mm.ss",
 // into the answer, and an ISO-8859-1 ArrayOfTcCompNfse of their InfNfse
 // under `arquivo`. An entry without its RPS, number or code is no NFS-e: the

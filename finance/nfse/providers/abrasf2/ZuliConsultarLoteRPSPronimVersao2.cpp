@@ -39,13 +39,7 @@ class TZuliConsultarLoteRPSPronimVersao2 : public TZuliDPConsultarLoteRPS {
       retorno.mensagem = Vdconsts::text("ZuliSConsultaLoteProblemas");
       retorno.mensagens = {e.mensagem()};
     }
-    if (retorno.sucesso) {
-      AtualizarDadosServicoNotaComplem(retorno.nfses);
-      MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgConfirmacao,
-                            MontarArrayDescrNFSeGeradas(retorno.nfses));
-    } else {
-      MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
-    }
+    MostrarRetornoComMensagem(retorno);
     MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", log));
   }
   // The same text for both layouts; the values escaped, the protocol comes from outside.

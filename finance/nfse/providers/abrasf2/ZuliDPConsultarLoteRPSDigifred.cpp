@@ -4,6 +4,7 @@
 #include <platform/messages.h>
 #include <platform/xml.h>
 
+#include "ZuliAbrasf2Lote.h"
 #include "ZuliDPConsultarLoteRPSAbrasf.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliNfseKitXml.h"
@@ -23,9 +24,7 @@ class TZuliDPConsultarLoteRPSDigifred : public TZuliDPConsultarLoteRPSAbrasf {
   Q_OBJECT
  public:
   void Consultar() override {
-    FSistemaNF = TnUtilNFSE::PegarSistemaNFSeEscritorio(FParCodigoEscrit);
-    PegarDadosConsulta();
-    FUrlConsulta = TnUtilNFSE::VarNfse(QStringLiteral("URLConsulta"), FParCodigoEscrit);
+    PrepararConsultaLote(false);
     std::unique_ptr<TWsdlServico> servico = PegarWsdlServicoConsultarLote();
     TRetornoWS retorno;
     MontarRetornoWSConsultaLoteDigifred(retorno, Chamar(*servico, MontarXMLConsultaLote()));
@@ -92,15 +91,7 @@ class TZuliDPConsultarLoteRPSDigifred : public TZuliDPConsultarLoteRPSAbrasf {
     for (const XmlNode& comp : listaNfse.ChildElements()) {
       const XmlNode inf = PegarNodePorNome(comp, QStringLiteral("InfNfse"));
       const XmlNode id = inf.isNull() ? XmlNode() : PegarNodePorNome(inf, QStringLiteral("IdentificacaoRps"));
-      TNFSeGerada g;
-      g.codigoEscrit = QString::number(FParCodigoEscrit);
-      g.numeroRps = Texto(id, "Numero");
-      g.serieRps = Texto(id, "Serie");
-      g.status = QStringLiteral("1");
-      g.codigoVerificacao = Texto(inf, "CodigoVerificacao");
-      const QDateTime emissao = TnUtilNFSE::DateTimeXMLToDateTime(Texto(inf, "DataEmissao"));
-      g.dataEmissao = emissao.isValid() ? emissao.toString(QStringLiteral("dd.MM.yyyy HH.mm.ss")) : QString();
-      g.numeroNfse = Texto(inf, "Numero");
+      const TNFSeGerada g = NfseDaConsulta(inf, id, FParCodigoEscrit, QStringLiteral("dd.MM.yyyy HH.mm.ss"));
       // An entry without its number or RPS marks nothing.
       if (g.numeroRps.isEmpty() || g.numeroNfse.isEmpty() || g.codigoVerificacao.isEmpty()) {
         retorno.mensagens << Vdconsts::text("ZuliSProvNfseIncompleta", g.numeroRps);

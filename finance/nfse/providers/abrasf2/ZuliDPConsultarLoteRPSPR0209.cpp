@@ -32,13 +32,7 @@ class TZuliDPConsultarLoteRPSPR0209 : public TZuliDPConsultarLoteRPS {
     std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(cliente, cfg);
     if (!porta) throw EConsultarLote(Vdconsts::text("ZuliSProvConsultaIndisponivel", cliente));
     MontarRetornoWSConsultaLotePR0209(retorno, porta->Chamar(MontarXMLConsultaLotePR0209()));
-    if (retorno.sucesso) {
-      AtualizarDadosServicoNotaComplem(retorno.nfses);
-      MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgConfirmacao,
-                            MontarArrayDescrNFSeGeradas(retorno.nfses));
-    } else {
-      MostrarMensagemNaTree(retorno.mensagem, TnTipoMensagem::ntMsgErro, retorno.mensagens);
-    }
+    MostrarRetornoComMensagem(retorno);
   }
   QString MontarXMLConsultaLotePR0209() const {
     return Declaracao(Codificacao::Utf8) +

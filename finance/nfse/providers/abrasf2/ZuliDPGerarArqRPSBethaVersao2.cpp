@@ -75,21 +75,9 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
                  : FCnae;
     return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
-  void CriarTagsPrestador() override {
-    FNodeInfRps.AddChild(QStringLiteral("Prestador"))
-        .AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(NomeDoc(Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger()),
-                  rps::PegarInscrFederalEscrit(FCtx));
-  }
+  void CriarTagsPrestador() override { CriarPrestadorCpfCnpj(); }
   void CriarTagsTomador() override {
-    const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString();
-    rps::TomadorDeclaracao linha;
-    linha.faltou = [&](rps::TomadorDeclaracao::Falta f) { Problema(FaltaNoCliente(f, cliente)); };
-    linha.numero = rps::TomadorDeclaracao::Numero::Aparado;
-    linha.numeroExigido = true;
-    linha.pais = rps::TomadorDeclaracao::Pais::Exigido;
-    linha.email = [this] { return PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()); };
-    CriarTomadorDeclaracao(linha);
+    CriarTomadorDeclaracao(TomadorExigido(Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString()));
   }
   void GerarRPS() override {
     CriarTagsLoteRps();

@@ -148,12 +148,7 @@ class TZuliDPGerarArqRPSGO0095 : public TZuliDeclaracaoSincrona {
     TRetornoWS retorno;
     retorno.numeroLote = static_cast<int>(FCtx.FParLote);
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(resposta);
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("GerarNfseResposta"));
-    } catch (const Error&) {
-    }
+    const XmlNode r = ElementoDaResposta(doc, resposta, QStringLiteral("GerarNfseResposta"));
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
       return retorno;

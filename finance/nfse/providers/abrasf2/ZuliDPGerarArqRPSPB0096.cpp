@@ -61,12 +61,7 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
     if (nome == u"NumeroProcesso") return QString();
     return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
-  void CriarTagsPrestador() override {
-    FNodeInfRps.AddChild(QStringLiteral("Prestador"))
-        .AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(NomeDoc(Campo(FCtx.ixTipoInscrEscrit, "ixTipoInscrEscrit").asInteger()),
-                  rps::PegarInscrFederalEscrit(FCtx));
-  }
+  void CriarTagsPrestador() override { CriarPrestadorCpfCnpj(); }
   void CriarTagsTomador() override {
     rps::TomadorDeclaracao linha;
     linha.identificacao = [this](XmlNode& id) {
@@ -122,7 +117,6 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
 
  private:
   void CriarTagsFimRps() {
-    const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
     if (Complem(FCtx.ixComplemINTERMSERVICO, "ixComplemINTERMSERVICO").trimmed() == u"1") {
       // No column holds the intermediary's kind: fourteen digits are a CNPJ.
       const QString doc = Nutil::LimparStrToAlphaNumeric(
@@ -139,15 +133,8 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
     obra.AddChild(QStringLiteral("CodigoObra"),
                   Complem(FCtx.ixComplemCODIGOOBRACONTRUCAOCIVIL, "ixComplemCODIGOOBRACONTRUCAOCIVIL"));
     obra.AddChild(QStringLiteral("Art"), Complem(FCtx.ixComplemARTCONTRUCAOCIVIL, "ixComplemARTCONTRUCAOCIVIL"));
-    FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
-                         zuli::nfse::RegimeEspecialNoEsquema(
-                             Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
-    FNodeInfRps.AddChild(
-        QStringLiteral("OptanteSimplesNacional"),
-        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
-    FNodeInfRps.AddChild(
-        QStringLiteral("IncentivoFiscal"),
-        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+    CriarRegimeOptanteIncentivo(zuli::nfse::RegimeEspecialNoEsquema(
+        Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
   }
 };
 

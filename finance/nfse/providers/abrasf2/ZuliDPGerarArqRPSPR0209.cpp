@@ -31,13 +31,7 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     FNodeLoteRps.SetAttribute(FNomeElementoId, Nome(QStringLiteral("Inf"), QStringLiteral("1")));
     FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("2.01"));
   }
-  void CriarTagsInicio() override {
-    FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
-    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
-    FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
-    FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
-  }
+  void CriarTagsInicio() override { CriarCabecalhoLoteCnpj(); }
   void CriarTagsLoteRps() override {
     FNodeInfRps = FNodeLoteRps.ChildNodes(Nome(QStringLiteral("Lista")))
                       .AddChild(FPref)
@@ -67,34 +61,17 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
       return PegarCodigoMunicipalValidar().remove(u'.').trimmed().rightJustified(4, u'0');
     return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
-  void CriarTagsPrestador() override {
-    XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
-    prestador.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
-    prestador.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
-  }
+  void CriarTagsPrestador() override { CriarPrestadorCnpj(); }
   void CriarTagsTomador() override {
     const QString cliente = Campo(FCtx.ixCODIGOCLIENTE, "ixCODIGOCLIENTE").asString().trimmed();
-    rps::TomadorDeclaracao linha;
+    // Only a number never filled in is a problem; an empty one goes empty.
+    rps::TomadorDeclaracao linha = TomadorExigido(cliente);
     linha.identificacao = [this](XmlNode& id) {
       id.AddChild(QStringLiteral("InscricaoMunicipal"), Campo(FCtx.ixINSCRMUNIC, "ixINSCRMUNIC").asString());
     };
-    // Only a number never filled in is a problem; an empty one goes empty.
-    linha.faltou = [&](rps::TomadorDeclaracao::Falta f) { Problema(FaltaNoCliente(f, cliente)); };
-    linha.numero = rps::TomadorDeclaracao::Numero::Aparado;
-    linha.numeroExigido = true;
-    linha.pais = rps::TomadorDeclaracao::Pais::Exigido;
-    linha.email = [this] { return PrimeiroEmail(Campo(FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString()); };
     CriarTomadorDeclaracao(linha);
-    const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
-    FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"),
-                         zuli::nfse::RegimeEspecialNoEsquema(
-                             Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
-    FNodeInfRps.AddChild(
-        QStringLiteral("OptanteSimplesNacional"),
-        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
-    FNodeInfRps.AddChild(
-        QStringLiteral("IncentivoFiscal"),
-        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+    CriarRegimeOptanteIncentivo(zuli::nfse::RegimeEspecialNoEsquema(
+        Complem(FCtx.ixComplemREGIMEESPECIALTRIBUTACAO, "ixComplemREGIMEESPECIALTRIBUTACAO")));
   }
   QString PegarDataEmissao() override { return DataAbrasf(Clock::current().now().date()); }
   QString PegarArquivoSchema() override { return {}; }
@@ -105,12 +82,7 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
     TRetornoWS retorno;
     retorno.numeroLote = static_cast<int>(FCtx.FParLote);
     TnXMLDocument doc;
-    XmlNode r;
-    try {
-      doc.LoadFromXML(resposta);
-      r = TnUtilNFSE::PegarNodePorNome(doc.DocumentElement(), QStringLiteral("EnviarLoteRpsSincronoResposta"));
-    } catch (const Error&) {
-    }
+    const XmlNode r = ElementoDaResposta(doc, resposta, QStringLiteral("EnviarLoteRpsSincronoResposta"));
     if (r.isNull()) {
       retorno.mensagens << Vdconsts::text("ZuliSProvRespostaNaoReconhecida");
       return retorno;

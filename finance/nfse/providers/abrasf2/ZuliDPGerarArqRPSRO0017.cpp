@@ -32,13 +32,7 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
     CriarLoteEnvio(kAbrasf2);
     FNodeLoteRps.SetAttribute(FNomeElementoId, QStringLiteral("lote1"));
   }
-  void CriarTagsInicio() override {
-    FNodeLoteRps.AddChild(QStringLiteral("NumeroLote"), QString::number(FCtx.FParLote));
-    FNodeLoteRps.AddChild(QStringLiteral("CpfCnpj"))
-        .AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
-    FNodeLoteRps.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
-    FNodeLoteRps.AddChild(Nome(QStringLiteral("Quantidade")), QStringLiteral("0"));
-  }
+  void CriarTagsInicio() override { CriarCabecalhoLoteCnpj(); }
   QString PegarInscrMunicEscrit() override {
     const QString inscricao = InscricaoDigitos(TZuliDPGerarArqRPSProvedor::PegarInscrMunicEscrit());
     if (inscricao.isEmpty()) Problema(Vdconsts::text("ZuliSRpsAbrasfSemInscrMunic"));
@@ -90,21 +84,10 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
     }
     return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
-  void CriarTagsPrestador() override {
-    XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));
-    prestador.AddChild(QStringLiteral("CpfCnpj")).AddChild(QStringLiteral("Cnpj"), rps::PegarInscrFederalEscrit(FCtx));
-    prestador.AddChild(QStringLiteral("InscricaoMunicipal"), PegarInscrMunicEscrit());
-  }
+  void CriarTagsPrestador() override { CriarPrestadorCnpj(); }
   void CriarTagsTomador() override {
     TZuliDPGerarArqRPSProvedor::CriarTagsTomador();
-    const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
-    FNodeInfRps.AddChild(QStringLiteral("RegimeEspecialTributacao"), PegarRegimeEspecialTributacao());
-    FNodeInfRps.AddChild(
-        QStringLiteral("OptanteSimplesNacional"),
-        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL")));
-    FNodeInfRps.AddChild(
-        QStringLiteral("IncentivoFiscal"),
-        SimNaoAbrasf(rps::Campo(complem, FCtx.ixComplemINCENTIVADORCULTURAL, "ixComplemINCENTIVADORCULTURAL")));
+    CriarRegimeOptanteIncentivo(PegarRegimeEspecialTributacao());
   }
   QString PegarTelefoneCliente() override { return TZuliDPGerarArqRPSProvedor::PegarTelefoneCliente().left(20); }
   QString PegarEmailTomador() override { return PrimeiroEmail(TZuliDPGerarArqRPSProvedor::PegarEmailTomador()); }

@@ -31,14 +31,11 @@ const Vdconsts::RegistroMensagens mensagens{
 // A fixed comma, whatever the locale: 1234.5 is "0000000001234,50" once filled.
 QString Dinheiro(const Decimal& v) { return rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2).replace(u'.', u','); }
 
-class TZuliDPGerarArqRPSBauhaus : public TZuliGerarTextoFixo {
+// The office's tax id is a numeric field.
+class TZuliDPGerarArqRPSBauhaus : public TZuliTextoSoRps<TZuliGerarTextoFixo> {
   Q_OBJECT
  public:
-  void GerarCabecalho() override {}
-  void GerarRodape() override {}
   void GerarRPS() override;
-  // The office's tax id is a numeric field: one with letters gets no file.
-  bool InscrEscritorioSoDigitos() const override { return true; }
   QString MontarDiscriminacao();
   QDate PegarDataPrestacaoServico();
 

@@ -44,14 +44,11 @@ const QList<CampoFixo> kRps = {
 
 QString Centavos(const Decimal& v) { return Nutil::SoDigitos(rps::IntFormatFloat(Nutil::RoundValor(v, 2), 2)); }
 
-class TZuliDPGerarArqRPSGeisWeb : public TZuliDPGerarArqRPSTxt {
+// Both tax ids take digits only: a client with letters is left out.
+class TZuliDPGerarArqRPSGeisWeb : public TZuliTextoSoRps<TZuliDPGerarArqRPSTxt> {
   Q_OBJECT
  public:
-  void GerarCabecalho() override {}
-  void GerarRodape() override {}
   void GerarRPS() override;
-  // Both tax ids take digits only: a client with letters is left out, an office with them gets no file.
-  bool InscrEscritorioSoDigitos() const override { return true; }
 };
 
 void TZuliDPGerarArqRPSGeisWeb::GerarRPS() {
