@@ -217,20 +217,20 @@ void TZuliDMRemessa::ConhecerContas(QList<QVariantList> linhas) {
     if (l.size() == 11) FContasConhecidas.insert(ChaveDocumento(l.at(0).toInt(), l.at(1).toString()), std::move(l));
 }
 
-void TZuliDMRemessa::InserirCtRecebida() {
-  FErros.clear();
-  QHash<QString, QVariantList> conhecidas = std::exchange(FContasConhecidas, {});
-  if (!FindClassInfo(ClasseRecebimentos))
-    throw Error(Vdconsts::text("ZuliSRemessaSemRecebimentos", ClasseRecebimentos));
-  DMPtr<TnDMClientDataSet> recebidas = CriarDMNovoAs<TnDMClientDataSet>(ClasseRecebimentos);
-  TnDMClientDataSet& rec = *recebidas;
-  // Batch use: no screen, import mode, the cash settled by the register. The
-  // receipts register says how it is driven so (IniciarRecebimentos); a
-  // register without it is set up by its properties.
-  const bool protocolo = rec.metaObject()->indexOfMethod("IniciarRecebimentos()") >= 0;
-  if (protocolo) {
-    QMetaObject::invokeMethod(&rec, "IniciarRecebimentos", Qt::DirectConnection);
-  } else {
+namespace {
+
+// The receipts register in batch use: no screen, import mode, the cash
+// settled by the register. A register that says how it is driven so
+// (IniciarRecebimentos) sets itself up; another is set up by its properties.
+// Put back as it was when the call ends.
+class RegistroEmLote {
+ public:
+  RegistroEmLote() : FDm(CriarDMNovoAs<TnDMClientDataSet>(ClasseRecebimentos)), rec(*FDm) {
+    protocolo = rec.metaObject()->indexOfMethod("IniciarRecebimentos()") >= 0;
+    if (protocolo) {
+      QMetaObject::invokeMethod(&rec, "IniciarRecebimentos", Qt::DirectConnection);
+      return;
+    }
     rec.setProperty("IntegrarTransacao", true);
     rec.setProperty("InserirLctoCaixa", true);
     rec.setProperty("ProcessoRetorno", true);
@@ -238,7 +238,7 @@ void TZuliDMRemessa::InserirCtRecebida() {
     rec.SetPodeConfigurarVisual(false);
     rec.AbrirCondicao(QStringLiteral("1 = 0"));
   }
-  const auto restaurar = qScopeGuard([&rec, protocolo] {
+  ~RegistroEmLote() {
     if (protocolo) {
       QMetaObject::invokeMethod(&rec, "FinalizarRecebimentos", Qt::DirectConnection);
       return;
@@ -246,244 +246,297 @@ void TZuliDMRemessa::InserirCtRecebida() {
     rec.SetImportacao(false);
     rec.SetPodeConfigurarVisual(true);
     rec.setProperty("ProcessoRetorno", false);
-  });
-  Dataset& ds = rec.nClientDataSet;
+  }
+  RegistroEmLote(const RegistroEmLote&) = delete;
+  RegistroEmLote& operator=(const RegistroEmLote&) = delete;
 
-  TnDMSQLDataSet& sql = nDMSQLDataSet();
-  TnDMConexao& con = nDMConexao();
+ private:
+  DMPtr<TnDMClientDataSet> FDm;
+
+ public:
+  TnDMClientDataSet& rec;
+  bool protocolo = false;
+};
+
+// Each office's configuration, read once for the rows of a call.
+class ConfiguracoesEscritorio {
+ public:
+  struct Cfg {
+    bool integrar = false;
+    QVariantList planos;  // fine, interest, discount, fee plans; change service
+  };
+  Cfg de(int escrit) {
+    auto it = FLidas.find(escrit);
+    if (it != FLidas.end()) return *it;
+    const QVariantList cfg =
+        nDMSQLDataSet()
+            .PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
+                             QStringLiteral("INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO, "
+                                            "CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA, "
+                                            "CODIGOSERVICOESCRITTROCO"),
+                             QStringLiteral("CODIGOESCRIT = ?"), {escrit})
+            .toList();
+    Cfg c;
+    c.integrar = !cfg.value(0).isNull() && cfg.value(0).toString().trimmed().toInt() == 1;
+    c.planos = cfg.mid(1);
+    return *FLidas.insert(escrit, c);
+  }
+
+ private:
+  QHash<int, Cfg> FLidas;
+};
+
+// The register needs each receivable once as well: those the caller already
+// read are handed over a few hundred at a time (not all copied at once), the
+// others it reads in a few statements.
+void EntregarAoRegistro(RegistroEmLote& registro, const QMap<int, QStringList>& porEscritorio,
+                        const QHash<QString, QVariantList>& conhecidas) {
+  TnDMClientDataSet& rec = registro.rec;
+  const QMetaObject* meta = rec.metaObject();
+  const bool lerNoRegistro = registro.protocolo && meta->indexOfMethod("LerContasReceber(int,QStringList)") >= 0;
+  if (!lerNoRegistro) return;
+  const bool conhecerNoRegistro = meta->indexOfMethod("ConhecerContasReceber(int,QStringList,QVariantList)") >= 0;
+  for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it) {
+    QStringList porLer, conhecidos;
+    QVariantList linhas;
+    QSet<QString> entregues;
+    const auto entregar = [&] {
+      if (!conhecidos.isEmpty())
+        QMetaObject::invokeMethod(&rec, "ConhecerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
+                                  Q_ARG(QStringList, conhecidos), Q_ARG(QVariantList, linhas));
+      conhecidos.clear();
+      linhas.clear();
+      entregues.clear();
+    };
+    for (const QString& d : it.value()) {
+      const QString chave = ChaveDocumento(it.key(), d);
+      const auto k = conhecerNoRegistro ? conhecidas.constFind(chave) : conhecidas.constEnd();
+      if (k == conhecidas.constEnd()) {
+        porLer << d;
+        continue;
+      }
+      conhecidos << d;
+      if (!entregues.contains(chave)) {
+        entregues.insert(chave);
+        linhas << QVariant(k->mid(1));
+      }
+      if (linhas.size() >= 500) entregar();
+    }
+    entregar();
+    if (!porLer.isEmpty())
+      QMetaObject::invokeMethod(&rec, "LerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
+                                Q_ARG(QStringList, porLer));
+  }
+}
+
+}  // namespace
+
+// What one InserirCtRecebida carries from row to row.
+struct TZuliDMRemessa::Lote {
+  RegistroEmLote registro;
+  ConfiguracoesEscritorio configuracoes;
+  // The receivables the rows name and their receipts, read before anything is written.
+  QHash<QString, ContaDaLinha> lidas;
+  // Documents whose first row came: a later row reads them afresh, after what the earlier one wrote.
+  QSet<QString> documentosVistos;
   // Keys this call wrote or failed to write: a later row of the same document
   // that would take one of them again is refused rather than overwriting it.
   QSet<QString> chavesUsadas;
-  const auto anotarErro = [this](const QString& e) {
-    if (!e.isEmpty() && !FErros.contains(e)) FErros << e;
-  };
+};
 
-  // Each office's configuration, read once for the file's rows.
-  struct CfgEscritorio {
-    bool integrar = false;
-    QVariantList planos;
-  };
-  QHash<int, CfgEscritorio> configuracoes;
-  const auto configuracao = [&](int escrit) -> CfgEscritorio {
-    auto it = configuracoes.find(escrit);
-    if (it != configuracoes.end()) return *it;
-    const QVariantList cfg =
-        sql.PegarValorCampo(QStringLiteral("CFGESCRITORIO"),
-                            QStringLiteral("INTEGRARRCTOCAIXA, CODIGOCAIXAPLANORCTOMULTA, CODIGOCAIXAPLANORCTOJURO, "
-                                           "CODIGOCAIXAPLANORCTODCTO, CODIGOCAIXAPLANORCTOTARIFA, "
-                                           "CODIGOSERVICOESCRITTROCO"),
-                            QStringLiteral("CODIGOESCRIT = ?"), {escrit})
-            .toList();
-    CfgEscritorio c;
-    c.integrar = !cfg.value(0).isNull() && cfg.value(0).toString().trimmed().toInt() == 1;
-    c.planos = cfg.mid(1);
-    return *configuracoes.insert(escrit, c);
-  };
+// One receipt as a row makes it.
+struct TZuliDMRemessa::Recibo {
+  int escrit = 0;
+  QString documento;
+  qint64 seq = 1;
+  QDate data;
+  Decimal valor, tarifa;
+  bool integrar = false;
+  QVariant planoConta;
+  int planoMulta = 0, planoJuro = 0, planoDcto = 0, planoTarifa = 0, servicoTroco = 0;
+};
 
-  // The receivables the rows name and their receipts, read a few dozen
-  // documents at a time before anything is written. A row reads them so only
-  // for the first time its document comes: a later row of the same document
-  // reads them afresh, after what the earlier one wrote.
-  QHash<QString, ContaDaLinha> lidas;
-  {
-    QMap<int, QStringList> porEscritorio;
-    QSet<QString> vistas;
-    for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
-      if (nClientDataSet[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
-      const int escrit = static_cast<int>(nClientDataSet[QStringLiteral("CodigoEscrit")].asInteger());
-      const QString documento = nClientDataSet[QStringLiteral("NumeroDctoCR")].asString();
-      const QString chave = ChaveDocumento(escrit, documento);
-      if (documento.isEmpty() || vistas.contains(chave)) continue;
-      vistas.insert(chave);
-      porEscritorio[escrit] << documento;
-    }
-    LerContas(porEscritorio, conhecidas, lidas);
-    // The register needs each of them once as well: those already read are
-    // handed over, the others it reads in a few statements.
-    const QMetaObject* meta = rec.metaObject();
-    const bool lerNoRegistro = protocolo && meta->indexOfMethod("LerContasReceber(int,QStringList)") >= 0;
-    const bool conhecerNoRegistro =
-        lerNoRegistro && meta->indexOfMethod("ConhecerContasReceber(int,QStringList,QVariantList)") >= 0;
-    if (lerNoRegistro)
-      for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it) {
-        // A few hundred at a time: the rows handed over are not all copied at once.
-        QStringList porLer, conhecidos;
-        QVariantList linhas;
-        QSet<QString> entregues;
-        const auto entregar = [&] {
-          if (!conhecidos.isEmpty())
-            QMetaObject::invokeMethod(&rec, "ConhecerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
-                                      Q_ARG(QStringList, conhecidos), Q_ARG(QVariantList, linhas));
-          conhecidos.clear();
-          linhas.clear();
-          entregues.clear();
-        };
-        for (const QString& d : it.value()) {
-          const QString chave = ChaveDocumento(it.key(), d);
-          const auto k = conhecerNoRegistro ? conhecidas.constFind(chave) : conhecidas.constEnd();
-          if (k == conhecidas.constEnd()) {
-            porLer << d;
-            continue;
-          }
-          conhecidos << d;
-          if (!entregues.contains(chave)) {
-            entregues.insert(chave);
-            linhas << QVariant(k->mid(1));
-          }
-          if (linhas.size() >= 500) entregar();
-        }
-        entregar();
-        if (!porLer.isEmpty())
-          QMetaObject::invokeMethod(&rec, "LerContasReceber", Qt::DirectConnection, Q_ARG(int, it.key()),
-                                    Q_ARG(QStringList, porLer));
-      }
-    conhecidas.clear();  // all handed over: not kept through the receipts
-  }
+void TZuliDMRemessa::AnotarErro(const QString& e) {
+  if (!e.isEmpty() && !FErros.contains(e)) FErros << e;
+}
+
+void TZuliDMRemessa::InserirCtRecebida() {
+  FErros.clear();
+  QHash<QString, QVariantList> conhecidas = std::exchange(FContasConhecidas, {});
+  if (!FindClassInfo(ClasseRecebimentos))
+    throw Error(Vdconsts::text("ZuliSRemessaSemRecebimentos", ClasseRecebimentos));
+  Lote lote;
+  LerContasDasLinhas(lote, conhecidas);
+  conhecidas.clear();  // all handed over: not kept through the receipts
 
   // The run writes no account nor the office's financial settings: each
   // receipt's cash transaction reads them as the first one did.
   const kux::LeiturasDoLote contasDoLote;
   // Each receipt's cash transaction draws its codes after the one before.
-  const kux::ChavesDoLote chavesDoLote(con);
+  const kux::ChavesDoLote chavesDoLote(nDMConexao());
   FMotivos.clear();
   int indice = -1;
-  QSet<QString> documentosVistos;
+  for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) ReceberLinha(lote, ++indice);
+  for (const QString& e : lote.registro.rec.property("ErrosInserirRecebimento").toStringList()) AnotarErro(e);
+}
+
+void TZuliDMRemessa::LerContasDasLinhas(Lote& lote, const QHash<QString, QVariantList>& conhecidas) {
+  // A few dozen documents at a time, each once, however many rows name it.
+  QMap<int, QStringList> porEscritorio;
+  QSet<QString> vistas;
   for (nClientDataSet.first(); !nClientDataSet.eof(); nClientDataSet.next()) {
-    ++indice;
-    Dataset& r = nClientDataSet;
-    const int escrit = static_cast<int>(r[QStringLiteral("CodigoEscrit")].asInteger());
-    const bool integrar = configuracao(escrit).integrar;
-    if (r[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
+    if (nClientDataSet[QStringLiteral("TipoInscr")].asInteger() == SemPlano) continue;
+    const int escrit = static_cast<int>(nClientDataSet[QStringLiteral("CodigoEscrit")].asInteger());
+    const QString documento = nClientDataSet[QStringLiteral("NumeroDctoCR")].asString();
+    const QString chave = ChaveDocumento(escrit, documento);
+    if (documento.isEmpty() || vistas.contains(chave)) continue;
+    vistas.insert(chave);
+    porEscritorio[escrit] << documento;
+  }
+  LerContas(porEscritorio, conhecidas, lote.lidas);
+  EntregarAoRegistro(lote.registro, porEscritorio, conhecidas);
+}
 
-    const QString documento = r[QStringLiteral("NumeroDctoCR")].asString();
-    const QString chaveDocumento = ChaveDocumento(escrit, documento);
-    const ContaDaLinha* lida = nullptr;
-    if (!documentosVistos.contains(chaveDocumento)) {
-      documentosVistos.insert(chaveDocumento);
-      const auto it = lidas.constFind(chaveDocumento);
-      if (it != lidas.constEnd()) lida = &*it;
-    }
-    const QVariantList conta =
-        lida ? lida->conta
-             : sql.PegarValorCampo(QStringLiteral("CONTARECEBER"),
-                                   QStringLiteral("STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO"),
-                                   QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
-                   .toList();
-    QVariant planoConta;
-    int planoMulta = 0, planoJuro = 0, planoDcto = 0, planoTarifa = 0, servicoTroco = 0;
-    if (integrar) {
-      const QVariantList cfg = configuracao(escrit).planos;
-      planoMulta = cfg.value(0).toInt();
-      planoJuro = cfg.value(1).toInt();
-      planoDcto = cfg.value(2).toInt();
-      planoTarifa = cfg.value(3).toInt();
-      servicoTroco = cfg.value(4).toInt();
-      if (conta.value(1).isNull() && conta.value(2).isNull()) {
-        planoConta = conta.value(3);
-        if (planoConta.isNull()) {
-          FMotivos[indice] = Vdconsts::text("ZuliSRemessaSemPlano", QString::number(escrit), documento);
-          AdicionarMensagem(FMotivos[indice]);
-          GravarStatus(SemPlano);
-          continue;
-        }
+void TZuliDMRemessa::ReceberLinha(Lote& lote, int indice) {
+  Dataset& r = nClientDataSet;
+  Recibo recibo;
+  recibo.escrit = static_cast<int>(r[QStringLiteral("CodigoEscrit")].asInteger());
+  const ConfiguracoesEscritorio::Cfg cfg = lote.configuracoes.de(recibo.escrit);
+  recibo.integrar = cfg.integrar;
+  if (r[QStringLiteral("TipoInscr")].asInteger() == SemPlano) return;
+
+  const int escrit = recibo.escrit;
+  const QString documento = recibo.documento = r[QStringLiteral("NumeroDctoCR")].asString();
+  const QString chaveDocumento = ChaveDocumento(escrit, documento);
+  const ContaDaLinha* lida = nullptr;
+  if (!lote.documentosVistos.contains(chaveDocumento)) {
+    lote.documentosVistos.insert(chaveDocumento);
+    const auto it = lote.lidas.constFind(chaveDocumento);
+    if (it != lote.lidas.constEnd()) lida = &*it;
+  }
+  const QVariantList conta =
+      lida ? lida->conta
+           : nDMSQLDataSet()
+                 .PegarValorCampo(QStringLiteral("CONTARECEBER"),
+                                  QStringLiteral("STATUSCR, SERIENS, NUMERONS, CODIGOCAIXAPLANO"),
+                                  QStringLiteral("CODIGOESCRIT = ? and NUMERODCTOCR = ?"), {escrit, documento})
+                 .toList();
+  if (recibo.integrar) {
+    recibo.planoMulta = cfg.planos.value(0).toInt();
+    recibo.planoJuro = cfg.planos.value(1).toInt();
+    recibo.planoDcto = cfg.planos.value(2).toInt();
+    recibo.planoTarifa = cfg.planos.value(3).toInt();
+    recibo.servicoTroco = cfg.planos.value(4).toInt();
+    if (conta.value(1).isNull() && conta.value(2).isNull()) {
+      recibo.planoConta = conta.value(3);
+      if (recibo.planoConta.isNull()) {
+        FMotivos[indice] = Vdconsts::text("ZuliSRemessaSemPlano", QString::number(escrit), documento);
+        AdicionarMensagem(FMotivos[indice]);
+        GravarStatus(SemPlano);
+        return;
       }
-    }
-
-    const int statusConta = conta.value(0).isNull() ? -1 : conta.value(0).toInt();
-    const Decimal valor = Dec(r[QStringLiteral("ValorCR")]);
-    const Decimal tarifa = Dec(r[QStringLiteral("TarifaBancaria")]);
-    const bool soTarifa = valor.isZero() && Decimal() < tarifa;
-    const QDate data = r[QStringLiteral("DataEmissaoCR")].asDate();
-    // The document's receipts, read once: whether this file's receipt is among
-    // them (a file read again finds its receipts, also on a receivable they
-    // closed) and the next sequence. Its value, or the money paid whole: read
-    // again once the title is partly received, the same payment splits otherwise.
-    const Decimal pago = valor + Dec(r[QStringLiteral("TaxaMultaConta")]) + Dec(r[QStringLiteral("TaxaJuroConta")]);
-    const auto recebidas =
-        lida ? lida->Recebidas(data, valor, pago)
-             : con.PrimeiraLinha(
-                   QStringLiteral("select cast(coalesce(max(SEQCR), 0) + 1 as bigint), max(case when DATARCTOCR = ? and"
-                                  " (VALORRCTOCR = ? or VALORRCTOCR + coalesce(MULTARCTOCR, 0) + coalesce(JURORCTOCR,"
-                                  " 0) = ?) then 1 else 0 end) from CONTARECEBIDA where CODIGOESCRIT = ? and"
-                                  " NUMERODCTOCR = ?"),
-                   {data, valor.toVariant(), pago.toVariant(), escrit, documento});
-    if (recebidas && recebidas->value(1).toInt() == 1) {
-      GravarStatus(JaRecebido);
-      continue;
-    }
-    // Open (1) or partly received (2): the rest is still to be settled.
-    if (statusConta != 1 && statusConta != 2 && !soTarifa) {
-      GravarStatus(ContaNaoAberta);
-      continue;
-    }
-
-    const qint64 seq = recebidas && !recebidas->value(0).isNull() ? recebidas->value(0).toLongLong() : 1;
-    GravarStatus(Postado);
-    const QString chave = QStringLiteral("%1|%2|%3").arg(escrit).arg(documento).arg(seq);
-    if (chavesUsadas.contains(chave)) {
-      GravarStatus(ChaveEmUso);
-      continue;
-    }
-    chavesUsadas.insert(chave);
-
-    bool falhou = false;
-    QStringList errosDaLinha;
-    try {
-      ds.append();
-      Definir(ds, "CODIGOESCRIT", escrit);
-      Definir(ds, "NUMERODCTOCR", documento);
-      Definir(ds, "SEQCR", seq);
-      Definir(ds, "DATARCTOCR", data);
-      Definir(ds, "VALORRCTOCR", valor.toVariant());
-      Definir(ds, "MULTARCTOCR", Dec(r[QStringLiteral("TaxaMultaConta")]).toVariant());
-      Definir(ds, "JURORCTOCR", Dec(r[QStringLiteral("TaxaJuroConta")]).toVariant());
-      Definir(ds, "DESCONTORCTOCR", Dec(r[QStringLiteral("DescontoConta")]).toVariant());
-      Definir(ds, "VALORTARIFA", tarifa.toVariant());
-      Definir(ds, "CODIGOCAIXACONTA", r[QStringLiteral("CodigoCaixaConta")].value());
-      Definir(ds, "CODIGOUSUARIO", con.codigoUsuario());
-      Definir(ds, "DATAHORALCTO", Nutil::Now());
-      Definir(ds, "ORIGEMDADO", 3);
-      Definir(ds, "VALORDEVOLVER", Decimal().toVariant());
-      Definir(ds, "OBSERVRCTO", QVariant());
-      Definir(ds, "DATADEVVALOR", QVariant());
-      Definir(ds, "CODIGOSERVICOESCRITDEV", servicoTroco >= 1 ? QVariant(servicoTroco) : QVariant());
-      Definir(ds, "CODIGOCAIXAPLANOCR", integrar ? planoConta : QVariant());
-      // A plan account the office left empty stays empty: 0 names no account.
-      const auto plano = [integrar](int codigo) { return integrar && codigo != 0 ? QVariant(codigo) : QVariant(); };
-      Definir(ds, "CODIGOCAIXAPLANOCRMULTA", plano(planoMulta));
-      Definir(ds, "CODIGOCAIXAPLANOCRJURO", plano(planoJuro));
-      Definir(ds, "CODIGOCAIXAPLANOCRDCTO", plano(planoDcto));
-      Definir(ds, "CODIGOCAIXAPLANOTARIFA", plano(planoTarifa));
-      ds.post();
-      if (rec.ApplyUpdates(-1) > 0) {
-        falhou = true;
-        for (const Delta& d : ds.delta()) {
-          anotarErro(d.error());
-          if (!d.error().isEmpty()) errosDaLinha << d.error();
-        }
-      } else {
-        // Saved: the register keeps no row of a file's thousands, so each save
-        // weighs what the first did.
-        ds.emptyDataSet();
-      }
-    } catch (const EFalhaBanco&) {
-      throw;
-    } catch (const EAbort&) {
-      throw;
-    } catch (const Error& e) {
-      falhou = true;
-      anotarErro(e.mensagem());
-      errosDaLinha << e.mensagem();
-    }
-    if (falhou) {
-      // A receipt that was not saved is reported as such, whatever the office's setting.
-      if (ds.state() != DataSetState::Browse) ds.cancel();
-      ds.cancelUpdates();
-      GravarStatus(ErroGravacao);
-      if (!errosDaLinha.isEmpty()) FMotivos[indice] = errosDaLinha.join(QLatin1Char(' '));
     }
   }
-  for (const QString& e : rec.property("ErrosInserirRecebimento").toStringList()) anotarErro(e);
+
+  const int statusConta = conta.value(0).isNull() ? -1 : conta.value(0).toInt();
+  recibo.valor = Dec(r[QStringLiteral("ValorCR")]);
+  recibo.tarifa = Dec(r[QStringLiteral("TarifaBancaria")]);
+  const bool soTarifa = recibo.valor.isZero() && Decimal() < recibo.tarifa;
+  recibo.data = r[QStringLiteral("DataEmissaoCR")].asDate();
+  // The document's receipts, read once: whether this file's receipt is among
+  // them (a file read again finds its receipts, also on a receivable they
+  // closed) and the next sequence. Its value, or the money paid whole: read
+  // again once the title is partly received, the same payment splits otherwise.
+  const Decimal pago =
+      recibo.valor + Dec(r[QStringLiteral("TaxaMultaConta")]) + Dec(r[QStringLiteral("TaxaJuroConta")]);
+  const auto recebidas =
+      lida ? lida->Recebidas(recibo.data, recibo.valor, pago)
+           : nDMConexao().PrimeiraLinha(
+                 QStringLiteral("select cast(coalesce(max(SEQCR), 0) + 1 as bigint), max(case when DATARCTOCR = ? and"
+                                " (VALORRCTOCR = ? or VALORRCTOCR + coalesce(MULTARCTOCR, 0) + coalesce(JURORCTOCR,"
+                                " 0) = ?) then 1 else 0 end) from CONTARECEBIDA where CODIGOESCRIT = ? and"
+                                " NUMERODCTOCR = ?"),
+                 {recibo.data, recibo.valor.toVariant(), pago.toVariant(), escrit, documento});
+  if (recebidas && recebidas->value(1).toInt() == 1) {
+    GravarStatus(JaRecebido);
+    return;
+  }
+  // Open (1) or partly received (2): the rest is still to be settled.
+  if (statusConta != 1 && statusConta != 2 && !soTarifa) {
+    GravarStatus(ContaNaoAberta);
+    return;
+  }
+
+  recibo.seq = recebidas && !recebidas->value(0).isNull() ? recebidas->value(0).toLongLong() : 1;
+  GravarStatus(Postado);
+  const QString chave = QStringLiteral("%1|%2|%3").arg(escrit).arg(documento).arg(recibo.seq);
+  if (lote.chavesUsadas.contains(chave)) {
+    GravarStatus(ChaveEmUso);
+    return;
+  }
+  lote.chavesUsadas.insert(chave);
+  GravarRecebimento(lote, recibo, indice);
+}
+
+void TZuliDMRemessa::GravarRecebimento(Lote& lote, const Recibo& recibo, int indice) {
+  TnDMClientDataSet& rec = lote.registro.rec;
+  Dataset& ds = rec.nClientDataSet;
+  Dataset& r = nClientDataSet;
+  bool falhou = false;
+  QStringList errosDaLinha;
+  try {
+    ds.append();
+    Definir(ds, "CODIGOESCRIT", recibo.escrit);
+    Definir(ds, "NUMERODCTOCR", recibo.documento);
+    Definir(ds, "SEQCR", recibo.seq);
+    Definir(ds, "DATARCTOCR", recibo.data);
+    Definir(ds, "VALORRCTOCR", recibo.valor.toVariant());
+    Definir(ds, "MULTARCTOCR", Dec(r[QStringLiteral("TaxaMultaConta")]).toVariant());
+    Definir(ds, "JURORCTOCR", Dec(r[QStringLiteral("TaxaJuroConta")]).toVariant());
+    Definir(ds, "DESCONTORCTOCR", Dec(r[QStringLiteral("DescontoConta")]).toVariant());
+    Definir(ds, "VALORTARIFA", recibo.tarifa.toVariant());
+    Definir(ds, "CODIGOCAIXACONTA", r[QStringLiteral("CodigoCaixaConta")].value());
+    Definir(ds, "CODIGOUSUARIO", nDMConexao().codigoUsuario());
+    Definir(ds, "DATAHORALCTO", Nutil::Now());
+    Definir(ds, "ORIGEMDADO", 3);
+    Definir(ds, "VALORDEVOLVER", Decimal().toVariant());
+    Definir(ds, "OBSERVRCTO", QVariant());
+    Definir(ds, "DATADEVVALOR", QVariant());
+    Definir(ds, "CODIGOSERVICOESCRITDEV", recibo.servicoTroco >= 1 ? QVariant(recibo.servicoTroco) : QVariant());
+    Definir(ds, "CODIGOCAIXAPLANOCR", recibo.integrar ? recibo.planoConta : QVariant());
+    // A plan account the office left empty stays empty: 0 names no account.
+    const auto plano = [&recibo](int codigo) { return recibo.integrar && codigo != 0 ? QVariant(codigo) : QVariant(); };
+    Definir(ds, "CODIGOCAIXAPLANOCRMULTA", plano(recibo.planoMulta));
+    Definir(ds, "CODIGOCAIXAPLANOCRJURO", plano(recibo.planoJuro));
+    Definir(ds, "CODIGOCAIXAPLANOCRDCTO", plano(recibo.planoDcto));
+    Definir(ds, "CODIGOCAIXAPLANOTARIFA", plano(recibo.planoTarifa));
+    ds.post();
+    if (rec.ApplyUpdates(-1) > 0) {
+      falhou = true;
+      for (const Delta& d : ds.delta()) {
+        AnotarErro(d.error());
+        if (!d.error().isEmpty()) errosDaLinha << d.error();
+      }
+    } else {
+      // Saved: the register keeps no row of a file's thousands, so each save
+      // weighs what the first did.
+      ds.emptyDataSet();
+    }
+  } catch (const EFalhaBanco&) {
+    throw;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Error& e) {
+    falhou = true;
+    AnotarErro(e.mensagem());
+    errosDaLinha << e.mensagem();
+  }
+  if (!falhou) return;
+  // A receipt that was not saved is reported as such, whatever the office's setting.
+  if (ds.state() != DataSetState::Browse) ds.cancel();
+  ds.cancelUpdates();
+  GravarStatus(ErroGravacao);
+  if (!errosDaLinha.isEmpty()) FMotivos[indice] = errosDaLinha.join(QLatin1Char(' '));
 }
 
 // No menu entry: the remittance runs create it; it takes the run's right.

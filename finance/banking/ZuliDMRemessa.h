@@ -51,7 +51,15 @@ class TZuliDMRemessa : public platform::DataModule {
   platform::Dataset nClientDataSet;
 
  private:
+  struct Lote;
+  struct Recibo;
   void GravarStatus(int status);
+  void AnotarErro(const QString& e);
+  // The steps of InserirCtRecebida: the rows' receivables read, each row
+  // checked and received, its receipt saved through the register.
+  void LerContasDasLinhas(Lote& lote, const QHash<QString, QVariantList>& conhecidas);
+  void ReceberLinha(Lote& lote, int indice);
+  void GravarRecebimento(Lote& lote, const Recibo& recibo, int indice);
 
   int FPosMsg = 0;
   QStringList FMensagem;

@@ -234,6 +234,12 @@ void TnConciliacaoBancaria::CarregarCaixa() {
   }
   sql += QStringLiteral(" order by CX.DATACAIXA, CX.TIPOMOVCAIXA, CX.CODIGOESCRIT, CX.CODIGOCAIXA");
   QSqlQuery q = FConexao.ExecuteQuery(sql, binds);
+  // An account's and a history's names repeat over thousands of entries: kept once.
+  QHash<QString, QString> nomes;
+  const auto unico = [&nomes](const QString& texto) {
+    const auto it = nomes.constFind(texto);
+    return it != nomes.constEnd() ? *it : *nomes.insert(texto, texto);
+  };
   while (q.next()) {
     auto c = std::make_shared<TnCaixa>();
     c->CodigoEscrit = q.value(0).toInt();
@@ -241,9 +247,9 @@ void TnConciliacaoBancaria::CarregarCaixa() {
     c->DataCaixa = q.value(2).toDate();
     c->TipoMovCaixa = q.value(3).toInt();
     c->CodigoConta = q.value(4).toInt();
-    c->DescrConta = q.value(5).toString().trimmed();
+    c->DescrConta = unico(q.value(5).toString().trimmed());
     c->CodigoHistCtb = q.value(6).toInt();
-    c->Historico = q.value(7).toString().trimmed();
+    c->Historico = unico(q.value(7).toString().trimmed());
     c->Complemento = q.value(8).toString();
     c->ValorCaixa = Decimal::fromVariant(q.value(9));
     c->ValorConciliado = Decimal::fromVariant(q.value(10));

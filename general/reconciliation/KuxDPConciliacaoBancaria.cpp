@@ -669,6 +669,31 @@ void TnKuxDPConciliacaoBancaria::actGravarExecute(QObject* sender) {
 
 void TnKuxDPConciliacaoBancaria::ConcluirSemTela() {
   Dataset& ds = CdsCaixaExtrato();
+  if (ds.isEmpty()) {
+    ListarSemTela();
+    return;
+  }
+  int resposta = 1;
+  bool respondida = true;
+  try {
+    resposta = Ndialogs::nMessageDlg(QStringLiteral("Gravar as %1 ligações de Caixa/Extrato?").arg(ds.recordCount()),
+                                     DlgKind::Confirmation);
+  } catch (const Error&) {
+    respondida = false;
+  }
+  // A save says what it wrote and clears the messages before: the listing is
+  // for an answer that saves nothing, not a line per link kept through the save.
+  if (respondida && resposta == 0) {
+    actGravarExecute();
+    return;
+  }
+  ListarSemTela();
+  if (!respondida)
+    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nada gravado (responda Sim para gravar as ligações)."));
+}
+
+void TnKuxDPConciliacaoBancaria::ListarSemTela() {
+  Dataset& ds = CdsCaixaExtrato();
   auto valor = [](const Dataset& d, int i, const char* campo) {
     return formatar(Decimal::fromVariant(d.valueAt(i, d[QLatin1String(campo)].index())));
   };
@@ -704,16 +729,6 @@ void TnKuxDPConciliacaoBancaria::ConcluirSemTela() {
                  texto(CdsExtrato, i, "TipoMovCaixa") == QLatin1String("1") ? QStringLiteral("D") : QStringLiteral("C"),
                  valor(CdsExtrato, i, "ValorExtrato"), texto(CdsExtrato, i, "HistoricoExtrato"),
                  texto(CdsExtrato, i, "NumeroCheque")));
-  if (ds.isEmpty()) return;
-  int resposta = 1;
-  try {
-    resposta = Ndialogs::nMessageDlg(QStringLiteral("Gravar as %1 ligações de Caixa/Extrato?").arg(ds.recordCount()),
-                                     DlgKind::Confirmation);
-  } catch (const Error&) {
-    Msg(TnTipoMensagem::ntMsgInformacao, QStringLiteral("Nada gravado (responda Sim para gravar as ligações)."));
-    return;
-  }
-  if (resposta == 0) actGravarExecute();
 }
 
 void TnKuxDPConciliacaoBancaria::ConciliacaoParcial() {

@@ -80,6 +80,8 @@ class TnKuxDPConciliacaoBancaria : public platform::TnDMPowerParamTab {
   void AgrupamentoCaixaExtrato();
 
  private:
+  // Headless, one line per link and per open entry and line.
+  void ListarSemTela();
   void limpar();
   void adicionarExtrato(const kux::TnExtrato& e);
   void adicionarCaixa(const kux::TnCaixa& c, const platform::Decimal& conciliado);

@@ -48,6 +48,7 @@ TEST_F(SemTela, ConciliacaoListaGravaQuandoRespondidaERecusaArquivoRuim) {
                                 << "Sim");
   ASSERT_EQ(s.rc, 0) << s.err.toStdString() << s.out.toStdString();
   EXPECT_TRUE(s.out.contains("Conciliação realizada com sucesso!"));
+  EXPECT_FALSE(s.out.contains("Ligação:")) << s.out.toStdString();
   EXPECT_TRUE(s.out.contains("foi gerada com sucesso a partir da conciliação!"));
   s = rodar(conciliar(FArquivo));
   EXPECT_FALSE(s.out.contains("Ligação:")) << s.out.toStdString();

@@ -488,6 +488,31 @@ qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo) {
   return TnContasPessoa().Conta(empresa, pessoa, tipo);
 }
 
+namespace {
+
+// Where every program draws the codes of a company's persons' accounts.
+QString ChaveContasPessoa(int empresa) {
+  return NomeDaChave(QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"), QStringLiteral("CODIGOEMPRESA = ?"),
+                     {empresa});
+}
+
+}  // namespace
+
+TnContasPessoa::~TnContasPessoa() { Devolver(); }
+
+void TnContasPessoa::Esquecer() {
+  Devolver();
+  FChaves.Esquecer();
+  FGrupos.clear();
+}
+
+void TnContasPessoa::Devolver() {
+  TnDMConexao& con = nDMConexao();
+  if (con.isOpen())
+    for (auto it = FBlocos.begin(); it != FBlocos.end(); ++it) it->Devolver(con, ChaveContasPessoa(it.key()));
+  FBlocos.clear();
+}
+
 qint64 TnContasPessoa::Conta(int empresa, int pessoa, QChar tipo) {
   TnDMConexao& con = nDMConexao();
   // In the caller's transaction the lookups stay prepared: a billing run makes
@@ -510,9 +535,16 @@ qint64 TnContasPessoa::Conta(int empresa, int pessoa, QChar tipo) {
   }
   const QString& classifGrupo = *grupo;
   // A new account's code is drawn where no other program draws it: a billing
-  // and another run may open accounts of one company at once.
-  const qint64 conta = TnDMSQLDataSet(con).ReservarProximoCodigo(
-      QStringLiteral("PLANOESPEC"), QStringLiteral("CONTACTB"), QStringLiteral("CODIGOEMPRESA = ?"), {empresa});
+  // and another run may open accounts of one company at once. A walk of
+  // thousands draws blocks, not one code each.
+  auto bloco = FBlocos.find(empresa);
+  if (bloco == FBlocos.end()) bloco = FBlocos.insert(empresa, CodigosReservados(64));
+  const auto emUso = [&con, empresa]() -> qint64 {
+    const auto maior = con.PrimeiraLinha(
+        QStringLiteral("select coalesce(max(CONTACTB), 0) from PLANOESPEC where CODIGOEMPRESA = ?"), {empresa});
+    return maior && !maior->isEmpty() ? maior->at(0).toLongLong() : 0;
+  };
+  const qint64 conta = bloco->Proximo(con, ChaveContasPessoa(empresa), emUso);
   QString nome;
   const auto p = con.PrimeiraLinha(QStringLiteral("select NOMEPESSOA from PESSOA where CODIGOPESSOA = ?"), {pessoa});
   if (p && !p->isEmpty()) nome = p->at(0).toString().trimmed();

@@ -62,4 +62,21 @@ TEST_F(ContasPessoa, ExistingAccountKeptNewOnesNumberedOnInTheGroup) {
   EXPECT_EQ(GerarNovaContaCtbParaPessoa(7, 9001, QLatin1Char('F')), 54);
 }
 
+TEST_F(ContasPessoa, AWalkGivesBackWhatItsLastBlockDidNotTake) {
+  FConexao->ExecuteDirect("delete from ZULI_CHAVE where NOME = 'PLANOESPEC.CONTACTB|CODIGOEMPRESA = ?|7'");
+  {
+    platform::TransactionGuard guarda(*FConexao);
+    TnContasPessoa contas;
+    // Blocks of one, two and four codes: 51, 52-53, 54-57.
+    for (int pessoa = 9101; pessoa <= 9105; ++pessoa)
+      EXPECT_EQ(contas.Conta(7, pessoa, QLatin1Char('C')), pessoa - 9050);
+    guarda.commit();
+  }
+  const auto ultimo =
+      FConexao->PrimeiraLinha("select ULTIMO from ZULI_CHAVE where NOME = 'PLANOESPEC.CONTACTB|CODIGOEMPRESA = ?|7'");
+  ASSERT_TRUE(ultimo);
+  EXPECT_EQ(ultimo->value(0).toLongLong(), 55);
+  EXPECT_EQ(GerarNovaContaCtbParaPessoa(7, 9106, QLatin1Char('C')), 56);
+}
+
 }  // namespace

@@ -237,20 +237,25 @@ void GravarRateiosContab(qint64 chave, int& seq, QChar lado, const TLancamentoCo
 qint64 GerarNovaContaCtbParaPessoa(int empresa, int pessoa, QChar tipo);
 
 // The same for the many persons of one walk, in the caller's transaction:
-// each company's group classification read once and its codes counted on
-// from the first draw.
+// each company's group classification read once and its codes drawn a block
+// at a time; what the last block holds past the walk's last code goes back
+// when the walk ends.
 class TnContasPessoa {
  public:
+  TnContasPessoa() = default;
+  ~TnContasPessoa();
+  TnContasPessoa(const TnContasPessoa&) = delete;
+  TnContasPessoa& operator=(const TnContasPessoa&) = delete;
+
   qint64 Conta(int empresa, int pessoa, QChar tipo);
   // For a new walk (the transaction of the last may have been rolled back).
-  void Esquecer() {
-    FChaves.Esquecer();
-    FGrupos.clear();
-  }
+  void Esquecer();
 
  private:
+  void Devolver();
   KeyDrawer FChaves;
-  QHash<int, QString> FGrupos;  // company -> classification of its persons' group
+  QHash<int, QString> FGrupos;                      // company -> classification of its persons' group
+  QHash<int, platform::CodigosReservados> FBlocos;  // company -> its codes drawn so far
 };
 
 }  // namespace kux
