@@ -128,7 +128,8 @@ TEST(Instalacao, OProgramaInstaladoRodaDeOutraPastaEOPacoteLevaOMesmo) {
   EXPECT_EQ(Arquivos(QDir(extraido).filePath("usr")), instalados);
   const Saida campos = Rodar("dpkg-deb", {"-f", deb, "Package", "Depends"}, tmp.path());
   EXPECT_TRUE(campos.out.contains("Package: zuli")) << campos.texto();
-  for (const char* dependencia : {"firebird3.0-server-core", "libqt6sql6-ibase", "libfbclient2", "libqt6widgets6"})
+  for (const char* dependencia :
+       {"firebird3.0-server-core", "libqt6sql6-ibase", "libfbclient2", "libqt6widgets6", "libcurl4"})
     EXPECT_TRUE(campos.out.contains(dependencia)) << dependencia << "\n" << campos.texto();
 }
 

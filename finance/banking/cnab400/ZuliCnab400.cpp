@@ -32,24 +32,33 @@ void Escritor::Escrever(Campos r, bool quebra) {
   if (!p.leiaute.isEmpty()) throw Error(p.leiaute);
   if (!p.naoCabem.isEmpty()) throw Error(platform::registro::NaoCabe(p.linhasQueNaoCabem.first(), FContexto));
   // Plain ASCII, the common record, is the same bytes in Windows-1252.
-  FBytes.resize(texto.size() + 2);
-  char* saida = FBytes.data();
+  const qsizetype inicio = FBytes.size();
+  FBytes.resize(inicio + texto.size());
+  char* saida = FBytes.data() + inicio;
   qsizetype ascii = 0;
   for (const QChar c : texto) {
     if (c.unicode() >= 0x80) break;
     saida[ascii++] = static_cast<char>(c.unicode());
   }
-  if (ascii == texto.size()) {
-    FBytes.truncate(ascii);
-  } else if (FCp1252.isValid()) {
-    FBytes.resize(FCp1252.requiredSpace(texto.size()) + 2);
-    FBytes.truncate(FCp1252.appendToBuffer(FBytes.data(), texto) - FBytes.constData());
-  } else {
-    FBytes = texto.toLatin1();
+  if (ascii != texto.size()) {
+    FBytes.truncate(inicio);
+    if (FCp1252.isValid()) {
+      FBytes.resize(inicio + FCp1252.requiredSpace(texto.size()));
+      FBytes.truncate(FCp1252.appendToBuffer(FBytes.data() + inicio, texto) - FBytes.constData());
+    } else {
+      FBytes += texto.toLatin1();
+    }
   }
   if (quebra) FBytes.append("\r\n", 2);
+  // A system write per record cost as much as building it.
+  if (FBytes.size() >= 64 * 1024) Despejar();
+}
+
+void Escritor::Despejar() {
+  if (FBytes.isEmpty()) return;
   if (FSaida.write(FBytes) != FBytes.size())
     throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa: %1").arg(FSaida.errorString()));
+  FBytes.clear();
 }
 
 void TZuliRemDestCNAB400::MontarTrailer(Escritor& w, const Dataset&, const ValoresGravar&) {
@@ -171,6 +180,7 @@ void TZuliRemDestCNAB400::Gravar(const ValoresGravar& v) {
   ds.first();
   w.Contexto(Vdconsts::text("ZuliSCnab400Trailer"));
   MontarTrailer(w, ds, v);
+  w.Despejar();
   con.ExecuteDirect(QStringLiteral("update CAIXACONTA set %1 = ? where CODIGOCAIXACONTA = ?").arg(FCampoContador),
                     {numero + 1, v._ACaixaConta});
 }

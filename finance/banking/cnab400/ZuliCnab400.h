@@ -52,7 +52,8 @@ class Registro {
   QString FTexto;
 };
 
-// Writes records in order, each numbered at 395-400 from 1.
+// Writes records in order, each numbered at 395-400 from 1, handing them to
+// the file some sixty kilobytes at a time: Despejar after the last one.
 class Escritor {
  public:
   explicit Escritor(QIODevice& saida) : FSaida(saida) {}
@@ -64,13 +65,15 @@ class Escritor {
   void Escrever(Campos r, bool quebra = true);
   // What the next records are for, in a refusal: the header, a title, the trailer.
   void Contexto(const QString& c) { FContexto = c; }
+  // What is held goes to the file; raises when the file refuses it.
+  void Despejar();
   int Sequencial() const { return FSequencial; }
 
  private:
   QIODevice& FSaida;
   int FSequencial = 1;
   QStringEncoder FCp1252{"Windows-1252"};
-  QByteArray FBytes;  // one record's bytes, reused from record to record
+  QByteArray FBytes;  // the records not yet handed to the file
   QString FContexto;
 };
 

@@ -45,6 +45,29 @@ bool Data(QString& r, int largura, const QDate& d, bool anoLongo) {
   return true;
 }
 
+// The text at the field's width appended in place, as Nutil::PreencherDireita
+// and PreencherEsquerda cut or fill it: a record of forty fields made eighty
+// strings for them.
+void AcrescentarDireita(QString& r, const QString& v, int largura, QChar preenchimento) {
+  if (largura <= 0) return;
+  if (v.size() >= largura) {
+    r.append(v.constData(), largura);
+    return;
+  }
+  r.append(v);
+  r.resize(r.size() + (largura - v.size()), preenchimento);
+}
+
+void AcrescentarEsquerda(QString& r, const QString& v, int largura, QChar preenchimento) {
+  if (largura <= 0) return;
+  if (v.size() >= largura) {
+    r.append(v.constData() + (v.size() - largura), largura);
+    return;
+  }
+  r.resize(r.size() + (largura - v.size()), preenchimento);
+  r.append(v);
+}
+
 // The value's field at its width appended to the record; false when it does not fit.
 bool Preencher(QString& r, int largura, Ajuste ajuste, const Valor& valor) {
   switch (ajuste) {
@@ -75,23 +98,23 @@ bool Preencher(QString& r, int largura, Ajuste ajuste, const Valor& valor) {
       while (v.size() > largura && v.startsWith(u'0')) v.remove(0, 1);
       [[fallthrough]];
     case Ajuste::BrancosEsquerda:
-      r += Nutil::PreencherEsquerda(v, largura, ajuste == Ajuste::BrancosEsquerda ? u' ' : u'0');
+      AcrescentarEsquerda(r, v, largura, ajuste == Ajuste::BrancosEsquerda ? u' ' : u'0');
       return v.size() <= largura;
     case Ajuste::TextoDireita:
-      r += Nutil::PreencherEsquerda(v, largura, u' ');
+      AcrescentarEsquerda(r, v, largura, u' ');
       return true;
     case Ajuste::BrancosDireita:
     case Ajuste::Texto:
-      r += Nutil::PreencherDireita(v, largura, u' ');
+      AcrescentarDireita(r, v, largura, u' ');
       return true;
     case Ajuste::TextoInteiro:
-      r += Nutil::PreencherDireita(v, largura, u' ');
+      AcrescentarDireita(r, v, largura, u' ');
       return v.size() <= largura;
     case Ajuste::Livre:
       r += v.left(largura);
       return true;
     case Ajuste::Exato:
-      r += Nutil::PreencherDireita(v, largura, u' ');
+      AcrescentarDireita(r, v, largura, u' ');
       return v.size() == largura;
     default:
       return true;
