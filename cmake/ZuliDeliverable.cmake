@@ -1,3 +1,11 @@
+# zuli_ligar_localmente(target): a library the program loads calls its own
+# functions without asking the loader for them: each start resolved some
+# twenty thousand such references by name against every library already
+# loaded. Its data (vtables, typeinfo, statics) still bind as before.
+function(zuli_ligar_localmente name)
+  target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+endfunction()
+
 # zuli_deliverable(NAME ENTRY entry.cpp [HEADERS folder])
 # A deliverable is a shared library: its entry point plus the OBJECT libraries
 # of its folders, which attach themselves with zuli_part. OBJECT (not STATIC)
@@ -8,6 +16,7 @@ function(zuli_deliverable name)
   add_library(${name} SHARED ${D_ENTRY})
   target_link_libraries(${name} PRIVATE platform Qt6::Core Qt6::Sql)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
+  zuli_ligar_localmente(${name})
   if(D_HEADERS)
     set_target_properties(${name} PROPERTIES ZULI_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/${D_HEADERS})
   endif()

@@ -9,6 +9,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include <QMap>
 #include <QScopeGuard>
@@ -33,18 +34,7 @@ TZuliDPEmitirDarfCodigoBarras::TZuliDPEmitirDarfCodigoBarras(QObject* parent) : 
 
 void TZuliDPEmitirDarfCodigoBarras::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 10,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 20,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 10, 20);
   params.AddParam({.alias = "pCodigoEscrit",
                    .caption = "Escritório",
                    .kind = TnTipoParam::ntpMultiSelecao,

@@ -9,6 +9,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 
@@ -50,12 +51,7 @@ TZuliDPExcluirBoletos::TZuliDPExcluirBoletos(QObject* parent) : TnDMPowerParamTa
 
 void TZuliDPExcluirBoletos::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 10,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 10);
   params.AddParam({.alias = "pCodigoCaixaConta",
                    .caption = "Conta Caixa",
                    .kind = TnTipoParam::ntpInteiro,

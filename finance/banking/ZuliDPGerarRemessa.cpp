@@ -49,6 +49,13 @@ const Opcoes Negativacoes{
 const Opcoes Postagens{QStringLiteral("Postar o título=S\r\nNão postar e remeter para o Cedente=N"),
                        QStringLiteral("S")};
 
+// What the form shows for a value: a list's caption rather than its code.
+QString Mostrado(const TnpqParamItem& p, const QString& valor) {
+  for (const ParamListItem& i : p.itens())
+    if (i.value == valor) return i.caption;
+  return valor;
+}
+
 }  // namespace
 
 TZuliDPGerarRemessa::TZuliDPGerarRemessa() = default;
@@ -473,8 +480,9 @@ void TZuliDPGerarRemessa::DizerValoresLembrados() {
     if (it == FLembrados.cend() || !p->enabled() || p->GetAsString() != *it) continue;
     if (std::any_of(FExplicitos.cbegin(), FExplicitos.cend(), [&chave](const auto& e) { return e.first == chave; }))
       continue;
-    Msg(TnTipoMensagem::ntMsgInformacao,
-        Vdconsts::text("ZuliSRemessaValorLembrado", Texto("pLayout"), p->alias(), *it, p->titulo()));
+    const TnpqParamItem& layout = npqPowerParam.Param(QStringLiteral("pLayout"));
+    Msg(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRemessaValorLembrado", Mostrado(layout, Texto("pLayout")),
+                                                        p->titulo(), Mostrado(*p, *it), p->alias(), *it));
   }
 }
 

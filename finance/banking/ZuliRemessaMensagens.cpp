@@ -20,5 +20,5 @@ static const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRemessaConvenio", "A conta não tem número de convênio informado."},
     {"ZuliSRemessaConvenioRemessa", "A conta não tem convênio de remessa informado."},
     {"ZuliSRemessaImpRelatorio", "Deseja imprimir o relatório da remessa?"},
-    {"ZuliSRemessaValorLembrado", "Leiaute %s: %s=%s, lembrado da última remessa deste leiaute (%s)."},
+    {"ZuliSRemessaValorLembrado", "Leiaute %s: %s = %s, lembrado da última remessa deste leiaute (%s=%s)."},
 };

@@ -8,9 +8,9 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include "ZuliIntegracaoMenus.h"
-#include "ZuliLancamentosFiscais.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -81,33 +81,15 @@ TZuliDPExportFinFiscal::TZuliDPExportFinFiscal() {
 void TZuliDPExportFinFiscal::DataModuleCreate() {
   TnDMPowerParam::DataModuleCreate();
   SetMsgTreeExibir(true);
-  FEhEscritSaoBento = false;
-  FEhEscritFloripa = false;
+  FNaturezas.saoBento = false;
+  FNaturezas.floripa = false;
 }
 
 void TZuliDPExportFinFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   const QString dica = QStringLiteral("Gerar Arquivo com os Itens da Nota");
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 10,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 20,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Inicial"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 30,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Final"});
+  AddParamEscritorio(params, 10);
+  AddParamsPeriodo(params, 20, 30, {.dicaInicial = "Data Inicial", .dicaFinal = "Data Final"});
   params.AddParam(
       {.alias = "pSerieNS", .caption = "Série Nota", .position = 35, .lookupClass = "TZuliDCServicoNotaSerie"});
   params.AddParam({.alias = "pMovimento",
@@ -251,8 +233,8 @@ void TZuliDPExportFinFiscal::ValidarDado() {
     throw EnParam(QStringLiteral("pDataInicial"), Vdconsts::text("ZuliSFiscalPeriodoInvertido"));
   FSerieNS = Texto("pSerieNS");
   FCodigoEscrit = static_cast<int>(Param(QStringLiteral("pCodigoEscrit")).GetAsInteger());
-  FNaturezaAVista = Texto("pNaturezaAVista").toLongLong();
-  FNaturezaAPrazo = Texto("pNaturezaAPrazo").toLongLong();
+  FNaturezas.aVista = Texto("pNaturezaAVista").toLongLong();
+  FNaturezas.aPrazo = Texto("pNaturezaAPrazo").toLongLong();
   FTrocarSerie = Texto("pTrocarSerie").toInt() == 1;
   FNovaSerie = Param(QStringLiteral("pNovaSerie")).GetAsString();
   LerRespostasISS();
@@ -315,7 +297,7 @@ void TZuliDPExportFinFiscal::Executar() {
   FPossuiErro = false;
   FListaErro.clear();
   FGerarItensNota = Texto("GerarItensNota") == QLatin1String("1");
-  FTabCtb.clear();
+  FNaturezas.tabelas.clear();
   FArquivos.clear();
   const auto liberar = qScopeGuard([this] {
     FNotas.clear();
@@ -348,8 +330,8 @@ void TZuliDPExportFinFiscal::Executar() {
 }
 
 bool TZuliDPExportFinFiscal::GerarEscritorio() {
-  FEhEscritSaoBento = false;
-  FEhEscritFloripa = false;
+  FNaturezas.saoBento = false;
+  FNaturezas.floripa = false;
   QSqlQuery q = nDMConexao().ExecuteQuery(QLatin1String(kSqlEscritorio), {FCodigoEscrit});
   if (!q.next()) {
     FEstabEscrit.reset();
@@ -510,13 +492,13 @@ QString TZuliDPExportFinFiscal::MontarListaNaturezas(int movimento) {
     const QString uf = FEstabEscrit->value(QStringLiteral("SIGLAESTADO")).toString().trimmed();
     const int municipio = FEstabEscrit->value(QStringLiteral("CODIGOMUNIC")).toInt();
     if (uf == QLatin1String("SC") && (municipio == 88 || municipio == 237)) {
-      (municipio == 88 ? FEhEscritFloripa : FEhEscritSaoBento) = true;
+      (municipio == 88 ? FNaturezas.floripa : FNaturezas.saoBento) = true;
       QStringList s;
       for (qint64 c : kNaturezasProprias) s << QString::number(c);
       return u'(' + s.join(u',') + u')';
     }
   }
-  return lista({FNaturezaAVista, FNaturezaAPrazo});
+  return lista({FNaturezas.aVista, FNaturezas.aPrazo});
 }
 
 void TZuliDPExportFinFiscal::ValidarNaturezasEscrit() {
@@ -528,7 +510,8 @@ void TZuliDPExportFinFiscal::ValidarNaturezasEscrit() {
           MontarListaNaturezas(2),
       {FEstabEscrit->value(QStringLiteral("CODIGOEMPRESA")), FEstabEscrit->value(QStringLiteral("CODIGOESTAB"))});
   while (q.next())
-    FTabCtb.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toLongLong(), q.value(3).toLongLong()});
+    FNaturezas.tabelas.push_back(
+        {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toLongLong(), q.value(3).toLongLong()});
 }
 
 QString TZuliDPExportFinFiscal::PegarSerieNota(const QSqlRecord& linha) const {
@@ -538,6 +521,145 @@ QString TZuliDPExportFinFiscal::PegarSerieNota(const QSqlRecord& linha) const {
 bool TZuliDPExportFinFiscal::NotaNaoCancelada(const QSqlRecord& linha) const {
   const QString c = linha.value(QStringLiteral("CANCELADANS")).toString().trimmed();
   return c.isEmpty() || c == QLatin1String("0");
+}
+
+namespace {
+
+bool ViolaChaveUnica(const QString& texto) {
+  return texto.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+// The link is written at once, as the person is: held to the run's end, the
+// same finance record in another run's invoices would wait for this run.
+void TZuliDPExportFinFiscal::LigarPessoa(int pessoa, int pessoaFin) {
+  FConjunto.pessoasFinanceiro.emplace_back(pessoa, pessoaFin);
+  try {
+    nDMConexao().ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"
+                                              " and CODIGOPESSOA is distinct from ?"),
+                               {pessoa, pessoaFin, pessoa});
+  } catch (const EFalhaBanco&) {
+    throw;
+  } catch (const EBancoDados& e) {
+    // Another program linked the record that moment: its person stands, and so does this one.
+    if (!EhConflitoDeGravacao(e.ErroBanco())) throw;
+  }
+}
+
+int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
+  QSqlQuery q = nDMConexao().ExecuteQuery(
+      cliente
+          ? QStringLiteral(
+                "select RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL, LOGRADCLIENTE, ENDERECOCLIENTE, NUMENDERCLIENTE,"
+                " COMPLENDERCLIENTE, BAIRROENDERCLIENTE, SIGLAESTADO, CODIGOMUNIC, CEPENDERCLIENTE, DDDFONECLIENTE,"
+                " NUMEROFONECLIENTE, PRODUTRURAL, INSCRPROD, INSCRESTAD, EMAILCLIENTE, PAGINAINTERNETCLIENTE"
+                " from CLIENTE where CODIGOCLIENTE = ?")
+          : QStringLiteral(
+                "select PF.NOME, PF.TIPOINSCFEDERAL, PF.INSCFEDERAL, VE.DSTIPOLOGRADORO, VE.NOMELOGRADORO,"
+                " PE.NRENDERECO, VE.COMPLEMENTO, VE.NOMEBAIRRO, VE.SIGLAESTADO, MU.CODIGOMUNIC, VE.CEP,"
+                " cast(null as varchar(4)), cast(null as varchar(15)), 0, cast('' as varchar(1)),"
+                " cast('000.000.000' as varchar(11)), cast('' as varchar(1)), cast('' as varchar(1))"
+                " from PESSOAFINANCEIRO PF left join PESSOAENDERECO PE on PE.CODIGOPESSOAFIN = PF.CODIGOPESSOAFIN"
+                " and PE.PADRAO = 1 left join VENDERECO VE on VE.CODIGOENDERECO = PE.CODIGOENDERECO left join"
+                " MUNICIPIO MU on MU.CODIGOMUNICIPIO = VE.CODIGOMUNICIPIO where PF.CODIGOPESSOAFIN = ?"),
+      {codigoPessoaFin});
+  if (!q.next() || q.value(8).isNull() || q.value(8).toString().trimmed().isEmpty())
+    throw Error(Vdconsts::text("ZuliSFiscalPessoaSemEndereco", codigoPessoaFin,
+                               q.isValid() ? q.value(0).toString() : QString()));
+  QVariantList valores;
+  for (int i = 0; i < 18; ++i) valores << q.value(i);
+  // The code is drawn at the write; only another program taking it meanwhile is retried.
+  for (int tentativa = 0;; ++tentativa) {
+    const int codigo = static_cast<int>(
+        nDMSQLDataSet().ReservarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}));
+    try {
+      QVariantList binds{codigo};
+      binds << valores;
+      nDMConexao().ExecuteDirect(
+          QStringLiteral(
+              "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, LOGRADPESSOA, ENDERECOPESSOA,"
+              " NUMENDERPESSOA, COMPLENDERPESSOA, BAIRROENDERPESSOA, SIGLAESTADO, CODIGOMUNIC, CEPENDERPESSOA,"
+              " DDDFONE, NUMEROFONE, PRODUTRURAL, INSCRPROD, INSCRESTAD, EMAIL, PAGINAINTERNET, SEQUENCIA,"
+              " TIPOFORNECEDOR, ALIQSIMPLESNACIONAL) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+              " ?, 0, 0, 0)"),
+          binds);
+      LigarPessoa(codigo, codigoPessoaFin);
+      return codigo;
+    } catch (const EFalhaBanco&) {
+      throw;
+    } catch (const EBancoDados& e) {
+      // The message is the translated one: the server's text tells a taken key.
+      if (tentativa >= 10 || !ViolaChaveUnica(e.ErroBanco())) throw;
+    }
+  }
+}
+
+TZuliDPExportFinFiscal::~TZuliDPExportFinFiscal() = default;
+
+// A closed slice goes to the database at once; what fails there cancels the run.
+void TZuliDPExportFinFiscal::FecharLote() {
+  if (!FGravacao) return;
+  try {
+    FGravacao->Gravar(FConjunto);
+  } catch (const std::exception& e) {
+    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TZuliDPExportFinFiscal::IntegracaoFiscal() {
+  const QString movimento = Texto("pMovimento");
+  GetProgresso().ConfigurarProgressoTotal(FLinhasIntegracao, QStringLiteral("Processando..."));
+  // Whatever a builder left, the run ends without it; an unfinished write is undone.
+  const auto limpar = qScopeGuard([this] {
+    FConjunto.Limpar();
+    FGravacao.reset();
+  });
+  try {
+    FGravacao = zuli::fiscal::NovaGravacaoFiscal([this](const QString& erro) { RegistrarErro(erro); });
+  } catch (const std::exception& e) {
+    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+  }
+  // Each builder opens its movement's datasets, rows or not.
+  if (movimento.contains(u'1')) {
+    FConjunto.Abrir(QStringLiteral("LCTOFISENT"));
+    if (Construtor) Construtor(*this, 1);
+  }
+  if (movimento.contains(u'2')) {
+    FConjunto.Abrir(QStringLiteral("LCTOFISSAI"));
+    if (Construtor) Construtor(*this, 2);
+  }
+  GravarConjunto();
+}
+
+void TZuliDPExportFinFiscal::GravarConjunto() {
+  zuli::fiscal::GravacaoFiscal& g = *FGravacao;
+  try {
+    GetProgresso().ConfigurarProgressoTotal(1, QStringLiteral("Gravando Lançamentos..."));
+    g.Gravar(FConjunto);
+    GetProgresso().IncProgressoTotal();
+    if (FPossuiErro) {
+      g.Desfazer();
+      MostrarErros();
+      return;
+    }
+    g.Confirmar();
+  } catch (const std::exception& e) {
+    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+  }
+  if (FConjunto.Aberta(QStringLiteral("LCTOFISSAI")))
+    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosSaidas") + QString::number(g.Saidas()));
+  if (FConjunto.Aberta(QStringLiteral("LCTOFISENT")))
+    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosEntradas") + QString::number(g.Entradas()));
+}
+
+void TZuliDPExportFinFiscal::MostrarErros() {
+  MessageNode* no = MsgTree(TnTipoMensagem::ntMsgErro, QStringLiteral("Escritório %1").arg(FCodigoEscrit));
+  for (const QString& e : FListaErro) MsgTree(TnTipoMensagem::ntMsgErro, e, no);
+  if (!FListaErro.isEmpty()) {
+    Msg(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSFiscalRegistrosComErro"));
+    Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalNadaGravado"));
+  }
 }
 
 static const ClassRegistrar registro({

@@ -19,10 +19,6 @@
 #include <optional>
 #include <vector>
 
-namespace zuli::fiscal {
-class GravacaoFiscal;
-}
-
 class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   Q_OBJECT
  public:
@@ -50,14 +46,6 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   void RegistrarErro(const QString& texto);
 
   int CodigoEscrit() const { return FCodigoEscrit; }
-  QDate DataInicial() const { return FDataInicial; }
-  QDate DataFinal() const { return FDataFinal; }
-  QString SerieNS() const { return FSerieNS; }
-  qint64 NaturezaAVista() const { return FNaturezaAVista; }
-  qint64 NaturezaAPrazo() const { return FNaturezaAPrazo; }
-  bool PossuiErro() const { return FPossuiErro; }
-  bool EhEscritFloripa() const { return FEhEscritFloripa; }
-  bool EhEscritSaoBento() const { return FEhEscritSaoBento; }
   const QStringList& ListaErro() const { return FListaErro; }
 
   // The series an invoice row is exported with.
@@ -80,13 +68,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   void AbrirNotas();
   bool ProximoLote();
   void FecharLote();
-  // The office's nature rows: (company, establishment, nature) -> fiscal accounting table.
-  struct TabCtb {
-    int empresa, estab;
-    qint64 cfop;
-    qint64 tabela;
-  };
-  const std::vector<TabCtb>& TabelasCtb() const { return FTabCtb; }
+  // The office's natures and their fiscal accounting tables.
+  const zuli::fiscal::NaturezasEscritorio& Naturezas() const { return FNaturezas; }
   // The working set of the integration; the entry builders fill it.
   zuli::fiscal::ConjuntoFiscal& Conjunto() { return FConjunto; }
   // The entry builders of a run (inbound, outbound); until they are loaded a
@@ -94,9 +77,6 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   std::function<void(TZuliDPExportFinFiscal&, int movimento)> Construtor;
 
   // Shared routines of the builders.
-  qint64 PegarNatureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const;
-  qint64 PegarTabCtbFis(int empresa, int estab, qint64 cfop) const;
-  zuli::fiscal::AliquotasPisCofins PegarAliquotasPisCofins(int empresa, const QDate& data) const;
   // The fiscal person of a finance record (client or person), created when it
   // has none; a record without default address stops the run.
   int InserirPessoa(int codigoPessoaFin, bool cliente);
@@ -127,15 +107,12 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
 
   bool FPossuiErro = false;
   bool FAjustando = false;
-  bool FEhEscritSaoBento = false;
-  bool FEhEscritFloripa = false;
   bool FGerarItensNota = false;
   bool FTrocarSerie = false;
   QString FNovaSerie;
   int FCodigoEscrit = 0;
   QDate FDataInicial, FDataFinal;
   QString FSerieNS;
-  qint64 FNaturezaAVista = 0, FNaturezaAPrazo = 0;
   QStringList FListaErro;
   std::optional<QSqlRecord> FEstabEscrit;
   std::vector<QSqlRecord> FNotas;
@@ -149,8 +126,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   std::optional<QSqlQuery> FCursor;
   std::optional<QSqlRecord> FModelo, FPendente;
   // The run's writing of the entries, while the integration runs.
-  std::shared_ptr<zuli::fiscal::GravacaoFiscal> FGravacao;
-  std::vector<TabCtb> FTabCtb;
+  std::unique_ptr<zuli::fiscal::GravacaoFiscal> FGravacao;
+  zuli::fiscal::NaturezasEscritorio FNaturezas;
   QStringList FArquivos;
   zuli::fiscal::ConjuntoFiscal FConjunto;
   std::vector<std::pair<int, QString>> FRespostasISS;
@@ -158,3 +135,8 @@ class TZuliDPExportFinFiscal : public platform::TnDMPowerParam {
   void GravarConjunto();
   void MostrarErros();
 };
+
+namespace zuli::fiscal {
+// The run's entry builder (ZuliLancamentosFiscais.cpp): movement 1 inbound, 2 outbound.
+void GerarLancamentos(TZuliDPExportFinFiscal& processo, int movimento);
+}  // namespace zuli::fiscal

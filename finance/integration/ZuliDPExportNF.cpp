@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include "ZuliCopiaTabelas.h"
 #include "ZuliIntegracaoMenus.h"
@@ -118,20 +119,7 @@ void TZuliDPExportNF::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "CODIGOESCRIT",
                    .lookupClass = "TDabuDCEscritorio",
                    .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 20,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Inicial"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 30,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Final"});
+  AddParamsPeriodo(params, 20, 30, {.dicaInicial = "Data Inicial", .dicaFinal = "Data Final"});
   params.AddParam({.alias = "pArquivo",
                    .caption = "Banco de dados",
                    .position = 40,

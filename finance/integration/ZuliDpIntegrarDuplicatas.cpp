@@ -6,6 +6,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/text.h>
+#include <platform/parametros_periodo.h>
 
 #include "ZuliIntegracaoMenus.h"
 #include "ZuliLancamentosFiscais.h"
@@ -158,24 +159,8 @@ void TZuliDpIntegrarDuplicatas::DataModuleCreate() {
 
 void TZuliDpIntegrarDuplicatas::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 5,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 10,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 15,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamEscritorio(params, 5);
+  AddParamsPeriodo(params, 10, 15);
   params.AddParam({.alias = "pTipoMovimento",
                    .caption = "Tipo Movimento",
                    .kind = TnTipoParam::ntpCheckLista,

@@ -1,5 +1,5 @@
-// The integration mode of the finance-to-fiscal export: the builders fill the
-// working set, then one transaction removes the entries an earlier run wrote
+// The writing of the finance-to-fiscal integration: after the builders fill
+// the working set, one transaction removes the entries an earlier run wrote
 // for the same origins, draws the entry keys, writes every row and commits;
 // any row the database refuses undoes the whole run and is listed.
 #include "ZuliIntegracaoFiscal.h"
@@ -10,7 +10,6 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
-#include "ZuliDPExportFinFiscal.h"
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <set>
@@ -54,32 +53,28 @@ bool EhIdentificador(const QString& nome) {
   return re.match(nome).hasMatch();
 }
 
-bool ViolaChaveUnica(const QString& texto) {
-  return texto.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
-}
-
 }  // namespace
 
-qint64 TZuliDPExportFinFiscal::PegarNatureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const {
+qint64 zuli::fiscal::NaturezasEscritorio::Natureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const {
   const bool vista = vistaPrazo == 1;
-  if (movimento == 2 && (FEhEscritFloripa || FEhEscritSaoBento)) {
+  if (movimento == 2 && (floripa || saoBento)) {
     const QString uf = nota.value(QStringLiteral("SIGLAESTADOCLIENTE")).toString().trimmed();
     const int municipio = nota.value(QStringLiteral("CODIGOMUNICCLIENTE")).toInt();
-    const int proprio = FEhEscritFloripa ? 88 : 237;
+    const int proprio = floripa ? 88 : 237;
     if (uf == QLatin1String("SC"))
       return municipio == proprio ? (vista ? 9201001 : 9201002) : (vista ? 9202001 : 9202002);
     return vista ? 9203001 : 9203002;
   }
-  return vista ? FNaturezaAVista : FNaturezaAPrazo;
+  return vista ? aVista : aPrazo;
 }
 
-qint64 TZuliDPExportFinFiscal::PegarTabCtbFis(int empresa, int estab, qint64 cfop) const {
-  for (const TabCtb& t : FTabCtb)
+qint64 zuli::fiscal::NaturezasEscritorio::TabCtbFis(int empresa, int estab, qint64 cfop) const {
+  for (const TabCtb& t : tabelas)
     if (t.empresa == empresa && t.estab == estab && t.cfop == cfop) return t.tabela;
   throw Error(Vdconsts::text("ZuliSFiscalNaturezaNaoExiste", empresa, estab, QString::number(cfop)));
 }
 
-zuli::fiscal::AliquotasPisCofins TZuliDPExportFinFiscal::PegarAliquotasPisCofins(int empresa, const QDate& data) const {
+zuli::fiscal::AliquotasPisCofins zuli::fiscal::AliquotasDaEmpresa(int empresa, const QDate& data) {
   // The company's option in force on the date.
   QSqlQuery q = nDMConexao().ExecuteQuery(
       QStringLiteral("select first 1 LUCROREAL, REGIMEAPURACAO, LUCROPRESUMIDO from OPCAOLUCRO where CODIGOEMPRESA = ?"
@@ -91,95 +86,33 @@ zuli::fiscal::AliquotasPisCofins TZuliDPExportFinFiscal::PegarAliquotasPisCofins
                                                   q.value(2).toString().trimmed() == QLatin1String("1"));
 }
 
-// The link is written at once, as the person is: held to the run's end, the
-// same finance record in another run's invoices would wait for this run.
-void TZuliDPExportFinFiscal::LigarPessoa(int pessoa, int pessoaFin) {
-  FConjunto.pessoasFinanceiro.emplace_back(pessoa, pessoaFin);
-  try {
-    nDMConexao().ExecuteDirect(QStringLiteral("update PESSOAFINANCEIRO set CODIGOPESSOA = ? where CODIGOPESSOAFIN = ?"
-                                              " and CODIGOPESSOA is distinct from ?"),
-                               {pessoa, pessoaFin, pessoa});
-  } catch (const EFalhaBanco&) {
-    throw;
-  } catch (const EBancoDados& e) {
-    // Another program linked the record that moment: its person stands, and so does this one.
-    if (!EhConflitoDeGravacao(e.ErroBanco())) throw;
-  }
-}
-
-int TZuliDPExportFinFiscal::InserirPessoa(int codigoPessoaFin, bool cliente) {
-  QSqlQuery q = nDMConexao().ExecuteQuery(
-      cliente
-          ? QStringLiteral(
-                "select RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL, LOGRADCLIENTE, ENDERECOCLIENTE, NUMENDERCLIENTE,"
-                " COMPLENDERCLIENTE, BAIRROENDERCLIENTE, SIGLAESTADO, CODIGOMUNIC, CEPENDERCLIENTE, DDDFONECLIENTE,"
-                " NUMEROFONECLIENTE, PRODUTRURAL, INSCRPROD, INSCRESTAD, EMAILCLIENTE, PAGINAINTERNETCLIENTE"
-                " from CLIENTE where CODIGOCLIENTE = ?")
-          : QStringLiteral(
-                "select PF.NOME, PF.TIPOINSCFEDERAL, PF.INSCFEDERAL, VE.DSTIPOLOGRADORO, VE.NOMELOGRADORO,"
-                " PE.NRENDERECO, VE.COMPLEMENTO, VE.NOMEBAIRRO, VE.SIGLAESTADO, MU.CODIGOMUNIC, VE.CEP,"
-                " cast(null as varchar(4)), cast(null as varchar(15)), 0, cast('' as varchar(1)),"
-                " cast('000.000.000' as varchar(11)), cast('' as varchar(1)), cast('' as varchar(1))"
-                " from PESSOAFINANCEIRO PF left join PESSOAENDERECO PE on PE.CODIGOPESSOAFIN = PF.CODIGOPESSOAFIN"
-                " and PE.PADRAO = 1 left join VENDERECO VE on VE.CODIGOENDERECO = PE.CODIGOENDERECO left join"
-                " MUNICIPIO MU on MU.CODIGOMUNICIPIO = VE.CODIGOMUNICIPIO where PF.CODIGOPESSOAFIN = ?"),
-      {codigoPessoaFin});
-  if (!q.next() || q.value(8).isNull() || q.value(8).toString().trimmed().isEmpty())
-    throw Error(Vdconsts::text("ZuliSFiscalPessoaSemEndereco", codigoPessoaFin,
-                               q.isValid() ? q.value(0).toString() : QString()));
-  QVariantList valores;
-  for (int i = 0; i < 18; ++i) valores << q.value(i);
-  // The code is drawn at the write; only another program taking it meanwhile is retried.
-  for (int tentativa = 0;; ++tentativa) {
-    const int codigo = static_cast<int>(
-        nDMSQLDataSet().ReservarProximoCodigo(QStringLiteral("PESSOA"), QStringLiteral("CODIGOPESSOA"), {}));
-    try {
-      QVariantList binds{codigo};
-      binds << valores;
-      nDMConexao().ExecuteDirect(
-          QStringLiteral(
-              "insert into PESSOA (CODIGOPESSOA, NOMEPESSOA, TIPOINSCR, INSCRFEDERAL, LOGRADPESSOA, ENDERECOPESSOA,"
-              " NUMENDERPESSOA, COMPLENDERPESSOA, BAIRROENDERPESSOA, SIGLAESTADO, CODIGOMUNIC, CEPENDERPESSOA,"
-              " DDDFONE, NUMEROFONE, PRODUTRURAL, INSCRPROD, INSCRESTAD, EMAIL, PAGINAINTERNET, SEQUENCIA,"
-              " TIPOFORNECEDOR, ALIQSIMPLESNACIONAL) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-              " ?, 0, 0, 0)"),
-          binds);
-      LigarPessoa(codigo, codigoPessoaFin);
-      return codigo;
-    } catch (const EFalhaBanco&) {
-      throw;
-    } catch (const EBancoDados& e) {
-      // The message is the translated one: the server's text tells a taken key.
-      if (tentativa >= 10 || !ViolaChaveUnica(e.ErroBanco())) throw;
-    }
-  }
-}
-
 namespace zuli::fiscal {
 
-// The entries of a run, written as each slice of invoices closes, in one
-// transaction of a connection of their own: memory holds one slice, nothing
-// stands before the whole run commits, and the persons and products the
-// builders make on the program's connection are written at once as before.
-class GravacaoFiscal {
+namespace {
+
+// Memory holds one slice, nothing stands before the whole run commits, and
+// the persons and products the builders make on the program's connection
+// are written at once as before.
+class GravacaoNaConexao final : public GravacaoFiscal {
  public:
-  explicit GravacaoFiscal(TZuliDPExportFinFiscal& p) : P(p), FCon(nSQLConnectionNew(nDMConexao().settings())) {
+  explicit GravacaoNaConexao(std::function<void(const QString&)> registrarErro)
+      : FRegistrarErro(std::move(registrarErro)), FCon(nSQLConnectionNew(nDMConexao().settings())) {
     FCon->setCodigoUsuario(nDMConexao().codigoUsuario());
     FCon->StartTransaction();
   }
-  ~GravacaoFiscal() {
+  ~GravacaoNaConexao() override {
     try {
       if (FCon->InTransaction()) Desfazer();
     } catch (const std::exception&) {
       // The run already ends on its own error; closing the connection undoes the rest.
     }
   }
-  GravacaoFiscal(const GravacaoFiscal&) = delete;
-  GravacaoFiscal& operator=(const GravacaoFiscal&) = delete;
+  GravacaoNaConexao(const GravacaoNaConexao&) = delete;
+  GravacaoNaConexao& operator=(const GravacaoNaConexao&) = delete;
 
   // Removes the entries an earlier run wrote for the set's origins, draws the
   // heads' keys, writes every row and empties the set's rows.
-  void Gravar(ConjuntoFiscal& c) {
+  void Gravar(ConjuntoFiscal& c) override {
     Remover(c);
     DarChaves(c);
     for (const char* tabela : TabelasLancamento) {
@@ -192,12 +125,12 @@ class GravacaoFiscal {
     for (auto& [tabela, rows] : c.linhas) rows = {};
     c.entradasRemovidas.clear();
   }
-  void Confirmar() {
+  void Confirmar() override {
     FComandos.clear();
     FRemocoes.clear();
     FCon->Commit();
   }
-  void Desfazer() {
+  void Desfazer() override {
     FComandos.clear();
     FRemocoes.clear();
     FCon->RollBack();
@@ -205,8 +138,8 @@ class GravacaoFiscal {
     for (size_t i = 0; i < std::size(kFamilias); ++i)
       for (auto& [empresa, codigos] : FChaves[i]) codigos.Devolver(*FCon, NomeChave(i, empresa));
   }
-  int Saidas() const { return FSaidas; }
-  int Entradas() const { return FEntradas; }
+  int Saidas() const override { return FSaidas; }
+  int Entradas() const override { return FEntradas; }
 
  private:
   struct Preparado {
@@ -327,12 +260,12 @@ class GravacaoFiscal {
       throw;
     } catch (const EBancoDados& e) {
       // The row's fault: listed, and the run undone at its end.
-      P.RegistrarErro(QStringLiteral("CodigoEmpresa:") + r.value("CODIGOEMPRESA").toString() + QStringLiteral("  ") +
-                      e.mensagem());
+      FRegistrarErro(QStringLiteral("CodigoEmpresa:") + r.value("CODIGOEMPRESA").toString() + QStringLiteral("  ") +
+                     e.mensagem());
     }
   }
 
-  TZuliDPExportFinFiscal& P;
+  std::function<void(const QString&)> FRegistrarErro;
   std::unique_ptr<TnDMConexao> FCon;
   std::map<const char*, std::vector<Preparado>> FComandos;
   std::map<int, std::unique_ptr<TnComandoEmMassa>> FRemocoes;
@@ -341,71 +274,10 @@ class GravacaoFiscal {
   int FSaidas = 0, FEntradas = 0;
 };
 
+}  // namespace
+
+std::unique_ptr<GravacaoFiscal> NovaGravacaoFiscal(std::function<void(const QString&)> registrarErro) {
+  return std::make_unique<GravacaoNaConexao>(std::move(registrarErro));
+}
+
 }  // namespace zuli::fiscal
-
-TZuliDPExportFinFiscal::~TZuliDPExportFinFiscal() = default;
-
-// A closed slice goes to the database at once; what fails there cancels the run.
-void TZuliDPExportFinFiscal::FecharLote() {
-  if (!FGravacao) return;
-  try {
-    FGravacao->Gravar(FConjunto);
-  } catch (const std::exception& e) {
-    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
-  }
-}
-
-void TZuliDPExportFinFiscal::IntegracaoFiscal() {
-  const QString movimento = Texto("pMovimento");
-  GetProgresso().ConfigurarProgressoTotal(FLinhasIntegracao, QStringLiteral("Processando..."));
-  // Whatever a builder left, the run ends without it; an unfinished write is undone.
-  const auto limpar = qScopeGuard([this] {
-    FConjunto.Limpar();
-    FGravacao.reset();
-  });
-  try {
-    FGravacao = std::make_shared<zuli::fiscal::GravacaoFiscal>(*this);
-  } catch (const std::exception& e) {
-    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
-  }
-  // Each builder opens its movement's datasets, rows or not.
-  if (movimento.contains(u'1')) {
-    FConjunto.Abrir(QStringLiteral("LCTOFISENT"));
-    if (Construtor) Construtor(*this, 1);
-  }
-  if (movimento.contains(u'2')) {
-    FConjunto.Abrir(QStringLiteral("LCTOFISSAI"));
-    if (Construtor) Construtor(*this, 2);
-  }
-  GravarConjunto();
-}
-
-void TZuliDPExportFinFiscal::GravarConjunto() {
-  zuli::fiscal::GravacaoFiscal& g = *FGravacao;
-  try {
-    GetProgresso().ConfigurarProgressoTotal(1, QStringLiteral("Gravando Lançamentos..."));
-    g.Gravar(FConjunto);
-    GetProgresso().IncProgressoTotal();
-    if (FPossuiErro) {
-      g.Desfazer();
-      MostrarErros();
-      return;
-    }
-    g.Confirmar();
-  } catch (const std::exception& e) {
-    throw Error(Vdconsts::text("ZuliSFiscalProcessoCancelado") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
-  }
-  if (FConjunto.Aberta(QStringLiteral("LCTOFISSAI")))
-    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosSaidas") + QString::number(g.Saidas()));
-  if (FConjunto.Aberta(QStringLiteral("LCTOFISENT")))
-    Msg(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSFiscalGeradosEntradas") + QString::number(g.Entradas()));
-}
-
-void TZuliDPExportFinFiscal::MostrarErros() {
-  MessageNode* no = MsgTree(TnTipoMensagem::ntMsgErro, QStringLiteral("Escritório %1").arg(FCodigoEscrit));
-  for (const QString& e : FListaErro) MsgTree(TnTipoMensagem::ntMsgErro, e, no);
-  if (!FListaErro.isEmpty()) {
-    Msg(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSFiscalRegistrosComErro"));
-    Msg(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSFiscalNadaGravado"));
-  }
-}

@@ -1,9 +1,13 @@
 #pragma once
 // The working set of a fiscal integration run: the entry rows the builders
 // prepare per fiscal table, written in one transaction by the frame.
+#include <QDate>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -89,5 +93,41 @@ struct AliquotasPisCofins {
   QString cofins = QStringLiteral("0");
 };
 AliquotasPisCofins CalcularAliquotasPisCofins(bool lucroReal, int regime, bool lucroPresumido);
+
+// The entries of a run, written as each slice of invoices closes, in one
+// transaction of a connection of their own.
+class GravacaoFiscal {
+ public:
+  virtual ~GravacaoFiscal() = default;
+  // Removes the entries an earlier run wrote for the set's origins, draws the
+  // heads' keys, writes every row and empties the set's rows.
+  virtual void Gravar(ConjuntoFiscal& c) = 0;
+  virtual void Confirmar() = 0;
+  virtual void Desfazer() = 0;
+  virtual int Saidas() const = 0;
+  virtual int Entradas() const = 0;
+};
+// A row the database refuses is told to `registrarErro` and undoes the run.
+std::unique_ptr<GravacaoFiscal> NovaGravacaoFiscal(std::function<void(const QString&)> registrarErro);
+// The company's rates, by its profit option in force on the date.
+AliquotasPisCofins AliquotasDaEmpresa(int empresa, const QDate& data);
+
+// The office's natures and fiscal accounting tables, as the preparation
+// read them, and what the entries take of them.
+struct NaturezasEscritorio {
+  struct TabCtb {
+    int empresa, estab;
+    qint64 cfop;
+    qint64 tabela;
+  };
+  qint64 aVista = 0, aPrazo = 0;  // the run's natures
+  // An office of Florianópolis or São Bento do Sul: its outbound natures go by the client's town.
+  bool floripa = false, saoBento = false;
+  std::vector<TabCtb> tabelas;  // (company, establishment, nature) -> fiscal accounting table
+
+  qint64 Natureza(int vistaPrazo, int movimento, const QSqlRecord& nota) const;
+  // Raises when the nature has no table.
+  qint64 TabCtbFis(int empresa, int estab, qint64 cfop) const;
+};
 
 }  // namespace zuli::fiscal

@@ -246,7 +246,7 @@ class Gerador {
   AliquotasPisCofins Aliquotas(int empresa, const QDate& data) {
     const auto k = std::make_pair(empresa, data);
     if (const auto it = FAliquotas.find(k); it != FAliquotas.end()) return it->second;
-    return FAliquotas[k] = P.PegarAliquotasPisCofins(empresa, data);
+    return FAliquotas[k] = zuli::fiscal::AliquotasDaEmpresa(empresa, data);
   }
 
   // The four ISS fields of Joinville: 147 is the invoice's ISS status.
@@ -487,8 +487,14 @@ class Saidas : public Gerador {
     const QSqlRecord& r = notas[inicio];
     const bool vista = I(r, "VISTAPRAZO") == 1;
     const qint64 chave = NovaChave("LCTOFISSAI");
-    const NotaSaida n{
-        notas, inicio, fim, r, chave, ValorContabil(r), P.PegarNatureza(vista ? 1 : 2, 2, r), !P.NotaNaoCancelada(r)};
+    const NotaSaida n{notas,
+                      inicio,
+                      fim,
+                      r,
+                      chave,
+                      ValorContabil(r),
+                      P.Naturezas().Natureza(vista ? 1 : 2, 2, r),
+                      !P.NotaNaoCancelada(r)};
     Cabeca(n);
     CamposIss(n);
     LinhaFiscal linhaCfop = LinhaNatureza(n);
@@ -603,7 +609,8 @@ class Saidas : public Gerador {
                           {"OUTRASIMPOSTO", M(outras)}, {"DATALCTOFIS", Valor(r, "DATAEMISSAONS")},
                           {"CODIGOESTAB", FEstab},      {"VALORCONTABILIMPOSTO", M(valor)},
                           {"VALOREXVALORADICIONAL", 0}};
-    if (const qint64 tab = P.PegarTabCtbFis(FEmpresa, FEstab, cfop); tab != 0) linhaCfop["CODIGOTABCTBFIS"] = tab;
+    if (const qint64 tab = P.Naturezas().TabCtbFis(FEmpresa, FEstab, cfop); tab != 0)
+      linhaCfop["CODIGOTABCTBFIS"] = tab;
     return linhaCfop;
   }
 
@@ -806,7 +813,7 @@ class Entradas : public Gerador {
     const Decimal valor = ValorContabil(r);
     PessoaEscritorio();  // made, when new, before anything can stop the invoice
     const bool vista = I(r, "VISTAPRAZO") == 1;
-    const qint64 cfop = P.PegarNatureza(vista ? 1 : 2, 1, r);
+    const qint64 cfop = P.Naturezas().Natureza(vista ? 1 : 2, 1, r);
     const NotaEntrada n{notas,
                         inicio,
                         fim,
@@ -931,18 +938,12 @@ class Entradas : public Gerador {
 
   LinhaFiscal LinhaNatureza(const NotaEntrada& n) {
     const QSqlRecord& r = n.r;
-    const int empresa = n.empresa, estab = n.estab;
-    const qint64 chave = n.chave;
-    const Decimal& valor = n.valor;
-    const qint64 cfop = n.cfop, tab = n.tab;
-    const QVariant& emissao = n.emissao;
-    const bool retencao = n.retencao;
     const QString integracao = S(r, "INTEGRACAOFISCAL");
     const bool temIss = V(r, "BASEISS").sign() > 0, temRetido = V(r, "BASEISSRETIDO").sign() > 0;
     LinhaFiscal linhaCfop{
-        {"CODIGOEMPRESA", empresa},
-        {"CHAVELCTOFISENT", chave},
-        {"CODIGOCFOP", cfop},
+        {"CODIGOEMPRESA", n.empresa},
+        {"CHAVELCTOFISENT", n.chave},
+        {"CODIGOCFOP", n.cfop},
         {"TIPOIMPOSTO", 2},
         {"ALIQIMPOSTO", A(temIss      ? V(r, "ALIQISSNOTA")
                           : temRetido ? V(r, "ALIQISSRETIDO")
@@ -953,41 +954,35 @@ class Entradas : public Gerador {
         {"VALORIMPOSTO", M(temIss      ? V(r, "VALORISS")
                            : temRetido ? V(r, "VALORISSRETIDO")
                                        : Decimal())},
-        {"ISENTASIMPOSTO", M(!temIss && integracao == QLatin1String("I") ? valor : Decimal())},
-        {"OUTRASIMPOSTO", M(!temIss && !temRetido && integracao == QLatin1String("O") ? valor : Decimal())},
-        {"DATALCTOFIS", emissao},
-        {"CODIGOESTAB", estab},
-        {"VALORCONTABILIMPOSTO", M(valor)},
+        {"ISENTASIMPOSTO", M(!temIss && integracao == QLatin1String("I") ? n.valor : Decimal())},
+        {"OUTRASIMPOSTO", M(!temIss && !temRetido && integracao == QLatin1String("O") ? n.valor : Decimal())},
+        {"DATALCTOFIS", n.emissao},
+        {"CODIGOESTAB", n.estab},
+        {"VALORCONTABILIMPOSTO", M(n.valor)},
         {"VALOREXVALORADICIONAL", 0}};
-    if (tab != 0 && !retencao) linhaCfop["CODIGOTABCTBFIS"] = tab;
+    if (n.tab != 0 && !n.retencao) linhaCfop["CODIGOTABCTBFIS"] = n.tab;
     return linhaCfop;
   }
 
   // The withheld taxes' entry, with the same ISS fields.
   void Retido(const NotaEntrada& n, const std::vector<std::pair<int, QString>>& campos) {
     const QSqlRecord& r = n.r;
-    const int empresa = n.empresa, estab = n.estab;
-    const qint64 chave = n.chave;
-    const Decimal& valor = n.valor;
-    const qint64 cfop = n.cfop, tab = n.tab;
-    const QVariant& emissao = n.emissao;
-    const bool retencao = n.retencao;
     const QVariant vencimento = Vencimento(r);
     const int pessoa = PessoaEscritorio();
-    if (retencao) {
+    if (n.retencao) {
       const qint64 chaveRet = NovaChave("LCTOFISENTRETIDO");
-      LinhaFiscal ret{{"CODIGOEMPRESA", empresa},
+      LinhaFiscal ret{{"CODIGOEMPRESA", n.empresa},
                       {"CHAVELCTOFISENTRETIDO", chaveRet},
-                      {"CHAVELCTOFISENT", chave},
+                      {"CHAVELCTOFISENT", n.chave},
                       {"CODIGOPESSOA", pessoa},
                       {"NUMERONF", NumeroNF(r)},
                       {"ESPECIENF", "NFS"},
                       {"SERIENF", SerieEscrita(r)},
-                      {"DATALCTOFIS", emissao},
-                      {"DATAEMISSAO", emissao},
-                      {"VALORCONTABIL", M(valor)},
-                      {"CODIGOESTAB", estab},
-                      {"CODIGOCFOP", cfop},
+                      {"DATALCTOFIS", n.emissao},
+                      {"DATAEMISSAO", n.emissao},
+                      {"VALORCONTABIL", M(n.valor)},
+                      {"CODIGOESTAB", n.estab},
+                      {"CODIGOCFOP", n.cfop},
                       {"BASECALCULOINSS", M(V(r, "BASEINSS"))},
                       {"ALIQINSS", A(V(r, "ALIQINSS"))},
                       {"VALORINSS", M(V(r, "VALORINSS"))},
@@ -1010,8 +1005,8 @@ class Entradas : public Gerador {
                       {"ALIQCSLL", A(V(r, "ALIQCSLL"))},
                       {"VALORCSLL", M(V(r, "VALORCSLL"))},
                       {"APURADOPISCOFINSCSLL", "0"},
-                      {"DATAPGTOPISCOFINSCSLL", FPisNaEmissao ? emissao : vencimento},
-                      {"DATAIRRF", FIrrfNaEmissao ? emissao : vencimento},
+                      {"DATAPGTOPISCOFINSCSLL", FPisNaEmissao ? n.emissao : vencimento},
+                      {"DATAIRRF", FIrrfNaEmissao ? n.emissao : vencimento},
                       {"CONCILIADA", "1"},
                       {"CODIGOUSUARIO", FUsuario},
                       {"DATAHORALCTOFIS", FAgora},
@@ -1021,11 +1016,11 @@ class Entradas : public Gerador {
                       {"ALIQIRPJ", 0},
                       {"VALORIRPJ", 0},
                       {"APURADOIRPJ", "0"}};
-      if (tab != 0) ret["CODIGOTABCTBFIS"] = tab;
+      if (n.tab != 0) ret["CODIGOTABCTBFIS"] = n.tab;
       CodigosImposto(r, ret);
       C.Add("LCTOFISENTRETIDO", ret);
       for (const auto& [campo, texto] : campos)
-        C.Add("LCTOFISENTRETIDOVALORISS", {{"CODIGOEMPRESA", empresa},
+        C.Add("LCTOFISENTRETIDOVALORISS", {{"CODIGOEMPRESA", n.empresa},
                                            {"CHAVELCTOFISENTRETIDO", chaveRet},
                                            {"CODIGOCAMPO", campo},
                                            {"VALOR", texto}});

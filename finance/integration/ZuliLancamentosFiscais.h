@@ -29,7 +29,5 @@ std::optional<platform::Decimal> AbaterDesconto(const platform::Decimal& item, p
 
 void GerarSaidas(TZuliDPExportFinFiscal& processo);
 void GerarEntradas(TZuliDPExportFinFiscal& processo);
-// The run's builder: movement 1 inbound, 2 outbound.
-void GerarLancamentos(TZuliDPExportFinFiscal& processo, int movimento);
 
 }  // namespace zuli::fiscal

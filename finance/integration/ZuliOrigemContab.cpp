@@ -405,9 +405,7 @@ void TZuliOrigemContab::AdicionarLancamento(const Decimal& valor, const QDate& d
 
 // ---- invoices
 
-void TZuliOrigemContab::GerarFaturamento(int forma) {
-  TnDMConexao& con = nDMConexao();
-  FTipo = TnGerarContabilizacao::gcFaturamento;
+QString TZuliOrigemContab::FiltroFaturamento(int forma, QVariantList& binds) const {
   const QString serieFiltro = Texto(FParams, "pSerieNS");
   QString filtro =
       QStringLiteral(
@@ -416,7 +414,7 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
           " and not exists (select CT.CODIGOESCRIT from SERVICONOTACTB CT where CT.CODIGOESCRIT = SN.CODIGOESCRIT"
           " and CT.SERIENS = SN.SERIENS and CT.NUMERONS = SN.NUMERONS)")
           .arg(forma == 0 ? QStringLiteral("in (1, 2)") : QStringLiteral("= ?"));
-  QVariantList binds{FEscritorio};
+  binds << FEscritorio;
   if (forma != 0) binds << forma;
   binds << FInicio << FFim;
   if (!serieFiltro.isEmpty()) {
@@ -425,6 +423,14 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
   }
   // A run's own invoices: each series' range here, the exact list below.
   if (!FSeriesNotas.isEmpty()) filtro += FaixasDaLista(binds);
+  return filtro;
+}
+
+void TZuliOrigemContab::GerarFaturamento(int forma) {
+  TnDMConexao& con = nDMConexao();
+  FTipo = TnGerarContabilizacao::gcFaturamento;
+  QVariantList binds;
+  const QString filtro = FiltroFaturamento(forma, binds);
   auto notas = con.ExecuteQueryView(
       QStringLiteral("select SN.SERIENS, SN.NUMERONS, SN.CODIGOCLIENTE, PC.NOME, PC.INSCFEDERAL, SN.DATAEMISSAONS,"
                      " SN.CODIGOCAIXACONTA, SN.VALORLIQUIDO, SN.OBSERVNOTA, SN.VALORIRRF, SN.VALORCSLL, SN.VALORPIS,"
@@ -438,7 +444,7 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
   if (notas->isEmpty()) return;
 
   // The period's items and cost-centre splits, read once for the form.
-  QHash<QString, std::vector<std::tuple<int, int, QString, Decimal>>> itens;
+  QHash<QString, std::vector<ItemNota>> itens;
   {
     QSqlQuery q = con.ExecuteQuery(
         QStringLiteral("select n.SERIENS, n.NUMERONS, se.TIPOSERVICO, se.CODIGOSERVICOESCRIT, se.DESCRSERVICOESCRIT,"
@@ -448,8 +454,8 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
             filtro + QStringLiteral(" order by n.SERIENS, n.NUMERONS, se.CODIGOSERVICOESCRIT"),
         binds);
     while (q.next())
-      itens[q.value(0).toString() + QLatin1Char('|') + q.value(1).toString()].emplace_back(
-          q.value(2).toInt(), q.value(3).toInt(), q.value(4).toString(), Decimal::fromVariant(q.value(5)));
+      itens[q.value(0).toString() + QLatin1Char('|') + q.value(1).toString()].push_back(
+          {q.value(2).toInt(), q.value(3).toInt(), q.value(4).toString(), Decimal::fromVariant(q.value(5))});
   }
   FRateioServico.clear();
   {
@@ -464,103 +470,126 @@ void TZuliOrigemContab::GerarFaturamento(int forma) {
           {q.value(2).toLongLong(), Decimal::fromVariant(q.value(3))});
   }
 
-  const Field &fSerie = notas->field(0), &fNumero = notas->field(1), &fCliente = notas->field(2),
-              &fNome = notas->field(3), &fInsc = notas->field(4), &fEmissao = notas->field(5),
-              &fCaixa = notas->field(6), &fLiquido = notas->field(7), &fObs = notas->field(8),
-              &fUtil = notas->field(15), &fInicioUtil = notas->field(16), &fForma = notas->field(17),
-              &fCodigoCliente = notas->field(18), &fRazao = notas->field(19);
+  const Field &fSerie = notas->field(0), &fNumero = notas->field(1), &fForma = notas->field(17);
   const QDate hoje = Nutil::Date();
-  const int formaDada = forma;
+  const std::vector<ItemNota> nenhum;
   for (notas->first(); !notas->eof(); notas->next()) {
     if (!FNotas.isEmpty() && !FNotas.contains(fSerie.asString().trimmed() + QLatin1Char('|') + fNumero.asString()))
       continue;
-    forma = formaDada == 0 ? static_cast<int>(fForma.asInteger()) : formaDada;
-    // The client's name for its histories, as the history reads it.
-    if (!fCodigoCliente.isNull())
-      FDescricoes.insert(QStringLiteral("CLIENTE|") + fCodigoCliente.asString(),
-                         fRazao.isNull() ? QStringLiteral("\x01") : fRazao.asString());
-    FSerie = fSerie.asString().trimmed();
-    FNumero = static_cast<int>(fNumero.asInteger());
-    FCliente = fCliente.asInteger();
-    FInscAtual = fInsc.asString();
-    FPessoaConta = 0;
-    const QDate emissao = fEmissao.asDate();
-    const QString numeroTexto = QString::number(FNumero);
-    const QString obs = fObs.asString();
-    const QString documento = QStringLiteral("nota fiscal %1%2").arg(FSerie, numeroTexto);
-    const auto& linhas = itens.value(fSerie.asString() + QLatin1Char('|') + fNumero.asString());
-
-    bool faltou = false;
-    for (const auto& [tipo, servico, descr, valor] : linhas)
-      if (tipo != TipoTrocoCredito && !FServicos.contains(servico)) {
-        Aviso(QStringLiteral("Registro de nota fiscal %1%2 foi ignorado. Não possui vinculo do serviço %3 com a "
-                             "tabela contábil.")
-                  .arg(FSerie, numeroTexto)
-                  .arg(servico));
-        faltou = true;
-      }
-    if (faltou) continue;
-
-    const bool rateia =
-        fUtil.asString().trimmed() == QLatin1String("1") && !fInicioUtil.isNull() && emissao >= fInicioUtil.asDate();
-    Decimal troco;
-    for (const auto& [tipo, servico, descr, valor] : linhas) {
-      if (tipo == TipoTrocoCredito) {
-        troco += valor;
-        continue;
-      }
-      const auto& par = FServicos[servico];
-      const TabelaCtb* t = Tabela(forma == 1 ? par.first : par.second);
-      if (!t) continue;
-      const QString hist = MontarHistorico(
-          {t->hist, servico, FCliente, 0, t->compl_, numeroTexto, QStringLiteral(" "), hoje, FSerie, emissao});
-      auto rateios =
-          rateia ? CarregarRateioServico(FCliente, servico, fNome.asString(), descr) : std::vector<TRateioLancamento>{};
-      // A discount item debits its table's account by its amount, whatever its sign.
-      if (tipo < 1)
-        AdicionarLancamento(valor.abs(), emissao, hist, t->hist, t->conta, 0, std::move(rateios));
-      else
-        AdicionarLancamento(valor, emissao, hist, t->hist, 0, t->conta, std::move(rateios));
-    }
-    for (int i = 0; i < 6; ++i) {
-      const Field& f = notas->field(9 + i);
-      if (f.isNull()) continue;
-      const Decimal v = f.asDecimal();
-      if (v.isZero()) continue;
-      const TabelaCtb* t = Tabela(FTabImposto[i]);
-      if (!t) {
-        Aviso(QStringLiteral("Registro de %1: o imposto %2 não possui tabela contábil configurada.")
-                  .arg(documento, QString::fromLatin1(ColunasImposto[i]).mid(5)));
-        continue;
-      }
-      const QString hist =
-          MontarHistorico({t->hist, 0, FCliente, 0, t->compl_, numeroTexto, obs, hoje, FSerie, emissao});
-      AdicionarLancamento(v, emissao, hist, t->hist, t->conta, 0);
-    }
-    const Decimal receber = fLiquido.asDecimal() + troco;
-    if (forma == 1) {
-      const auto caixa = fCaixa.isNull() ? FCaixas.constEnd() : FCaixas.constFind(static_cast<int>(fCaixa.asInteger()));
-      const TabelaCtb* t = caixa == FCaixas.constEnd() ? nullptr : Tabela(caixa->first);
-      if (!t) {
-        if (!receber.isZero())
-          Aviso(QStringLiteral("Registro de %1: a conta caixa %2 não possui vinculo com a tabela contábil.")
-                    .arg(documento, fCaixa.asString()));
-        continue;
-      }
-      const QString hist =
-          MontarHistorico({t->hist, 0, FCliente, 0, t->compl_, numeroTexto, obs, hoje, FSerie, emissao});
-      AdicionarLancamento(receber, emissao, hist, t->hist, t->conta, 0);
-    } else {
-      const qint64 conta = ContaDoCliente(FCliente, documento);
-      if (conta == 0) continue;
-      const QString hist =
-          MontarHistorico({FHistCliente, 0, FCliente, 0, FComplCliente, numeroTexto, obs, hoje, FSerie, emissao});
-      FPessoaConta = 1;
-      AdicionarLancamento(receber, emissao, hist, FHistCliente, conta, 0);
-      FPessoaConta = 0;
-    }
+    const auto linhas = itens.constFind(fSerie.asString() + QLatin1Char('|') + fNumero.asString());
+    ContabilizarNota(*notas, forma == 0 ? static_cast<int>(fForma.asInteger()) : forma,
+                     linhas == itens.constEnd() ? nenhum : *linhas, hoje);
   }
   FRateioServico.clear();
+}
+
+void TZuliOrigemContab::ContabilizarNota(const Dataset& notas, int forma, const std::vector<ItemNota>& itens,
+                                         const QDate& hoje) {
+  const Field &fCodigoCliente = notas.field(18), &fRazao = notas.field(19), &fUtil = notas.field(15),
+              &fInicioUtil = notas.field(16);
+  // The client's name for its histories, as the history reads it.
+  if (!fCodigoCliente.isNull())
+    FDescricoes.insert(QStringLiteral("CLIENTE|") + fCodigoCliente.asString(),
+                       fRazao.isNull() ? QStringLiteral("\x01") : fRazao.asString());
+  FSerie = notas.field(0).asString().trimmed();
+  FNumero = static_cast<int>(notas.field(1).asInteger());
+  FCliente = notas.field(2).asInteger();
+  FInscAtual = notas.field(4).asString();
+  FPessoaConta = 0;
+  NotaAtual n;
+  n.emissao = notas.field(5).asDate();
+  n.hoje = hoje;
+  n.numero = QString::number(FNumero);
+  n.observacao = notas.field(8).asString();
+  n.documento = QStringLiteral("nota fiscal %1%2").arg(FSerie, n.numero);
+  n.nomeCliente = notas.field(3).asString();
+  if (!ServicosVinculados(itens)) return;
+  const bool rateia =
+      fUtil.asString().trimmed() == QLatin1String("1") && !fInicioUtil.isNull() && n.emissao >= fInicioUtil.asDate();
+  const Decimal troco = LancarServicos(n, itens, forma, rateia);
+  LancarImpostos(n, notas);
+  LancarReceber(n, notas, forma, notas.field(7).asDecimal() + troco);
+}
+
+bool TZuliOrigemContab::ServicosVinculados(const std::vector<ItemNota>& itens) {
+  bool faltou = false;
+  for (const ItemNota& i : itens)
+    if (i.tipo != TipoTrocoCredito && !FServicos.contains(i.servico)) {
+      Aviso(QStringLiteral("Registro de nota fiscal %1%2 foi ignorado. Não possui vinculo do serviço %3 com a "
+                           "tabela contábil.")
+                .arg(FSerie, QString::number(FNumero))
+                .arg(i.servico));
+      faltou = true;
+    }
+  return !faltou;
+}
+
+Decimal TZuliOrigemContab::LancarServicos(const NotaAtual& n, const std::vector<ItemNota>& itens, int forma,
+                                          bool rateia) {
+  Decimal troco;
+  for (const auto& [tipo, servico, descr, valor] : itens) {
+    if (tipo == TipoTrocoCredito) {
+      troco += valor;
+      continue;
+    }
+    const auto& par = FServicos[servico];
+    const TabelaCtb* t = Tabela(forma == 1 ? par.first : par.second);
+    if (!t) continue;
+    const QString hist = MontarHistorico(
+        {t->hist, servico, FCliente, 0, t->compl_, n.numero, QStringLiteral(" "), n.hoje, FSerie, n.emissao});
+    auto rateios =
+        rateia ? CarregarRateioServico(FCliente, servico, n.nomeCliente, descr) : std::vector<TRateioLancamento>{};
+    // A discount item debits its table's account by its amount, whatever its sign.
+    if (tipo < 1)
+      AdicionarLancamento(valor.abs(), n.emissao, hist, t->hist, t->conta, 0, std::move(rateios));
+    else
+      AdicionarLancamento(valor, n.emissao, hist, t->hist, 0, t->conta, std::move(rateios));
+  }
+  return troco;
+}
+
+void TZuliOrigemContab::LancarImpostos(const NotaAtual& n, const Dataset& notas) {
+  for (int i = 0; i < 6; ++i) {
+    const Field& f = notas.field(9 + i);
+    if (f.isNull()) continue;
+    const Decimal v = f.asDecimal();
+    if (v.isZero()) continue;
+    const TabelaCtb* t = Tabela(FTabImposto[i]);
+    if (!t) {
+      Aviso(QStringLiteral("Registro de %1: o imposto %2 não possui tabela contábil configurada.")
+                .arg(n.documento, QString::fromLatin1(ColunasImposto[i]).mid(5)));
+      continue;
+    }
+    const QString hist =
+        MontarHistorico({t->hist, 0, FCliente, 0, t->compl_, n.numero, n.observacao, n.hoje, FSerie, n.emissao});
+    AdicionarLancamento(v, n.emissao, hist, t->hist, t->conta, 0);
+  }
+}
+
+// Cash invoices debit their cash account's table; term ones the client's own account.
+void TZuliOrigemContab::LancarReceber(const NotaAtual& n, const Dataset& notas, int forma, const Decimal& receber) {
+  if (forma == 1) {
+    const Field& fCaixa = notas.field(6);
+    const auto caixa = fCaixa.isNull() ? FCaixas.constEnd() : FCaixas.constFind(static_cast<int>(fCaixa.asInteger()));
+    const TabelaCtb* t = caixa == FCaixas.constEnd() ? nullptr : Tabela(caixa->first);
+    if (!t) {
+      if (!receber.isZero())
+        Aviso(QStringLiteral("Registro de %1: a conta caixa %2 não possui vinculo com a tabela contábil.")
+                  .arg(n.documento, fCaixa.asString()));
+      return;
+    }
+    const QString hist =
+        MontarHistorico({t->hist, 0, FCliente, 0, t->compl_, n.numero, n.observacao, n.hoje, FSerie, n.emissao});
+    AdicionarLancamento(receber, n.emissao, hist, t->hist, t->conta, 0);
+    return;
+  }
+  const qint64 conta = ContaDoCliente(FCliente, n.documento);
+  if (conta == 0) return;
+  const QString hist =
+      MontarHistorico({FHistCliente, 0, FCliente, 0, FComplCliente, n.numero, n.observacao, n.hoje, FSerie, n.emissao});
+  FPessoaConta = 1;
+  AdicionarLancamento(receber, n.emissao, hist, FHistCliente, conta, 0);
+  FPessoaConta = 0;
 }
 
 // ---- receivables

@@ -79,6 +79,28 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   void CarregarConfiguracao();
   void CarregarTabelas();
   void GerarFaturamento(int forma);
+  struct ItemNota {
+    int tipo = 0;
+    int servico = 0;
+    QString descr;
+    platform::Decimal valor;
+  };
+  // What the postings of the current invoice take from it.
+  struct NotaAtual {
+    QDate emissao, hoje;
+    QString numero, observacao, documento, nomeCliente;
+  };
+  // The period's invoices on SN of the form (0 both) not posted yet, its values added to `binds`.
+  QString FiltroFaturamento(int forma, QVariantList& binds) const;
+  // The invoice at the view's current row: its services, taxes and receivable.
+  void ContabilizarNota(const platform::Dataset& notas, int forma, const std::vector<ItemNota>& itens,
+                        const QDate& hoje);
+  // False, with a warning for each, when a service has no accounting table.
+  bool ServicosVinculados(const std::vector<ItemNota>& itens);
+  // The services' postings; the change credit they hold, which the receivable takes.
+  platform::Decimal LancarServicos(const NotaAtual& n, const std::vector<ItemNota>& itens, int forma, bool rateia);
+  void LancarImpostos(const NotaAtual& n, const platform::Dataset& notas);
+  void LancarReceber(const NotaAtual& n, const platform::Dataset& notas, int forma, const platform::Decimal& receber);
   void GerarContasReceber();
   void GerarRecebimentos();
 

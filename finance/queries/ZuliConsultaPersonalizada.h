@@ -35,6 +35,3 @@ class TZuliDPConsultaPersonalizada : public platform::TnDPConsultaPersonalizada 
  private:
   int FCodigo = 0;
 };
-
-// The action type of the finance module's saved queries.
-inline constexpr int TipoActionConsultaFinanceiro = 13;

@@ -1,7 +1,5 @@
 #include "ZuliConsultaSalva.h"
 
-#include "ZuliConsultaPersonalizada.h"
-
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/schema.h>

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+// The action type of the finance module's saved queries.
+inline constexpr int TipoActionConsultaFinanceiro = 13;
+
 namespace zuli::consultas {
 
 struct ConsultaSalva {

@@ -110,14 +110,15 @@ class TZuliDMCaixaItem : public platform::TnDMClientDataSet {
     std::optional<Conta> conta;  // none on the lines of what was settled
     bool marcada = false;
   };
-  const QList<LinhaConta>& LinhasContas() const { return FLinhas; }
-  bool ListaHabilitada() const { return FListaHabilitada; }
-  const QString& TituloContas() const { return FTitulo; }
-  const QString& CabecalhoContas() const { return FCabecalho; }
-  const QString& StatusContas() const { return FStatus; }
-  // What the pane tells instead of its lines (payables not installed).
-  const QString& AvisoContas() const { return FAviso; }
-  int LinhaAtual() const { return FLinhaAtual; }
+  // What the pane shows.
+  struct PainelContas {
+    QList<LinhaConta> linhas;
+    bool listaHabilitada = true;
+    QString titulo, cabecalho, status;
+    QString aviso;  // told instead of the lines (payables not installed)
+    int linhaAtual = -1;
+  };
+  const PainelContas& Contas() const { return FPainel; }
   void SetLinhaAtual(int linha);
   platform::Signal<> ContasAlteradas;
   platform::Signal<> FocoPedido;
@@ -178,10 +179,7 @@ class TZuliDMCaixaItem : public platform::TnDMClientDataSet {
   bool FPagamentoPeloProcesso = false;
   bool FRecontar = false;
 
-  QList<LinhaConta> FLinhas;
-  bool FListaHabilitada = true;
-  QString FTitulo, FCabecalho, FStatus, FAviso;
-  int FLinhaAtual = -1;
+  PainelContas FPainel;
 };
 
 class TZuliDCCaixaItem : public platform::TnDMLookup {

@@ -59,11 +59,11 @@ QString TZuliDMCaixaItem::NotaDialogo(bool pagamento) {
 }
 
 void TZuliDMCaixaItem::DefinirTitulo(const QString& titulo, int tipoConta, bool chaveRelacIsNull) {
-  FTitulo = titulo;
-  FCabecalho = tipoConta == 1   ? QStringLiteral("Vencimento/Documento/Série e Número da Nota/Valor")
-               : tipoConta == 2 ? QStringLiteral("Vencimento/Cliente/Documento/Valor")
-                                : QString();
-  FStatus.clear();
+  FPainel.titulo = titulo;
+  FPainel.cabecalho = tipoConta == 1   ? QStringLiteral("Vencimento/Documento/Série e Número da Nota/Valor")
+                      : tipoConta == 2 ? QStringLiteral("Vencimento/Cliente/Documento/Valor")
+                                       : QString();
+  FPainel.status.clear();
   // A cash entry another process wrote keeps its own payments.
   FAcaoPgtoAntecip = chaveRelacIsNull;
   ContasAlteradas();
@@ -74,10 +74,10 @@ void TZuliDMCaixaItem::DirecionarFoco() { FocoPedido(); }
 void TZuliDMCaixaItem::BuscarContasClientes(int codigoEscrit, int codigoCliente, int tipoConta, bool buscarContas,
                                             bool estaInserindo) {
   FTipoConta = tipoConta;
-  FLinhas.clear();
-  FLinhaAtual = -1;
-  FAviso.clear();
-  FListaHabilitada = true;
+  FPainel.linhas.clear();
+  FPainel.linhaAtual = -1;
+  FPainel.aviso.clear();
+  FPainel.listaHabilitada = true;
   const auto avisar = qScopeGuard([this] { ContasAlteradas(); });
   if (!buscarContas) return;
   ListarContas(codigoEscrit, codigoCliente, estaInserindo);
@@ -89,16 +89,16 @@ void TZuliDMCaixaItem::ListarContas(int codigoEscrit, int codigoCliente, bool es
   const bool distribuido = FValores.restante.isZero() && !estaInserindo;
   if (FTipoConta == 1) {
     if (distribuido) {
-      FListaHabilitada = false;
+      FPainel.listaHabilitada = false;
       QSqlQuery q = con.ExecuteQuery(
           QStringLiteral("select NUMERODCTOCR, SEQCR, DATARCTOCR, VALORRCTOCR from CONTARECEBIDA where CODIGOESCRIT ="
                          " ? and CHAVERELACCAIXA = ? order by 1, 2, 3"),
           {codigoEscrit, chave});
       while (q.next())
-        FLinhas.push_back({QStringLiteral("%1 - %2 - %3 - %4")
-                               .arg(data(q.value(2).toDate()), q.value(0).toString().trimmed(), q.value(1).toString(),
-                                    valor(dec(q.value(3)))),
-                           std::nullopt});
+        FPainel.linhas.push_back({QStringLiteral("%1 - %2 - %3 - %4")
+                                      .arg(data(q.value(2).toDate()), q.value(0).toString().trimmed(),
+                                           q.value(1).toString(), valor(dec(q.value(3)))),
+                                  std::nullopt});
       return;
     }
     // What a document received counts its discounts too, as the receipts register does.
@@ -123,28 +123,29 @@ void TZuliDMCaixaItem::ListarContas(int codigoEscrit, int codigoCliente, bool es
       c.temBaixa = recebido.contains(c.numeroDcto);
       c.saldo = dec(q.value(3)) - recebido.value(c.numeroDcto);
       if (c.saldo.sign() <= 0) continue;
-      FLinhas.push_back({TextoLinha(c), c});
+      FPainel.linhas.push_back({TextoLinha(c), c});
     }
     return;
   }
   if (FTipoConta != 2) return;
   if (!FindClassInfo(ClasseContaPaga)) {
-    FListaHabilitada = false;
-    FAviso = QStringLiteral("Pagamentos pelo caixa não disponíveis nesta instalação (TZuliDMContaPaga).");
+    FPainel.listaHabilitada = false;
+    FPainel.aviso = QStringLiteral("Pagamentos pelo caixa não disponíveis nesta instalação (TZuliDMContaPaga).");
     return;
   }
   if (!PagamentosPeloCaixa()) return;
   if (distribuido) {
-    FListaHabilitada = false;
+    FPainel.listaHabilitada = false;
     QSqlQuery q = con.ExecuteQuery(
         QStringLiteral("select CODIGOPESSOA, NUMERODCTOCP, SEQCP, VALORPGTOCP, DATAPGTOCP from CONTAPAGA where"
                        " CODIGOESCRIT = ? and CHAVERELACCAIXA = ? order by 5, 1, 2, 3"),
         {codigoEscrit, chave});
     while (q.next())
-      FLinhas.push_back({QStringLiteral("%1 - %2 - %3 - %4 - %5")
-                             .arg(data(q.value(4).toDate()), q.value(0).toString(), q.value(1).toString().trimmed(),
-                                  q.value(2).toString(), valor(dec(q.value(3)))),
-                         std::nullopt});
+      FPainel.linhas.push_back(
+          {QStringLiteral("%1 - %2 - %3 - %4 - %5")
+               .arg(data(q.value(4).toDate()), q.value(0).toString(), q.value(1).toString().trimmed(),
+                    q.value(2).toString(), valor(dec(q.value(3)))),
+           std::nullopt});
     return;
   }
   QHash<QString, Decimal> pago;
@@ -168,33 +169,35 @@ void TZuliDMCaixaItem::ListarContas(int codigoEscrit, int codigoCliente, bool es
     c.temBaixa = pago.contains(k);
     c.saldo = dec(q.value(2)) - pago.value(k);
     if (c.saldo.sign() <= 0) continue;
-    FLinhas.push_back({TextoLinha(c), c});
+    FPainel.linhas.push_back({TextoLinha(c), c});
   }
 }
 
 void TZuliDMCaixaItem::SetLinhaAtual(int linha) {
-  FLinhaAtual = linha >= 0 && linha < FLinhas.size() ? linha : -1;
+  FPainel.linhaAtual = linha >= 0 && linha < FPainel.linhas.size() ? linha : -1;
   AtualizarStatusConta();
 }
 
 void TZuliDMCaixaItem::AtualizarStatusConta() {
-  const QString antes = FStatus;
-  if (FLinhaAtual >= 0 && FLinhaAtual < FLinhas.size() && FLinhas[FLinhaAtual].texto.endsWith(QLatin1Char('*')))
-    FStatus = QStringLiteral("* Já possui ") + FTitulo;
+  const QString antes = FPainel.status;
+  if (FPainel.linhaAtual >= 0 && FPainel.linhaAtual < FPainel.linhas.size() &&
+      FPainel.linhas[FPainel.linhaAtual].texto.endsWith(QLatin1Char('*')))
+    FPainel.status = QStringLiteral("* Já possui ") + FPainel.titulo;
   else
-    FStatus.clear();
-  if (FStatus != antes) ContasAlteradas();
+    FPainel.status.clear();
+  if (FPainel.status != antes) ContasAlteradas();
 }
 
 bool TZuliDMCaixaItem::MarcarConta(int linha) {
-  if (linha < 0 || linha >= FLinhas.size() || !FLinhas[linha].conta || !FListaHabilitada) return false;
-  const Conta conta = *FLinhas[linha].conta;
-  FLinhaAtual = linha;
+  if (linha < 0 || linha >= FPainel.linhas.size() || !FPainel.linhas[linha].conta || !FPainel.listaHabilitada)
+    return false;
+  const Conta conta = *FPainel.linhas[linha].conta;
+  FPainel.linhaAtual = linha;
   const auto desmarcar = qScopeGuard([this] {
-    for (LinhaConta& l : FLinhas) l.marcada = false;
+    for (LinhaConta& l : FPainel.linhas) l.marcada = false;
     ContasAlteradas();
   });
-  FLinhas[linha].marcada = true;
+  FPainel.linhas[linha].marcada = true;
   const bool pagamento = conta.tipo == 2;
   if (pagamento && !FindClassInfo(ClasseContaPaga))
     throw Error(QStringLiteral("Pagamentos pelo caixa não disponíveis nesta instalação (TZuliDMContaPaga)."));
@@ -238,10 +241,10 @@ bool TZuliDMCaixaItem::MarcarConta(int linha) {
     Conta resto = conta;
     resto.saldo = conta.saldo - c->valor;
     resto.temBaixa = true;
-    FLinhas[linha] = {TextoLinha(resto), resto};
+    FPainel.linhas[linha] = {TextoLinha(resto), resto};
   } else {
-    FLinhas.removeAt(linha);
-    FLinhaAtual = -1;
+    FPainel.linhas.removeAt(linha);
+    FPainel.linhaAtual = -1;
   }
   AtualizarStatusConta();
   return true;
@@ -356,9 +359,9 @@ void TZuliDMCaixaItem::LiquidarConta(const Conta& conta, const Complemento& c, c
 }
 
 void TZuliDMCaixaItem::actAbrirContaPagarReceber(QObject* sender) {
-  if (FLinhas.isEmpty()) return;
-  if (FLinhaAtual < 0) SetLinhaAtual(0);
-  const LinhaConta& linha = FLinhas[FLinhaAtual];
+  if (FPainel.linhas.isEmpty()) return;
+  if (FPainel.linhaAtual < 0) SetLinhaAtual(0);
+  const LinhaConta& linha = FPainel.linhas[FPainel.linhaAtual];
   if (!linha.conta) return;
   const bool pagamento = linha.conta->tipo == 2;
   const QString classe = pagamento ? QStringLiteral("TZuliDMContaPagar") : QStringLiteral("TZuliDMContaReceber");

@@ -11,6 +11,7 @@
 #include <platform/session.h>
 #include <platform/text.h>
 #include <platform/titulos_relatorios.h>
+#include <platform/parametros_periodo.h>
 
 #include "ZuliPkMenus.h"
 
@@ -232,18 +233,7 @@ QStringList TZuliDPGerarReciboDuplicata::PegarRelatorios() const { return Impres
 
 void TZuliDPGerarReciboDuplicata::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 0,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 0, 1);
   params.AddParam({.alias = "pCodigoEscrit",
                    .caption = "Escritório",
                    .kind = TnTipoParam::ntpMultiSelecao,

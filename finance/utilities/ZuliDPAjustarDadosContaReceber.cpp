@@ -6,6 +6,7 @@
 #include <platform/finance/integracao.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include <QDir>
 #include <QScopeGuard>
@@ -60,12 +61,7 @@ void TZuliDPAjustarDadosContaReceber::DataModuleCreate() {
 
 void TZuliDPAjustarDadosContaReceber::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 0);
   params.AddParam({.alias = "pCodigoContaOrigemPadrao",
                    .caption = "Conta Origem Padrão",
                    .kind = TnTipoParam::ntpInteiro,

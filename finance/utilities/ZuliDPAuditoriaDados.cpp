@@ -9,6 +9,7 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/ui_service.h>
+#include <platform/parametros_periodo.h>
 
 #include <QSet>
 
@@ -72,12 +73,7 @@ void TZuliDPAuditoriaDados::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 2,
                    .dictionary = "DICDATA",
                    .required = true});
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 3,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 3);
 }
 
 bool TZuliDPAuditoriaDados::GrupoSelecionado(int grupo) const {

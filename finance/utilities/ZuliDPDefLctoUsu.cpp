@@ -4,6 +4,7 @@
 #include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 using namespace platform;
 
@@ -20,18 +21,7 @@ void TZuliDPDefLctoUsu::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 0,
                    .dictionary = "CODIGOESCRIT",
                    .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DicData",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 2,
-                   .dictionary = "DicData",
-                   .required = true});
+  AddParamsPeriodo(params, 1, 2);
 }
 
 void TZuliDPDefLctoUsu::Executar() {

@@ -1,5 +1,6 @@
 #include "ZuliDPGerarCodigoTributMunicRps.h"
 
+#include <platform/parametros_periodo.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/modules.h>
@@ -36,13 +37,7 @@ void TZuliDPGerarCodigoTributMunicRps::DataModuleCreate() {
 
 void TZuliDPGerarCodigoTributMunicRps::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = kEscritorio,
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 5,
-                   .group = "Filtros",
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 5, {.grupo = "Filtros"});
   params.AddParam({.alias = "pDataIni",
                    .caption = "Data Inicial",
                    .kind = TnTipoParam::ntpData,

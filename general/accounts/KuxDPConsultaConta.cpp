@@ -15,6 +15,7 @@
 #include <platform/reports.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
+#include <platform/parametros_periodo.h>
 
 #include <QHash>
 
@@ -44,6 +45,106 @@ QString Justo(QString texto) {
   return texto;
 }
 
+// The quotation the builder converted each currency account by.
+QHash<int, Decimal> LerCotacoes(TnDMConexao& con, const QDate& fim) {
+  QHash<int, Decimal> cotacoes;
+  QSqlQuery q = con.ExecuteQuery(
+      QStringLiteral("select CO.CODIGOCONTA, CT.VALORCOTACAO from KUXCONTA CO join KUXCOTACAO CT on"
+                     " CT.CODIGOMOEDA = CO.CODIGOMOEDA and CT.DATACOTACAO = (select max(CT2.DATACOTACAO) from"
+                     " KUXCOTACAO CT2 where CT2.CODIGOMOEDA = CO.CODIGOMOEDA and CT2.DATACOTACAO <= ?)"
+                     " where CO.MODALIDADECONTA = 5 and CO.TIPOCONTA = 2"),
+      {fim});
+  while (q.next()) cotacoes.insert(q.value(0).toInt(), Decimal::fromVariant(q.value(1)));
+  return cotacoes;
+}
+
+struct Lancamento {
+  QDate data;
+  int tipo;
+  Decimal valor;
+  QString historico;
+  QString origem;
+  int escrit;
+  int caixa;
+};
+using Lancamentos = QHash<QPair<int, int>, QList<Lancamento>>;  // (office, or 0 consolidated; account)
+
+struct Filtros {
+  QDate inicio, fim;
+  QString escrit, origem, conta;
+};
+
+// The period's entries in one select, walked per account and office as the
+// balances list them.
+Lancamentos LerLancamentos(TnDMConexao& con, Dataset& contas, const Filtros& f) {
+  Lancamentos porConta;
+  QStringList cond{QStringLiteral("C.DATACAIXA between ? and ?")};
+  QVariantList binds{f.inicio, f.fim};
+  if (!f.escrit.isEmpty()) cond << FilterInterval("C.CODIGOESCRIT", f.escrit, tiNumeric, false);
+  if (!f.origem.isEmpty())
+    cond << QStringLiteral("not (%1)").arg(FilterInterval("C.ORIGEMLCTOCAIXA", f.origem, tiNumeric, false));
+  if (!f.conta.isEmpty()) {
+    // The analytic accounts the balances list, when a few were asked for.
+    QStringList marcas;
+    for (contas.first(); !contas.eof() && marcas.size() <= 500; contas.next())
+      if (contas.field(QStringLiteral("TipoConta")).asString().trimmed().isEmpty()) {
+        marcas << QStringLiteral("?");
+        binds << contas.field(QStringLiteral("CodigoConta")).value();
+      }
+    if (marcas.size() <= 500) {
+      cond << QStringLiteral("C.CODIGOCONTA in (%1)").arg(marcas.join(u','));
+    } else {
+      binds = binds.mid(0, 2);
+    }
+  }
+  const bool consolidado = f.escrit.isEmpty();
+  QSqlQuery q = con.ExecuteQuery(
+      // The value comes as its exact text, so the year is read in one pass.
+      QStringLiteral("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.CODIGOCONTA, C.DATACAIXA, C.TIPOMOVCAIXA,"
+                     " cast(C.VALORCAIXA as varchar(40)),"
+                     " C.HISTORICOCAIXA, C.ORIGEMLCTOCAIXA, H.DESCRHISTCTB from KUXCAIXA C"
+                     // An entry whose history row is missing still counts in the balances, so it is listed too.
+                     " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB where %1")
+          .arg(cond.join(QStringLiteral(" and "))),
+      binds);
+  QList<Lancamento>* atual = nullptr;
+  QPair<int, int> chaveAtual{-1, -1};
+  while (q.next()) {
+    const int escrit = q.value(0).toInt();
+    const QPair<int, int> chave{consolidado ? 0 : escrit, q.value(2).toInt()};
+    if (chave != chaveAtual) {
+      atual = &porConta[chave];
+      chaveAtual = chave;
+    }
+    atual->append({q.value(3).toDate(), q.value(4).toInt(), Decimal::fromVariant(q.value(5)),
+                   Justo(kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString())),
+                   kux::PegarSiglaOrigemLctoCaixa(q.value(7).toInt()), escrit, q.value(1).toInt()});
+  }
+  // Each account's entries put in order here, not by the database: its
+  // sort would hold every selected column of the year's rows at their
+  // declared widths.
+  for (QList<Lancamento>& l : porConta)
+    std::sort(l.begin(), l.end(), [](const Lancamento& a, const Lancamento& b) {
+      return std::tie(a.data, a.caixa, a.escrit) < std::tie(b.data, b.caixa, b.escrit);
+    });
+  return porConta;
+}
+
+using Acertos = QHash<QPair<int, int>, QPair<QVariant, QVariant>>;  // (office, entry) -> (transaction, its date)
+
+// The transactions the period's entries belong to.
+Acertos LerAcertos(TnDMConexao& con, const QDate& inicio, const QDate& fim) {
+  Acertos acertos;
+  QSqlQuery q = con.ExecuteQuery(
+      QStringLiteral("select A.CODIGOESCRIT, A.CODIGOCAIXA, A.CODIGOACERTO, F.DATAACERTO from KUXACERTOCX A"
+                     " join KUXCAIXA C on C.CODIGOESCRIT = A.CODIGOESCRIT and C.CODIGOCAIXA = A.CODIGOCAIXA"
+                     " left join KUXACERTO F on F.CODIGOESCRIT = A.CODIGOESCRIT and F.CODIGOACERTO = A.CODIGOACERTO"
+                     " where C.DATACAIXA between ? and ?"),
+      {inicio, fim});
+  while (q.next()) acertos.insert({q.value(0).toInt(), q.value(1).toInt()}, {q.value(2), q.value(3)});
+  return acertos;
+}
+
 }  // namespace
 
 TnKuxDPConsultaConta::TnKuxDPConsultaConta(QObject* parent) : TnDMPowerParamGrid(parent) {
@@ -68,18 +169,7 @@ TnKuxDPConsultaConta::TnKuxDPConsultaConta(QObject* parent) : TnDMPowerParamGrid
 
 void TnKuxDPConsultaConta::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 0,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 0, 1);
   params.AddParam({.alias = "pCodigoEscrit",
                    .caption = "Escritório",
                    .kind = TnTipoParam::ntpMultiSelecao,
@@ -141,17 +231,7 @@ void TnKuxDPConsultaConta::Executar() {
 
   TnDMConexao& con = nDMConexao();
   const QVariantList naturezas = kux::NaturezasDosGrupos(con);
-  // The quotation the builder converted each currency account by.
-  QHash<int, Decimal> cotacoes;
-  {
-    QSqlQuery q = con.ExecuteQuery(
-        QStringLiteral("select CO.CODIGOCONTA, CT.VALORCOTACAO from KUXCONTA CO join KUXCOTACAO CT on"
-                       " CT.CODIGOMOEDA = CO.CODIGOMOEDA and CT.DATACOTACAO = (select max(CT2.DATACOTACAO) from"
-                       " KUXCOTACAO CT2 where CT2.CODIGOMOEDA = CO.CODIGOMOEDA and CT2.DATACOTACAO <= ?)"
-                       " where CO.MODALIDADECONTA = 5 and CO.TIPOCONTA = 2"),
-        {FDataFinal});
-    while (q.next()) cotacoes.insert(q.value(0).toInt(), Decimal::fromVariant(q.value(1)));
-  }
+  const QHash<int, Decimal> cotacoes = LerCotacoes(con, FDataFinal);
 
   TnFraProgresso& progresso = GetProgresso();
   progresso.ConfigurarProgressoTotal(contas.recordCount(), QStringLiteral("Processando Lançamentos Contábeis... "));
@@ -166,79 +246,9 @@ void TnKuxDPConsultaConta::Executar() {
     }
   } fim{nClientDataSet, progresso};
 
-  // The period's entries in one select, walked per account and office as
-  // the balances list them; the transactions they belong to in another.
-  struct Lancamento {
-    QDate data;
-    int tipo;
-    Decimal valor;
-    QString historico;
-    QString origem;
-    int escrit;
-    int caixa;
-  };
-  QHash<QPair<int, int>, QList<Lancamento>> porConta;  // (office, or 0 consolidated; account)
-  {
-    QStringList cond{QStringLiteral("C.DATACAIXA between ? and ?")};
-    QVariantList binds{FDataInicial, FDataFinal};
-    if (!FCodigoEscrit.isEmpty()) cond << FilterInterval("C.CODIGOESCRIT", FCodigoEscrit, tiNumeric, false);
-    if (!FOrigemDados.isEmpty())
-      cond << QStringLiteral("not (%1)").arg(FilterInterval("C.ORIGEMLCTOCAIXA", FOrigemDados, tiNumeric, false));
-    if (!FCodigoConta.isEmpty()) {
-      // The analytic accounts the balances list, when a few were asked for.
-      QStringList marcas;
-      for (contas.first(); !contas.eof() && marcas.size() <= 500; contas.next())
-        if (contas.field(QStringLiteral("TipoConta")).asString().trimmed().isEmpty()) {
-          marcas << QStringLiteral("?");
-          binds << contas.field(QStringLiteral("CodigoConta")).value();
-        }
-      if (marcas.size() <= 500) {
-        cond << QStringLiteral("C.CODIGOCONTA in (%1)").arg(marcas.join(u','));
-      } else {
-        binds = binds.mid(0, 2);
-      }
-    }
-    const bool consolidado = FCodigoEscrit.isEmpty();
-    QSqlQuery q = con.ExecuteQuery(
-        // The value comes as its exact text, so the year is read in one pass.
-        QStringLiteral("select C.CODIGOESCRIT, C.CODIGOCAIXA, C.CODIGOCONTA, C.DATACAIXA, C.TIPOMOVCAIXA,"
-                       " cast(C.VALORCAIXA as varchar(40)),"
-                       " C.HISTORICOCAIXA, C.ORIGEMLCTOCAIXA, H.DESCRHISTCTB from KUXCAIXA C"
-                       // An entry whose history row is missing still counts in the balances, so it is listed too.
-                       " left join KUXHISTORICO H on H.CODIGOHISTCTB = C.CODIGOHISTCTB where %1")
-            .arg(cond.join(QStringLiteral(" and "))),
-        binds);
-    QList<Lancamento>* atual = nullptr;
-    QPair<int, int> chaveAtual{-1, -1};
-    while (q.next()) {
-      const int escrit = q.value(0).toInt();
-      const QPair<int, int> chave{consolidado ? 0 : escrit, q.value(2).toInt()};
-      if (chave != chaveAtual) {
-        atual = &porConta[chave];
-        chaveAtual = chave;
-      }
-      atual->append({q.value(3).toDate(), q.value(4).toInt(), Decimal::fromVariant(q.value(5)),
-                     Justo(kux::MontarHistoricoCaixa(q.value(8).toString(), q.value(6).toString())),
-                     kux::PegarSiglaOrigemLctoCaixa(q.value(7).toInt()), escrit, q.value(1).toInt()});
-    }
-    // Each account's entries put in order here, not by the database: its
-    // sort would hold every selected column of the year's rows at their
-    // declared widths.
-    for (QList<Lancamento>& l : porConta)
-      std::sort(l.begin(), l.end(), [](const Lancamento& a, const Lancamento& b) {
-        return std::tie(a.data, a.caixa, a.escrit) < std::tie(b.data, b.caixa, b.escrit);
-      });
-  }
-  QHash<QPair<int, int>, QPair<QVariant, QVariant>> acertos;  // (office, entry) -> (transaction, its date)
-  {
-    QSqlQuery q = con.ExecuteQuery(
-        QStringLiteral("select A.CODIGOESCRIT, A.CODIGOCAIXA, A.CODIGOACERTO, F.DATAACERTO from KUXACERTOCX A"
-                       " join KUXCAIXA C on C.CODIGOESCRIT = A.CODIGOESCRIT and C.CODIGOCAIXA = A.CODIGOCAIXA"
-                       " left join KUXACERTO F on F.CODIGOESCRIT = A.CODIGOESCRIT and F.CODIGOACERTO = A.CODIGOACERTO"
-                       " where C.DATACAIXA between ? and ?"),
-        {FDataInicial, FDataFinal});
-    while (q.next()) acertos.insert({q.value(0).toInt(), q.value(1).toInt()}, {q.value(2), q.value(3)});
-  }
+  Lancamentos porConta =
+      LerLancamentos(con, contas, {FDataInicial, FDataFinal, FCodigoEscrit, FOrigemDados, FCodigoConta});
+  const Acertos acertos = LerAcertos(con, FDataInicial, FDataFinal);
 
   // Each line goes in as loaded, without a row-by-row post, and no copy of
   // them all waits aside: a year of entries is held once.

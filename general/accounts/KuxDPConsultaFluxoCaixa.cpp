@@ -6,6 +6,7 @@
 #include <platform/registry.h>
 #include <platform/reports.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 
@@ -63,18 +64,7 @@ void TnKuxDPConsultaFluxoCaixa::DataModuleCreate() {
 
 void TnKuxDPConsultaFluxoCaixa::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 0,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 0, 1);
   params.AddParam({.alias = "pOrigemLctoCaixaCh",
                    .caption = "Origem Lançamento",
                    .kind = TnTipoParam::ntpMultiSelecao,

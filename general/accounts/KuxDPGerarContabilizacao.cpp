@@ -61,8 +61,9 @@ TnKuxDPGerarContabilizacao::TnKuxDPGerarContabilizacao(QObject* parent) : TnDMPo
 void TnKuxDPGerarContabilizacao::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   AddParamEscritorio(params, 5);
-  AddParamsPeriodo(params, 10, 15, QStringLiteral("Informe a data inicial do período de lançamentos a contabilizar"),
-                   QStringLiteral("Informe a data final do período de lançamentos a contabilizar"));
+  AddParamsPeriodo(params, 10, 15,
+                   {.dicaInicial = QStringLiteral("Informe a data inicial do período de lançamentos a contabilizar"),
+                    .dicaFinal = QStringLiteral("Informe a data final do período de lançamentos a contabilizar")});
   params.AddParam({.alias = "pTipoCtb",
                    .caption = "Tipo Contabilização",
                    .kind = TnTipoParam::ntpCombo,

@@ -9,6 +9,7 @@
 #include <platform/registry.h>
 #include <platform/schema.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 using namespace platform;
 
@@ -37,26 +38,10 @@ TnKuxDPGerarIntegracaoContabil::TnKuxDPGerarIntegracaoContabil(QObject* parent) 
 
 void TnKuxDPGerarIntegracaoContabil::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 5,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 10,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data incial do período para gerar os lançamentos de integração contábil"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 12,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Informe a data final do período para gerar os lançamentos de integração contábil"});
+  AddParamEscritorio(params, 5);
+  AddParamsPeriodo(params, 10, 12,
+                   {.dicaInicial = "Informe a data incial do período para gerar os lançamentos de integração contábil",
+                    .dicaFinal = "Informe a data final do período para gerar os lançamentos de integração contábil"});
   params.AddParam({.alias = "pGerar",
                    .caption = "Gerar",
                    .kind = TnTipoParam::ntpCheckLista,

@@ -9,6 +9,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/reports.h>
+#include <platform/parametros_periodo.h>
 
 using namespace platform;
 using platform::Nutil::RoundValor;
@@ -69,16 +70,7 @@ void TnKuxDPGerarSaldoContaIndividual::ConfigurarParametros(TnpqPowerParam& para
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 5,
                    .dictionary = "CODIGOESCRIT"});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 10,
-                   .dictionary = "DICDATA"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 15,
-                   .dictionary = "DICDATA"});
+  AddParamsPeriodo(params, 10, 15, {.obrigatorio = false});
   params.AddParam({.alias = "pGerarSaldoAnterior",
                    .caption = "Gerar saldo anterior das contas",
                    .kind = TnTipoParam::ntpCheck,
@@ -161,7 +153,33 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
   FCodigoEscrit = 0;
   TnDMConexao& con = nDMConexao();
 
-  // Accounts: the analytic ones with their currency's latest quotation up to the end date.
+  auto cdsContas = LerContas(con);
+  QStringList periodo;
+  QVariantList bPeriodo;
+  if (FDataInicial.isValid()) {
+    periodo << QStringLiteral("CA.DATACAIXA >= ?");
+    bPeriodo << FDataInicial;
+  }
+  if (FDataFinal.isValid()) {
+    periodo << QStringLiteral("CA.DATACAIXA <= ?");
+    bPeriodo << FDataFinal;
+  }
+  auto cdsValores = LerTotais(con, periodo.join(QStringLiteral(" and ")), bPeriodo);
+  std::unique_ptr<Dataset> cdsAnteriores;
+  if (FGerarSaldoAnterior)
+    cdsAnteriores = FDataInicial.isValid() ? LerTotais(con, QStringLiteral("CA.DATACAIXA < ?"), {FDataInicial})
+                                           : LerTotais(con, QStringLiteral("1 = 0"), {});
+
+  MontarPlanos(con, *cdsContas, *cdsValores, cdsAnteriores.get());
+  GravarPlanos();
+  nClientDataSet.setIndexFieldNames(QStringLiteral("DescrConta;CodigoConta;CodigoEscrit"));
+  nClientDataSet.first();
+  nClientDataSet.enableControls();
+  Encerrar();
+}
+
+// Accounts: the analytic ones with their currency's latest quotation up to the end date.
+std::unique_ptr<Dataset> TnKuxDPGerarSaldoContaIndividual::LerContas(TnDMConexao& con) const {
   QVariantList bContas;
   QString contas = QStringLiteral(
       "select CO.CODIGOCONTA, CO.CLASSIFCONTA, CO.DESCRCONTA, CO.CODIGOMOEDA, CO.MODALIDADECONTA, MO.NOMEMOEDA,"
@@ -187,61 +205,51 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
     }
   if (!classifs.isEmpty()) contas += QStringLiteral(" and (") + classifs.join(QStringLiteral(" or ")) + u')';
   contas += QStringLiteral(" order by CO.CLASSIFCONTA, CO.CODIGOCONTA");
-  auto cdsContas = con.ExecuteQueryView(contas, bContas);
+  return con.ExecuteQueryView(contas, bContas);
+}
 
-  // Totals of a date range per (office, account).
+// Totals of a date range per (office, account).
+std::unique_ptr<Dataset> TnKuxDPGerarSaldoContaIndividual::LerTotais(TnDMConexao& con, const QString& condicaoData,
+                                                                     const QVariantList& bData) const {
   const QString colunaEscrit = FQuebra == 1 ? QStringLiteral("0") : QStringLiteral("CA.CODIGOESCRIT");
-  const auto totais = [&](const QString& condicaoData, const QVariantList& bData) {
-    QStringList cond;
-    QVariantList binds;
-    if (!FEscritorios.isEmpty())
-      cond << FilterInterval(QStringLiteral("CA.CODIGOESCRIT"), FEscritorios, tiNumeric, false);
-    if (!condicaoData.isEmpty()) {
-      cond << condicaoData;
-      binds << bData;
-    }
-    QString origem;
-    if (!FOrigemLctoCaixa.isEmpty())
-      cond << QStringLiteral("not (%1)")
-                  .arg(FilterInterval(QStringLiteral("CA.ORIGEMLCTOCAIXA"), FOrigemLctoCaixa, tiNumeric, false));
-    const QString where = cond.isEmpty() ? QString() : QStringLiteral(" where ") + cond.join(QStringLiteral(" and "));
-    // The day balances know no origin: leaving one out reads the entries.
-    const QString interno =
-        FOrigemLctoCaixa.isEmpty()
-            ? QStringLiteral(
-                  "select %1 CODIGOESCRIT, CA.CODIGOCONTA, CA.VALORDEB, CA.VALORCRED from KUXCONTASALDO CA%2")
-                  .arg(colunaEscrit, where)
-            : QStringLiteral(
-                  "select %1 CODIGOESCRIT, CA.CODIGOCONTA,"
-                  " case when CA.TIPOMOVCAIXA = 1 then CA.VALORCAIXA else 0 end VALORDEB,"
-                  " case when CA.TIPOMOVCAIXA = -1 then CA.VALORCAIXA else 0 end VALORCRED"
-                  " from KUXCAIXA CA%2")
-                  .arg(colunaEscrit, where);
-    auto ds =
-        con.ExecuteQueryView(QStringLiteral("select CODIGOESCRIT, CODIGOCONTA, sum(VALORDEB) VALORDEB,"
-                                            " sum(VALORCRED) VALORCRED from (%1) TAB"
-                                            " group by CODIGOESCRIT, CODIGOCONTA order by CODIGOESCRIT, CODIGOCONTA")
-                                 .arg(interno),
-                             binds);
-    ds->setIndexFieldNames(QStringLiteral("CODIGOESCRIT;CODIGOCONTA"));
-    return ds;
-  };
-  QStringList periodo;
-  QVariantList bPeriodo;
-  if (FDataInicial.isValid()) {
-    periodo << QStringLiteral("CA.DATACAIXA >= ?");
-    bPeriodo << FDataInicial;
+  QStringList cond;
+  QVariantList binds;
+  if (!FEscritorios.isEmpty())
+    cond << FilterInterval(QStringLiteral("CA.CODIGOESCRIT"), FEscritorios, tiNumeric, false);
+  if (!condicaoData.isEmpty()) {
+    cond << condicaoData;
+    binds << bData;
   }
-  if (FDataFinal.isValid()) {
-    periodo << QStringLiteral("CA.DATACAIXA <= ?");
-    bPeriodo << FDataFinal;
-  }
-  auto cdsValores = totais(periodo.join(QStringLiteral(" and ")), bPeriodo);
-  std::unique_ptr<Dataset> cdsAnteriores;
-  if (FGerarSaldoAnterior)
-    cdsAnteriores = FDataInicial.isValid() ? totais(QStringLiteral("CA.DATACAIXA < ?"), {FDataInicial})
-                                           : totais(QStringLiteral("1 = 0"), {});
+  QString origem;
+  if (!FOrigemLctoCaixa.isEmpty())
+    cond << QStringLiteral("not (%1)")
+                .arg(FilterInterval(QStringLiteral("CA.ORIGEMLCTOCAIXA"), FOrigemLctoCaixa, tiNumeric, false));
+  const QString where = cond.isEmpty() ? QString() : QStringLiteral(" where ") + cond.join(QStringLiteral(" and "));
+  // The day balances know no origin: leaving one out reads the entries.
+  const QString interno =
+      FOrigemLctoCaixa.isEmpty()
+          ? QStringLiteral("select %1 CODIGOESCRIT, CA.CODIGOCONTA, CA.VALORDEB, CA.VALORCRED from KUXCONTASALDO CA%2")
+                .arg(colunaEscrit, where)
+          : QStringLiteral(
+                "select %1 CODIGOESCRIT, CA.CODIGOCONTA,"
+                " case when CA.TIPOMOVCAIXA = 1 then CA.VALORCAIXA else 0 end VALORDEB,"
+                " case when CA.TIPOMOVCAIXA = -1 then CA.VALORCAIXA else 0 end VALORCRED"
+                " from KUXCAIXA CA%2")
+                .arg(colunaEscrit, where);
+  auto ds =
+      con.ExecuteQueryView(QStringLiteral("select CODIGOESCRIT, CODIGOCONTA, sum(VALORDEB) VALORDEB,"
+                                          " sum(VALORCRED) VALORCRED from (%1) TAB"
+                                          " group by CODIGOESCRIT, CODIGOCONTA order by CODIGOESCRIT, CODIGOCONTA")
+                               .arg(interno),
+                           binds);
+  ds->setIndexFieldNames(QStringLiteral("CODIGOESCRIT;CODIGOCONTA"));
+  return ds;
+}
 
+// One chart per office asked for (one, office 0, when consolidated), each
+// fed with the accounts it holds.
+void TnKuxDPGerarSaldoContaIndividual::MontarPlanos(TnDMConexao& con, Dataset& cdsContas, const Dataset& cdsValores,
+                                                    const Dataset* cdsAnteriores) {
   auto plano = con.ExecuteQueryView(QStringLiteral(
       "select CODIGOCONTA, TIPOCONTA, CLASSIFCONTA, DESCRCONTA, CODIGOESCRITORIO from KUXCONTA order by CLASSIFCONTA"));
   const QVariantList naturezas = kux::NaturezasDosGrupos(con);
@@ -259,14 +267,16 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
     FCodigoEscrit = escritorio;
     FPlanos.push_back(kux::TnPlanoContas::NovoPlanoConta(escritorio, *plano));
     FPlano = FPlanos.back().get();
-    for (cdsContas->first(); !cdsContas->eof(); cdsContas->next()) {
-      const int dono = static_cast<int>(cdsContas->field(QStringLiteral("CODIGOESCRITORIO")).asInteger());
+    for (cdsContas.first(); !cdsContas.eof(); cdsContas.next()) {
+      const int dono = static_cast<int>(cdsContas.field(QStringLiteral("CODIGOESCRITORIO")).asInteger());
       if (dono == 0 || dono == FCodigoEscrit || FCodigoEscrit == 0)
-        ProcessarConta(*cdsContas, *cdsValores, cdsAnteriores.get(), naturezas);
+        ProcessarConta(cdsContas, cdsValores, cdsAnteriores, naturezas);
     }
   }
   FPlano = nullptr;
+}
 
+void TnKuxDPGerarSaldoContaIndividual::GravarPlanos() {
   std::function<void(const kux::TnItemPlanoConta&)> gravar = [&](const kux::TnItemPlanoConta& i) {
     nClientDataSet.append();
     nClientDataSet[QStringLiteral("CodigoEscrit")].setValue(FCodigoEscrit);
@@ -287,10 +297,10 @@ void TnKuxDPGerarSaldoContaIndividual::Executar() {
     FCodigoEscrit = p->CodigoEscrit();
     for (const kux::TnItemPlanoConta* raiz : p->Raizes()) gravar(*raiz);
   }
-  nClientDataSet.setIndexFieldNames(QStringLiteral("DescrConta;CodigoConta;CodigoEscrit"));
-  nClientDataSet.first();
-  nClientDataSet.enableControls();
+}
 
+// What the report names, and the parameters left for the next caller.
+void TnKuxDPGerarSaldoContaIndividual::Encerrar() {
   FCabecalho.clear();
   if (FDataInicial.isValid() || FDataFinal.isValid())
     FCabecalho << QStringLiteral("Período: %1 a %2")

@@ -27,6 +27,13 @@ class TnKuxDPGerarSaldoContaIndividual : public platform::TnDMPowerParamGrid {
 
  private:
   void LerParametros();
+  std::unique_ptr<platform::Dataset> LerContas(platform::TnDMConexao& con) const;
+  std::unique_ptr<platform::Dataset> LerTotais(platform::TnDMConexao& con, const QString& condicaoData,
+                                               const QVariantList& bData) const;
+  void MontarPlanos(platform::TnDMConexao& con, platform::Dataset& cdsContas, const platform::Dataset& cdsValores,
+                    const platform::Dataset* cdsAnteriores);
+  void GravarPlanos();
+  void Encerrar();
   void ProcessarConta(const platform::Dataset& contas, const platform::Dataset& totais,
                       const platform::Dataset* anteriores, const QVariantList& naturezas);
 

@@ -12,6 +12,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QHash>
 #include <QScopeGuard>
@@ -40,13 +41,7 @@ TnKuxDPImplantarSaldo::TnKuxDPImplantarSaldo(QObject* parent) : TnDMPowerParamTa
 void TnKuxDPImplantarSaldo::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
   const bool financeiro = Session::current().PegarProduto() == 0;
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .visible = financeiro});
+  AddParamEscritorio(params, 0).SetVisible(financeiro);
   params.AddParam({.alias = "pDataInicioUtilKux",
                    .caption = "Data Implantação",
                    .kind = TnTipoParam::ntpData,

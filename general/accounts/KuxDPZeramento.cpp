@@ -3,6 +3,7 @@
 #include <platform/error.h>
 #include <platform/finance_model.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 using namespace platform;
 
@@ -19,13 +20,7 @@ QString TnKuxDPZeramento::PegarVerificaSelecao() const {
 
 void TnKuxDPZeramento::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .visible = Session::current().PegarProduto() == 0});
+  AddParamEscritorio(params, 0).SetVisible(Session::current().PegarProduto() == 0);
   if (gCodigoEscrit() != 0) params.Param("pCodigoEscrit").SetAsString(QString::number(gCodigoEscrit()));
   params.AddParam({.alias = "pDataBase",
                    .caption = "Data Base",

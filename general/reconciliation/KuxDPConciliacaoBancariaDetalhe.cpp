@@ -2,6 +2,7 @@
 
 #include "KuxPkPbMenus.h"
 
+#include <platform/parametros_periodo.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/finance/functions.h>
@@ -50,13 +51,7 @@ void TnKuxDPConciliacaoBancariaDetalhe::ConfigurarParametros(TnpqPowerParam& par
                    .enabled = false});
   extrato("pNumeroExtrato", "Nº Documento", TnTipoParam::ntpTexto);
   extrato("pValorExtrato", "Valor", TnTipoParam::ntpDecimal, "DICVALOR");
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = pos++,
-                   .group = "Lançamento no Caixa",
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, pos++, {.grupo = "Lançamento no Caixa"});
   params.AddParam({.alias = "pCodigoConta",
                    .caption = "Conta",
                    .kind = TnTipoParam::ntpTexto,

@@ -26,43 +26,6 @@ using kux::TTransacao;
 using Nutil::RoundValor;
 using namespace kux::transacao;
 
-namespace {
-
-QList<FieldDef> camposLinha(bool titulos, bool sugerida) {
-  QList<FieldDef> f{
-      {.name = "INDICE", .type = FieldType::SmallInt, .label = "Índice", .visible = false},
-      {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta"},
-      {.name = "DESCRCONTA", .type = FieldType::String, .size = 100, .label = "Descrição Conta", .readOnly = true},
-  };
-  if (titulos)
-    f << FieldDef{.name = "CODIGOTITULO", .type = FieldType::String, .size = 10, .label = "Título", .readOnly = true}
-      << FieldDef{.name = "DESCRTITULO",
-                  .type = FieldType::String,
-                  .size = 100,
-                  .label = "Descrição Título",
-                  .readOnly = true};
-  f << FieldDef{.name = "TIPOMOVCAIXA", .type = FieldType::SmallInt, .label = "Tipo"}
-    << FieldDef{.name = "VALOR", .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = "Valor Operação"}
-    << FieldDef{.name = "HASHCODE", .type = FieldType::Integer, .label = "HashCode", .visible = false}
-    << FieldDef{.name = "MODALIDADECONTA", .type = FieldType::Integer, .label = "Modalidade", .visible = false}
-    << FieldDef{.name = "VALORMOEDA",
-                .type = FieldType::Decimal,
-                .precision = 15,
-                .scale = 2,
-                .label = "Valor Convertido",
-                .visible = false}
-    << FieldDef{.name = "COTACAO",
-                .type = FieldType::Decimal,
-                .precision = 15,
-                .scale = 8,
-                .label = "Cotação",
-                .visible = false};
-  if (sugerida) f << FieldDef{.name = "ContaSugerida", .type = FieldType::SmallInt, .visible = false};
-  return f;
-}
-
-}  // namespace
-
 TnKuxDPTransacao::TnKuxDPTransacao(QObject* parent) : TnDMPowerParamTab(parent) {
   FNaoCriarTrans = true;  // the entity writes in transactions of its own
   SetMsgTreeExibir(true);
@@ -70,71 +33,10 @@ TnKuxDPTransacao::TnKuxDPTransacao(QObject* parent) : TnDMPowerParamTab(parent) 
   SetActionCancelar(true);
   SetPesquisa(false);
   CriarTab(QStringLiteral("Lançamentos"));
-  CdsOrigem.setFieldDefs(camposLinha(true, false));
-  CdsDestino.setFieldDefs(camposLinha(false, true));
-  CdsOrigemCalc.setFieldDefs({
-      {.name = "INDICE", .type = FieldType::SmallInt, .visible = false},
-      {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta", .readOnly = true},
-      {.name = "DESCRCONTA", .type = FieldType::String, .size = 100, .label = "Descrição", .readOnly = true},
-      {.name = "TIPOMOVCAIXA", .type = FieldType::SmallInt, .visible = false},
-      {.name = "VALOR", .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = "Valor", .readOnly = true},
-      {.name = "HASHCODE", .type = FieldType::Integer, .visible = false},
-      {.name = "MODALIDADECONTA", .type = FieldType::Integer, .visible = false},
-  });
-  cdsOrigemUnif.setFieldDefs({
-      {.name = "INDICE", .type = FieldType::SmallInt, .visible = false},
-      {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta"},
-      {.name = "DESCRCONTA", .type = FieldType::String, .size = 100, .label = "Descrição Conta"},
-      {.name = "DESCRTITULO", .type = FieldType::String, .size = 100, .label = "Descrição Títulos"},
-      {.name = "MODALIDADECONTA", .type = FieldType::Integer, .visible = false},
-      {.name = "TIPOMOVCAIXA", .type = FieldType::String, .size = 20, .label = "Operação"},
-      {.name = "VALOR", .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = "Valor Operação"},
-      {.name = "HASHCODE", .type = FieldType::Integer, .visible = false},
-  });
-  CdsRateioCentroCusto.setFieldDefs({
-      {.name = "INDICE", .type = FieldType::Integer},
-      {.name = "TIPOCHAMADA", .type = FieldType::Integer},
-      {.name = "CODIGOCONTA", .type = FieldType::Integer},
-      {.name = "CODIGOCENTROCUSTO", .type = FieldType::LargeInt},
-      {.name = "DESCRCENTROCUSTO", .type = FieldType::String, .size = 100},
-      {.name = "PERCENTUALRATEIO", .type = FieldType::Decimal, .precision = 15, .scale = 2},
-      {.name = "VALORRATEIO", .type = FieldType::Decimal, .precision = 15, .scale = 2},
-      {.name = "HASHCODE", .type = FieldType::Integer},
-  });
   CdsAcerto.setFieldDefs(
       {{.name = "CodigoEscrit", .type = FieldType::Integer}, {.name = "CodigoAcerto", .type = FieldType::Integer}});
-  CdsConta.setFieldDefs({{.name = "CODIGOCONTA", .type = FieldType::Integer},
-                         {.name = "DESCRCONTA", .type = FieldType::String, .size = 100},
-                         {.name = "TIPOCONTA", .type = FieldType::SmallInt},
-                         {.name = "CODIGOESCRITORIO", .type = FieldType::Integer},
-                         {.name = "CODIGOMOEDA", .type = FieldType::Integer},
-                         {.name = "NOMEMOEDA", .type = FieldType::String, .size = 60},
-                         {.name = "MODALIDADECONTA", .type = FieldType::Integer}});
-  CdsCotacao.setFieldDefs({{.name = "CODIGOMOEDA", .type = FieldType::Integer},
-                           {.name = "DATACOTACAO", .type = FieldType::Date},
-                           {.name = "VALORCOTACAO", .type = FieldType::Decimal, .precision = 18, .scale = 8}});
-  for (Dataset* ds : {&CdsOrigem, &CdsDestino, &CdsOrigemCalc, &cdsOrigemUnif, &CdsRateioCentroCusto, &CdsAcerto,
-                      &CdsConta, &CdsCotacao}) {
-    ds->setLogChanges(false);
-    ds->createDataSet();
-  }
-  CdsConta.setIndexFieldNames(QStringLiteral("CODIGOCONTA"));
-  CdsCotacao.setIndexFieldNames(QStringLiteral("CODIGOMOEDA;DATACOTACAO"));
-  // Rows and lines go together: a posted row writes its line, a deleted row
-  // removes it, both found by HASHCODE.
-  for (Lista l : {Lista::Origens, Lista::Destinos}) {
-    Dataset& ds = dataset(l);
-    ds.events.AfterPost.connect([this, l](Dataset&) {
-      if (!FSincronizando) sincronizarRegistro(l);
-    });
-    ds.events.BeforeDelete.connect([this, l](Dataset&) {
-      if (!FSincronizando) removerLinhaDoRegistro(l);
-    });
-    ds.events.AfterScroll.connect([this, l](Dataset& d) {
-      if (!FSincronizando && !editando(d))
-        FContaVista[static_cast<int>(l)] = static_cast<int>(d[QStringLiteral("CODIGOCONTA")].asInteger());
-    });
-  }
+  CdsAcerto.setLogChanges(false);
+  CdsAcerto.createDataSet();
 }
 
 TnKuxDPTransacao::~TnKuxDPTransacao() {
@@ -258,6 +160,126 @@ void TnKuxDPTransacao::lerCabecalho() {
   }
 }
 
+void TnKuxDPTransacao::resetarEntidade() {
+  TTransacao& t = Entidade();
+  t.Clear();
+  {
+    const auto guarda = FLinhas.SemEspelhar();
+    FLinhas.cdsOrigemUnif.emptyDataSet();
+  }
+  const bool faturamento = Session::current().PegarProduto() == 0 && FOperacao == 1;
+  t.TipoAcerto = faturamento ? kux::TTipoAcerto::taIntegracaoFaturamento : kux::TTipoAcerto::taTransacao;
+  FMarcaRecebimento = false;
+  if (faturamento) {
+    FMarcaRecebimento = FCodigo == 0;
+    if (FCodigo > 0) {
+      try {
+        QSqlQuery q = nDMConexao().ExecuteQuery(
+            QStringLiteral("select first 1 1 from KUXACERTOCXFINCR A join CONTARECEBIDA CRB on CRB.CODIGOESCRIT ="
+                           " A.CODIGOESCRIT and CRB.NUMERODCTOCR = A.NUMERODCTOCR and CRB.SEQCR = A.SEQCR where"
+                           " A.CODIGOESCRIT = ? and A.CODIGOACERTO = ? and CRB.ORIGEMDADO = 4"),
+            {FEscrit, FCodigo});
+        FMarcaRecebimento = q.next();
+      } catch (const EBancoDados&) {
+        FMarcaRecebimento = false;  // a program without the finance module's receipts
+      }
+    }
+  }
+  // "12|a|b|;13|c|d|": each field ends at its "|".
+  t.ListaTitulosBaixar.clear();
+  FTitulosInvalidos.clear();
+  for (const QString& item : FTitulosBaixar.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QStringList campos = item.split(QLatin1Char('|'));
+    bool ok = false;
+    const int escrit = campos.size() < 4 ? 0 : campos.at(0).trimmed().toInt(&ok);
+    // A field without its closing "|", or no office: reported when the titles are marked.
+    if (!ok) {
+      FTitulosInvalidos << item;
+      continue;
+    }
+    t.ListaTitulosBaixar.push_back({escrit, campos.at(1), campos.at(2)});
+  }
+  FTitulosBaixar.clear();
+  t.CodigoEscrit = FEscrit;
+  t.CodigoTransacao = FCodigo;
+  t.DataTransacao = FData;
+  t.Finalidade = static_cast<kux::TFinalidadeAcerto>(FOperacao);
+  t.CodigoPessoaFin = FPessoa;
+}
+
+void TnKuxDPTransacao::mostrarMensagens() {
+  LimparMsgTreeLista();
+  for (const kux::TMensagem& m : Entidade().Mensagens())
+    if (!m.Mensagem.trimmed().isEmpty()) MsgTree(m.Tipo, m.Mensagem);
+}
+
+void TnKuxDPTransacao::iniciarNovaTransacao() {
+  FLinhas.SetListaAtiva(Lista::Origens);
+  const auto guarda = FLinhas.SemEspelhar();
+  if (!(FOperacao == 1 && !FLinhas.CdsOrigem.isEmpty() && Entidade().TotalOrigem().abs().sign() > 0)) {
+    FLinhas.CdsOrigem.append();
+    focar(Lista::Origens, QStringLiteral("CODIGOCONTA"));
+  } else {
+    focar(Lista::Destinos, QStringLiteral("CODIGOCONTA"));
+  }
+}
+
+void TnKuxDPTransacao::escreverStatus() {
+  QString s;
+  if (Param(QStringLiteral("pCodigoEscrit")).enabled() && Param(QStringLiteral("pCodigoEscrit")).visible())
+    s += QStringLiteral("Escritório: %1 | ").arg(FEscrit);
+  s += QStringLiteral("Operação: %1 | ").arg(kux::TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(FOperacao));
+  s += QStringLiteral("Data: ") + Param(QStringLiteral("pDataOper")).GetAsString();
+  FTela.painelAlteracao.clear();
+  if (FCodigo == 0) {
+    s += QStringLiteral(" | Origem Dado: Digitado");
+  } else {
+    QSqlQuery q = nDMConexao().ExecuteQuery(
+        QStringLiteral("select A.ORIGEMDADO, A.DATAHORAALTERACAO, U.NOMEUSUARIO from KUXACERTO A left join USUARIO U"
+                       " on U.CODIGOUSUARIO = A.CODIGOUSUARIO where A.CODIGOESCRIT = ? and A.CODIGOACERTO = ?"),
+        {FEscrit, FCodigo});
+    if (q.next()) {
+      const int origem = q.value(0).toInt();
+      if (origem > 0)
+        s += QStringLiteral(" | Origem Dado: ") + (origem == 2   ? QStringLiteral("Digitado")
+                                                   : origem == 3 ? QStringLiteral("Importado")
+                                                                 : QStringLiteral("Automático"));
+      const QDateTime quando = q.value(1).toDateTime();
+      if (quando.isValid())
+        FTela.painelAlteracao = QStringLiteral("Última Alteração de %1 em %2")
+                                    .arg(q.value(2).toString(), quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    }
+  }
+  FTela.status = s;
+}
+
+void TnKuxDPTransacao::aplicarBloqueio() {
+  FTela.acoes.titulos = FOperacao != 3 && !FTela.origensBloqueadas;
+  FTela.acoes.cheques = !FTela.origensBloqueadas;
+  if (FTela.origensBloqueadas && Entidade().TipoAcerto != kux::TTipoAcerto::taIntegracaoFaturamento)
+    FTela.acoes.excluir = false;
+  FTela.acoes.captionTitulos = FOperacao == 1   ? QStringLiteral("Contas a Receber")
+                               : FOperacao == 2 ? QStringLiteral("Contas a Pagar")
+                                                : QStringLiteral("Desativado");
+}
+
+void TnKuxDPTransacao::atualizarAcoes() {
+  const Dataset& ds = FLinhas.dataset(FLinhas.ListaAtiva());
+  const bool temLinha = !ds.isEmpty() || editando(ds);
+  const Decimal valor = temLinha ? ds[QStringLiteral("VALOR")].asDecimal() : Decimal();
+  const int mod = temLinha ? static_cast<int>(ds[QStringLiteral("MODALIDADECONTA")].asInteger()) : 0;
+  FTela.acoes.detalhamento = valor.sign() > 0;
+  TConta* c = FLinhas.LinhaDoRegistro(FLinhas.ListaAtiva());
+  FTela.acoes.rateio = valor.sign() > 0 && c && c->GetTemRateioCentroCusto();
+  FTela.acoes.integracao = FCodigo > 0 && Entidade().GetPodeContabilizar();
+  bool cheques = false;
+  if (FLinhas.ListaAtiva() == Lista::Destinos)
+    cheques = mod == 2 || mod == 3 || (mod == 4 && FOperacao != 1);
+  else
+    cheques = mod == 2 || mod == 3 || mod == 4;
+  FTela.acoes.cheques = cheques && !FTela.origensBloqueadas;
+}
+
 void TnKuxDPTransacao::ValidarDado() {
   TnDMPowerParamTab::ValidarDado();
   lerCabecalho();
@@ -293,10 +315,10 @@ void TnKuxDPTransacao::Executar() {
   // checks: the rights, the start of cash control and the stored row's
   // operation hold for them too.
   ValidarDado();
-  FBloqueado = false;
+  FTela.origensBloqueadas = false;
   {
-    const QScopedValueRollback<bool> guarda(FSincronizando, true);
-    for (Dataset* ds : {&CdsOrigem, &CdsDestino, &CdsOrigemCalc, &cdsOrigemUnif}) {
+    const auto guarda = FLinhas.SemEspelhar();
+    for (Dataset* ds : {&FLinhas.CdsOrigem, &FLinhas.CdsDestino, &FLinhas.CdsOrigemCalc, &FLinhas.cdsOrigemUnif}) {
       if (editando(*ds)) ds->cancel();
       ds->emptyDataSet();
     }
@@ -311,28 +333,28 @@ void TnKuxDPTransacao::Executar() {
   resetarEntidade();
   TTransacao& t = Entidade();
   t.GerarUmaTransacaoPorTitulo = FUmaPorTitulo;
-  carregarCache(false);
-  FTitulosVisiveis = FOperacao != 3;
+  FLinhas.CarregarCache(false);
+  FTela.titulosVisiveis = FOperacao != 3;
   if (FCodigo > 0) {
     t.CarregarTransacao();
     mostrarMensagens();
     // The transaction moves to the date the page names.
     if (FData.isValid()) t.DataTransacao = FData;
   }
-  preencherLinhas();
+  FLinhas.Preencher();
   escreverStatus();
-  FAcoes = Acoes{};
+  FTela.acoes = Acoes{};
   if (FCodigo == 0)
     iniciarNovaTransacao();
   else
     focar(Lista::Origens, QStringLiteral("CODIGOCONTA"));
-  FAcoes.excluir = FCodigo > 0;
+  FTela.acoes.excluir = FCodigo > 0;
   SetTemAlteracao(false);
   const int tipo = static_cast<int>(t.TipoAcerto);
-  FBloqueado = tipo == 5 || tipo == 6 || tipo == 8 || (tipo == 7 && !FMarcaRecebimento);
-  FAcoes.titulosIntegracaoVisivel = tipo >= 5 && tipo <= 8;
+  FTela.origensBloqueadas = tipo == 5 || tipo == 6 || tipo == 8 || (tipo == 7 && !FMarcaRecebimento);
+  FTela.acoes.titulosIntegracaoVisivel = tipo >= 5 && tipo <= 8;
   const int produto = Session::current().PegarProduto();
-  FAcoes.imprimirReciboVisivel =
+  FTela.acoes.imprimirReciboVisivel =
       FCodigo > 0 && ((produto == 2 && (FOperacao == 1 || FOperacao == 2)) || (produto == 0 && FOperacao == 2));
   aplicarBloqueio();
   atualizarAcoes();
@@ -341,7 +363,7 @@ void TnKuxDPTransacao::Executar() {
         QStringLiteral("select DATAACERTO from KUXACERTO where CODIGOESCRIT = ? and CODIGOACERTO = ?"),
         {FEscrit, FCodigo});
     if (q.next() && q.value(0).toDate() != FData) SetTemAlteracao(true);
-    FAcoes.documentos = true;
+    FTela.acoes.documentos = true;
   }
   t.CancelarCheques = FOperacao == 3;
   avisar();
@@ -362,8 +384,8 @@ void TnKuxDPTransacao::ConcluirSemTela() { MarcarTitulosPendentes(); }
 
 void TnKuxDPTransacao::AbrirTitulos() {
   if (FOperacao == 3) return;
-  if (FBloqueado) throw Error(TKuxMensagens::TransacaoBloqueada());
-  fecharPendentes();
+  if (FTela.origensBloqueadas) throw Error(TKuxMensagens::TransacaoBloqueada());
+  FLinhas.FecharPendentes();
   TTransacao& t = Entidade();
   QDate data = FData;
   int umaPorTitulo = FUmaPorTitulo ? 1 : 0;
@@ -391,7 +413,7 @@ void TnKuxDPTransacao::AbrirTitulos() {
   }
   t.RecalcularTotais();
   if (t.ContasOrigem().size() != antes || t.TotalOrigem() != totalAntes) SetTemAlteracao(true);
-  preencherLinhas();
+  FLinhas.Preencher();
   // A new receipt of one client: the cash account of the client's contract
   // is proposed, drawn grey until the user picks another.
   QList<int> clientes;
@@ -404,19 +426,19 @@ void TnKuxDPTransacao::AbrirTitulos() {
   if (conta > 0) {
     TConta& d = t.NovaContaDestino();
     d.SetCodigoConta(conta);
-    const QScopedValueRollback<bool> guarda(FSincronizando, true);
-    CdsDestino.emptyDataSet();
-    CdsDestino.append();
-    CdsDestino[QStringLiteral("INDICE")].setValue(1);
-    copiarLinhaParaRegistro(Lista::Destinos, d);
-    CdsDestino[QStringLiteral("ContaSugerida")].setValue(1);
-    proporDestino();
-    CdsDestino.post();
-    FListaAtiva = Lista::Destinos;
-    FContaVista[static_cast<int>(Lista::Destinos)] = conta;
+    const auto guarda = FLinhas.SemEspelhar();
+    FLinhas.CdsDestino.emptyDataSet();
+    FLinhas.CdsDestino.append();
+    FLinhas.CdsDestino[QStringLiteral("INDICE")].setValue(1);
+    FLinhas.CopiarParaRegistro(Lista::Destinos, d);
+    FLinhas.CdsDestino[QStringLiteral("ContaSugerida")].setValue(1);
+    FLinhas.ProporDestino();
+    FLinhas.CdsDestino.post();
+    FLinhas.SetListaAtiva(Lista::Destinos);
+    FLinhas.LembrarConta(Lista::Destinos, conta);
     focar(Lista::Destinos, QStringLiteral("CODIGOCONTA"));
   } else {
-    FListaAtiva = Lista::Origens;
+    FLinhas.SetListaAtiva(Lista::Origens);
     focar(Lista::Origens, QStringLiteral("CODIGOCONTA"));
   }
   atualizarAcoes();
@@ -424,23 +446,23 @@ void TnKuxDPTransacao::AbrirTitulos() {
 }
 
 void TnKuxDPTransacao::AbrirTitulosIntegracao() {
-  if (!FAcoes.titulosIntegracaoVisivel) return;
+  if (!FTela.acoes.titulosIntegracaoVisivel) return;
   const QString classe = KuxPkPbFuncoes::ClasseTitulosIntegracao(Entidade());
   if (!classe.isEmpty()) KuxPkPbFuncoes::AbrirTransacaoTitulo(classe);
 }
 
 void TnKuxDPTransacao::AbrirDetalhamento() {
-  if (Entidade().EhRecebimentoFaturamento() && FListaAtiva != Lista::Destinos)
+  if (Entidade().EhRecebimentoFaturamento() && FLinhas.ListaAtiva() != Lista::Destinos)
     throw Error(QStringLiteral(
         "Para acessar o detalhamento, por favor abra a tela de títulos (Shift+Ctrl+T), selecione um dos registros e "
         "clique no botão \"Detalhamento\" (F6) "));
-  Dataset& ds = dataset(FListaAtiva);
+  Dataset& ds = FLinhas.dataset(FLinhas.ListaAtiva());
   if (ds[QStringLiteral("CODIGOCONTA")].isNull()) return;
   if (editando(ds)) ds.post();
-  TConta* c = linhaDoRegistro(FListaAtiva);
+  TConta* c = FLinhas.LinhaDoRegistro(FLinhas.ListaAtiva());
   if (!c) return;
   QDate data = FData;
-  KuxPkPbFuncoes::AbrirDetalhamento(*c, static_cast<int>(FListaAtiva), data);
+  KuxPkPbFuncoes::AbrirDetalhamento(*c, static_cast<int>(FLinhas.ListaAtiva()), data);
   SetTemAlteracao(true);
   if (data.isValid() && data != FData) {
     Param(QStringLiteral("pDataOper")).SetAsDate(data);
@@ -449,37 +471,37 @@ void TnKuxDPTransacao::AbrirDetalhamento() {
     escreverStatus();
     if (!Entidade().ContasOrigem().isEmpty()) SetTemAlteracao(true);
   }
-  preencherLinhas();
+  FLinhas.Preencher();
   atualizarAcoes();
   avisar();
 }
 
 void TnKuxDPTransacao::AbrirRateioCentroCusto() {
   atualizarAcoes();
-  if (!FAcoes.rateio) return;
-  Dataset& ds = dataset(FListaAtiva);
+  if (!FTela.acoes.rateio) return;
+  Dataset& ds = FLinhas.dataset(FLinhas.ListaAtiva());
   if (editando(ds)) ds.post();
-  TConta* c = linhaDoRegistro(FListaAtiva);
+  TConta* c = FLinhas.LinhaDoRegistro(FLinhas.ListaAtiva());
   if (!c) return;
   c->Indice = static_cast<int>(ds[QStringLiteral("INDICE")].asInteger());
-  KuxPkPbFuncoes::AbrirRateioCentroCusto(*c, static_cast<int>(FListaAtiva), FEscrit);
+  KuxPkPbFuncoes::AbrirRateioCentroCusto(*c, static_cast<int>(FLinhas.ListaAtiva()), FEscrit);
   depoisDoCompanheiro();
 }
 
 void TnKuxDPTransacao::AbrirCheques() {
   atualizarAcoes();
-  if (!FAcoes.cheques || FListaAtiva == Lista::OrigensCalc) return;
-  Dataset& ds = dataset(FListaAtiva);
+  if (!FTela.acoes.cheques || FLinhas.ListaAtiva() == Lista::OrigensCalc) return;
+  Dataset& ds = FLinhas.dataset(FLinhas.ListaAtiva());
   if (editando(ds)) ds.post();
-  TConta* c = linhaDoRegistro(FListaAtiva);
+  TConta* c = FLinhas.LinhaDoRegistro(FLinhas.ListaAtiva());
   if (!c) return;
-  KuxPkPbFuncoes::AbrirChequesTransacao(*c, static_cast<int>(FListaAtiva), FData);
+  KuxPkPbFuncoes::AbrirChequesTransacao(*c, static_cast<int>(FLinhas.ListaAtiva()), FData);
   depoisDoCompanheiro();
 }
 
 // What a companion changed in a line shows on the rows and counts as a change.
 void TnKuxDPTransacao::depoisDoCompanheiro() {
-  preencherLinhas();
+  FLinhas.Preencher();
   SetTemAlteracao(true);
   atualizarAcoes();
   avisar();
@@ -503,7 +525,7 @@ bool TnKuxDPTransacao::FecharJanela() {
 void TnKuxDPTransacao::actGravarExecute(QObject* sender) {
   TnDMPowerParamTab::actGravarExecute(sender);
   if (FCodigo > 0) kux::ValidarUsuarioTemDireito(2, FOperacao);
-  fecharPendentes();
+  FLinhas.FecharPendentes();
   TTransacao& t = Entidade();
   // The save validates in its own database transaction and refuses with the
   // checks' messages: a check before it would read everything twice.
@@ -527,7 +549,7 @@ void TnKuxDPTransacao::actGravarExecute(QObject* sender) {
       ParametrosSemEventos semEventos(npqPowerParam);
       Param(QStringLiteral("pCodigoAcerto")).SetAsInteger(FCodigo);
     }
-    FAcoes.excluir = FCodigo > 0;
+    FTela.acoes.excluir = FCodigo > 0;
     escreverStatus();
     avisar();
     return;
@@ -551,8 +573,8 @@ void TnKuxDPTransacao::esvaziarParaNova() {
   CdsAcerto[QStringLiteral("CodigoAcerto")].setValue(0);
   CdsAcerto.post();
   resetarEntidade();
-  preencherLinhas();
-  FAcoes = Acoes{};
+  FLinhas.Preencher();
+  FTela.acoes = Acoes{};
 }
 
 void TnKuxDPTransacao::actCancelarExecute(QObject* sender) {
@@ -563,16 +585,16 @@ void TnKuxDPTransacao::actCancelarExecute(QObject* sender) {
     Param(QStringLiteral("pCodigoAcerto")).Clear();
   }
   {
-    const QScopedValueRollback<bool> guarda(FSincronizando, true);
-    for (Dataset* ds : {&CdsOrigem, &CdsDestino})
+    const auto guarda = FLinhas.SemEspelhar();
+    for (Dataset* ds : {&FLinhas.CdsOrigem, &FLinhas.CdsDestino})
       if (editando(*ds)) ds->cancel();
   }
   lerCabecalho();
   resetarEntidade();
-  preencherLinhas();
+  FLinhas.Preencher();
   SetTemAlteracao(false);
-  FBloqueado = false;
-  FAcoes = Acoes{};
+  FTela.origensBloqueadas = false;
+  FTela.acoes = Acoes{};
   aplicarBloqueio();
   escreverStatus();
   iniciarNovaTransacao();
@@ -581,7 +603,7 @@ void TnKuxDPTransacao::actCancelarExecute(QObject* sender) {
 
 void TnKuxDPTransacao::ExcluirTransacao() {
   kux::ValidarUsuarioTemDireito(3, FOperacao);
-  if (!FAcoes.excluir) return;
+  if (!FTela.acoes.excluir) return;
   if (Dialogs::current().nMessageDlg(Vdconsts::text("KuxSRemoverTransacao"), DlgKind::Confirmation,
                                      {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
     return;
@@ -597,7 +619,7 @@ void TnKuxDPTransacao::ExcluirTransacao() {
   if (excluida) {
     descartarDocumentos();  // they went with the transaction
     esvaziarParaNova();
-    FBloqueado = false;
+    FTela.origensBloqueadas = false;
     aplicarBloqueio();
     escreverStatus();
     SetTemAlteracao(false);
@@ -609,7 +631,7 @@ void TnKuxDPTransacao::ExcluirTransacao() {
 
 TnDMPowerParam* TnKuxDPTransacao::AbrirIntegracaoContabil() {
   atualizarAcoes();
-  if (!FAcoes.integracao) return nullptr;
+  if (!FTela.acoes.integracao) return nullptr;
   const QString classe = QStringLiteral("TnKuxDMKUXLCTOCTB");
   if (!FindClassInfo(classe)) {
     Dialogs::current().nShowMessage(
@@ -719,7 +741,7 @@ QStringList TnKuxDPTransacao::PegarRelatorios() const {
 }
 
 QString TnKuxDPTransacao::ImprimirRecibo() {
-  if (!FAcoes.imprimirReciboVisivel) return {};
+  if (!FTela.acoes.imprimirReciboVisivel) return {};
   const int produto = Session::current().PegarProduto();
   ReportRequest r;
   const QString data = Entidade().DataTransacao.toString(kData);
@@ -741,7 +763,7 @@ QString TnKuxDPTransacao::ImprimirRecibo() {
   }
   ReportTable tabela;
   tabela.title = QStringLiteral("Recibo da transação %1").arg(FCodigo);
-  tabela.header << FStatus;
+  tabela.header << FTela.status;
   tabela.columns = {{QStringLiteral("Lista"), Qt::AlignLeft, 16},
                     {QStringLiteral("Conta"), Qt::AlignLeft, 40},
                     {QStringLiteral("Título"), Qt::AlignLeft, 10},
@@ -758,6 +780,8 @@ QString TnKuxDPTransacao::ImprimirRecibo() {
 }
 
 QString TnKuxDPTransacao::ImprimirResultado() { return ImprimirRecibo(); }
+
+QStringList TnKuxDPTransacao::PegarSaidas() const { return FTela.Saidas(); }
 
 static const ClassRegistrar registro{{
     .name = "TnKuxDPTransacao",

@@ -3,9 +3,12 @@
 // or edited as origin, calculated-origin and destination lines, each row
 // mirroring a line of the shared transaction entity by its HASHCODE. The
 // entity validates, saves and deletes; this page says when, with which
-// rights and questions, and what the screen shows after. Each concern has
-// its file: the lines' mirror in KuxDPTransacaoLinhas.cpp, the screen's
-// state in KuxDPTransacaoTela.cpp, the run, its rights and questions here.
+// rights and questions, and what the screen shows after. The lines' mirror
+// and their editing are its collaborator TnKuxTransacaoLinhas, what the
+// screen shows is TnKuxTransacaoTela; the run, its rights and questions here.
+#include "KuxDPTransacaoLinhas.h"
+#include "KuxDPTransacaoTela.h"
+
 #include <platform/dataset.h>
 #include <platform/finance_model.h>
 #include <platform/process_tab.h>
@@ -24,10 +27,11 @@ struct TnAjusteHistoricosReq {
   QString PrefixoComplemento;  // the entry whose complement every entry takes
 };
 
-class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
+class TnKuxDPTransacao : public platform::TnDMPowerParamTab, private TnKuxTransacaoLinhas::Pagina {
   Q_OBJECT
  public:
-  enum class Lista { Origens = 1, Destinos = 2, OrigensCalc = 3 };
+  using Lista = TnKuxTransacaoLinhas::Lista;
+  using Acoes = TnKuxTransacaoTela::Acoes;
 
   explicit TnKuxDPTransacao(QObject* parent = nullptr);
   ~TnKuxDPTransacao() override;
@@ -84,51 +88,17 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   Q_INVOKABLE void AbrirRateioCentroCusto();
   Q_INVOKABLE void AbrirCheques();
 
-  // Line editing, as the grids drive it.
-  void SetListaAtiva(Lista l) { FListaAtiva = l; }
-  Lista ListaAtiva() const { return FListaAtiva; }
-  // Text typed into the account field of the current row.
-  void DigitarConta(Lista lista, const QString& texto);
-  // Leaving the account field of the current row.
-  void SairConta(Lista lista);
-  // Leaving the value field by an advance key (Tab, Enter, Down).
-  void SairValor(Lista lista);
-  // A key on a grid; a consumed key is set to 0.
-  void TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers modificadores);
-  // Shift+Enter marks a move backwards: the value exit then does nothing.
-  void MarcarTecla(QChar tecla) { FUltimaTecla = tecla; }
-
-  // What the screen shows.
-  struct Acoes {
-    bool excluir = false, detalhamento = false, titulos = false, cheques = false, integracao = false, rateio = false,
-         documentos = false;
-    bool titulosIntegracaoVisivel = false, imprimirReciboVisivel = false;
-    QString captionTitulos = QStringLiteral("Títulos");
-  };
-  const Acoes& GetAcoes() const { return FAcoes; }
-  const QString& StatusLinha() const { return FStatus; }
-  const QString& PainelAlteracao() const { return FPainelAlteracao; }
-  bool TitulosVisiveis() const { return FTitulosVisiveis; }
-  bool OrigensBloqueadas() const { return FBloqueado; }
-  // "#,##0.00" texts and the balance's colour (0 black, 255 red, 32768 green).
-  QString TextoTotalOrigem() const;
-  QString TextoTotalDestino() const;
-  QString TextoSaldo() const;
-  int CorSaldo() const;
+  // The lines the grids show and edit, and what the screen shows.
+  TnKuxTransacaoLinhas& Linhas() { return FLinhas; }
+  const TnKuxTransacaoLinhas& Linhas() const { return FLinhas; }
+  const TnKuxTransacaoTela& Tela() const { return FTela; }
 
   kux::TTransacao& Entidade() const { return kux::TTransacao::GetInstance(); }
   int CodigoEscrit() const { return FEscrit; }
   int CodigoAcerto() const { return FCodigo; }
 
-  // The line datasets the grids show, and the one-row header (office, code).
-  platform::Dataset CdsOrigem, cdsOrigemUnif, CdsOrigemCalc, CdsDestino, CdsRateioCentroCusto, CdsAcerto;
-  // The cached chart and quotations the lines are checked against.
-  platform::Dataset CdsConta, CdsCotacao;
-
-  // Tells the page a register it caches saved (the chart, quotations):
-  // only that dataset is read again.
-  void RecarregarCache();
-  int LeiturasDoPlano() const { return FLeiturasPlano; }
+  // The one-row header (office, code).
+  platform::Dataset CdsAcerto;
 
   // Set by the form: moves the focus to a grid's column (account 1, value).
   std::function<void(Lista, const QString& campo)> OnFoco;
@@ -136,28 +106,25 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   std::function<void()> OnAtualizarTela;
 
  private:
-  platform::Dataset& dataset(Lista l);
+  // What the lines take of the page.
+  int EscritorioDaPagina() const override { return FEscrit; }
+  QDate DataDaPagina() const override { return FData; }
+  bool OrigensTravadas() const override { return FTela.origensBloqueadas; }
+  bool UmaPorTitulo() const override { return FUmaPorTitulo; }
+  void LinhasAlteradas() override { SetTemAlteracao(true); }
+  void GravarPagina() override { actGravarExecute(); }
+  void AtualizarAcoesDaPagina() override { atualizarAcoes(); }
+  void AvisarTela() const override { avisar(); }
+  void FocarTela(Lista l, const QString& campo) const override { focar(l, campo); }
+
   void lerCabecalho();
   void resetarEntidade();
   void esvaziarParaNova();
-  void carregarCache(bool forcar);
-  void carregarPlano();
-  void carregarCotacoes();
-  bool acharCotacao(int moeda, platform::Decimal& cotacao);
-  void preencherLinhas();
-  void copiarLinhaParaRegistro(Lista lista, const kux::TConta& c);
-  kux::TConta* linhaDoRegistro(Lista lista) const;
-  kux::TConta& garantirLinha(Lista lista);
-  void sincronizarRegistro(Lista lista);
-  void removerLinhaDoRegistro(Lista lista);
-  void fecharPendentes();
   void iniciarNovaTransacao();
   void escreverStatus();
   void aplicarBloqueio();
   void atualizarAcoes();
   void mostrarMensagens();
-  void proporDestino();
-  void encherRateios();
   void depoisDoCompanheiro();
   // The documents module when it holds this page's transaction.
   platform::DataModule* documentosDaPagina() const;
@@ -174,15 +141,8 @@ class TnKuxDPTransacao : public platform::TnDMPowerParamTab {
   bool FUmaPorTitulo = false;
   QString FTitulosBaixar;         // taken once from pListaTitulosBaixar
   QStringList FTitulosInvalidos;  // its items that name no title
-  Lista FListaAtiva = Lista::Origens;
-  QChar FUltimaTecla;
-  QHash<int, int> FContaVista;  // list -> account last seen on its current row
-  bool FBloqueado = false;
   bool FMarcaRecebimento = false;
-  bool FTitulosVisiveis = true;
-  bool FSincronizando = false;
-  Acoes FAcoes;
-  QString FStatus, FPainelAlteracao;
-  int FLeiturasPlano = 0;
+  TnKuxTransacaoLinhas FLinhas{*this};
+  TnKuxTransacaoTela FTela;
   QPointer<platform::DataModule> FDocumentos;
 };

@@ -1,6 +1,6 @@
 #include "KuxDPTransacaoDetalhamento.h"
 #include "KuxGerenciadorTitulosRecebFat.h"
-#include "KuxPkPbFuncoes.h"
+#include "KuxValorNaTela.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>

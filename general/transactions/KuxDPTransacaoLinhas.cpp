@@ -1,20 +1,13 @@
-// The transaction page, its lines: each row mirrors a line of the entity by its HASHCODE.
-#include "KuxDPTransacao.h"
+// The transaction page's lines: each row mirrors a line of the entity by its HASHCODE.
+#include "KuxDPTransacaoLinhas.h"
 #include "KuxDPTransacaoComum.h"
-#include "KuxPkPbFuncoes.h"
-
-#include "../accounts/KuxPkPbMenus.h"
+#include "KuxValorNaTela.h"
 
 #include <platform/db.h>
 #include <platform/dialogs.h>
 #include <platform/error.h>
 #include <platform/messages.h>
-#include <platform/modules.h>
 #include <platform/registry.h>
-#include <platform/reports.h>
-#include <platform/lookup.h>
-#include <platform/session.h>
-#include <platform/ui_service.h>
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -27,7 +20,110 @@ using kux::TTransacao;
 using Nutil::RoundValor;
 using namespace kux::transacao;
 
-Dataset& TnKuxDPTransacao::dataset(Lista l) {
+namespace {
+
+QList<FieldDef> camposLinha(bool titulos, bool sugerida) {
+  QList<FieldDef> f{
+      {.name = "INDICE", .type = FieldType::SmallInt, .label = "Índice", .visible = false},
+      {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta"},
+      {.name = "DESCRCONTA", .type = FieldType::String, .size = 100, .label = "Descrição Conta", .readOnly = true},
+  };
+  if (titulos)
+    f << FieldDef{.name = "CODIGOTITULO", .type = FieldType::String, .size = 10, .label = "Título", .readOnly = true}
+      << FieldDef{.name = "DESCRTITULO",
+                  .type = FieldType::String,
+                  .size = 100,
+                  .label = "Descrição Título",
+                  .readOnly = true};
+  f << FieldDef{.name = "TIPOMOVCAIXA", .type = FieldType::SmallInt, .label = "Tipo"}
+    << FieldDef{.name = "VALOR", .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = "Valor Operação"}
+    << FieldDef{.name = "HASHCODE", .type = FieldType::Integer, .label = "HashCode", .visible = false}
+    << FieldDef{.name = "MODALIDADECONTA", .type = FieldType::Integer, .label = "Modalidade", .visible = false}
+    << FieldDef{.name = "VALORMOEDA",
+                .type = FieldType::Decimal,
+                .precision = 15,
+                .scale = 2,
+                .label = "Valor Convertido",
+                .visible = false}
+    << FieldDef{.name = "COTACAO",
+                .type = FieldType::Decimal,
+                .precision = 15,
+                .scale = 8,
+                .label = "Cotação",
+                .visible = false};
+  if (sugerida) f << FieldDef{.name = "ContaSugerida", .type = FieldType::SmallInt, .visible = false};
+  return f;
+}
+
+}  // namespace
+
+TnKuxTransacaoLinhas::TnKuxTransacaoLinhas(Pagina& pagina) : FPagina(pagina) {
+  CdsOrigem.setFieldDefs(camposLinha(true, false));
+  CdsDestino.setFieldDefs(camposLinha(false, true));
+  CdsOrigemCalc.setFieldDefs({
+      {.name = "INDICE", .type = FieldType::SmallInt, .visible = false},
+      {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta", .readOnly = true},
+      {.name = "DESCRCONTA", .type = FieldType::String, .size = 100, .label = "Descrição", .readOnly = true},
+      {.name = "TIPOMOVCAIXA", .type = FieldType::SmallInt, .visible = false},
+      {.name = "VALOR", .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = "Valor", .readOnly = true},
+      {.name = "HASHCODE", .type = FieldType::Integer, .visible = false},
+      {.name = "MODALIDADECONTA", .type = FieldType::Integer, .visible = false},
+  });
+  cdsOrigemUnif.setFieldDefs({
+      {.name = "INDICE", .type = FieldType::SmallInt, .visible = false},
+      {.name = "CODIGOCONTA", .type = FieldType::Integer, .label = "Conta"},
+      {.name = "DESCRCONTA", .type = FieldType::String, .size = 100, .label = "Descrição Conta"},
+      {.name = "DESCRTITULO", .type = FieldType::String, .size = 100, .label = "Descrição Títulos"},
+      {.name = "MODALIDADECONTA", .type = FieldType::Integer, .visible = false},
+      {.name = "TIPOMOVCAIXA", .type = FieldType::String, .size = 20, .label = "Operação"},
+      {.name = "VALOR", .type = FieldType::Decimal, .precision = 15, .scale = 2, .label = "Valor Operação"},
+      {.name = "HASHCODE", .type = FieldType::Integer, .visible = false},
+  });
+  CdsRateioCentroCusto.setFieldDefs({
+      {.name = "INDICE", .type = FieldType::Integer},
+      {.name = "TIPOCHAMADA", .type = FieldType::Integer},
+      {.name = "CODIGOCONTA", .type = FieldType::Integer},
+      {.name = "CODIGOCENTROCUSTO", .type = FieldType::LargeInt},
+      {.name = "DESCRCENTROCUSTO", .type = FieldType::String, .size = 100},
+      {.name = "PERCENTUALRATEIO", .type = FieldType::Decimal, .precision = 15, .scale = 2},
+      {.name = "VALORRATEIO", .type = FieldType::Decimal, .precision = 15, .scale = 2},
+      {.name = "HASHCODE", .type = FieldType::Integer},
+  });
+  CdsConta.setFieldDefs({{.name = "CODIGOCONTA", .type = FieldType::Integer},
+                         {.name = "DESCRCONTA", .type = FieldType::String, .size = 100},
+                         {.name = "TIPOCONTA", .type = FieldType::SmallInt},
+                         {.name = "CODIGOESCRITORIO", .type = FieldType::Integer},
+                         {.name = "CODIGOMOEDA", .type = FieldType::Integer},
+                         {.name = "NOMEMOEDA", .type = FieldType::String, .size = 60},
+                         {.name = "MODALIDADECONTA", .type = FieldType::Integer}});
+  CdsCotacao.setFieldDefs({{.name = "CODIGOMOEDA", .type = FieldType::Integer},
+                           {.name = "DATACOTACAO", .type = FieldType::Date},
+                           {.name = "VALORCOTACAO", .type = FieldType::Decimal, .precision = 18, .scale = 8}});
+  for (Dataset* ds :
+       {&CdsOrigem, &CdsDestino, &CdsOrigemCalc, &cdsOrigemUnif, &CdsRateioCentroCusto, &CdsConta, &CdsCotacao}) {
+    ds->setLogChanges(false);
+    ds->createDataSet();
+  }
+  CdsConta.setIndexFieldNames(QStringLiteral("CODIGOCONTA"));
+  CdsCotacao.setIndexFieldNames(QStringLiteral("CODIGOMOEDA;DATACOTACAO"));
+  // Rows and lines go together: a posted row writes its line, a deleted row
+  // removes it, both found by HASHCODE.
+  for (Lista l : {Lista::Origens, Lista::Destinos}) {
+    Dataset& ds = dataset(l);
+    ds.events.AfterPost.connect([this, l](Dataset&) {
+      if (!FSincronizando) sincronizarRegistro(l);
+    });
+    ds.events.BeforeDelete.connect([this, l](Dataset&) {
+      if (!FSincronizando) removerLinhaDoRegistro(l);
+    });
+    ds.events.AfterScroll.connect([this, l](Dataset& d) {
+      if (!FSincronizando && !editando(d))
+        FContaVista[static_cast<int>(l)] = static_cast<int>(d[QStringLiteral("CODIGOCONTA")].asInteger());
+    });
+  }
+}
+
+Dataset& TnKuxTransacaoLinhas::dataset(Lista l) {
   switch (l) {
     case Lista::Destinos:
       return CdsDestino;
@@ -38,54 +134,7 @@ Dataset& TnKuxDPTransacao::dataset(Lista l) {
   }
 }
 
-void TnKuxDPTransacao::resetarEntidade() {
-  TTransacao& t = Entidade();
-  t.Clear();
-  {
-    const QScopedValueRollback<bool> guarda(FSincronizando, true);
-    cdsOrigemUnif.emptyDataSet();
-  }
-  const bool faturamento = Session::current().PegarProduto() == 0 && FOperacao == 1;
-  t.TipoAcerto = faturamento ? kux::TTipoAcerto::taIntegracaoFaturamento : kux::TTipoAcerto::taTransacao;
-  FMarcaRecebimento = false;
-  if (faturamento) {
-    FMarcaRecebimento = FCodigo == 0;
-    if (FCodigo > 0) {
-      try {
-        QSqlQuery q = nDMConexao().ExecuteQuery(
-            QStringLiteral("select first 1 1 from KUXACERTOCXFINCR A join CONTARECEBIDA CRB on CRB.CODIGOESCRIT ="
-                           " A.CODIGOESCRIT and CRB.NUMERODCTOCR = A.NUMERODCTOCR and CRB.SEQCR = A.SEQCR where"
-                           " A.CODIGOESCRIT = ? and A.CODIGOACERTO = ? and CRB.ORIGEMDADO = 4"),
-            {FEscrit, FCodigo});
-        FMarcaRecebimento = q.next();
-      } catch (const EBancoDados&) {
-        FMarcaRecebimento = false;  // a program without the finance module's receipts
-      }
-    }
-  }
-  // "12|a|b|;13|c|d|": each field ends at its "|".
-  t.ListaTitulosBaixar.clear();
-  FTitulosInvalidos.clear();
-  for (const QString& item : FTitulosBaixar.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QStringList campos = item.split(QLatin1Char('|'));
-    bool ok = false;
-    const int escrit = campos.size() < 4 ? 0 : campos.at(0).trimmed().toInt(&ok);
-    // A field without its closing "|", or no office: reported when the titles are marked.
-    if (!ok) {
-      FTitulosInvalidos << item;
-      continue;
-    }
-    t.ListaTitulosBaixar.push_back({escrit, campos.at(1), campos.at(2)});
-  }
-  FTitulosBaixar.clear();
-  t.CodigoEscrit = FEscrit;
-  t.CodigoTransacao = FCodigo;
-  t.DataTransacao = FData;
-  t.Finalidade = static_cast<kux::TFinalidadeAcerto>(FOperacao);
-  t.CodigoPessoaFin = FPessoa;
-}
-
-void TnKuxDPTransacao::carregarPlano() {
+void TnKuxTransacaoLinhas::carregarPlano() {
   CdsConta.emptyDataSet();
   QSqlQuery q = nDMConexao().ExecuteQuery(
       QStringLiteral("select C.CODIGOCONTA, C.DESCRCONTA, C.TIPOCONTA, C.CODIGOESCRITORIO, C.CODIGOMOEDA, M.NOMEMOEDA,"
@@ -96,20 +145,21 @@ void TnKuxDPTransacao::carregarPlano() {
   if (TListaCds* cache = TListaCds::Instancia()) cache->Recarregado(QStringLiteral("KUXCONTA"));
 }
 
-void TnKuxDPTransacao::carregarCotacoes() {
+void TnKuxTransacaoLinhas::carregarCotacoes() {
   CdsCotacao.emptyDataSet();
   QSqlQuery q = nDMConexao().ExecuteQuery(
-      QStringLiteral("select CODIGOMOEDA, DATACOTACAO, VALORCOTACAO from KUXCOTACAO where DATACOTACAO = ?"), {FData});
+      QStringLiteral("select CODIGOMOEDA, DATACOTACAO, VALORCOTACAO from KUXCOTACAO where DATACOTACAO = ?"),
+      {FPagina.DataDaPagina()});
   while (q.next()) CdsCotacao.appendLoaded({q.value(0), q.value(1), q.value(2)});
 }
 
-void TnKuxDPTransacao::carregarCache(bool forcar) {
+void TnKuxTransacaoLinhas::CarregarCache(bool forcar) {
   TListaCds& cache = TListaCds::Criar();
   if (forcar || CdsConta.isEmpty() || cache.Desatualizado(QStringLiteral("KUXCONTA"))) carregarPlano();
   carregarCotacoes();
 }
 
-void TnKuxDPTransacao::RecarregarCache() {
+void TnKuxTransacaoLinhas::RecarregarCache() {
   TListaCds* cache = TListaCds::Instancia();
   if (cache && cache->Desatualizado(QStringLiteral("KUXCONTA"))) {
     carregarPlano();
@@ -122,24 +172,24 @@ void TnKuxDPTransacao::RecarregarCache() {
       for (ds.first(); !ds.eof(); ds.next()) {
         if (!CdsConta.FindKey({ds[QStringLiteral("CODIGOCONTA")].value()})) continue;
         const QString descr = CdsConta[QStringLiteral("DESCRCONTA")].asString();
-        if (TConta* c = linhaDoRegistro(l)) c->DescrConta = descr;
+        if (TConta* c = LinhaDoRegistro(l)) c->DescrConta = descr;
         ds.edit();
         ds[QStringLiteral("DESCRCONTA")].setValue(descr);
         ds.post();
       }
       if (rec > 0) ds.setRecNo(rec);
     }
-    avisar();
+    FPagina.AvisarTela();
   }
 }
 
-bool TnKuxDPTransacao::acharCotacao(int moeda, Decimal& cotacao) {
-  if (!CdsCotacao.FindKey({moeda, FData})) return false;
+bool TnKuxTransacaoLinhas::acharCotacao(int moeda, Decimal& cotacao) {
+  if (!CdsCotacao.FindKey({moeda, FPagina.DataDaPagina()})) return false;
   cotacao = CdsCotacao[QStringLiteral("VALORCOTACAO")].asDecimal();
   return true;
 }
 
-void TnKuxDPTransacao::copiarLinhaParaRegistro(Lista lista, const TConta& c) {
+void TnKuxTransacaoLinhas::CopiarParaRegistro(Lista lista, const TConta& c) {
   Dataset& ds = dataset(lista);
   ds[QStringLiteral("HASHCODE")].setValue(c.HashCode());
   if (c.CodigoConta) ds[QStringLiteral("CODIGOCONTA")].setValue(c.CodigoConta);
@@ -159,9 +209,9 @@ void TnKuxDPTransacao::copiarLinhaParaRegistro(Lista lista, const TConta& c) {
   ds[QStringLiteral("MODALIDADECONTA")].setValue(c.Modalidade);
 }
 
-void TnKuxDPTransacao::preencherLinhas() {
+void TnKuxTransacaoLinhas::Preencher() {
   const QScopedValueRollback<bool> guarda(FSincronizando, true);
-  TTransacao& t = Entidade();
+  TTransacao& t = entidade();
   t.RecalcularTotais();
   const auto encher = [this](Lista l, const QList<TConta*>& contas) {
     Dataset& ds = dataset(l);
@@ -171,7 +221,7 @@ void TnKuxDPTransacao::preencherLinhas() {
     for (TConta* c : contas) {
       ds.append();
       ds[QStringLiteral("INDICE")].setValue(++indice);
-      copiarLinhaParaRegistro(l, *c);
+      CopiarParaRegistro(l, *c);
       ds.post();
     }
     ds.first();
@@ -187,27 +237,27 @@ void TnKuxDPTransacao::preencherLinhas() {
       static_cast<int>(CdsDestino[QStringLiteral("CODIGOCONTA")].asInteger());
 }
 
-TConta* TnKuxDPTransacao::linhaDoRegistro(Lista lista) const {
-  Dataset& ds = const_cast<TnKuxDPTransacao*>(this)->dataset(lista);
+TConta* TnKuxTransacaoLinhas::LinhaDoRegistro(Lista lista) const {
+  Dataset& ds = const_cast<TnKuxTransacaoLinhas*>(this)->dataset(lista);
   if (ds.isEmpty() && !editando(ds)) return nullptr;
   const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
   if (!hash) return nullptr;
   switch (lista) {
     case Lista::Destinos:
-      return Entidade().GetContaDestino(hash);
+      return entidade().GetContaDestino(hash);
     case Lista::OrigensCalc:
-      return Entidade().GetContaOrigemCalc(hash);
+      return entidade().GetContaOrigemCalc(hash);
     default:
-      return Entidade().GetContaOrigem(hash);
+      return entidade().GetContaOrigem(hash);
   }
 }
 
-TConta& TnKuxDPTransacao::garantirLinha(Lista lista) {
-  if (TConta* c = linhaDoRegistro(lista)) return *c;
-  TTransacao& t = Entidade();
+TConta& TnKuxTransacaoLinhas::garantirLinha(Lista lista) {
+  if (TConta* c = LinhaDoRegistro(lista)) return *c;
+  TTransacao& t = entidade();
   TConta& c = lista == Lista::Destinos ? t.NovaContaDestino() : t.NovaContaOrigem();
-  c.CodigoEscrit = FEscrit;
-  c.DataCaixa = FData;
+  c.CodigoEscrit = FPagina.EscritorioDaPagina();
+  c.DataCaixa = FPagina.DataDaPagina();
   c.TipoMovimento = lista == Lista::Destinos ? t.TipoMovDestino() : t.TipoMovOrigem();
   Dataset& ds = dataset(lista);
   ds.editarOuIncluir();
@@ -216,9 +266,9 @@ TConta& TnKuxDPTransacao::garantirLinha(Lista lista) {
 }
 
 // A posted row gives its line the account, movement and value it shows.
-void TnKuxDPTransacao::sincronizarRegistro(Lista lista) {
+void TnKuxTransacaoLinhas::sincronizarRegistro(Lista lista) {
   Dataset& ds = dataset(lista);
-  TConta* c = linhaDoRegistro(lista);
+  TConta* c = LinhaDoRegistro(lista);
   if (!c) {
     const QScopedValueRollback<bool> guarda(FSincronizando, true);
     ds.edit();
@@ -232,21 +282,21 @@ void TnKuxDPTransacao::sincronizarRegistro(Lista lista) {
   if (!ds[QStringLiteral("COTACAO")].isNull() && ds[QStringLiteral("COTACAO")].asDecimal().sign() > 0)
     c->Cotacao = ds[QStringLiteral("COTACAO")].asDecimal();
   KuxPkPbFuncoes::GravarValorDaTela(*c, ds[QStringLiteral("VALOR")].asDecimal());
-  Entidade().RecalcularTotais();
-  SetTemAlteracao(true);
-  avisar();
+  entidade().RecalcularTotais();
+  FPagina.LinhasAlteradas();
+  FPagina.AvisarTela();
 }
 
-void TnKuxDPTransacao::removerLinhaDoRegistro(Lista lista) {
+void TnKuxTransacaoLinhas::removerLinhaDoRegistro(Lista lista) {
   const int hash = static_cast<int>(dataset(lista)[QStringLiteral("HASHCODE")].asInteger());
   if (!hash) return;
-  Entidade().RemoverConta(hash);
-  Entidade().RecalcularTotais();
-  SetTemAlteracao(true);
+  entidade().RemoverConta(hash);
+  entidade().RecalcularTotais();
+  FPagina.LinhasAlteradas();
 }
 
-void TnKuxDPTransacao::DigitarConta(Lista lista, const QString& texto) {
-  if (lista == Lista::Origens && FBloqueado) throw Error(TKuxMensagens::TransacaoBloqueada());
+void TnKuxTransacaoLinhas::DigitarConta(Lista lista, const QString& texto) {
+  if (lista == Lista::Origens && FPagina.OrigensTravadas()) throw Error(TKuxMensagens::TransacaoBloqueada());
   Dataset& ds = dataset(lista);
   ds.editarOuIncluir();
   // An account the user picks is no longer the suggested one.
@@ -258,7 +308,7 @@ void TnKuxDPTransacao::DigitarConta(Lista lista, const QString& texto) {
     return;
   }
   int codigo = 0;
-  if (kux::VerificarContaCtbInscrFederal(t, FEscrit, codigo)) {
+  if (kux::VerificarContaCtbInscrFederal(t, FPagina.EscritorioDaPagina(), codigo)) {
     if (!codigo) throw EnField(campo.name(), TKuxMensagens::ContaNaoLocalizada());
     campo.setValue(codigo);
     return;
@@ -272,19 +322,19 @@ void TnKuxDPTransacao::DigitarConta(Lista lista, const QString& texto) {
       campo.setValue(n);
     return;
   }
-  const QString achada = kux::ProcurarConta(FEscrit, t);
+  const QString achada = kux::ProcurarConta(FPagina.EscritorioDaPagina(), t);
   if (achada.isEmpty()) throw EnField(campo.name(), TKuxMensagens::ContaNaoLocalizada());
   campo.setValue(achada.toLongLong());
 }
 
-void TnKuxDPTransacao::SairConta(Lista lista) {
+void TnKuxTransacaoLinhas::SairConta(Lista lista) {
   RecarregarCache();
   Dataset& ds = dataset(lista);
   const QString nome = QStringLiteral("CODIGOCONTA");
   if (ds[nome].isNull()) throw EnField(nome, Vdconsts::text("KuxSInformeConta"));
   const int codigo = static_cast<int>(ds[nome].asInteger());
   const int chave = static_cast<int>(lista);
-  if (codigo == FContaVista.value(chave) && linhaDoRegistro(lista)) return;
+  if (codigo == FContaVista.value(chave) && LinhaDoRegistro(lista)) return;
   const auto lembrar = qScopeGuard([&] { FContaVista[chave] = static_cast<int>(ds[nome].asInteger()); });
   // A stored row that changes account is written again as a new one.
   if (ds.state() != DataSetState::Insert) {
@@ -297,7 +347,7 @@ void TnKuxDPTransacao::SairConta(Lista lista) {
   if (CdsConta[QStringLiteral("TIPOCONTA")].asInteger() != static_cast<int>(kux::TTipoConta::Analitica))
     throw EnField(nome, TKuxMensagens::ContaAnalitica());
   const Field& dono = CdsConta[QStringLiteral("CODIGOESCRITORIO")];
-  if (!dono.isNull() && dono.asInteger() != 0 && dono.asInteger() != FEscrit)
+  if (!dono.isNull() && dono.asInteger() != 0 && dono.asInteger() != FPagina.EscritorioDaPagina())
     throw EnField(nome, TKuxMensagens::ContaNaoLocalizada());
   const int moeda = static_cast<int>(CdsConta[QStringLiteral("CODIGOMOEDA")].asInteger());
   const QString nomeMoeda = CdsConta[QStringLiteral("NOMEMOEDA")].asString();
@@ -305,28 +355,28 @@ void TnKuxDPTransacao::SairConta(Lista lista) {
   if (moeda != 0 && !acharCotacao(moeda, cotacao)) {
     carregarCotacoes();  // one more read: it may have been typed meanwhile
     if (!acharCotacao(moeda, cotacao))
-      throw EnField(nome,
-                    TKuxMensagens::MoedaSemCotacao(nomeMoeda.isEmpty() ? QString::number(moeda) : nomeMoeda, FData));
+      throw EnField(nome, TKuxMensagens::MoedaSemCotacao(nomeMoeda.isEmpty() ? QString::number(moeda) : nomeMoeda,
+                                                         FPagina.DataDaPagina()));
   }
   TConta& c = garantirLinha(lista);
   c.SetCodigoConta(codigo);
   c.Cotacao = cotacao;
   if (lista == Lista::Origens) c.Titulo.reset();
-  copiarLinhaParaRegistro(lista, c);
+  CopiarParaRegistro(lista, c);
   if (lista == Lista::Origens) {
-    focar(lista, QStringLiteral("VALOR"));
+    FPagina.FocarTela(lista, QStringLiteral("VALOR"));
   } else {
-    focar(lista, QStringLiteral("VALOR"));
-    proporDestino();
+    FPagina.FocarTela(lista, QStringLiteral("VALOR"));
+    ProporDestino();
   }
-  atualizarAcoes();
-  avisar();
+  FPagina.AtualizarAcoesDaPagina();
+  FPagina.AvisarTela();
 }
 
 // The destination proposes what still lacks, in its own currency.
-void TnKuxDPTransacao::proporDestino() {
-  TTransacao& t = Entidade();
-  TConta* c = linhaDoRegistro(Lista::Destinos);
+void TnKuxTransacaoLinhas::ProporDestino() {
+  TTransacao& t = entidade();
+  TConta* c = LinhaDoRegistro(Lista::Destinos);
   if (!c) return;
   const int mod = c->Modalidade;
   if (mod == static_cast<int>(kux::TModalidadeConta::mcChequePre) ||
@@ -345,63 +395,63 @@ void TnKuxDPTransacao::proporDestino() {
   t.RecalcularTotais();
 }
 
-void TnKuxDPTransacao::SairValor(Lista lista) {
+void TnKuxTransacaoLinhas::SairValor(Lista lista) {
   const QChar tecla = FUltimaTecla;
   FUltimaTecla = QChar();
   if (tecla == QLatin1Char('R') || lista == Lista::OrigensCalc) return;
   Dataset& ds = dataset(lista);
   const bool temConta = !ds[QStringLiteral("CODIGOCONTA")].isNull();
   const bool ultima = ds.recNo() == ds.recordCount() || ds.state() == DataSetState::Insert;
-  const bool naoAcrescenta = lista == Lista::Destinos && FUmaPorTitulo && !CdsDestino.isEmpty();
+  const bool naoAcrescenta = lista == Lista::Destinos && FPagina.UmaPorTitulo() && !CdsDestino.isEmpty();
   const auto acrescentar = [&] {
-    if (FBloqueado && lista == Lista::Origens) return;
+    if (FPagina.OrigensTravadas() && lista == Lista::Origens) return;
     ds.append();
-    focar(lista, QStringLiteral("CODIGOCONTA"));
+    FPagina.FocarTela(lista, QStringLiteral("CODIGOCONTA"));
   };
   if (editando(ds)) {
     if (!temConta) {
-      focar(lista, QStringLiteral("CODIGOCONTA"));
+      FPagina.FocarTela(lista, QStringLiteral("CODIGOCONTA"));
       return;
     }
     const bool inserindo = ds.state() == DataSetState::Insert;
     ds.post();
     if (lista == Lista::Destinos && inserindo) {
-      if (!Entidade().Saldo().isZero()) {
-        if (!FUmaPorTitulo) acrescentar();
+      if (!entidade().Saldo().isZero()) {
+        if (!FPagina.UmaPorTitulo()) acrescentar();
       } else {
-        actGravarExecute();
+        FPagina.GravarPagina();
       }
     } else if (ultima) {
       if (!naoAcrescenta) acrescentar();
     } else {
       ds.next();
-      focar(lista, QStringLiteral("CODIGOCONTA"));
+      FPagina.FocarTela(lista, QStringLiteral("CODIGOCONTA"));
     }
   } else if (ds.recNo() < ds.recordCount()) {
     ds.next();
   } else if (!naoAcrescenta) {
     acrescentar();
   }
-  atualizarAcoes();
-  avisar();
+  FPagina.AtualizarAcoesDaPagina();
+  FPagina.AvisarTela();
 }
 
-void TnKuxDPTransacao::TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers mod) {
+void TnKuxTransacaoLinhas::TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers mod) {
   Dataset& ds = dataset(lista);
   if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
     FUltimaTecla = (mod & Qt::ShiftModifier) && key != Qt::Key_Down ? QLatin1Char('R') : QLatin1Char('A');
   if (key == Qt::Key_Delete) {
     const QString perguntas[] = {Vdconsts::text("KuxSRemoverContaOrigem"), Vdconsts::text("KuxSRemoverContaDestino"),
                                  Vdconsts::text("KuxSRemoverContaOrigemCalc")};
-    const bool pode = lista == Lista::Origens ? !FBloqueado && !ds.isEmpty() : !ds.isEmpty();
+    const bool pode = lista == Lista::Origens ? !FPagina.OrigensTravadas() && !ds.isEmpty() : !ds.isEmpty();
     if (pode && Dialogs::current().nMessageDlg(perguntas[static_cast<int>(lista) - 1], DlgKind::Confirmation,
                                                {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0) {
       if (ds.state() == DataSetState::Insert && lista != Lista::OrigensCalc) {
         const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
         ds.cancel();
         if (hash) {
-          Entidade().RemoverConta(hash);
-          Entidade().RecalcularTotais();
+          entidade().RemoverConta(hash);
+          entidade().RecalcularTotais();
         }
       } else {
         if (editando(ds)) ds.cancel();
@@ -415,7 +465,7 @@ void TnKuxDPTransacao::TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers m
       FContaVista[static_cast<int>(lista)] = static_cast<int>(ds[QStringLiteral("CODIGOCONTA")].asInteger());
     }
     key = 0;
-    avisar();
+    FPagina.AvisarTela();
     return;
   }
   if ((key == Qt::Key_Down || key == Qt::Key_Up) && (mod & Qt::ControlModifier)) {
@@ -428,17 +478,17 @@ void TnKuxDPTransacao::TeclaGrade(Lista lista, int& key, Qt::KeyboardModifiers m
       else
         ds.post();
     }
-    Entidade().RecalcularTotais();
+    entidade().RecalcularTotais();
     FListaAtiva = paraDestinos ? Lista::Destinos : Lista::Origens;
-    focar(FListaAtiva, QStringLiteral("CODIGOCONTA"));
-    atualizarAcoes();
+    FPagina.FocarTela(FListaAtiva, QStringLiteral("CODIGOCONTA"));
+    FPagina.AtualizarAcoesDaPagina();
     key = 0;
-    avisar();
+    FPagina.AvisarTela();
   }
 }
 
 // A pending row is kept when it carries a value, dropped otherwise.
-void TnKuxDPTransacao::fecharPendentes() {
+void TnKuxTransacaoLinhas::FecharPendentes() {
   for (Lista l : {Lista::Origens, Lista::Destinos}) {
     Dataset& ds = dataset(l);
     if (!editando(ds)) continue;
@@ -449,13 +499,13 @@ void TnKuxDPTransacao::fecharPendentes() {
     const bool inserindo = ds.state() == DataSetState::Insert;
     const int hash = static_cast<int>(ds[QStringLiteral("HASHCODE")].asInteger());
     ds.cancel();
-    if (inserindo && hash) Entidade().RemoverConta(hash);
+    if (inserindo && hash) entidade().RemoverConta(hash);
   }
-  Entidade().RecalcularTotais();
+  entidade().RecalcularTotais();
 }
 
 // The split rows of every line, as the shares stand.
-void TnKuxDPTransacao::encherRateios() {
+void TnKuxTransacaoLinhas::encherRateios() {
   Dataset& ds = CdsRateioCentroCusto;
   ds.emptyDataSet();
   const auto encher = [&ds](int tipo, const QList<TConta*>& contas) {
@@ -468,7 +518,7 @@ void TnKuxDPTransacao::encherRateios() {
                            QVariant::fromValue(r->Percentual), QVariant::fromValue(r->Valor), r->HashCode});
     }
   };
-  const TTransacao& t = Entidade();
+  const TTransacao& t = entidade();
   encher(1, t.ContasOrigem());
   encher(2, t.ContasDestino());
   encher(3, t.ContasOrigemCalc());

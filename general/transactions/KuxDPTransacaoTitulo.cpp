@@ -1,5 +1,5 @@
 #include "KuxDPTransacaoTitulo.h"
-#include "KuxPkPbFuncoes.h"
+#include "KuxCompanheirosLinha.h"
 
 #include "KuxGerenciadorTitulosRecebFat.h"
 

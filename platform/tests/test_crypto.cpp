@@ -186,7 +186,8 @@ TEST(Senha, HashAndVerify) {
 
 // Hashes stored before must keep logging in: texts made from the published
 // PBKDF2-HMAC-SHA256 vectors and by OpenSSL's generic call (a password longer
-// than a hash block, a result longer than one digest, one round).
+// than a hash block, a result longer than one digest, one round), by the
+// processor's SHA instructions where it has them and by the portable rounds.
 TEST(Senha, StoredHashesOfTheStandardAlgorithmVerify) {
   struct Caso {
     QByteArray senha, sal;
@@ -202,23 +203,26 @@ TEST(Senha, StoredHashesOfTheStandardAlgorithmVerify) {
       {QByteArray(100, 'k'), "0123456789abcdef", 3, {}},
       {"x", "", 2, {}},
   };
-  for (const Caso& c : casos) {
-    QByteArray esperado = QByteArray::fromHex(c.hex);
-    if (esperado.isEmpty()) {
-      esperado.resize(48);
-      ASSERT_EQ(
-          PKCS5_PBKDF2_HMAC(c.senha.constData(), int(c.senha.size()),
-                            reinterpret_cast<const unsigned char*>(c.sal.constData()), int(c.sal.size()), c.rodadas,
-                            EVP_sha256(), int(esperado.size()), reinterpret_cast<unsigned char*>(esperado.data())),
-          1);
+  for (const char* portatil : {"0", "1"})
+    for (const Caso& c : casos) {
+      test::EnvGuard rodadas("ZULI_PBKDF2_PORTATIL", portatil);
+      QByteArray esperado = QByteArray::fromHex(c.hex);
+      if (esperado.isEmpty()) {
+        esperado.resize(48);
+        ASSERT_EQ(
+            PKCS5_PBKDF2_HMAC(c.senha.constData(), int(c.senha.size()),
+                              reinterpret_cast<const unsigned char*>(c.sal.constData()), int(c.sal.size()), c.rodadas,
+                              EVP_sha256(), int(esperado.size()), reinterpret_cast<unsigned char*>(esperado.data())),
+            1);
+      }
+      const QString armazenado =
+          QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+              .arg(c.rodadas)
+              .arg(QString::fromLatin1(c.sal.toBase64()), QString::fromLatin1(esperado.toBase64()));
+      EXPECT_TRUE(VerificarSenha(QString::fromUtf8(c.senha), armazenado)) << c.senha.constData() << " " << portatil;
+      EXPECT_FALSE(VerificarSenha(QString::fromUtf8(c.senha + "!"), armazenado))
+          << c.senha.constData() << " " << portatil;
     }
-    const QString armazenado =
-        QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-            .arg(c.rodadas)
-            .arg(QString::fromLatin1(c.sal.toBase64()), QString::fromLatin1(esperado.toBase64()));
-    EXPECT_TRUE(VerificarSenha(QString::fromUtf8(c.senha), armazenado)) << c.senha.constData();
-    EXPECT_FALSE(VerificarSenha(QString::fromUtf8(c.senha + "!"), armazenado)) << c.senha.constData();
-  }
 }
 
 TEST(Digest, Md5Sha1Base64) {

@@ -382,6 +382,8 @@ TEST_F(Transporte, FollowsRedirectsAndDecodesGzip) {
   EXPECT_EQ(r.status, 200);
   EXPECT_TRUE(r.urlFinal.endsWith("/novo"));
   EXPECT_NE(aceita.find("gzip"), std::string::npos);
+  // Never brotli: a server compresses a large answer with it far slower.
+  EXPECT_EQ(aceita.find("br"), std::string::npos);
   EXPECT_EQ(r.corpo.toStdString(), grande);
 }
 

@@ -1,6 +1,8 @@
 #include <platform/dictionary.h>
 #include <platform/error.h>
+#include <platform/parametros_periodo.h>
 #include <platform/params.h>
+#include <platform/session.h>
 
 #include <QFile>
 #include <QStandardPaths>
@@ -289,4 +291,92 @@ TEST(Parametros, NumbersOutsideTheirBoundsAreRefusedByName) {
       EXPECT_TRUE(p.isEmpty());
     }
   }
+}
+
+namespace {
+
+struct CasoPeriodo {
+  const char* nome;
+  OpcoesPeriodo opcoes;
+  const char* grupo;
+  bool obrigatorio;
+  const char* dicaInicial;
+  const char* dicaFinal;
+};
+
+void PrintTo(const CasoPeriodo& c, std::ostream* os) { *os << c.nome; }
+
+class LinhasPeriodo : public ::testing::TestWithParam<CasoPeriodo> {};
+
+}  // namespace
+
+TEST_P(LinhasPeriodo, DatesKeepCaptionKindAndDictionaryWhateverTheOptions) {
+  const CasoPeriodo& c = GetParam();
+  TnpqPowerParam params;
+  params.AddParam({.alias = "pOutro", .position = 5});
+  AddParamsPeriodo(params, 10, 20, c.opcoes);
+  const std::vector<TnpqParamItem*> itens = params.items();
+  ASSERT_EQ(itens.size(), 3u);
+  const struct {
+    const char* alias;
+    const char* caption;
+    int posicao;
+    const char* dica;
+  } esperado[] = {{"pDataInicial", "Data Inicial", 10, c.dicaInicial}, {"pDataFinal", "Data Final", 20, c.dicaFinal}};
+  for (int i = 0; i < 2; ++i) {
+    const TnpqParamItem& p = *itens[i + 1];
+    EXPECT_EQ(p.alias(), esperado[i].alias);
+    EXPECT_EQ(p.caption(), QString::fromUtf8(esperado[i].caption));
+    EXPECT_EQ(p.kind(), TnTipoParam::ntpData);
+    EXPECT_EQ(p.position(), esperado[i].posicao);
+    EXPECT_EQ(p.dictionary(), "DICDATA");
+    EXPECT_EQ(p.group(), QString::fromUtf8(c.grupo));
+    EXPECT_EQ(p.required(), c.obrigatorio);
+    EXPECT_EQ(p.hint(), QString::fromUtf8(esperado[i].dica));
+  }
+  if (c.obrigatorio) {
+    EXPECT_THROW(params.VerificarObrigatorios(), EnParam);
+  } else {
+    EXPECT_NO_THROW(params.VerificarObrigatorios());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opcoes, LinhasPeriodo,
+                         ::testing::Values(CasoPeriodo{"padrao", {}, "", true, "", ""},
+                                           CasoPeriodo{"dicas",
+                                                       {.dicaInicial = "Informe a data inicial",
+                                                        .dicaFinal = "Informe a data final"},
+                                                       "",
+                                                       true,
+                                                       "Informe a data inicial",
+                                                       "Informe a data final"},
+                                           CasoPeriodo{"grupo", {.grupo = "Período"}, "Período", true, "", ""},
+                                           CasoPeriodo{"opcional", {.obrigatorio = false}, "", false, "", ""}));
+
+TEST(Parametros, OfficeRowProposesTheClerksOfficeOnlyWhenAskedAndKnown) {
+  struct Caso {
+    OpcoesEscritorio opcoes;
+    const char* escritorioAtual;  // nullptr: none chosen
+    const char* valor;
+  } casos[] = {{{}, "7", ""},
+               {{.proporAtual = true}, "7", "7"},
+               {{.proporAtual = true}, nullptr, ""},
+               {{.grupo = "Filtros"}, nullptr, ""}};
+  for (const Caso& c : casos) {
+    if (c.escritorioAtual)
+      nDMDBXDataModel().set("gCodigoEscrit", c.escritorioAtual);
+    else
+      nDMDBXDataModel().remove("gCodigoEscrit");
+    TnpqPowerParam params;
+    const TnpqParamItem& p = AddParamEscritorio(params, 3, c.opcoes);
+    EXPECT_EQ(p.alias(), "pCodigoEscrit");
+    EXPECT_EQ(p.caption(), QString::fromUtf8("Escritório"));
+    EXPECT_EQ(p.kind(), TnTipoParam::ntpInteiro);
+    EXPECT_EQ(p.position(), 3);
+    EXPECT_EQ(p.dictionary(), "CODIGOESCRIT");
+    EXPECT_TRUE(p.required());
+    EXPECT_EQ(p.group(), c.opcoes.grupo);
+    EXPECT_EQ(p.GetAsString(), c.valor);
+  }
+  nDMDBXDataModel().remove("gCodigoEscrit");
 }

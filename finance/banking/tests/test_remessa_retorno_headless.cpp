@@ -164,7 +164,7 @@ TEST_F(RemessaRetornoHeadless, ParametrosLembradosFicamComOArquivoDeConfiguracao
                              "pEmissaoBoleto=2", "pBxaDevolucaoDias=10"} +
                  extras + QStringList{"--answer", "Sim"});
   };
-  const Resultado primeira = remessa({"pCarteira=109"});
+  const Resultado primeira = remessa({"pCarteira=109", "pJuro=2"});
   const QString salvo =
       QDir(QFileInfo(FPrograma->configuracao()).absolutePath()).filePath("TZuliDPGerarRemessa_L19.npr");
   ASSERT_TRUE(QFile::exists(salvo)) << (primeira.out + primeira.err).toStdString();
@@ -175,8 +175,15 @@ TEST_F(RemessaRetornoHeadless, ParametrosLembradosFicamComOArquivoDeConfiguracao
   EXPECT_FALSE(primeira.out.contains("[Informação] [Informação]")) << primeira.out.toStdString();
 
   const Resultado segunda = remessa({});
+  // Said as the form shows them: the layout's and a list's captions, then what the command line takes.
+  EXPECT_TRUE(
+      (segunda.out + segunda.err)
+          .contains(
+              "Leiaute Itaú - Padrão 400: Carteira = 109, lembrado da última remessa deste leiaute (pCarteira=109)."))
+      << (segunda.out + segunda.err).toStdString();
   EXPECT_TRUE((segunda.out + segunda.err)
-                  .contains("Leiaute 19: pCarteira=109, lembrado da última remessa deste leiaute (Carteira)."))
+                  .contains("Leiaute Itaú - Padrão 400: Juro = Taxa Mensal, lembrado da última remessa deste leiaute "
+                            "(pJuro=2)."))
       << (segunda.out + segunda.err).toStdString();
 
   // Another installation's folder on the same database remembers nothing of it.

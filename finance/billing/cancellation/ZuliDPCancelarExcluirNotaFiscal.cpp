@@ -12,6 +12,7 @@
 #include <platform/schema.h>
 #include <platform/session.h>
 #include <platform/text.h>
+#include <platform/parametros_periodo.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,24 +79,8 @@ void TZuliDPCancelarExcluirNotaFiscal::DataModuleCreate() {
 
 void TZuliDPCancelarExcluirNotaFiscal::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 2,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamEscritorio(params, 0);
+  AddParamsPeriodo(params, 1, 2);
   params.AddParam({.alias = "pSerieNS",
                    .caption = "Série",
                    .position = 3,

@@ -9,6 +9,7 @@
 #include <platform/process_grid.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <algorithm>
 #include <map>
@@ -146,7 +147,6 @@ void TZuliDPBuscarDadosFat::DataModuleCreate() {
 void TZuliDPBuscarDadosFat::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
-  const int escrit = gCodigoEscrit();
   params.AddParam({.alias = "pDataGeracao",
                    .caption = "Data Geração",
                    .kind = K::ntpData,
@@ -154,27 +154,8 @@ void TZuliDPBuscarDadosFat::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "DICDATA",
                    .required = true,
                    .hint = "Data Geração"});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = K::ntpData,
-                   .position = 1,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Inicial"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = K::ntpData,
-                   .position = 2,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Final"});
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 3,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .defaultValue = escrit != 0 ? QString::number(escrit) : QString()});
+  AddParamsPeriodo(params, 1, 2, {.dicaInicial = "Data Inicial", .dicaFinal = "Data Final"});
+  AddParamEscritorio(params, 3, {.proporAtual = true});
   params.AddParam({.alias = "pCodigoCfgApont",
                    .caption = "Configuração de Apontamento",
                    .kind = K::ntpInteiro,

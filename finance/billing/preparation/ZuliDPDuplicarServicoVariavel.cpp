@@ -7,6 +7,7 @@
 #include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 
@@ -94,27 +95,8 @@ void TZuliDPDuplicarServicoVariavel::DataModuleCreate() {
 void TZuliDPDuplicarServicoVariavel::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
   using K = TnTipoParam;
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 5,
-                   .group = "Serviço Variável",
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = K::ntpData,
-                   .position = 10,
-                   .group = "Serviço Variável",
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = K::ntpData,
-                   .position = 15,
-                   .group = "Serviço Variável",
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamEscritorio(params, 5, {.grupo = "Serviço Variável"});
+  AddParamsPeriodo(params, 10, 15, {.grupo = "Serviço Variável"});
   params.AddParam({.alias = "pCodigoServicoEscrit",
                    .caption = "Serviço",
                    .kind = K::ntpMultiSelecao,

@@ -7,6 +7,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QFile>
 #include <QScopeGuard>
@@ -61,12 +62,7 @@ void TZuliDPGerarFatPresumido::DataModuleCreate() {
 
 void TZuliDPGerarFatPresumido::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 0);
   params.AddParam({.alias = "pCodigoCliente",
                    .caption = "Cliente",
                    .kind = TnTipoParam::ntpInteiro,

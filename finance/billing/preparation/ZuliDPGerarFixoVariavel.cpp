@@ -9,6 +9,7 @@
 #include <platform/register.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 
@@ -23,14 +24,7 @@ const QString ObservacaoFixo = QStringLiteral("Serviço Fixo");
 void TZuliDPGerarFixoVariavel::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParam::ConfigurarParametros(params);
   using K = TnTipoParam;
-  const int escrit = gCodigoEscrit();
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = K::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true,
-                   .defaultValue = escrit != 0 ? QString::number(escrit) : QString()});
+  AddParamEscritorio(params, 0, {.proporAtual = true});
   params.AddParam({.alias = "pDataEmissao",
                    .caption = "Data Emissão",
                    .kind = K::ntpData,

@@ -6,6 +6,7 @@
 #include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 
@@ -22,12 +23,7 @@ TZuliDPGerarJurosNotasAberto::TZuliDPGerarJurosNotasAberto(QObject* parent) : Tn
 void TZuliDPGerarJurosNotasAberto::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
   const QString hoje = Clock::current().today().toString(QStringLiteral("dd/MM/yyyy"));
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 10,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 10);
   params.AddParam({.alias = "pCodigoServicoEscrit",
                    .caption = "Serviço",
                    .kind = TnTipoParam::ntpInteiro,

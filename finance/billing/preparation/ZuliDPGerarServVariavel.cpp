@@ -5,6 +5,7 @@
 #include <platform/error.h>
 #include <platform/modules.h>
 #include <platform/registry.h>
+#include <platform/parametros_periodo.h>
 
 #include <QHash>
 #include <QScopeGuard>
@@ -49,20 +50,7 @@ void TZuliDPGerarServVariavel::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 2,
                    .dictionary = "CODIGOESCRIT",
                    .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = K::ntpData,
-                   .position = 3,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Inicial"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = K::ntpData,
-                   .position = 4,
-                   .dictionary = "DICDATA",
-                   .required = true,
-                   .hint = "Data Final"});
+  AddParamsPeriodo(params, 3, 4, {.dicaInicial = "Data Inicial", .dicaFinal = "Data Final"});
   params.AddParam({.alias = "pCodigoCliente",
                    .caption = "Código Cliente",
                    .kind = K::ntpMultiSelecao,

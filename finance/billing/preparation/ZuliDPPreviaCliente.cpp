@@ -9,6 +9,7 @@
 #include <platform/reports.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 
@@ -113,18 +114,7 @@ void TZuliDPPreviaCliente::ConfigurarParametros(TnpqPowerParam& params) {
                    .dictionary = "CODIGOESCRIT",
                    .lookupClass = "TDabuDCEscritorio",
                    .required = true});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = K::ntpData,
-                   .position = 3,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = K::ntpData,
-                   .position = 4,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 3, 4);
   params.AddParam({.alias = "pDataBase",
                    .caption = "Data Base",
                    .kind = K::ntpData,

@@ -12,6 +12,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/text.h>
+#include <platform/parametros_periodo.h>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -429,12 +430,7 @@ ZuliRRServicoNota::ZuliRRServicoNota(QObject* parent) : TnDMReport(parent) {
 
 void ZuliRRServicoNota::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMReport::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 0);
   params.AddParam(
       {.alias = "pSerieNota", .caption = "Série", .kind = TnTipoParam::ntpTexto, .position = 1, .maxLength = 4});
   params.AddParam({.alias = "pNotaInicial", .caption = "Nota Inicial", .kind = TnTipoParam::ntpInteiro, .position = 2});

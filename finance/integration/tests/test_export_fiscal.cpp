@@ -216,16 +216,16 @@ TEST_F(ExportFiscal, OfficeNaturesPerRunOfOneInstance) {
                      {"pNaturezaAPrazo", "9002002"},
                      {"pMovimento", "2"}});
   Rodar(*p);
-  EXPECT_TRUE(p->EhEscritFloripa());
+  EXPECT_TRUE(p->Naturezas().floripa);
   std::vector<qint64> cfops;
-  for (const auto& t : p->TabelasCtb()) cfops.push_back(t.cfop);
+  for (const auto& t : p->Naturezas().tabelas) cfops.push_back(t.cfop);
   EXPECT_EQ(cfops, (std::vector<qint64>{9201001, 9203002}));
 
   p->Param("pCodigoEscrit").SetAsString("1");
   Rodar(*p);
-  EXPECT_FALSE(p->EhEscritFloripa());
+  EXPECT_FALSE(p->Naturezas().floripa);
   cfops.clear();
-  for (const auto& t : p->TabelasCtb()) cfops.push_back(t.cfop);
+  for (const auto& t : p->Naturezas().tabelas) cfops.push_back(t.cfop);
   EXPECT_EQ(cfops, (std::vector<qint64>{9002001, 9002002}));
 }
 

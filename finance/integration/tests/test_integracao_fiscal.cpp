@@ -154,9 +154,9 @@ TEST_F(IntegracaoFiscal, CompanyOptionInForceOnTheDateGivesTheRates) {
   FConexao->ExecuteDirect("insert into OPCAOLUCRO values (1, '2026-01-01', '1', 1, '0')");
   FConexao->ExecuteDirect("insert into OPCAOLUCRO values (1, '2026-07-01', '1', 2, '1')");
   auto p = Integracao();
-  EXPECT_EQ(p->PegarAliquotasPisCofins(1, {2026, 3, 1}).pis, "1.65");
-  EXPECT_EQ(p->PegarAliquotasPisCofins(1, {2026, 8, 1}).cofins, "3.0");
-  EXPECT_EQ(p->PegarAliquotasPisCofins(1, {2025, 8, 1}).pis, "0");
+  EXPECT_EQ(zuli::fiscal::AliquotasDaEmpresa(1, {2026, 3, 1}).pis, "1.65");
+  EXPECT_EQ(zuli::fiscal::AliquotasDaEmpresa(1, {2026, 8, 1}).cofins, "3.0");
+  EXPECT_EQ(zuli::fiscal::AliquotasDaEmpresa(1, {2025, 8, 1}).pis, "0");
 }
 
 TEST_F(IntegracaoFiscal, NatureByTheClientsPlaceForTheTwoOfficesAndTheParametersElsewhere) {
@@ -182,9 +182,9 @@ TEST_F(IntegracaoFiscal, NatureByTheClientsPlaceForTheTwoOfficesAndTheParameters
     r.append(QSqlField("CODIGOMUNICCLIENTE", QMetaType(QMetaType::Int)));
     r.setValue(0, QString::fromLatin1(c.uf));
     r.setValue(1, c.mun);
-    EXPECT_EQ(p->PegarNatureza(1, 2, r), c.vista) << c.escrit << c.uf << c.mun;
-    EXPECT_EQ(p->PegarNatureza(2, 2, r), c.prazo) << c.escrit << c.uf << c.mun;
-    EXPECT_EQ(p->PegarNatureza(1, 1, r), 9002001) << "inbound takes the parameters";
+    EXPECT_EQ(p->Naturezas().Natureza(1, 2, r), c.vista) << c.escrit << c.uf << c.mun;
+    EXPECT_EQ(p->Naturezas().Natureza(2, 2, r), c.prazo) << c.escrit << c.uf << c.mun;
+    EXPECT_EQ(p->Naturezas().Natureza(1, 1, r), 9002001) << "inbound takes the parameters";
     FConexao->ExecuteDirect("delete from SERVICONOTAITEM where NUMERONS = 9");
     FConexao->ExecuteDirect("delete from SERVICONOTA where NUMERONS = 9");
   }
@@ -193,9 +193,9 @@ TEST_F(IntegracaoFiscal, NatureByTheClientsPlaceForTheTwoOfficesAndTheParameters
 TEST_F(IntegracaoFiscal, MissingNatureInTheDestinationNamesCompanyEstablishmentAndNature) {
   auto p = Integracao("2");
   Rodar(*p);
-  EXPECT_EQ(p->PegarTabCtbFis(1, 1, 9002001), 11);
+  EXPECT_EQ(p->Naturezas().TabCtbFis(1, 1, 9002001), 11);
   try {
-    p->PegarTabCtbFis(1, 1, 5933);
+    p->Naturezas().TabCtbFis(1, 1, 5933);
     FAIL() << "found";
   } catch (const Error& e) {
     EXPECT_EQ(e.mensagem(),

@@ -44,7 +44,7 @@ const QHash<int, const char*>& RotinasProprias() {
 }
 
 QString E(const char* nome, const QString& valor) {
-  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(valor.trimmed()));
+  return zuli::nfse::kit::ElementoEsc(QLatin1String(nome), valor.trimmed());
 }
 
 QString Inscricao(const TNFSeGerada& n, bool sempre = false) {
@@ -173,30 +173,28 @@ QString PedidoOlindaPE(const TNFSeGerada& n, const QString& cert) {
                              "<IdentificacaoNfse>%2</IdentificacaoNfse><CodigoCancelamento>C001</CodigoCancelamento>"
                              "</InfPedidoCancelamento></Pedido>")
                              .arg(ns, IdentCnpj(n));
+  // Signed with the envelope's declarations in scope; they then move to the envelope.
   QString assinado = Assinar(pedido, cert);
-  const QString envelope = QStringLiteral(
-                               "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                               " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-                               " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><SOAP-ENV:Body>"
-                               "<CancelarNfse xmlns=\"%1\"><Arg><Pedido>")
-                               .arg(ns);
   const QRegularExpression re(QStringLiteral("<Pedido\\s[^>]*>"));
   const auto m = re.match(assinado);
-  if (m.hasMatch()) assinado.replace(m.capturedStart(), m.capturedLength(), envelope);
-  return Declaracao + assinado + QStringLiteral("</Arg></CancelarNfse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+  if (!m.hasMatch()) return Declaracao + assinado;
+  const QString corpo = assinado.mid(m.capturedEnd());
+  return Declaracao + assinado.left(m.capturedStart()) +
+         zuli::nfse::kit::EnvelopeSoap(
+             {.prefixo = QStringLiteral("SOAP-ENV"),
+              .ns = {{QStringLiteral("xsd"), zuli::nfse::kit::kXsd}, {QStringLiteral("xsi"), zuli::nfse::kit::kXsi}}},
+             QStringLiteral("<CancelarNfse xmlns=\"%1\"><Arg><Pedido>").arg(ns) + corpo +
+                 QStringLiteral("</Arg></CancelarNfse>"));
 }
 
 QString PedidoPronim(const TNFSeGerada& n, const QString&) {
-  QString pedido = QStringLiteral(
-                       "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento id=\"\"><IdentificacaoNfse>%1"
-                       "</IdentificacaoNfse><CodigoCancelamento>0</CodigoCancelamento></InfPedidoCancelamento>"
-                       "</Pedido></CancelarNfseEnvio>")
-                       .arg(IdentCnpj(n));
-  pedido.replace(u'&', QStringLiteral("&amp;"))
-      .replace(u'<', QStringLiteral("&lt;"))
-      .replace(u'>', QStringLiteral("&gt;"));
+  const QString pedido = QStringLiteral(
+                             "<CancelarNfseEnvio><Pedido><InfPedidoCancelamento id=\"\"><IdentificacaoNfse>%1"
+                             "</IdentificacaoNfse><CodigoCancelamento>0</CodigoCancelamento></InfPedidoCancelamento>"
+                             "</Pedido></CancelarNfseEnvio>")
+                             .arg(IdentCnpj(n));
   return QStringLiteral("<CancelarNfse xmlns=\"http://tempuri.org/\"><xmlEnvio>%1</xmlEnvio></CancelarNfse>")
-      .arg(pedido);
+      .arg(Esc(pedido));
 }
 
 QString PedidoCaxiasSulRS(const TNFSeGerada& n, const QString& cert) {

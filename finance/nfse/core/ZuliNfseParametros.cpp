@@ -1,5 +1,7 @@
 #include "ZuliNfseParametros.h"
 
+#include <platform/parametros_periodo.h>
+
 using namespace platform;
 
 namespace zuli::nfse::parametros {
@@ -21,13 +23,9 @@ ParamDef Numero(const char* alias, const char* caption, int posicao) {
 }  // namespace
 
 ParamDef Escritorio(int posicao, bool comDica) {
-  return {.alias = "pCodigoEscrit",
-          .caption = "Escritório",
-          .kind = K::ntpInteiro,
-          .position = posicao,
-          .dictionary = "CODIGOESCRIT",
-          .required = true,
-          .hint = comDica ? QStringLiteral("Código do Escritório.") : QString()};
+  ParamDef def = DefEscritorio(posicao);
+  if (comDica) def.hint = QStringLiteral("Código do Escritório.");
+  return def;
 }
 
 ParamDef SerieNF(int posicao) {

@@ -8,8 +8,6 @@
 namespace zuli::nfse::kit {
 
 inline const QString kAbrasf201 = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
-inline const QString kXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
-inline const QString kDeclaracaoUtf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // "EnviarLoteRpsEnvio" of every row, each RPS an InfDeclaracaoPrestacaoServico.
 class TnGeradorLoteAbrasf201 : public TnGeradorLoteAbrasf10 {

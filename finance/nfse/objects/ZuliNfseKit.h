@@ -116,8 +116,6 @@ ObjetoNfseRegistrar Registrar(const char* nome) {
 // occurrence is always the declaration's, no value is touched).
 inline Troca DeclaracaoUtf8() { return {QStringLiteral("=\"UTF-16"), QStringLiteral("=\"UTF-8"), true}; }
 
-inline const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-inline const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 inline const QString kAbrasf10 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
 
 // The key's value in the office's configuration; no configuration, or no value, is an error naming it.

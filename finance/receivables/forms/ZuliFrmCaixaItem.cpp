@@ -250,21 +250,21 @@ class TZuliFrmCaixaItem : public TnFrmCadastro {
   }
   void Mostrar() {
     FPreenchendo = true;
-    FTitulo->setText(FItens.TituloContas());
-    FDescr->setText(FItens.CabecalhoContas());
-    FAviso->setText(FItens.AvisoContas());
-    FAviso->setVisible(!FItens.AvisoContas().isEmpty());
+    FTitulo->setText(FItens.Contas().titulo);
+    FDescr->setText(FItens.Contas().cabecalho);
+    FAviso->setText(FItens.Contas().aviso);
+    FAviso->setVisible(!FItens.Contas().aviso.isEmpty());
     FLista->clear();
-    for (const auto& l : FItens.LinhasContas()) {
+    for (const auto& l : FItens.Contas().linhas) {
       auto* item = new QListWidgetItem(l.texto, FLista);
       if (l.conta) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(l.marcada ? Qt::Checked : Qt::Unchecked);
       }
     }
-    FLista->setEnabled(FItens.ListaHabilitada());
-    if (FItens.LinhaAtual() >= 0) FLista->setCurrentRow(FItens.LinhaAtual());
-    FStatusContas->showMessage(FItens.StatusContas());
+    FLista->setEnabled(FItens.Contas().listaHabilitada);
+    if (FItens.Contas().linhaAtual >= 0) FLista->setCurrentRow(FItens.Contas().linhaAtual);
+    FStatusContas->showMessage(FItens.Contas().status);
     FPgto->setEnabled(FItens.AcaoPgtoAntecipHabilitada());
     FPreenchendo = false;
   }

@@ -128,12 +128,12 @@ class CaixaItens : public test::BancoTeste {
   }
   QStringList Linhas() const {
     QStringList l;
-    for (const auto& x : FItens->LinhasContas()) l << x.texto;
+    for (const auto& x : FItens->Contas().linhas) l << x.texto;
     return l;
   }
   int Linha(const QString& doc) const {
-    for (int i = 0; i < FItens->LinhasContas().size(); ++i)
-      if (FItens->LinhasContas()[i].conta && FItens->LinhasContas()[i].conta->numeroDcto == doc) return i;
+    for (int i = 0; i < FItens->Contas().linhas.size(); ++i)
+      if (FItens->Contas().linhas[i].conta && FItens->Contas().linhas[i].conta->numeroDcto == doc) return i;
     return -1;
   }
   // Ticks a line and answers the dialog with the value given.
@@ -208,7 +208,7 @@ TEST_F(CaixaItens, AClerksCashEntryStepByStep) {
   Receber("B50", "50", 2);  // its own cash account
   Abrir(42);
   EXPECT_EQ(Valores(), "100,00|0,00|100,00 red");
-  EXPECT_EQ(FItens->CabecalhoContas(), "Vencimento/Documento/Série e Número da Nota/Valor");
+  EXPECT_EQ(FItens->Contas().cabecalho, "Vencimento/Documento/Série e Número da Nota/Valor");
   EXPECT_EQ(Linhas(), (QStringList{"20/03/2024 - A70  -  - 70,00", "20/03/2024 - B50  -  - 50,00"}));
 
   Item(Honorarios, "20");
@@ -227,7 +227,7 @@ TEST_F(CaixaItens, AClerksCashEntryStepByStep) {
   EXPECT_EQ(Status("B50"), "2");
   EXPECT_EQ(Recebidas().value(1), "B50;2024-03-10;10.00;2;CX0001000042");  // the receivable's own account
   FItens->SetLinhaAtual(0);
-  EXPECT_EQ(FItens->StatusContas(), "* Já possui Contas a Receber do Cliente");
+  EXPECT_EQ(FItens->Contas().status, "* Já possui Contas a Receber do Cliente");
 
   Alterar(Honorarios, "15");
   EXPECT_EQ(Valores(), "100,00|95,00|5,00 red");
@@ -241,7 +241,7 @@ TEST_F(CaixaItens, AClerksCashEntryStepByStep) {
   // Fully distributed: the pane lists what the cash entry settled, disabled.
   Item(Taxas, "20");
   FItens->BuscarContasClientes(1, 1, 1, true, false);
-  EXPECT_FALSE(FItens->ListaHabilitada());
+  EXPECT_FALSE(FItens->Contas().listaHabilitada);
   EXPECT_EQ(Linhas(), (QStringList{"10/03/2024 - A70 - 1 - 70,00", "10/03/2024 - B50 - 1 - 10,00"}));
   EXPECT_FALSE(FItens->MarcarConta(0));
 }
@@ -353,7 +353,7 @@ TEST_F(CaixaItens, ZeroItemKeepsTheTotalAndOfficesWithoutIntegrationListNothing)
   Item(Taxas, "100");
   EXPECT_EQ(Valores(), "100,00|100,00|0,00");
   Abrir(50, 1, 1, 2);
-  EXPECT_TRUE(FItens->LinhasContas().isEmpty());
+  EXPECT_TRUE(FItens->Contas().linhas.isEmpty());
 }
 
 TEST_F(CaixaItens, AdvancesArePaidWithTheirMarkInOneTransaction) {
@@ -482,8 +482,8 @@ class ContaPagaTeste : public TnDMClientDataSet {
 TEST_F(CaixaItens, PayablesNeedTheirRegistersAndSettleUnderTheKey) {
   Caixa(44, "100", 1, 2);
   Abrir(44, 2);
-  EXPECT_EQ(FItens->AvisoContas(), "Pagamentos pelo caixa não disponíveis nesta instalação (TZuliDMContaPaga).");
-  EXPECT_TRUE(FItens->LinhasContas().isEmpty());
+  EXPECT_EQ(FItens->Contas().aviso, "Pagamentos pelo caixa não disponíveis nesta instalação (TZuliDMContaPaga).");
+  EXPECT_TRUE(FItens->Contas().linhas.isEmpty());
 
   if (!TabelaExiste(*FConexao, "CONTAPAGAR")) {
     FConexao->ExecuteDefinition(
@@ -510,7 +510,7 @@ TEST_F(CaixaItens, PayablesNeedTheirRegistersAndSettleUnderTheKey) {
   const ClassRegistrar paga({.name = "TZuliDMContaPaga", .kind = "DM", .create = fabrica<ContaPagaTeste>});
   const auto fim = qScopeGuard([] { DestruirDM("TZuliDMContaPaga", "_CaixaItem"); });
   Abrir(44, 2);
-  EXPECT_EQ(FItens->CabecalhoContas(), "Vencimento/Cliente/Documento/Valor");
+  EXPECT_EQ(FItens->Contas().cabecalho, "Vencimento/Cliente/Documento/Valor");
   EXPECT_EQ(Linhas(), (QStringList{"15/03/2024 - 8 - P30 - 30,00", "15/03/2024 - 9 - P90 - 90,00"}));
   EXPECT_TRUE(Liquidar("P90", "60"));
   EXPECT_TRUE(Liquidar("P30", "30"));

@@ -10,6 +10,7 @@
 #include <platform/reports.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
+#include <platform/parametros_periodo.h>
 
 using namespace platform;
 
@@ -53,20 +54,7 @@ TnKuxDPConsultaExtrato::TnKuxDPConsultaExtrato(const kux::LadoExtrato& lado, QOb
 
 void TnKuxDPConsultaExtrato::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 0,
-                   .group = "Período",
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 1,
-                   .group = "Período",
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 0, 1, {.grupo = "Período"});
   params.AddParam({.alias = QLatin1String(FLado.aliasPessoa),
                    .caption = QString::fromUtf8(FLado.rotuloPessoa),
                    .kind = TnTipoParam::ntpMultiSelecao,

@@ -86,8 +86,8 @@ int Digitar(const QString& banco, int transacoes) {
     if (!processo) return 1;
     auto& pagina = static_cast<TnKuxDPTransacao&>(*processo);
     for (int i = 0; i < transacoes; ++i) {
-      digitarLinha(pagina.CdsOrigem, 3, valor(i));
-      digitarLinha(pagina.CdsDestino, 4, valor(i));
+      digitarLinha(pagina.Linhas().CdsOrigem, 3, valor(i));
+      digitarLinha(pagina.Linhas().CdsDestino, 4, valor(i));
       pagina.actGravarExecute();
       // A refused save keeps its lines on the page: the rest would pile on them.
       if (pagina.CodigoAcerto() != 0 || pagina.GetTemAlteracao() || pagina.TemMsgErro()) {

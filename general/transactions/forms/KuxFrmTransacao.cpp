@@ -62,7 +62,7 @@ class ModeloLinhas : public QIdentityProxyModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = ehNova(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : QIdentityProxyModel::flags(index);
     const QString n = nomeCampo(index);
-    const bool bloqueada = FLista == Lista::Origens && FPagina.OrigensBloqueadas();
+    const bool bloqueada = FLista == Lista::Origens && FPagina.Tela().origensBloqueadas;
     if (FLista != Lista::OrigensCalc && !bloqueada &&
         (n == QLatin1String("CODIGOCONTA") || n == QLatin1String("VALOR")))
       f |= Qt::ItemIsEditable;
@@ -92,13 +92,13 @@ class ModeloLinhas : public QIdentityProxyModel {
         // line the save took away) changes nothing and refuses nothing.
         if (value.toString().trimmed().isEmpty() && data(index, Qt::EditRole).toString().trimmed().isEmpty())
           return false;
-        FPagina.DigitarConta(FLista, value.toString());
-        FPagina.SairConta(FLista);
+        FPagina.Linhas().DigitarConta(FLista, value.toString());
+        FPagina.Linhas().SairConta(FLista);
       } else if (n == QLatin1String("VALOR")) {
         FDs.editarOuIncluir();
         FDs[QStringLiteral("VALOR")].setText(value.toString().trimmed());
-        FPagina.MarcarTecla(QLatin1Char('A'));
-        FPagina.SairValor(FLista);
+        FPagina.Linhas().MarcarTecla(QLatin1Char('A'));
+        FPagina.Linhas().SairValor(FLista);
       }
     } catch (const std::exception& e) {
       MostrarErro(e);
@@ -120,6 +120,16 @@ int escala(int v) {
   return qRound(v * w / 1280.0);
 }
 
+// A total's read-only field.
+QLineEdit* campoTotal(const QString& nome) {
+  auto* e = new QLineEdit(QStringLiteral("0,00"));
+  e->setObjectName(nome);
+  e->setReadOnly(true);
+  e->setAlignment(Qt::AlignRight);
+  e->setFixedWidth(escala(120));
+  return e;
+}
+
 }  // namespace
 
 TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
@@ -127,6 +137,25 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
   setWindowTitle(QStringLiteral("Transação"));
   QWidget* lancamentos = Pagina(1);
   auto* layout = new QVBoxLayout(lancamentos);
+  criarFerramentas(lancamentos, layout);
+  ligarAcoes();
+  criarGrades(lancamentos, layout);
+  criarRodape(layout);
+  FPagina.OnAtualizarTela = [this] { Atualizar(); };
+  FPagina.OnFoco = [this](Lista l, const QString& campo) {
+    QTableView* g = l == Lista::Destinos ? FDestino : FOrigem;
+    auto* m = static_cast<TnDatasetModel*>(static_cast<QIdentityProxyModel*>(g->model())->sourceModel());
+    const int col = m->colunaDoCampo(campo);
+    const Dataset& ds = l == Lista::Destinos ? FPagina.Linhas().CdsDestino : FPagina.Linhas().CdsOrigem;
+    const int linha = ds.recNo() > 0 ? ds.recNo() - 1 : std::max(0, ds.recordCount() - 1);
+    if (col >= 0) g->setCurrentIndex(g->model()->index(linha, col));
+  };
+  resize(escala(1000), 700);
+  Atualizar();
+}
+
+// The page's tool buttons, by their captions.
+void TnKuxFrmTransacao::criarFerramentas(QWidget* lancamentos, QVBoxLayout* layout) {
   auto* ferramentas = new QHBoxLayout;
   for (const char* c :
        {"Excluir Transação", "Detalhamento", "Títulos", "Cheques", "Integração Contábil",
@@ -139,6 +168,9 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
   }
   ferramentas->addStretch();
   layout->addLayout(ferramentas);
+}
+
+void TnKuxFrmTransacao::ligarAcoes() {
   connect(FAcoes.value(QStringLiteral("Excluir Transação")), &QToolButton::clicked, this, [this] {
     try {
       FPagina.ExcluirTransacao();
@@ -199,7 +231,10 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
       MostrarErro(e);
     }
   });
+}
 
+// The origin and calculated-origin grids over the destination grid, each with its total.
+void TnKuxFrmTransacao::criarGrades(QWidget* lancamentos, QVBoxLayout* layout) {
   auto* divisor = new QSplitter(Qt::Vertical, lancamentos);
   auto* origens = new QGroupBox(QStringLiteral("Origens"), divisor);
   origens->setObjectName(QStringLiteral("PnlOrigens"));
@@ -214,11 +249,7 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
   auto* to = new QHBoxLayout;
   to->addStretch();
   auto* lto = new QLabel(QStringLiteral("<b>Total das Origens</b>"));
-  FTotalOrigem = new QLineEdit(QStringLiteral("0,00"));
-  FTotalOrigem->setObjectName(QStringLiteral("EdtTotalOrigem"));
-  FTotalOrigem->setReadOnly(true);
-  FTotalOrigem->setAlignment(Qt::AlignRight);
-  FTotalOrigem->setFixedWidth(escala(120));
+  FTotalOrigem = campoTotal(QStringLiteral("EdtTotalOrigem"));
   to->addWidget(lto);
   to->addWidget(FTotalOrigem);
   lo->addLayout(to);
@@ -231,16 +262,15 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
   ld->addWidget(FDestino);
   auto* td = new QHBoxLayout;
   td->addStretch();
-  FTotalDestino = new QLineEdit(QStringLiteral("0,00"));
-  FTotalDestino->setObjectName(QStringLiteral("EdtTotalDestino"));
-  FTotalDestino->setReadOnly(true);
-  FTotalDestino->setAlignment(Qt::AlignRight);
-  FTotalDestino->setFixedWidth(escala(120));
+  FTotalDestino = campoTotal(QStringLiteral("EdtTotalDestino"));
   td->addWidget(new QLabel(QStringLiteral("<b>Total dos Destinos</b>")));
   td->addWidget(FTotalDestino);
   ld->addLayout(td);
   layout->addWidget(divisor, 1);
+}
 
+// The status line, the balance and the last change's panel.
+void TnKuxFrmTransacao::criarRodape(QVBoxLayout* layout) {
   auto* total = new QHBoxLayout;
   FStatus = new QLabel;
   FStatus->setObjectName(QStringLiteral("LblTransacao"));
@@ -250,29 +280,13 @@ TnKuxFrmTransacao::TnKuxFrmTransacao(TnKuxDPTransacao& pagina, QWidget* parent)
   total->addWidget(FStatus, 1);
   auto* ls = new QLabel(QStringLiteral("Saldo"));
   ls->setFont(negrito);
-  FSaldo = new QLineEdit(QStringLiteral("0,00"));
-  FSaldo->setObjectName(QStringLiteral("EdtTotal"));
-  FSaldo->setReadOnly(true);
-  FSaldo->setAlignment(Qt::AlignRight);
-  FSaldo->setFixedWidth(escala(120));
+  FSaldo = campoTotal(QStringLiteral("EdtTotal"));
   total->addWidget(ls);
   total->addWidget(FSaldo);
   layout->addLayout(total);
   FPainel = new QLabel;
   FPainel->setObjectName(QStringLiteral("PainelAlteracao"));
   layout->addWidget(FPainel);
-
-  FPagina.OnAtualizarTela = [this] { Atualizar(); };
-  FPagina.OnFoco = [this](Lista l, const QString& campo) {
-    QTableView* g = l == Lista::Destinos ? FDestino : FOrigem;
-    auto* m = static_cast<TnDatasetModel*>(static_cast<QIdentityProxyModel*>(g->model())->sourceModel());
-    const int col = m->colunaDoCampo(campo);
-    const Dataset& ds = l == Lista::Destinos ? FPagina.CdsDestino : FPagina.CdsOrigem;
-    const int linha = ds.recNo() > 0 ? ds.recNo() - 1 : std::max(0, ds.recordCount() - 1);
-    if (col >= 0) g->setCurrentIndex(g->model()->index(linha, col));
-  };
-  resize(escala(1000), 700);
-  Atualizar();
 }
 
 TnKuxFrmTransacao::~TnKuxFrmTransacao() {
@@ -282,9 +296,9 @@ TnKuxFrmTransacao::~TnKuxFrmTransacao() {
 
 QTableView* TnKuxFrmTransacao::criarGrade(int lista) {
   const auto l = static_cast<Lista>(lista);
-  Dataset& ds = l == Lista::Destinos      ? FPagina.CdsDestino
-                : l == Lista::OrigensCalc ? FPagina.CdsOrigemCalc
-                                          : FPagina.CdsOrigem;
+  Dataset& ds = l == Lista::Destinos      ? FPagina.Linhas().CdsDestino
+                : l == Lista::OrigensCalc ? FPagina.Linhas().CdsOrigemCalc
+                                          : FPagina.Linhas().CdsOrigem;
   auto* g = new QTableView;
   auto* modelo = new ModeloLinhas(FPagina, l, ds, g);
   // Movements by name and values as money.
@@ -325,8 +339,8 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::FocusIn) {
-      FPagina.SetListaAtiva(static_cast<Lista>(g->property("lista").toInt()));
-      FPagina.RecarregarCache();  // a register saved meanwhile
+      FPagina.Linhas().SetListaAtiva(static_cast<Lista>(g->property("lista").toInt()));
+      FPagina.Linhas().RecarregarCache();  // a register saved meanwhile
     }
     if (event->type() == QEvent::KeyPress) {
       auto* ke = static_cast<QKeyEvent*>(event);
@@ -334,13 +348,13 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
       // A new line by keyboard: Insert, or Down on the last line (an empty
       // grid has no cell to type the account into).
       const auto lista = static_cast<Lista>(g->property("lista").toInt());
-      Dataset& linhas = lista == Lista::Destinos ? FPagina.CdsDestino : FPagina.CdsOrigem;
+      Dataset& linhas = lista == Lista::Destinos ? FPagina.Linhas().CdsDestino : FPagina.Linhas().CdsOrigem;
       const bool ultima = !g->currentIndex().isValid() || g->currentIndex().row() >= linhas.recordCount() - 1;
       if (g != FCalc && ke->modifiers() == Qt::NoModifier && linhas.state() == DataSetState::Browse &&
           (key == Qt::Key_Insert || (key == Qt::Key_Down && ultima)) &&
-          !(lista == Lista::Origens && FPagina.OrigensBloqueadas())) {
+          !(lista == Lista::Origens && FPagina.Tela().origensBloqueadas)) {
         try {
-          FPagina.SetListaAtiva(lista);
+          FPagina.Linhas().SetListaAtiva(lista);
           linhas.append();
           if (auto* m = dynamic_cast<ModeloLinhas*>(g->model())) {
             m->recarregar();
@@ -363,14 +377,14 @@ bool TnKuxFrmTransacao::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       try {
-        FPagina.TeclaGrade(static_cast<Lista>(g->property("lista").toInt()), key, ke->modifiers());
+        FPagina.Linhas().TeclaGrade(static_cast<Lista>(g->property("lista").toInt()), key, ke->modifiers());
       } catch (const std::exception& e) {
         MostrarErro(e);
         return true;
       }
       if (key == 0) {
-        if (FPagina.ListaAtiva() == Lista::Destinos && g == FOrigem) FDestino->setFocus();
-        if (FPagina.ListaAtiva() == Lista::Origens && g == FDestino) FOrigem->setFocus();
+        if (FPagina.Linhas().ListaAtiva() == Lista::Destinos && g == FOrigem) FDestino->setFocus();
+        if (FPagina.Linhas().ListaAtiva() == Lista::Origens && g == FDestino) FOrigem->setFocus();
         return true;
       }
     }
@@ -393,17 +407,17 @@ void TnKuxFrmTransacao::Atualizar() {
   for (QTableView* g : {FOrigem, FDestino})
     if (auto* m = dynamic_cast<ModeloLinhas*>(g->model()); m && m->rowCount() != g->verticalHeader()->count())
       m->recarregar();
-  FTotalOrigem->setText(FPagina.TextoTotalOrigem());
-  FTotalDestino->setText(FPagina.TextoTotalDestino());
-  FSaldo->setText(FPagina.TextoSaldo());
-  const int cor = FPagina.CorSaldo();
+  FTotalOrigem->setText(FPagina.Tela().TextoTotalOrigem());
+  FTotalDestino->setText(FPagina.Tela().TextoTotalDestino());
+  FSaldo->setText(FPagina.Tela().TextoSaldo());
+  const int cor = FPagina.Tela().CorSaldo();
   FSaldo->setStyleSheet(cor == 255     ? QStringLiteral("color: #ff0000;")
                         : cor == 32768 ? QStringLiteral("color: #008000;")
                                        : QString());
-  FStatus->setText(FPagina.StatusLinha());
-  FPainel->setText(FPagina.PainelAlteracao());
-  FCalc->setVisible(!FPagina.CdsOrigemCalc.isEmpty());
-  const auto& a = FPagina.GetAcoes();
+  FStatus->setText(FPagina.Tela().status);
+  FPainel->setText(FPagina.Tela().painelAlteracao);
+  FCalc->setVisible(!FPagina.Linhas().CdsOrigemCalc.isEmpty());
+  const auto& a = FPagina.Tela().acoes;
   FAcoes.value(QStringLiteral("Excluir Transação"))->setEnabled(a.excluir);
   FAcoes.value(QStringLiteral("Detalhamento"))->setEnabled(a.detalhamento);
   QToolButton* titulos = FAcoes.value(QStringLiteral("Títulos"));
@@ -420,7 +434,7 @@ void TnKuxFrmTransacao::Atualizar() {
   FAcoes.value(QStringLiteral("Títulos Integração"))->setVisible(a.titulosIntegracaoVisivel);
   FAcoes.value(QStringLiteral("Documentos Diversos"))->setEnabled(a.documentos);
   FAcoes.value(QStringLiteral("Imprimir Recibo"))->setVisible(a.imprimirReciboVisivel);
-  const bool titulosVisiveis = FPagina.TitulosVisiveis();
+  const bool titulosVisiveis = FPagina.Tela().titulosVisiveis;
   auto* m = static_cast<TnDatasetModel*>(static_cast<QIdentityProxyModel*>(FOrigem->model())->sourceModel());
   for (const char* c : {"CODIGOTITULO", "DESCRTITULO"}) {
     const int col = m->colunaDoCampo(QString::fromLatin1(c));

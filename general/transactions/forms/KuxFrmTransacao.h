@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 class TnKuxDPTransacao;
 
 class TnKuxFrmTransacao : public platform::TnFrmPowerParamTab {
@@ -30,6 +31,10 @@ class TnKuxFrmTransacao : public platform::TnFrmPowerParamTab {
   void DepoisExecutar(const platform::RunResult& resultado) override;
 
  private:
+  void criarFerramentas(QWidget* lancamentos, QVBoxLayout* layout);
+  void ligarAcoes();
+  void criarGrades(QWidget* lancamentos, QVBoxLayout* layout);
+  void criarRodape(QVBoxLayout* layout);
   QTableView* criarGrade(int lista);
 
   TnKuxDPTransacao& FPagina;

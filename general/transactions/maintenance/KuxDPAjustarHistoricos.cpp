@@ -10,6 +10,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,27 +66,13 @@ QString TnKuxDPAjustarHistoricos::MotivoSemTela() const {
 
 void TnKuxDPAjustarHistoricos::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .dictionary = "CODIGOESCRIT",
-                   .required = true});
+  AddParamEscritorio(params, 0);
   params.AddParam({.alias = "pCodigoAcerto",
                    .caption = "Transação",
                    .kind = TnTipoParam::ntpMultiSelecao,
                    .position = 1,
                    .dictionary = "CODIGOACERTO"});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 2,
-                   .dictionary = "DICDATA"});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 3,
-                   .dictionary = "DICDATA"});
+  AddParamsPeriodo(params, 2, 3, {.obrigatorio = false});
 }
 
 void TnKuxDPAjustarHistoricos::limparListas() {

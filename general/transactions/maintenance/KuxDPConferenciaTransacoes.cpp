@@ -8,6 +8,7 @@
 #include <platform/registry.h>
 #include <platform/reports.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QHash>
 #include <QScopeGuard>
@@ -50,18 +51,7 @@ TnKuxDPConferenciaTransacoes::TnKuxDPConferenciaTransacoes(QObject* parent) : Tn
 
 void TnKuxDPConferenciaTransacoes::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 10,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 20,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 10, 20);
   params.AddParam({.alias = "pCodigoEscrit",
                    .caption = "Escritório",
                    .kind = TnTipoParam::ntpMultiSelecao,

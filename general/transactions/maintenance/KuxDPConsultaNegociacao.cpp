@@ -9,6 +9,7 @@
 #include <platform/reports.h>
 #include <platform/session.h>
 #include <platform/ui_service.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -61,18 +62,7 @@ void TnKuxDPConsultaNegociacao::ConfigurarParametros(TnpqPowerParam& params) {
                    .position = 5,
                    .dictionary = "CODIGOESCRIT",
                    .visible = false});
-  params.AddParam({.alias = "pDataInicial",
-                   .caption = "Data Inicial",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 10,
-                   .dictionary = "DICDATA",
-                   .required = true});
-  params.AddParam({.alias = "pDataFinal",
-                   .caption = "Data Final",
-                   .kind = TnTipoParam::ntpData,
-                   .position = 15,
-                   .dictionary = "DICDATA",
-                   .required = true});
+  AddParamsPeriodo(params, 10, 15);
   // Typed as text: a value that is not a number reaches the checks of the run.
   params.AddParam({.alias = "pValorMinimo", .caption = "Valor Mínimo", .position = 20});
   params.AddParam({.alias = "pValorMaximo", .caption = "Valor Máximo", .position = 25});

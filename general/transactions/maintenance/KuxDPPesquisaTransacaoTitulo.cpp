@@ -12,6 +12,7 @@
 #include <platform/reports.h>
 #include <platform/schema.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QHash>
 #include <QScopeGuard>
@@ -97,12 +98,7 @@ QList<ColumnDef> TnKuxDPPesquisaTransacaoTitulo::ColunasDetalhe() const {
 
 void TnKuxDPPesquisaTransacaoTitulo::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamTab::ConfigurarParametros(params);
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 5,
-                   .dictionary = "CodigoEscrit",
-                   .required = true});
+  AddParamEscritorio(params, 5);
   params.AddParam({.alias = "pTipoTitulo",
                    .caption = "Tipo",
                    .kind = TnTipoParam::ntpCheckLista,

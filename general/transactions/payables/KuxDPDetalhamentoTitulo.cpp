@@ -9,6 +9,7 @@
 #include <platform/modules.h>
 #include <platform/registry.h>
 #include <platform/session.h>
+#include <platform/parametros_periodo.h>
 
 #include <QScopeGuard>
 #include <utility>
@@ -57,13 +58,7 @@ TnKuxDPDetalhamentoTitulo::TnKuxDPDetalhamentoTitulo(QObject* parent) : TnDMPowe
 void TnKuxDPDetalhamentoTitulo::ConfigurarParametros(TnpqPowerParam& params) {
   TnDMPowerParamGrid::ConfigurarParametros(params);
   const QString grupo = QStringLiteral("Parcelamento");
-  params.AddParam({.alias = "pCodigoEscrit",
-                   .caption = "Escritório",
-                   .kind = TnTipoParam::ntpInteiro,
-                   .position = 0,
-                   .group = grupo,
-                   .dictionary = "CodigoEscrit",
-                   .required = true});
+  AddParamEscritorio(params, 0, {.grupo = grupo});
   params.AddParam({.alias = "pCodigoPessoaFin",
                    .caption = "Cliente",
                    .kind = TnTipoParam::ntpInteiro,

@@ -47,13 +47,14 @@ class PaginaTeste : public ModeloTeste {
   // Types an account and a value into the current row of a grid and leaves
   // the value by Enter.
   void digitar(TnKuxDPTransacao::Lista l, const QString& conta, const char* valor = nullptr) {
-    FPagina->DigitarConta(l, conta);
-    FPagina->SairConta(l);
-    platform::Dataset& ds = l == TnKuxDPTransacao::Lista::Origens ? FPagina->CdsOrigem : FPagina->CdsDestino;
+    FPagina->Linhas().DigitarConta(l, conta);
+    FPagina->Linhas().SairConta(l);
+    platform::Dataset& ds =
+        l == TnKuxDPTransacao::Lista::Origens ? FPagina->Linhas().CdsOrigem : FPagina->Linhas().CdsDestino;
     if (valor) ds["VALOR"].setValue(QVariant::fromValue(platform::Decimal::fromString(valor)));
     int tecla = Qt::Key_Return;
-    FPagina->TeclaGrade(l, tecla, Qt::NoModifier);
-    FPagina->SairValor(l);
+    FPagina->Linhas().TeclaGrade(l, tecla, Qt::NoModifier);
+    FPagina->Linhas().SairValor(l);
   }
 
   platform::DMPtr<TnKuxDPTransacao> FPagina;

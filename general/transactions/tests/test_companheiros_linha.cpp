@@ -273,8 +273,8 @@ TEST_F(Companheiros, RecebimentoComJurosEDescontoDetalhado) {
     EXPECT_TRUE(pagina->PegarSaidas().contains("  Encargos: Juros 2,00, Desconto 5,00"))
         << pagina->PegarSaidas().join('\n').toStdString();
     // Its row shows the part of the title settled, as the detailing does.
-    pagina->CdsOrigem.first();
-    EXPECT_EQ(pagina->CdsOrigem["VALOR"].asDecimal(), D("100.00"));
+    pagina->Linhas().CdsOrigem.first();
+    EXPECT_EQ(pagina->Linhas().CdsOrigem["VALOR"].asDecimal(), D("100.00"));
   }
 
   TTransacao::Destruir();
@@ -420,7 +420,7 @@ TEST_F(Rateio, PartesAteOValorDaLinhaEGravadas) {
   const QStringList saidas = pagina->PegarSaidas();
   EXPECT_TRUE(saidas.contains("  Rateio: 3 | 55,00")) << saidas.join('\n').toStdString();
   EXPECT_TRUE(saidas.contains("  Rateio: 4 | 40,00"));
-  EXPECT_EQ(pagina->CdsRateioCentroCusto.recordCount(), 2);
+  EXPECT_EQ(pagina->Linhas().CdsRateioCentroCusto.recordCount(), 2);
 }
 
 // ---- cheques ----

@@ -126,7 +126,7 @@ TEST_F(TelasTitulos, TheSuggestedDestinationIsGreyAndTheViewsShowTheirRows) {
   form->show();
   tela->btnExecutar()->click();
   QTest::qWait(50);
-  ASSERT_EQ(pagina->CdsDestino.recordCount(), 1);
+  ASSERT_EQ(pagina->Linhas().CdsDestino.recordCount(), 1);
   QAbstractItemModel& m = *tela->DbgDestino()->model();
   EXPECT_EQ(m.data(m.index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(0x51, 0x51, 0x51));
   EXPECT_TRUE(test::Fotografar(*form, "transacao_destino_sugerido"));

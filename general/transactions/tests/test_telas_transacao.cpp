@@ -80,12 +80,12 @@ TEST_F(TelasTransacao, APaymentTypedInTheDeskIsSavedByItsBalancingValue) {
   digitar(*pagina->DbgOrigem(), "Valor Operação", "1.250,00");
   EXPECT_EQ(pagina->findChild<QLineEdit*>("EdtTotalOrigem")->text(), "1.250,00");
   EXPECT_EQ(pagina->findChild<QLineEdit*>("EdtTotal")->styleSheet(), "color: #ff0000;");
-  transacao.CdsOrigem.cancel();  // the empty row the value's Enter opened
+  transacao.Linhas().CdsOrigem.cancel();  // the empty row the value's Enter opened
   QTest::keyClick(pagina->DbgOrigem(), Qt::Key_Down, Qt::ControlModifier);
-  EXPECT_EQ(transacao.ListaAtiva(), Lista::Destinos);
+  EXPECT_EQ(transacao.Linhas().ListaAtiva(), Lista::Destinos);
   // The empty destinations get their line by keyboard.
   QTest::keyClick(pagina->DbgDestino(), Qt::Key_Insert);
-  EXPECT_EQ(transacao.CdsDestino.state(), DataSetState::Insert);
+  EXPECT_EQ(transacao.Linhas().CdsDestino.state(), DataSetState::Insert);
   EXPECT_EQ(pagina->DbgDestino()->model()->rowCount(), 1);
   digitar(*pagina->DbgDestino(), "Conta", "4");
   EXPECT_EQ(pagina->findChild<QLineEdit*>("EdtTotal")->styleSheet(), "color: #008000;");
@@ -105,7 +105,7 @@ TEST_F(TelasTransacao, APaymentTypedInTheDeskIsSavedByItsBalancingValue) {
   transacao.npqPowerParam.Param("pCodigoAcerto").SetAsInteger(codigo);
   transacao.Executar();
   EXPECT_TRUE(pagina->Acao("Excluir Transação")->isEnabled());
-  EXPECT_EQ(transacao.CdsOrigem["DESCRCONTA"].asString(), "Aluguel");
+  EXPECT_EQ(transacao.Linhas().CdsOrigem["DESCRCONTA"].asString(), "Aluguel");
   EXPECT_EQ(pagina->DbgOrigem()->model()->index(0, 1).data().toString(), "Aluguel");
   EXPECT_TRUE(pagina->findChild<QLabel*>("LblTransacao")->text().startsWith("Escritório: 1 | Operação: Pagamento"));
   pagina->DbgOrigem()->resizeColumnsToContents();

@@ -71,17 +71,17 @@ TEST_F(Pagina, PaymentTransferAndCurrencyAreTypedSavedOnTheBalancingValueReloade
     ASSERT_EQ(abrir(c.operacao).status, RunResult::Status::Concluido);
     digitar(Lista::Origens, c.origem, c.valor);
     int tecla = Qt::Key_Down;
-    FPagina->TeclaGrade(Lista::Origens, tecla, Qt::ControlModifier);
-    EXPECT_EQ(FPagina->ListaAtiva(), Lista::Destinos);
-    FPagina->CdsDestino.append();
-    FPagina->DigitarConta(Lista::Destinos, QString::number(c.destino));
-    FPagina->SairConta(Lista::Destinos);
-    EXPECT_EQ(FPagina->CdsDestino["VALOR"].asDecimal(), Decimal::fromString(c.proposto));
-    EXPECT_EQ(FPagina->CorSaldo(), 32768);
+    FPagina->Linhas().TeclaGrade(Lista::Origens, tecla, Qt::ControlModifier);
+    EXPECT_EQ(FPagina->Linhas().ListaAtiva(), Lista::Destinos);
+    FPagina->Linhas().CdsDestino.append();
+    FPagina->Linhas().DigitarConta(Lista::Destinos, QString::number(c.destino));
+    FPagina->Linhas().SairConta(Lista::Destinos);
+    EXPECT_EQ(FPagina->Linhas().CdsDestino["VALOR"].asDecimal(), Decimal::fromString(c.proposto));
+    EXPECT_EQ(FPagina->Tela().CorSaldo(), 32768);
     // Enter on the proposed value saves: no further key.
     tecla = Qt::Key_Return;
-    FPagina->TeclaGrade(Lista::Destinos, tecla, Qt::NoModifier);
-    FPagina->SairValor(Lista::Destinos);
+    FPagina->Linhas().TeclaGrade(Lista::Destinos, tecla, Qt::NoModifier);
+    FPagina->Linhas().SairValor(Lista::Destinos);
     EXPECT_FALSE(FPagina->GetMsgTreeLista()->temErro()) << FPagina->GetMsgTreeLista()->toText().toStdString();
     QStringList acertos = linhas("select CODIGOACERTO, FINALIDADEACERTO from KUXACERTO");
     ASSERT_EQ(acertos.size(), 1);
@@ -90,28 +90,28 @@ TEST_F(Pagina, PaymentTransferAndCurrencyAreTypedSavedOnTheBalancingValueReloade
     // Back at a new transaction of the same operation and office.
     EXPECT_EQ(FPagina->CodigoAcerto(), 0);
     EXPECT_FALSE(FPagina->GetTemAlteracao());
-    EXPECT_EQ(FPagina->CdsOrigem.state(), DataSetState::Insert);
+    EXPECT_EQ(FPagina->Linhas().CdsOrigem.state(), DataSetState::Insert);
 
     // Reloaded by its code.
     const int codigo = acertos.first().section('|', 0, 0).toInt();
     ASSERT_EQ(abrir(c.operacao, codigo).status, RunResult::Status::Concluido);
-    EXPECT_EQ(FPagina->StatusLinha(), QStringLiteral("Operação: %1 | Data: 10/12/2026 | Origem Dado: Digitado")
+    EXPECT_EQ(FPagina->Tela().status, QStringLiteral("Operação: %1 | Data: 10/12/2026 | Origem Dado: Digitado")
                                           .arg(kux::TKuxListDescricao::DescricaoFinalidadeAcertoExtenso(c.operacao)));
-    EXPECT_EQ(FPagina->CdsOrigem.recordCount(), 1);
-    EXPECT_EQ(FPagina->CdsDestino.recordCount(), 1);
-    EXPECT_FALSE(FPagina->CdsOrigem["DESCRCONTA"].asString().isEmpty());
-    EXPECT_EQ(FPagina->CdsDestino["CODIGOCONTA"].asInteger(), c.destino);
-    EXPECT_TRUE(FPagina->GetAcoes().excluir);
+    EXPECT_EQ(FPagina->Linhas().CdsOrigem.recordCount(), 1);
+    EXPECT_EQ(FPagina->Linhas().CdsDestino.recordCount(), 1);
+    EXPECT_FALSE(FPagina->Linhas().CdsOrigem["DESCRCONTA"].asString().isEmpty());
+    EXPECT_EQ(FPagina->Linhas().CdsDestino["CODIGOCONTA"].asInteger(), c.destino);
+    EXPECT_TRUE(FPagina->Tela().acoes.excluir);
     EXPECT_FALSE(FPagina->GetTemAlteracao());
 
     // One value changed on both sides and saved.
-    FPagina->CdsOrigem.first();
-    FPagina->CdsOrigem.edit();
-    FPagina->CdsOrigem["VALOR"].setValue(QVariant::fromValue(Decimal::fromString(c.valor) + Decimal(10)));
-    FPagina->CdsOrigem.post();
-    FPagina->CdsDestino.first();
-    FPagina->CdsDestino.edit();
-    FPagina->CdsDestino["VALOR"].setValue(
+    FPagina->Linhas().CdsOrigem.first();
+    FPagina->Linhas().CdsOrigem.edit();
+    FPagina->Linhas().CdsOrigem["VALOR"].setValue(QVariant::fromValue(Decimal::fromString(c.valor) + Decimal(10)));
+    FPagina->Linhas().CdsOrigem.post();
+    FPagina->Linhas().CdsDestino.first();
+    FPagina->Linhas().CdsDestino.edit();
+    FPagina->Linhas().CdsDestino["VALOR"].setValue(
         QVariant::fromValue(Decimal::fromString(c.proposto) + (c.destino == 6 ? Decimal(2) : Decimal(10))));
     EXPECT_TRUE(FPagina->GetTemAlteracao());
     FPagina->actGravarExecute();
@@ -138,17 +138,17 @@ TEST_F(Pagina, PaymentTransferAndCurrencyAreTypedSavedOnTheBalancingValueReloade
 TEST_F(Pagina, AStaleScreenIsRefusedKeepsTheLinesAndDoesNotLetThePageClose) {
   ASSERT_EQ(abrir(2).status, RunResult::Status::Concluido);
   digitar(Lista::Origens, "13", "100.00");
-  FPagina->CdsDestino.append();
+  FPagina->Linhas().CdsDestino.append();
   digitar(Lista::Destinos, "4");
   const int codigo = linhas("select CODIGOACERTO from KUXACERTO").value(0).toInt();
   ASSERT_GT(codigo, 0);
   ASSERT_EQ(abrir(2, codigo).status, RunResult::Status::Concluido);
-  FPagina->CdsOrigem.edit();
-  FPagina->CdsOrigem["VALOR"].setValue(QVariant::fromValue(Decimal(120)));
-  FPagina->CdsOrigem.post();
-  FPagina->CdsDestino.edit();
-  FPagina->CdsDestino["VALOR"].setValue(QVariant::fromValue(Decimal(120)));
-  FPagina->CdsDestino.post();
+  FPagina->Linhas().CdsOrigem.edit();
+  FPagina->Linhas().CdsOrigem["VALOR"].setValue(QVariant::fromValue(Decimal(120)));
+  FPagina->Linhas().CdsOrigem.post();
+  FPagina->Linhas().CdsDestino.edit();
+  FPagina->Linhas().CdsDestino["VALOR"].setValue(QVariant::fromValue(Decimal(120)));
+  FPagina->Linhas().CdsDestino.post();
   // Another program saves the same transaction meanwhile.
   FConexao->ExecuteDirect("update KUXACERTO set DATAHORAALTERACAO = dateadd(5 second to DATAHORAALTERACAO)");
   const QStringList antes = gravado();
@@ -159,14 +159,14 @@ TEST_F(Pagina, AStaleScreenIsRefusedKeepsTheLinesAndDoesNotLetThePageClose) {
   EXPECT_TRUE(FPagina->GetMsgTreeLista()->toText().contains(TKuxMensagens::TransacaoAlteradaOutroUsuario()));
   EXPECT_EQ(gravado(), antes);
   EXPECT_TRUE(FPagina->GetTemAlteracao());
-  EXPECT_EQ(FPagina->CdsOrigem["VALOR"].asDecimal(), Decimal(120));
+  EXPECT_EQ(FPagina->Linhas().CdsOrigem["VALOR"].asDecimal(), Decimal(120));
   EXPECT_EQ(FPagina->CodigoAcerto(), codigo);
 }
 
 TEST_F(Pagina, ASaveTheChecksRefuseShowsWhyKeepsTheLinesAndSavesOnceCorrected) {
   ASSERT_EQ(abrir(2).status, RunResult::Status::Concluido);
   digitar(Lista::Origens, "13", "100.00");
-  FPagina->CdsDestino.append();
+  FPagina->Linhas().CdsDestino.append();
   digitar(Lista::Destinos, "4", "80.00");  // short of the origin: a new row opens for the rest
   const QStringList antes = gravado();
   FPagina->actGravarExecute();
@@ -177,13 +177,13 @@ TEST_F(Pagina, ASaveTheChecksRefuseShowsWhyKeepsTheLinesAndSavesOnceCorrected) {
   EXPECT_EQ(gravado(), antes);
   EXPECT_TRUE(FPagina->GetTemAlteracao());
   EXPECT_EQ(FPagina->CodigoAcerto(), 0);
-  EXPECT_EQ(FPagina->CdsOrigem.recordCount(), 1);
-  ASSERT_EQ(FPagina->CdsDestino.recordCount(), 1);  // the empty row dropped, the typed one kept
-  EXPECT_EQ(FPagina->CdsDestino["VALOR"].asDecimal(), Decimal::fromString("80.00"));
+  EXPECT_EQ(FPagina->Linhas().CdsOrigem.recordCount(), 1);
+  ASSERT_EQ(FPagina->Linhas().CdsDestino.recordCount(), 1);  // the empty row dropped, the typed one kept
+  EXPECT_EQ(FPagina->Linhas().CdsDestino["VALOR"].asDecimal(), Decimal::fromString("80.00"));
 
-  FPagina->CdsDestino.edit();
-  FPagina->CdsDestino["VALOR"].setValue(QVariant::fromValue(Decimal::fromString("100.00")));
-  FPagina->CdsDestino.post();
+  FPagina->Linhas().CdsDestino.edit();
+  FPagina->Linhas().CdsDestino["VALOR"].setValue(QVariant::fromValue(Decimal::fromString("100.00")));
+  FPagina->Linhas().CdsDestino.post();
   FPagina->actGravarExecute();
   EXPECT_FALSE(FPagina->GetMsgTreeLista()->temErro()) << FPagina->GetMsgTreeLista()->toText().toStdString();
   EXPECT_EQ(linhas("select count(*) from KUXACERTO"), QStringList{"1"});
@@ -244,33 +244,33 @@ TEST_F(Pagina, RefusalsWriteNothing) {
   };
   for (const auto& c : contas) {
     try {
-      FPagina->DigitarConta(Lista::Origens, c.texto);
-      FPagina->SairConta(Lista::Origens);
+      FPagina->Linhas().DigitarConta(Lista::Origens, c.texto);
+      FPagina->Linhas().SairConta(Lista::Origens);
       ADD_FAILURE() << c.texto.toStdString();
     } catch (const Error& e) {
       EXPECT_EQ(e.mensagem(), c.recusa) << c.texto.toStdString();
     }
-    EXPECT_EQ(FPagina->CdsOrigem.state(), DataSetState::Insert);
+    EXPECT_EQ(FPagina->Linhas().CdsOrigem.state(), DataSetState::Insert);
   }
-  FPagina->DigitarConta(Lista::Origens, "0");
-  EXPECT_THROW(FPagina->SairConta(Lista::Origens), EnField);  // "Informe a Conta!"
+  FPagina->Linhas().DigitarConta(Lista::Origens, "0");
+  EXPECT_THROW(FPagina->Linhas().SairConta(Lista::Origens), EnField);  // "Informe a Conta!"
   // A currency without quotation on the day, even after one more read; one
   // typed meanwhile is found by that read.
   FConexao->ExecuteDirect("delete from KUXCOTACAO");
   ASSERT_EQ(abrir(3).status, RunResult::Status::Concluido);
-  FPagina->CdsOrigem.cancel();
-  FPagina->CdsDestino.append();
+  FPagina->Linhas().CdsOrigem.cancel();
+  FPagina->Linhas().CdsDestino.append();
   try {
-    FPagina->DigitarConta(Lista::Destinos, "6");
-    FPagina->SairConta(Lista::Destinos);
+    FPagina->Linhas().DigitarConta(Lista::Destinos, "6");
+    FPagina->Linhas().SairConta(Lista::Destinos);
     ADD_FAILURE();
   } catch (const Error& e) {
     EXPECT_EQ(e.mensagem(), TKuxMensagens::MoedaSemCotacao("Dólar", dia));
   }
   FConexao->ExecuteDirect("insert into KUXCOTACAO (CODIGOMOEDA, DATACOTACAO, VALORCOTACAO) values (1, ?, 5)", {dia});
-  FPagina->SairConta(Lista::Destinos);
-  EXPECT_EQ(FPagina->CdsDestino["COTACAO"].asDecimal(), Decimal(5));
-  FPagina->CdsDestino.cancel();
+  FPagina->Linhas().SairConta(Lista::Destinos);
+  EXPECT_EQ(FPagina->Linhas().CdsDestino["COTACAO"].asDecimal(), Decimal(5));
+  FPagina->Linhas().CdsDestino.cancel();
   EXPECT_EQ(gravado(), antes);
 }
 
@@ -282,13 +282,13 @@ TEST_F(Pagina, LifecycleMarksAndRules) {
       {dia.addDays(-1)});
   ASSERT_EQ(abrir(2, 8).status, RunResult::Status::Concluido);
   EXPECT_TRUE(FPagina->GetTemAlteracao());
-  EXPECT_TRUE(FPagina->GetAcoes().documentos);
+  EXPECT_TRUE(FPagina->Tela().acoes.documentos);
   // Kind 5: origins locked, no delete, its titles shown.
-  EXPECT_TRUE(FPagina->OrigensBloqueadas());
-  EXPECT_FALSE(FPagina->GetAcoes().excluir);
-  EXPECT_TRUE(FPagina->GetAcoes().titulosIntegracaoVisivel);
-  EXPECT_TRUE(FPagina->StatusLinha().endsWith("Origem Dado: Automático"));
-  EXPECT_TRUE(FPagina->PainelAlteracao().startsWith("Última Alteração de "));
+  EXPECT_TRUE(FPagina->Tela().origensBloqueadas);
+  EXPECT_FALSE(FPagina->Tela().acoes.excluir);
+  EXPECT_TRUE(FPagina->Tela().acoes.titulosIntegracaoVisivel);
+  EXPECT_TRUE(FPagina->Tela().status.endsWith("Origem Dado: Automático"));
+  EXPECT_TRUE(FPagina->Tela().painelAlteracao.startsWith("Última Alteração de "));
   {
     auto* dlg = new ScriptedDialogs;
     dlg->expect("Existem alterações pendentes", "Não");
@@ -319,9 +319,9 @@ TEST_F(Pagina, LifecycleMarksAndRules) {
 
   // Movements hide the title columns; product 0 makes receipts kind 7.
   ASSERT_EQ(abrir(3).status, RunResult::Status::Concluido);
-  EXPECT_FALSE(FPagina->TitulosVisiveis());
-  EXPECT_EQ(FPagina->GetAcoes().captionTitulos, "Desativado");
-  EXPECT_FALSE(FPagina->GetAcoes().titulos);
+  EXPECT_FALSE(FPagina->Tela().titulosVisiveis);
+  EXPECT_EQ(FPagina->Tela().acoes.captionTitulos, "Desativado");
+  EXPECT_FALSE(FPagina->Tela().acoes.titulos);
   EXPECT_EQ(FPagina->Entidade().TipoAcerto, kux::TTipoAcerto::taTransacao);
   Settings::current().setValue(QStringLiteral("produto"), 0);
   ASSERT_EQ(abrir(1).status, RunResult::Status::Concluido);
@@ -330,21 +330,21 @@ TEST_F(Pagina, LifecycleMarksAndRules) {
   // A zero-valued pending row is dropped by the save; Delete asks first.
   ASSERT_EQ(abrir(2).status, RunResult::Status::Concluido);
   digitar(Lista::Origens, "13", "80.00");
-  FPagina->DigitarConta(Lista::Origens, "3");
-  FPagina->SairConta(Lista::Origens);  // left without a value
+  FPagina->Linhas().DigitarConta(Lista::Origens, "3");
+  FPagina->Linhas().SairConta(Lista::Origens);  // left without a value
   EXPECT_EQ(FPagina->Entidade().ContasOrigem().size(), 2);
   {
     auto* dlg = new ScriptedDialogs;
     dlg->expect("Deseja remover a conta destino?", "Não");
     DialogsGuard guarda{std::unique_ptr<Dialogs>(dlg)};
-    FPagina->CdsDestino.append();
-    FPagina->DigitarConta(Lista::Destinos, "4");
-    FPagina->SairConta(Lista::Destinos);
-    FPagina->CdsDestino.post();
+    FPagina->Linhas().CdsDestino.append();
+    FPagina->Linhas().DigitarConta(Lista::Destinos, "4");
+    FPagina->Linhas().SairConta(Lista::Destinos);
+    FPagina->Linhas().CdsDestino.post();
     int tecla = Qt::Key_Delete;
-    FPagina->TeclaGrade(Lista::Destinos, tecla, Qt::NoModifier);
+    FPagina->Linhas().TeclaGrade(Lista::Destinos, tecla, Qt::NoModifier);
     EXPECT_EQ(tecla, 0);
-    EXPECT_EQ(FPagina->CdsDestino.recordCount(), 1);
+    EXPECT_EQ(FPagina->Linhas().CdsDestino.recordCount(), 1);
   }
   Settings::current().setValue(QStringLiteral("modoTeste"), true);
   FPagina->actGravarExecute();
@@ -360,25 +360,25 @@ TEST_F(Pagina, RowsAndLinesGoTogetherAndARenamedAccountShowsRenamed) {
   digitar(Lista::Origens, "3", "5.00");
   const QList<kux::TConta*> linhas = FPagina->Entidade().ContasOrigem();
   ASSERT_EQ(linhas.size(), 2);
-  FPagina->CdsOrigem.cancel();
-  FPagina->CdsOrigem.first();
-  EXPECT_EQ(FPagina->CdsOrigem["HASHCODE"].asInteger(), linhas.at(0)->HashCode());
-  EXPECT_EQ(FPagina->TextoTotalOrigem(), "15,00");
-  FPagina->CdsOrigem.remove();
+  FPagina->Linhas().CdsOrigem.cancel();
+  FPagina->Linhas().CdsOrigem.first();
+  EXPECT_EQ(FPagina->Linhas().CdsOrigem["HASHCODE"].asInteger(), linhas.at(0)->HashCode());
+  EXPECT_EQ(FPagina->Tela().TextoTotalOrigem(), "15,00");
+  FPagina->Linhas().CdsOrigem.remove();
   ASSERT_EQ(FPagina->Entidade().ContasOrigem().size(), 1);
   EXPECT_EQ(FPagina->Entidade().ContasOrigem().at(0)->CodigoConta, 3);
-  EXPECT_EQ(FPagina->TextoTotalOrigem(), "5,00");
+  EXPECT_EQ(FPagina->Tela().TextoTotalOrigem(), "5,00");
 
   // Without a notice the chart is not read again; after one, only it is.
-  const int leituras = FPagina->LeiturasDoPlano();
-  FPagina->RecarregarCache();
-  EXPECT_EQ(FPagina->LeiturasDoPlano(), leituras);
+  const int leituras = FPagina->Linhas().LeiturasDoPlano();
+  FPagina->Linhas().RecarregarCache();
+  EXPECT_EQ(FPagina->Linhas().LeiturasDoPlano(), leituras);
   FConexao->ExecuteDirect("update KUXCONTA set DESCRCONTA = 'Caixa Geral' where CODIGOCONTA = 3");
   TnSujeitoConta sujeito;
   NotificarObservadores(sujeito);
-  FPagina->RecarregarCache();
-  EXPECT_EQ(FPagina->LeiturasDoPlano(), leituras + 1);
-  EXPECT_EQ(FPagina->CdsOrigem["DESCRCONTA"].asString(), "Caixa Geral");
+  FPagina->Linhas().RecarregarCache();
+  EXPECT_EQ(FPagina->Linhas().LeiturasDoPlano(), leituras + 1);
+  EXPECT_EQ(FPagina->Linhas().CdsOrigem["DESCRCONTA"].asString(), "Caixa Geral");
 }
 
 TEST_F(Pagina, TheLookupShowsOnlyTheOperationsTheUserMayRead) {
@@ -421,7 +421,7 @@ TEST_F(Pagina, TheAccountingPreviewOpensTheEntriesModuleOfAStoredTransaction) {
   ASSERT_EQ(abrir(2).status, RunResult::Status::Concluido);
   EXPECT_EQ(FPagina->AbrirIntegracaoContabil(), nullptr);  // nothing stored yet
   digitar(Lista::Origens, "13", "300.00");
-  FPagina->CdsDestino.append();
+  FPagina->Linhas().CdsDestino.append();
   digitar(Lista::Destinos, "4");
   const int codigo = linhas("select CODIGOACERTO from KUXACERTO").value(0).toInt();
   ASSERT_GT(codigo, 0);
@@ -519,10 +519,10 @@ TEST_F(Mesa, ButtonsByProductOfficeCheckAndTheSharedTransactionPage) {
   EXPECT_EQ(p.processo, &compartilhada);
   EXPECT_EQ(compartilhada.npqPowerParam.Param("pTipoOper").GetAsInteger(), 1);
   // Unsaved lines and "Não": the page is left as it is.
-  compartilhada.DigitarConta(Lista::Origens, "10");
-  compartilhada.SairConta(Lista::Origens);
-  compartilhada.CdsOrigem["VALOR"].setValue(QVariant::fromValue(Decimal(50)));
-  compartilhada.CdsOrigem.post();
+  compartilhada.Linhas().DigitarConta(Lista::Origens, "10");
+  compartilhada.Linhas().SairConta(Lista::Origens);
+  compartilhada.Linhas().CdsOrigem["VALOR"].setValue(QVariant::fromValue(Decimal(50)));
+  compartilhada.Linhas().CdsOrigem.post();
   {
     auto* dlg = new ScriptedDialogs;
     dlg->expect("Existem alterações pendentes. Deseja gravar as mesmas?", "Não");
@@ -530,7 +530,7 @@ TEST_F(Mesa, ButtonsByProductOfficeCheckAndTheSharedTransactionPage) {
     mesa->ClicarBotao("btnExPagamento");
   }
   EXPECT_EQ(compartilhada.npqPowerParam.Param("pTipoOper").GetAsInteger(), 1);
-  EXPECT_EQ(compartilhada.CdsOrigem.recordCount(), 1);
+  EXPECT_EQ(compartilhada.Linhas().CdsOrigem.recordCount(), 1);
   EXPECT_TRUE(compartilhada.GetTemAlteracao());
   compartilhada.SetTemAlteracao(false);
 
@@ -550,7 +550,7 @@ TEST_F(Mesa, ButtonsByProductOfficeCheckAndTheSharedTransactionPage) {
   compartilhada.npqPowerParam.Param("pDataOper").SetAsDate(dia);
   compartilhada.Executar();
   EXPECT_EQ(compartilhada.CodigoAcerto(), 7);
-  EXPECT_TRUE(compartilhada.StatusLinha().contains("Operação: Pagamento |"));
+  EXPECT_TRUE(compartilhada.Tela().status.contains("Operação: Pagamento |"));
   mesa->Executar();  // closes every page
   EXPECT_TRUE(mesa->Paginas().empty());
   DestruirDM("TnKuxDPTransacao", "DPAreaTrabalho");

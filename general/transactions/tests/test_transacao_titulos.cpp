@@ -124,13 +124,13 @@ class Titulos : public PaginaTeste {
   }
   // Confirms the proposed destination by Enter: the balancing value saves.
   void destinoESalvar(int conta) {
-    FPagina->SetListaAtiva(Lista::Destinos);
-    FPagina->CdsDestino.append();
-    FPagina->DigitarConta(Lista::Destinos, QString::number(conta));
-    FPagina->SairConta(Lista::Destinos);
+    FPagina->Linhas().SetListaAtiva(Lista::Destinos);
+    FPagina->Linhas().CdsDestino.append();
+    FPagina->Linhas().DigitarConta(Lista::Destinos, QString::number(conta));
+    FPagina->Linhas().SairConta(Lista::Destinos);
     int tecla = Qt::Key_Return;
-    FPagina->TeclaGrade(Lista::Destinos, tecla, Qt::NoModifier);
-    FPagina->SairValor(Lista::Destinos);
+    FPagina->Linhas().TeclaGrade(Lista::Destinos, tecla, Qt::NoModifier);
+    FPagina->Linhas().SairValor(Lista::Destinos);
     ASSERT_FALSE(FPagina->GetMsgTreeLista()->temErro()) << FPagina->GetMsgTreeLista()->toText().toStdString();
   }
   QStringList pagar() {
@@ -196,7 +196,7 @@ TEST_F(Titulos, APaymentOfTwoInstalmentsIsPickedSavedReloadedUnmarkedAndDeleted)
   FPagina->AbrirTitulos();
   // The partly paid title pays what is left of it: 200,00 less the 50,00 written off.
   EXPECT_EQ(origens(), (QStringList{"1/1|100.00", "1/2|150.00"}));
-  EXPECT_EQ(FPagina->CdsOrigem.recordCount(), 2);
+  EXPECT_EQ(FPagina->Linhas().CdsOrigem.recordCount(), 2);
   EXPECT_TRUE(FPagina->GetTemAlteracao());
   destinoESalvar(4);
   EXPECT_EQ(pagar(), (QStringList{"1|1|0.00|3", "1|2|0.00|3", "2|1|300.00|1"}));
@@ -225,10 +225,10 @@ TEST_F(Titulos, APaymentOfTwoInstalmentsIsPickedSavedReloadedUnmarkedAndDeleted)
   };
   FPagina->AbrirTitulos();
   EXPECT_EQ(origens(), QStringList{"1/1|100.00"});
-  FPagina->CdsDestino.first();
-  FPagina->CdsDestino.edit();
-  FPagina->CdsDestino["VALOR"].setValue(QVariant::fromValue(D("100.00")));
-  FPagina->CdsDestino.post();
+  FPagina->Linhas().CdsDestino.first();
+  FPagina->Linhas().CdsDestino.edit();
+  FPagina->Linhas().CdsDestino["VALOR"].setValue(QVariant::fromValue(D("100.00")));
+  FPagina->Linhas().CdsDestino.post();
   FPagina->actGravarExecute();
   ASSERT_FALSE(FPagina->GetMsgTreeLista()->temErro()) << FPagina->GetMsgTreeLista()->toText().toStdString();
   EXPECT_EQ(pagar(), (QStringList{"1|1|0.00|3", "1|2|150.00|2", "2|1|300.00|1"}));
@@ -257,15 +257,15 @@ TEST_F(Titulos, TitlesToSettleAreMarkedWithoutAWindowAndAContractAccountIsPropos
   EXPECT_EQ(FBalcao->FVezes, 0);
   EXPECT_TRUE(FPagina->Entidade().ListaTitulosBaixar.isEmpty());
   EXPECT_EQ(origens(), (QStringList{"7/1|80.00", "7/2|120.00"}));
-  ASSERT_EQ(FPagina->CdsDestino.recordCount(), 1);
-  EXPECT_EQ(FPagina->CdsDestino["CODIGOCONTA"].asInteger(), 4);
-  EXPECT_EQ(FPagina->CdsDestino["ContaSugerida"].asInteger(), 1);
-  EXPECT_EQ(FPagina->CdsDestino["VALOR"].asDecimal(), D("200.00"));
+  ASSERT_EQ(FPagina->Linhas().CdsDestino.recordCount(), 1);
+  EXPECT_EQ(FPagina->Linhas().CdsDestino["CODIGOCONTA"].asInteger(), 4);
+  EXPECT_EQ(FPagina->Linhas().CdsDestino["ContaSugerida"].asInteger(), 1);
+  EXPECT_EQ(FPagina->Linhas().CdsDestino["VALOR"].asDecimal(), D("200.00"));
   EXPECT_EQ(FPagina->Entidade().Saldo(), Decimal());
   // Another account picked: no longer the suggestion.
-  FPagina->DigitarConta(Lista::Destinos, "3");
-  EXPECT_EQ(FPagina->CdsDestino["ContaSugerida"].asInteger(), 0);
-  FPagina->CdsDestino.cancel();
+  FPagina->Linhas().DigitarConta(Lista::Destinos, "3");
+  EXPECT_EQ(FPagina->Linhas().CdsDestino["ContaSugerida"].asInteger(), 0);
+  FPagina->Linhas().CdsDestino.cancel();
   FPagina->actCancelarExecute();
 
   // Titles of two clients: nothing proposed.
@@ -347,10 +347,10 @@ TEST_F(Titulos, BillingReceiptsMarkThroughTheLineBuilderAndARefusedMarkChangesNo
   EXPECT_TRUE(c->ContaUnificada);
   EXPECT_EQ(FPagina->npqPowerParam.Param("pDataOper").GetAsDate(), QDate(2026, 12, 11));
   EXPECT_EQ(FPagina->Entidade().DataTransacao, QDate(2026, 12, 11));
-  EXPECT_TRUE(FPagina->StatusLinha().contains("11/12/2026"));
+  EXPECT_TRUE(FPagina->Tela().status.contains("11/12/2026"));
   EXPECT_TRUE(FPagina->Entidade().GerarUmaTransacaoPorTitulo);
   // A billing receipt's origin is detailed from the picker.
-  FPagina->SetListaAtiva(Lista::Origens);
+  FPagina->Linhas().SetListaAtiva(Lista::Origens);
   try {
     FPagina->AbrirDetalhamento();
     ADD_FAILURE() << "aberto";

@@ -52,10 +52,7 @@ void prepararComando(QString& sql, QVariantList& binds) {
   for (qsizetype i = 0; i < sql.size(); ++i) {
     const QChar c = sql.at(i);
     if (c == u'\'' || c == u'"') {
-      const qsizetype fim = sql.indexOf(c, i + 1);
-      const qsizetype ate = fim < 0 ? sql.size() : fim + 1;
-      saida += sql.mid(i, ate - i);
-      i = ate - 1;
+      i = copiarLiteral(sql, i, saida);
     } else if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
       const qsizetype fim = sql.indexOf(u'\n', i);
       const qsizetype ate = fim < 0 ? sql.size() : fim;

@@ -37,6 +37,10 @@ void prepararComando(QString& sql, QVariantList& binds);
 extern std::atomic<quint64> falhasDoBanco;
 QString& ultimaFalhaDoBanco();
 
+// db_lote.cpp: appends the quoted text that starts at i, its quotes
+// included (all the rest when it is not closed); its last character's place.
+qsizetype copiarLiteral(const QString& sql, qsizetype i, QString& saida);
+
 // db_criacao.cpp
 QString textoStatus(const ISC_STATUS* status);
 bool criarBancoEmbutido(const QString& caminho, bool gravacaoForcada);
@@ -413,6 +417,17 @@ struct TnDMConexao::LeiturasDiretas {
   ComandosDaTransacao naTransacao;
   // The driver ran selections in it (emprestarLeitura).
   bool emprestada = false;
+
+  // Transaction 1's kept statements on the attachment, the holder made at
+  // first use; null while it holds another attachment's.
+  static ComandosDaTransacao* naTransacaoDe(std::unique_ptr<LeiturasDiretas>& d, isc_db_handle banco) {
+    if (!banco || (d && d->banco != banco)) return nullptr;
+    if (!d) {
+      d = std::make_unique<LeiturasDiretas>();
+      d->banco = banco;
+    }
+    return &d->naTransacao;
+  }
 
   bool iniciar() {
     if (transacao) return true;

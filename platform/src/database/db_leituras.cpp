@@ -278,14 +278,9 @@ std::optional<QVariantList> TnDMConexao::PrimeiraLinha(const QString& sql, const
   if (FDepth == 0 && lerDireto(sql, binds, r)) return r;
   if (FDepth > 0 && isOpen()) {
     const isc_db_handle banco = bancoDoDriver(database());
-    if (banco && (!FDiretas || FDiretas->banco == banco)) {
-      if (!FDiretas) {
-        FDiretas = std::make_unique<LeiturasDiretas>();
-        FDiretas->banco = banco;
-      }
+    if (ComandosDaTransacao* ct = LeiturasDiretas::naTransacaoDe(FDiretas, banco)) {
       const QString texto = sql.contains(u'{') ? Nutildb::ResolverEscapes(sql) : sql;
-      ComandosDaTransacao& ct = FDiretas->naTransacao;
-      if (const auto c = comandoGuardado(*this, ct, banco, texto, true); c && lerNaTransacao(ct, *c, binds, r))
+      if (const auto c = comandoGuardado(*this, *ct, banco, texto, true); c && lerNaTransacao(*ct, *c, binds, r))
         return r;
     }
   }
@@ -304,15 +299,10 @@ int TnDMConexao::ExecuteDirect(const QString& sql, const QVariantList& binds) {
   const QString palavra = primeiraPalavra(sql);
   if (FDepth > 0 && (palavra == dml.at(0) || palavra == dml.at(1) || palavra == dml.at(2)) && isOpen()) {
     const isc_db_handle banco = bancoDoDriver(database());
-    if (banco && (!FDiretas || FDiretas->banco == banco)) {
-      if (!FDiretas) {
-        FDiretas = std::make_unique<LeiturasDiretas>();
-        FDiretas->banco = banco;
-      }
+    if (ComandosDaTransacao* ct = LeiturasDiretas::naTransacaoDe(FDiretas, banco)) {
       const QString texto = sql.contains(u'{') ? Nutildb::ResolverEscapes(sql) : sql;
-      ComandosDaTransacao& ct = FDiretas->naTransacao;
-      if (const auto c = comandoGuardado(*this, ct, banco, texto, false))
-        if (const std::optional<int> n = escreverNaTransacao(ct, *c, binds)) return *n;
+      if (const auto c = comandoGuardado(*this, *ct, banco, texto, false))
+        if (const std::optional<int> n = escreverNaTransacao(*ct, *c, binds)) return *n;
     }
   }
   if (FDepth > 0 && reusaveis.contains(palavra)) {

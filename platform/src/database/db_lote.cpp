@@ -49,6 +49,13 @@ void TBlockCommand::executeAll(TnDMConexao& conexao) const {
   }
 }
 
+qsizetype copiarLiteral(const QString& sql, qsizetype i, QString& saida) {
+  const qsizetype fim = sql.indexOf(sql.at(i), i + 1);
+  const qsizetype ate = fim < 0 ? sql.size() : fim + 1;
+  saida += sql.mid(i, ate - i);
+  return ate - 1;
+}
+
 namespace Nutildb {
 
 // The arguments of "NAME(a, b, c)" split at the commas outside parentheses
@@ -65,10 +72,7 @@ static QStringList argumentosDaChamada(const QString& texto, const QString& nome
   for (qsizetype i = 0; i < dentro.size(); ++i) {
     const QChar c = dentro.at(i);
     if (c == u'\'') {
-      const qsizetype fim = dentro.indexOf(u'\'', i + 1);
-      const qsizetype ate = fim < 0 ? dentro.size() : fim + 1;
-      atual += dentro.mid(i, ate - i);
-      i = ate - 1;
+      i = copiarLiteral(dentro, i, atual);
       continue;
     }
     if (c == u'(') ++nivel;
@@ -91,10 +95,7 @@ QString ResolverEscapes(const QString& sql) {
   for (qsizetype i = 0; i < sql.size(); ++i) {
     const QChar c = sql.at(i);
     if (c == u'\'' || c == u'"') {
-      const qsizetype fim = sql.indexOf(c, i + 1);
-      const qsizetype ate = fim < 0 ? sql.size() : fim + 1;
-      saida += sql.mid(i, ate - i);
-      i = ate - 1;
+      i = copiarLiteral(sql, i, saida);
       continue;
     }
     if (c != u'{') {

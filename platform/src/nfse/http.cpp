@@ -119,7 +119,9 @@ HttpResponse HttpClient::send(const HttpRequest& pedido, bool aceitarErros) {
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, pedido.seguirRedirecionamentos ? 1L : 0L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // every encoding libcurl decodes (gzip, deflate)
+  // gzip and deflate, not every encoding libcurl decodes: a server asked for
+  // brotli may spend seconds compressing a large answer at its best quality.
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   int limiteMs = pedido.tempoLimiteMs;
   if (limiteMs <= 0) limiteMs = Settings::current().value(QStringLiteral("HttpTempoLimiteMs")).toInt();
   if (limiteMs <= 0) limiteMs = 60000;

@@ -15,12 +15,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -239,7 +245,135 @@ QString GexoDeCripto(const QString& texto) { return FieldCipher::current().decip
 
 // PBKDF2-HMAC-SHA256 with the two HMAC pads digested once: the generic call
 // sets up and copies its contexts on the heap for each of the 1.2 million
-// compressions of a login, three times slower for the same bytes.
+// compressions of a login, three times slower for the same bytes. After the
+// first round every message is the 32-byte digest behind a digested pad, one
+// block whose padding never changes: each round is two bare compressions.
+namespace {
+
+// The 96-byte message's padding, as words: the 0x80 byte, then its length in bits.
+constexpr uint32_t PadraoFim = 0x80000000u, PadraoBits = 96 * 8;
+
+// The rounds after the first over state words: u is the first round's
+// digest, t the running exclusive or.
+void rodadasPortateis(const SHA256_CTX& interno, const SHA256_CTX& externo, const uint32_t u[8], uint32_t t[8],
+                      int rodadas) {
+  unsigned char bloco[SHA256_CBLOCK] = {};
+  const auto escrever = [&bloco](const uint32_t* w) {
+    for (int i = 0; i < 8; ++i)
+      for (int b = 0; b < 4; ++b) bloco[4 * i + b] = static_cast<unsigned char>(w[i] >> (24 - 8 * b));
+  };
+  const uint32_t fim[8] = {PadraoFim, 0, 0, 0, 0, 0, 0, PadraoBits};
+  for (int i = 0; i < 8; ++i)
+    for (int b = 0; b < 4; ++b) bloco[32 + 4 * i + b] = static_cast<unsigned char>(fim[i] >> (24 - 8 * b));
+  SHA256_CTX c;
+  escrever(u);
+  for (int k = 0; k < rodadas; ++k) {
+    c = interno;
+    SHA256_Transform(&c, bloco);
+    escrever(c.h);
+    c = externo;
+    SHA256_Transform(&c, bloco);
+    escrever(c.h);
+    for (int i = 0; i < 8; ++i) t[i] ^= c.h[i];
+  }
+  OPENSSL_cleanse(&c, sizeof c);
+  OPENSSL_cleanse(bloco, sizeof bloco);
+}
+
+#if defined(__x86_64__)
+// The same rounds on the processor's SHA instructions, the message and the
+// state kept in registers (a third faster than the library's call per block).
+alignas(16) constexpr uint32_t K256[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+// The instructions keep the state as (A,B,E,F) and (C,D,G,H).
+__attribute__((target("sha,sse4.1"))) inline void paraAbef(const uint32_t* h, __m128i& abef, __m128i& cdgh) {
+  const __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h)), 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 4)), 0x1B);
+  abef = _mm_alignr_epi8(cdab, efgh, 8);
+  cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+}
+
+__attribute__((target("sha,sse4.1"))) inline void dePalavras(__m128i abef, __m128i cdgh, __m128i& abcd, __m128i& efgh) {
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  abcd = _mm_blend_epi16(feba, dchg, 0xF0);
+  efgh = _mm_alignr_epi8(dchg, feba, 8);
+}
+
+__attribute__((target("sha,sse4.1"))) inline void comprimir(__m128i& abef, __m128i& cdgh, const __m128i (&msg)[4]) {
+  const __m128i abef0 = abef, cdgh0 = cdgh;
+  __m128i w[4] = {msg[0], msg[1], msg[2], msg[3]};
+  _Pragma("GCC unroll 16") for (int i = 0; i < 16; ++i) {
+    if (i >= 4) {
+      __m128i s = _mm_sha256msg1_epu32(w[i & 3], w[(i + 1) & 3]);
+      s = _mm_add_epi32(s, _mm_alignr_epi8(w[(i + 3) & 3], w[(i + 2) & 3], 4));
+      w[i & 3] = _mm_sha256msg2_epu32(s, w[(i + 3) & 3]);
+    }
+    __m128i m = _mm_add_epi32(w[i & 3], _mm_load_si128(reinterpret_cast<const __m128i*>(K256 + 4 * i)));
+    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, m);
+    m = _mm_shuffle_epi32(m, 0x0E);
+    abef = _mm_sha256rnds2_epu32(abef, cdgh, m);
+  }
+  abef = _mm_add_epi32(abef, abef0);
+  cdgh = _mm_add_epi32(cdgh, cdgh0);
+}
+
+__attribute__((target("sha,sse4.1"))) void rodadasSha(const SHA256_CTX& interno, const SHA256_CTX& externo,
+                                                      const uint32_t u[8], uint32_t t[8], int rodadas) {
+  __m128i ia, ic, ea, ec;
+  paraAbef(interno.h, ia, ic);
+  paraAbef(externo.h, ea, ec);
+  __m128i msg[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(u)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + 4)),
+                    _mm_set_epi32(0, 0, 0, static_cast<int>(PadraoFim)), _mm_set_epi32(PadraoBits, 0, 0, 0)};
+  __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+  __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 4));
+  for (int k = 0; k < rodadas; ++k) {
+    __m128i a = ia, c = ic;
+    comprimir(a, c, msg);
+    dePalavras(a, c, msg[0], msg[1]);
+    a = ea;
+    c = ec;
+    comprimir(a, c, msg);
+    dePalavras(a, c, msg[0], msg[1]);
+    t0 = _mm_xor_si128(t0, msg[0]);
+    t1 = _mm_xor_si128(t1, msg[1]);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t), t0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(t + 4), t1);
+}
+
+bool temInstrucoesSha() {
+  static const bool tem = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSE4_1)) return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
+  }();
+  return tem;
+}
+#endif
+
+std::atomic<bool> iteracoesDeTeste{false};
+
+void rodadas(const SHA256_CTX& interno, const SHA256_CTX& externo, const uint32_t u[8], uint32_t t[8], int n) {
+#if defined(__x86_64__)
+  // A test process checks the portable rounds on this processor too.
+  if (temInstrucoesSha() && !(iteracoesDeTeste && qEnvironmentVariableIntValue("ZULI_PBKDF2_PORTATIL") == 1))
+    return rodadasSha(interno, externo, u, t, n);
+#endif
+  rodadasPortateis(interno, externo, u, t, n);
+}
+
+}  // namespace
+
 static QByteArray pbkdf2(const QString& senha, const QByteArray& sal, int iteracoes, int tamanho) {
   QByteArray s = senha.toUtf8();
   unsigned char chave[SHA256_CBLOCK] = {};
@@ -260,40 +394,37 @@ static QByteArray pbkdf2(const QString& senha, const QByteArray& sal, int iterac
   OPENSSL_cleanse(pad, sizeof pad);
 
   QByteArray out(tamanho, Qt::Uninitialized);
-  unsigned char u[SHA256_DIGEST_LENGTH], t[SHA256_DIGEST_LENGTH];
+  unsigned char digesto[SHA256_DIGEST_LENGTH];
+  uint32_t u[8], t[8];
   for (int bloco = 1, feito = 0; feito < tamanho; ++bloco) {
     const unsigned char indice[4] = {static_cast<unsigned char>(bloco >> 24), static_cast<unsigned char>(bloco >> 16),
                                      static_cast<unsigned char>(bloco >> 8), static_cast<unsigned char>(bloco)};
     c = interno;
     SHA256_Update(&c, sal.constData(), size_t(sal.size()));
     SHA256_Update(&c, indice, sizeof indice);
-    SHA256_Final(u, &c);
+    SHA256_Final(digesto, &c);
     c = externo;
-    SHA256_Update(&c, u, sizeof u);
-    SHA256_Final(u, &c);
+    SHA256_Update(&c, digesto, sizeof digesto);
+    SHA256_Final(digesto, &c);
+    for (int i = 0; i < 8; ++i)
+      u[i] = uint32_t(digesto[4 * i]) << 24 | uint32_t(digesto[4 * i + 1]) << 16 | uint32_t(digesto[4 * i + 2]) << 8 |
+             uint32_t(digesto[4 * i + 3]);
     std::memcpy(t, u, sizeof t);
-    for (int k = 1; k < iteracoes; ++k) {
-      c = interno;
-      SHA256_Update(&c, u, sizeof u);
-      SHA256_Final(u, &c);
-      c = externo;
-      SHA256_Update(&c, u, sizeof u);
-      SHA256_Final(u, &c);
-      for (size_t j = 0; j < sizeof t; ++j) t[j] ^= u[j];
-    }
+    rodadas(interno, externo, u, t, iteracoes - 1);
+    for (int i = 0; i < 8; ++i)
+      for (int b = 0; b < 4; ++b) digesto[4 * i + b] = static_cast<unsigned char>(t[i] >> (24 - 8 * b));
     const int n = std::min<int>(tamanho - feito, SHA256_DIGEST_LENGTH);
-    std::memcpy(out.data() + feito, t, size_t(n));
+    std::memcpy(out.data() + feito, digesto, size_t(n));
     feito += n;
   }
   OPENSSL_cleanse(&interno, sizeof interno);
   OPENSSL_cleanse(&externo, sizeof externo);
   OPENSSL_cleanse(&c, sizeof c);
+  OPENSSL_cleanse(digesto, sizeof digesto);
   OPENSSL_cleanse(u, sizeof u);
   OPENSSL_cleanse(t, sizeof t);
   return out;
 }
-
-static std::atomic<bool> iteracoesDeTeste{false};
 
 void AceitarIteracoesDeTeste() { iteracoesDeTeste = true; }
 

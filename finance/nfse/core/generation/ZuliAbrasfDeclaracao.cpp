@@ -2,6 +2,8 @@
 
 #include <platform/messages.h>
 
+#include <stdexcept>
+
 #include "ZuliDPGerarArqRPSAbrasfWS.h"
 #include "ZuliNfseClasses.h"
 
@@ -19,6 +21,78 @@ QString SimNao(const Field& f) {
 }
 
 }  // namespace
+
+void TZuliDPGerarArqRPSAbrasf::CriarServicoDeclaracao(const rps::ServicoDeclaracao& linha) {
+  FTotalDeclaracao = rps::CalcularValorTotalNota(FCtx);
+  FCtx.curSERVICONOTAITEM->first();
+  const bool retido = TemIssRetido();
+  const bool optante = Optante();
+  const auto vai = [&](const QString& quando) {
+    if (quando.isEmpty()) return true;
+    if (quando == u"retido") return retido;
+    if (quando == u"retido|optante") return retido || optante;
+    if (quando == u"retido&optante") return retido && optante;
+    throw std::logic_error("condição desconhecida no bloco Servico: " + quando.toStdString());
+  };
+  const auto escrever = [&](XmlNode pai, const char* elementos) {
+    for (const QString& item : QString::fromLatin1(elementos).split(u' ', Qt::SkipEmptyParts)) {
+      const QString nome = item.section(u':', 0, 0);
+      if (!vai(item.section(u':', 1))) continue;
+      const std::optional<QString> valor = ValorServicoDeclaracao(nome);
+      if (!valor) continue;
+      if (XmlNode no = pai.FindChild(nome))
+        no.SetText(*valor);
+      else
+        pai.AddChild(nome, *valor);
+    }
+  };
+  XmlNode servico = FNodeInfRps.ChildNodes(QStringLiteral("Servico"));
+  escrever(servico.ChildNodes(QStringLiteral("Valores")), linha.valores);
+  escrever(servico, linha.servico);
+}
+
+std::optional<QString> TZuliDPGerarArqRPSAbrasf::ValorServicoDeclaracao(const QString& nome) {
+  const Dataset* complem = FCtx.curSERVICONOTACOMPLEM.get();
+  const auto doComplem = [&](int ix, const char* cache) { return rps::Campo(complem, ix, cache).asString(); };
+  if (nome == u"ValorServicos") return rps::IntFormatFloat(FTotalDeclaracao, 2);
+  if (nome == u"ValorDeducoes" || nome == u"OutrasRetencoes" || nome == u"DescontoIncondicionado" ||
+      nome == u"DescontoCondicionado")
+    return rps::IntFormatFloat(Decimal(), 2);
+  if (nome == u"ValorPis") return Valor(FCtx.ixVALORPIS, "ixVALORPIS");
+  if (nome == u"ValorCofins") return Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS");
+  if (nome == u"ValorInss") return Valor(FCtx.ixVALORINSS, "ixVALORINSS");
+  if (nome == u"ValorIr") return Valor(FCtx.ixVALORIRRF, "ixVALORIRRF");
+  if (nome == u"ValorCsll") return Valor(FCtx.ixVALORCSLL, "ixVALORCSLL");
+  if (nome == u"ValorIss") return PegarValorIssStr();
+  if (nome == u"Aliquota") return PegarAliquotaStr();
+  // Withheld is any amount above zero, compared exactly.
+  if (nome == u"IssRetido") return TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2");
+  if (nome == u"ResponsavelRetencao") return QStringLiteral("1");
+  if (nome == u"ItemListaServico") return PegarCodigoMunicipalValidar();
+  if (nome == u"CodigoCnae") return doComplem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO");
+  if (nome == u"CodigoTributacaoMunicipio")
+    return doComplem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO");
+  if (nome == u"Discriminacao") return PegarDiscriminacao();
+  if (nome == u"CodigoMunicipio" || nome == u"MunicipioIncidencia") return rps::PegarCodigoIbgePrestacaoServico(FCtx);
+  if (nome == u"CodigoPais") {
+    const Field& pais = Campo(FCtx.ixCODIGOPAISESCRIT, "ixCODIGOPAISESCRIT");
+    if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvEscritorioSemPais"));
+    return pais.asString();
+  }
+  if (nome == u"ExigibilidadeISS") return doComplem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO");
+  if (nome == u"NumeroProcesso") return doComplem(FCtx.ixComplemNUMEROPROCESSO, "ixComplemNUMEROPROCESSO");
+  throw std::logic_error("elemento sem valor no bloco Servico: " + nome.toStdString());
+}
+
+bool TZuliDPGerarArqRPSAbrasf::Optante() const {
+  return Complem(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL").trimmed() == u"1";
+}
+
+Decimal TZuliDPGerarArqRPSAbrasf::IssComRetido() const {
+  const Dataset* itens = FCtx.curSERVICONOTAITEM.get();
+  return rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
+         rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal();
+}
 
 void TZuliDPGerarArqRPSAbrasf::CriarTomadorDeclaracao(const rps::TomadorDeclaracao& linha) {
   using Linha = rps::TomadorDeclaracao;
@@ -116,33 +190,17 @@ void TZuliAbrasfDeclaracao<G>::CriarTagsLoteRps() {
 }
 
 template <class G>
+const rps::ServicoDeclaracao& TZuliAbrasfDeclaracao<G>::LinhaServico() const {
+  static const rps::ServicoDeclaracao linha{
+      "ValorServicos ValorPis ValorCofins ValorInss ValorIr ValorCsll ValorIss Aliquota",
+      "IssRetido ItemListaServico CodigoTributacaoMunicipio Discriminacao CodigoMunicipio ExigibilidadeISS "
+      "MunicipioIncidencia"};
+  return linha;
+}
+
+template <class G>
 void TZuliAbrasfDeclaracao<G>::CriarTagsServico() {
-  auto& ctx = this->FCtx;
-  const Decimal servicos = rps::CalcularValorTotalNota(ctx);
-  ctx.curSERVICONOTAITEM->first();
-  XmlNode servico = this->FNodeInfRps.ChildNodes(QStringLiteral("Servico"));
-  XmlNode valores = servico.ChildNodes(QStringLiteral("Valores"));
-  valores.ChildNodes(QStringLiteral("ValorServicos")).SetText(rps::IntFormatFloat(servicos, 2));
-  valores.ChildNodes(QStringLiteral("ValorPis")).SetText(this->Valor(ctx.ixVALORPIS, "ixVALORPIS"));
-  valores.ChildNodes(QStringLiteral("ValorCofins")).SetText(this->Valor(ctx.ixVALORCOFINS, "ixVALORCOFINS"));
-  valores.ChildNodes(QStringLiteral("ValorInss")).SetText(this->Valor(ctx.ixVALORINSS, "ixVALORINSS"));
-  valores.ChildNodes(QStringLiteral("ValorIr")).SetText(this->Valor(ctx.ixVALORIRRF, "ixVALORIRRF"));
-  valores.ChildNodes(QStringLiteral("ValorCsll")).SetText(this->Valor(ctx.ixVALORCSLL, "ixVALORCSLL"));
-  valores.ChildNodes(QStringLiteral("ValorIss")).SetText(this->PegarValorIssStr());
-  valores.ChildNodes(QStringLiteral("Aliquota")).SetText(this->PegarAliquotaStr());
-  // Withheld is any amount above zero, compared exactly.
-  servico.ChildNodes(QStringLiteral("IssRetido"))
-      .SetText(this->TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
-  servico.ChildNodes(QStringLiteral("ItemListaServico")).SetText(this->PegarCodigoMunicipalValidar());
-  const Dataset* complem = ctx.curSERVICONOTACOMPLEM.get();
-  servico.ChildNodes(QStringLiteral("CodigoTributacaoMunicipio"))
-      .SetText(rps::Campo(complem, ctx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO").asString());
-  servico.ChildNodes(QStringLiteral("Discriminacao")).SetText(this->PegarDiscriminacao());
-  const QString municipio = rps::PegarCodigoIbgePrestacaoServico(ctx);
-  servico.ChildNodes(QStringLiteral("CodigoMunicipio")).SetText(municipio);
-  servico.ChildNodes(QStringLiteral("ExigibilidadeISS"))
-      .SetText(rps::Campo(complem, ctx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO").asString());
-  servico.ChildNodes(QStringLiteral("MunicipioIncidencia")).SetText(municipio);
+  this->CriarServicoDeclaracao(LinhaServico());
 }
 
 template <class G>

@@ -36,6 +36,17 @@ struct TomadorDeclaracao {
   std::function<void(platform::XmlNode& contato)> contato;
 };
 
+// The Valores and Servico blocks of a declaration as a row: the names of
+// their elements in the municipality's order, blank-separated, each followed
+// by the condition under which it goes where it is not always
+// (":retido", ":retido|optante", ":retido&optante"). The values are the
+// family's (ValorServicoDeclaracao); a generator answers there only for the
+// elements it fills its own way.
+struct ServicoDeclaracao {
+  const char* valores;
+  const char* servico;
+};
+
 }  // namespace zuli::rps
 
 template <class Gerador>
@@ -57,6 +68,8 @@ class TZuliAbrasfDeclaracao : public Gerador {
   qint64 IdDeclaracao() const { return FIdDeclaracao; }
 
  protected:
+  // The municipality's Servico block; the family's by default.
+  virtual const zuli::rps::ServicoDeclaracao& LinhaServico() const;
   // "Cnpj" or "Cpf" by an inscription kind (2 is a CNPJ).
   static QString NomeDocumento(const platform::Field& tipo);
 

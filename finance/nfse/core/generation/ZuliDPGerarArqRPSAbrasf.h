@@ -3,6 +3,7 @@
 // the template of every ABRASF generator: each element group has a hook of
 // its own that a municipality's generator overrides. Every problem of the
 // range is reported in one run; a batch with any is neither written nor counted.
+#include <platform/decimal.h>
 #include <platform/nfse.h>
 #include <platform/xml.h>
 
@@ -13,7 +14,8 @@
 
 namespace zuli::rps {
 struct TomadorDeclaracao;
-}
+struct ServicoDeclaracao;
+}  // namespace zuli::rps
 
 class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   Q_OBJECT
@@ -93,6 +95,16 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   // The ABRASF 2.0x taker block of the current declaration, by its row
   // (ZuliAbrasfDeclaracao.h).
   void CriarTomadorDeclaracao(const zuli::rps::TomadorDeclaracao& linha);
+  // The ABRASF 2.0x Servico block (Valores first) of the current declaration,
+  // by its row (ZuliAbrasfDeclaracao.h): elements already there are filled in place.
+  void CriarServicoDeclaracao(const zuli::rps::ServicoDeclaracao& linha);
+  // The value of one element of that block: the family's, unless the
+  // municipality fills it its own way; none leaves the element out.
+  virtual std::optional<QString> ValorServicoDeclaracao(const QString& nome);
+  // The invoice's issuer opted for the Simples Nacional.
+  bool Optante() const;
+  // The current item's ISS and withheld ISS together.
+  platform::Decimal IssComRetido() const;
   // A run's first steps: the parameters read, the run's variables reset, the
   // office's system when none was handed over, the range's invoices loaded.
   void IniciarGeracao();
@@ -130,4 +142,5 @@ class TZuliDPGerarArqRPSAbrasf : public TZuliGerarArqRPS {
   bool FAdiarArquivoGerado = false;
   std::optional<QByteArray> FLoteRetido;  // the batch not yet written, see EscreverLote
   qint64 FUltimoRpsNumero = 0;            // the last RPS put into the batch
+  platform::Decimal FTotalDeclaracao;     // the services' value of the declaration being built
 };

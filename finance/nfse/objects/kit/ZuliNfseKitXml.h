@@ -14,6 +14,11 @@ namespace zuli::nfse::kit {
 // A value as element text: "&", "<", ">" and the double quote escaped.
 inline QString Esc(const QString& valor) { return valor.toHtmlEscaped(); }
 
+// `<nome>valor</nome>`, the value escaped as text.
+inline QString ElementoEsc(const QString& nome, const QString& valor) {
+  return u'<' + nome + u'>' + Esc(valor) + QStringLiteral("</") + nome + u'>';
+}
+
 // A value inside an attribute, whichever quote delimits it: the single quote too.
 inline QString EscAtributo(const QString& valor) {
   return valor.toHtmlEscaped().replace(u'\'', QStringLiteral("&apos;"));
@@ -27,6 +32,10 @@ inline QString CData(const QString& texto) {
 
 inline const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 inline const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+inline const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+inline const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+inline const QString kXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+inline const QString kDeclaracaoUtf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // The shape of one service's envelope: what stands before it, the SOAP
 // prefix, the namespaces declared on it in order (the SOAP one first unless
@@ -37,6 +46,7 @@ struct FormaEnvelope {
   QString soap = kSoap11;
   QList<QPair<QString, QString>> ns{};  // {prefix, namespace}
   std::optional<QString> cabecalho{};   // none: no Header; empty: an empty Header element
+  QString prefixoCabecalho{};           // the Header's own prefix, where it is not the envelope's
   QString aposAbertura{}, aposCabecalho{}, aposBody{}, antesDoFimDoBody{}, antesDoFim{};
 };
 
@@ -49,10 +59,12 @@ inline QString EnvelopeSoap(const FormaEnvelope& f, const QString& corpo) {
   if (!soapListado) r += QStringLiteral(" xmlns:%1=\"%2\"").arg(p, EscAtributo(f.soap));
   for (const auto& [prefixo, uri] : f.ns) r += QStringLiteral(" xmlns:%1=\"%2\"").arg(prefixo, EscAtributo(uri));
   r += u'>' + f.aposAbertura;
-  if (f.cabecalho)
-    r += (f.cabecalho->isEmpty() ? QStringLiteral("<%1:Header/>").arg(p)
-                                 : QStringLiteral("<%1:Header>%2</%1:Header>").arg(p, *f.cabecalho)) +
+  if (f.cabecalho) {
+    const QString& h = f.prefixoCabecalho.isEmpty() ? p : f.prefixoCabecalho;
+    r += (f.cabecalho->isEmpty() ? QStringLiteral("<%1:Header/>").arg(h)
+                                 : QStringLiteral("<%1:Header>%2</%1:Header>").arg(h, *f.cabecalho)) +
          f.aposCabecalho;
+  }
   return r + QStringLiteral("<%1:Body>").arg(p) + f.aposBody + corpo + f.antesDoFimDoBody +
          QStringLiteral("</%1:Body>").arg(p) + f.antesDoFim + QStringLiteral("</%1:Envelope>").arg(p);
 }

@@ -1,5 +1,6 @@
-// System 15 (Natal): the ABRASF 1.00 batch with values of its own, the schema
-// declarations on the root, each RPS and the lot signed with the canonical
+// System 15 (Natal): the ABRASF 1.00 batch with values of its own (its
+// identifiers `id`, as the published schema the service checks names them),
+// the schema declarations on the root, each RPS and the lot signed with the canonical
 // transforms in the scope of those declarations, sent through the Natal
 // clients; the query asks the batch only once it is processed.
 #include <platform/text.h>
@@ -15,7 +16,6 @@ namespace {
 class TZuliDPGerarArqRPSRN0089 : public TZuliDPGerarArqRPSProvedor {
   Q_OBJECT
  public:
-  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   QString PegarEmailTomador() override {
     return PrimeiroEmail(rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixEMAILCLIENTE, "ixEMAILCLIENTE").asString());
   }
@@ -34,8 +34,6 @@ class TZuliDPGerarArqRPSRN0089 : public TZuliDPGerarArqRPSProvedor {
     // In the sent text the root carries the declarations each RPS was signed under.
     return AssinarRpsELote(xml, certificado, false, QString(), kTransformsC14N);
   }
-  // `Id` where the published schema says `id`.
-  QString PegarArquivoSchema() override { return {}; }
 
  protected:
   QString ClienteEnvio() const override { return QStringLiteral("TWsdlServicoEnviarRN0089"); }

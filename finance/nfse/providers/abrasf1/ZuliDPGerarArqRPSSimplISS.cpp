@@ -2,7 +2,8 @@
 // in the service's two namespaces, values and items of its own; sent unsigned
 // with the office's login and pass code in the body, the two declarations
 // taken out of the sent text; the lot moves only once accepted. Its query is
-// one typed call, the provider's Cnpj the login.
+// one typed call, the provider's Cnpj the login; one RPS is asked as the
+// batch is sent, its ABRASF request in the body.
 #include <libxml/tree.h>
 #include <platform/messages.h>
 #include <platform/text.h>
@@ -157,6 +158,16 @@ class TZuliDPGerarArqRPSSimplISS : public TZuliDPGerarArqRPSProvedor {
     texto.remove(QStringLiteral(" xmlns=\"%1\"").arg(soap::NsSimplIssDados()), Qt::CaseInsensitive);
     return TEnviadorLoteRPSPR0094(FCtx.FParPath, static_cast<int>(FCtx.FParLote))
         .MontarRetornoWS(texto, QStringLiteral("RecepcionarLoteRpsResult"));
+  }
+  // The service's ConsultarNfsePorRps takes the ABRASF 1.00 request in its
+  // data namespace, beside the office's login and pass code, as the batch.
+  ConsultaRpsProvedor ConsultaRpsDoSistema(int escritorio) const override {
+    return {QStringLiteral("TWsdlServicoSimplISSConsultarRps"),
+            {soap::NsSimplIssDados()},
+            {},
+            [escritorio](const zuli::nfse::ConfigServicoWsdl& cfg) -> std::unique_ptr<TWsdlServico> {
+              return Cliente("TWsdlServicoSimplISSConsultarRps", cfg.url, cfg.descricao, cfg.pastaLog, escritorio);
+            }};
   }
   // The nfse_3 layout is not the published ABRASF schema.
   QString PegarArquivoSchema() override { return {}; }

@@ -21,13 +21,16 @@ using namespace zuli::nfse::unitaria;
 
 namespace {
 
-const QString kTemplate = QStringLiteral(
-    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-    "xmlns:nfse=\"http://nfse.abrasf.org.br\"><soapenv:Header/><soapenv:Body><nfse:ConsultarNfsePorRpsRequest>"
-    "<nfseCabecMsg><![CDATA[<ns2:cabecalho xmlns=\"http://www.w3.org/2000/09/xmldsig#\" "
-    "xmlns:ns2=\"http://www.abrasf.org.br/nfse.xsd\" versao=\"2.00\"><ns2:versaoDados>2.00</ns2:versaoDados>"
-    "</ns2:cabecalho>]]></nfseCabecMsg><nfseDadosMsg><![CDATA[{{template}}]]></nfseDadosMsg>"
-    "</nfse:ConsultarNfsePorRpsRequest></soapenv:Body></soapenv:Envelope>");
+// The data go in as the template's text: the client puts each request in place of it.
+const QString kTemplate = zuli::nfse::kit::EnvelopeSoap(
+    {.ns = {{QStringLiteral("nfse"), QStringLiteral("http://nfse.abrasf.org.br")}}, .cabecalho = QString()},
+    QStringLiteral("<nfse:ConsultarNfsePorRpsRequest><nfseCabecMsg>") +
+        zuli::nfse::kit::CData(
+            QStringLiteral("<ns2:cabecalho xmlns=\"http://www.w3.org/2000/09/xmldsig#\" "
+                           "xmlns:ns2=\"http://www.abrasf.org.br/nfse.xsd\" "
+                           "versao=\"2.00\"><ns2:versaoDados>2.00</ns2:versaoDados></ns2:cabecalho>")) +
+        QStringLiteral("</nfseCabecMsg><nfseDadosMsg>") + zuli::nfse::kit::CData(QStringLiteral("{{template}}")) +
+        QStringLiteral("</nfseDadosMsg></nfse:ConsultarNfsePorRpsRequest>"));
 using zuli::nfse::kit::Esc;
 
 class TZuliDPConsultarLoteRpsGovDigitalWS : public TZuliDPConsultarLoteRPS {

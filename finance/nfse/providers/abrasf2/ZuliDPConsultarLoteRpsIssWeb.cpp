@@ -18,13 +18,14 @@ class TZuliDPConsultarLoteRpsIssWeb : public TZuliDPConsultarLoteRpsAbrasfGeneri
   Q_OBJECT
  public:
   void Consultar() override {
-    FTemplateConsultaLote =
-        QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope"
-            " xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:xsi=\"%1\" xmlns:xsd=\"%2\""
-            " xmlns:tns=\"%3\" xmlns:ccn1=\"%4\"><soap:Body>{{template}}</soap:Body></soap:Envelope>")
-            .arg(kXsi, kXsd, Esc(NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceServico"))),
-                 kAbrasf2);
+    FTemplateConsultaLote = zuli::nfse::kit::EnvelopeSoap(
+        {.antes = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"),
+         .prefixo = QStringLiteral("soap"),
+         .ns = {{QStringLiteral("xsi"), kXsi},
+                {QStringLiteral("xsd"), kXsd},
+                {QStringLiteral("tns"), NamespaceDaInstalacao(FParCodigoEscrit, QStringLiteral("NamespaceServico"))},
+                {QStringLiteral("ccn1"), kAbrasf2}}},
+        QStringLiteral("{{template}}"));
     TZuliDPConsultarLoteRpsAbrasfGenerico::Consultar();
   }
   bool ConsultarSituacao() override { return true; }

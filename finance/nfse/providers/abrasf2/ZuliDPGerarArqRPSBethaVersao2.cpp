@@ -58,35 +58,22 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
     FNodeInfRps.AddChild(QStringLiteral("Competencia"), DataAbrasf(QDate(emissao.year(), emissao.month(), 1)));
   }
   void CriarTagsServico() override {
-    const QString zero = rps::IntFormatFloat(Decimal(), 2);
-    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-    const QString cnae = CnaeDosItens();
-    FCtx.curSERVICONOTAITEM->first();
-    const bool retido = TemIssRetido();
-    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
-    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
-    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
-    v.AddChild(QStringLiteral("ValorDeducoes"), zero);
-    CriarTagsRetencoesFederais(v);
-    v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
-    if (retido || Optante()) v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
-    v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
-    v.AddChild(QStringLiteral("DescontoCondicionado"), zero);
-    servico.AddChild(QStringLiteral("IssRetido"), retido ? QStringLiteral("1") : QStringLiteral("2"));
-    if (retido) servico.AddChild(QStringLiteral("ResponsavelRetencao"), QStringLiteral("1"));
-    servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar().remove(u'.'));
-    servico.AddChild(QStringLiteral("CodigoCnae"), cnae);
-    servico.AddChild(
-        QStringLiteral("CodigoTributacaoMunicipio"),
-        cnae.isEmpty()
-            ? Nutil::SoDigitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab").asString())
-            : cnae);
-    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    const QString municipio = rps::PegarCodigoIbgePrestacaoServico(FCtx);
-    servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
-    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
-                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
-    servico.AddChild(QStringLiteral("MunicipioIncidencia"), municipio);
+    static const rps::ServicoDeclaracao linha{
+        "ValorServicos ValorDeducoes ValorPis ValorCofins ValorInss ValorIr ValorCsll OutrasRetencoes "
+        "Aliquota:retido|optante DescontoIncondicionado DescontoCondicionado",
+        "IssRetido ResponsavelRetencao:retido ItemListaServico CodigoCnae CodigoTributacaoMunicipio Discriminacao "
+        "CodigoMunicipio ExigibilidadeISS MunicipioIncidencia"};
+    FCnae = CnaeDosItens();
+    CriarServicoDeclaracao(linha);
+  }
+  std::optional<QString> ValorServicoDeclaracao(const QString& nome) override {
+    if (nome == u"ItemListaServico") return PegarCodigoMunicipalValidar().remove(u'.');
+    if (nome == u"CodigoCnae") return FCnae;
+    if (nome == u"CodigoTributacaoMunicipio")
+      return FCnae.isEmpty()
+                 ? Nutil::SoDigitos(Campo(FCtx.ixServicoNotaCodigoCnaeEstab, "ixServicoNotaCodigoCnaeEstab").asString())
+                 : FCnae;
+    return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
   void CriarTagsPrestador() override {
     FNodeInfRps.AddChild(QStringLiteral("Prestador"))
@@ -127,9 +114,8 @@ class TZuliDPGerarArqRPSBethaVersao2 : public TZuliDPGerarArqRPSProvedor {
   }
 
  private:
-  bool Optante() const {
-    return Complem(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL").trimmed() == u"1";
-  }
+  QString FCnae;  // the items' activity code of the declaration being built
+
   // The digits of the first item that has a federal activity code.
   QString CnaeDosItens() {
     Dataset* itens = FCtx.curSERVICONOTAITEM.get();

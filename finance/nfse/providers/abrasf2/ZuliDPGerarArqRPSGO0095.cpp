@@ -7,7 +7,7 @@
 #include <platform/decimal.h>
 #include <platform/messages.h>
 
-#include "ZuliAbrasfDeclaracao.h"
+#include "ZuliLoteSincrono201.h"
 #include "ZuliNfseUnitaria.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlGoianiaGO.h"
@@ -19,15 +19,13 @@ namespace rps = zuli::rps;
 
 namespace {
 
-class TZuliDPGerarArqRPSGO0095 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico> {
+class TZuliDPGerarArqRPSGO0095 : public TZuliDeclaracaoSincrona {
   Q_OBJECT
-  using Base = TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
+  using Base = TZuliDeclaracaoSincrona;
 
  public:
-  QString NomeElementoId() const override { return QStringLiteral("Id"); }
   void InicializarVariaveis() override {
     Base::InicializarVariaveis();
-    FEhSincrono = true;
     // A note that is not sent never counts as accepted.
     FGerouNFSe = false;
   }
@@ -60,26 +58,16 @@ class TZuliDPGerarArqRPSGO0095 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPS
                      ? QStringLiteral("1")
                      : QStringLiteral("2"));
   }
-  void CriarTagsServico() override {
-    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-    FCtx.curSERVICONOTAITEM->first();
-    XmlNode servico = FNodeInfRps.ChildNodes(QStringLiteral("Servico"));
-    XmlNode valores = servico.ChildNodes(QStringLiteral("Valores"));
-    valores.ChildNodes(QStringLiteral("ValorServicos")).SetText(rps::IntFormatFloat(servicos, 2));
-    valores.ChildNodes(QStringLiteral("ValorPis")).SetText(Valor(FCtx.ixVALORPIS, "ixVALORPIS"));
-    valores.ChildNodes(QStringLiteral("ValorCofins")).SetText(Valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
-    valores.ChildNodes(QStringLiteral("ValorInss")).SetText(Valor(FCtx.ixVALORINSS, "ixVALORINSS"));
-    valores.ChildNodes(QStringLiteral("ValorIr")).SetText(Valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
-    valores.ChildNodes(QStringLiteral("ValorCsll")).SetText(Valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
-    valores.ChildNodes(QStringLiteral("Aliquota")).SetText(PegarAliquotaStr());
-    servico.ChildNodes(QStringLiteral("CodigoTributacaoMunicipio"))
-        .SetText(rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemCODIGOTRIBMUNICSERVICO,
-                            "ixComplemCODIGOTRIBMUNICSERVICO")
-                     .asString());
-    servico.ChildNodes(QStringLiteral("Discriminacao")).SetText(PegarDiscriminacao());
-    servico.ChildNodes(QStringLiteral("CodigoMunicipio"))
-        .SetText(QString::number(PegarCodigoSecundMunicipio(rps::PegarCodigoMunicipioPrestacaoServico(FCtx),
-                                                            Vdconsts::text("ZuliSGO0095PrestacaoServico"))));
+  const rps::ServicoDeclaracao& LinhaServico() const override {
+    static const rps::ServicoDeclaracao linha{"ValorServicos ValorPis ValorCofins ValorInss ValorIr ValorCsll Aliquota",
+                                              "CodigoTributacaoMunicipio Discriminacao CodigoMunicipio"};
+    return linha;
+  }
+  std::optional<QString> ValorServicoDeclaracao(const QString& nome) override {
+    if (nome == u"CodigoMunicipio")
+      return QString::number(PegarCodigoSecundMunicipio(rps::PegarCodigoMunicipioPrestacaoServico(FCtx),
+                                                        Vdconsts::text("ZuliSGO0095PrestacaoServico")));
+    return Base::ValorServicoDeclaracao(nome);
   }
   void CriarTagsTomador() override {
     Base::CriarTagsTomador();

@@ -5,7 +5,7 @@
 #include <platform/messages.h>
 #include <platform/text.h>
 
-#include "ZuliAbrasfDeclaracao.h"
+#include "ZuliLoteSincrono201.h"
 #include "ZuliNfseUnitaria.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliNfseKitXml.h"
@@ -19,16 +19,11 @@ namespace {
 
 using zuli::nfse::kit::Esc;
 
-class TZuliDPGerarArqRPSIssWeb : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico> {
+class TZuliDPGerarArqRPSIssWeb : public TZuliDeclaracaoSincrona {
   Q_OBJECT
-  using Base = TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
+  using Base = TZuliDeclaracaoSincrona;
 
  public:
-  QString NomeElementoId() const override { return QStringLiteral("Id"); }
-  void InicializarVariaveis() override {
-    Base::InicializarVariaveis();
-    FEhSincrono = true;
-  }
   QString PegarEnderTomador(int tamanho) override {
     QString t = Base::PegarEnderTomador(tamanho);
     return Nutil::LimparString(t);

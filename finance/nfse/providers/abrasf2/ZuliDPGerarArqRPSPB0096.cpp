@@ -49,28 +49,17 @@ class TZuliDPGerarArqRPSPB0096 : public TZuliDPGerarArqRPSProvedor {
     FNodeInfRps.AddChild(QStringLiteral("Competencia"), Data(Campo(FCtx.ixDATABASENS, "ixDATABASENS")));
   }
   void CriarTagsServico() override {
-    const QString zero = rps::IntFormatFloat(Decimal(), 2);
-    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-    FCtx.curSERVICONOTAITEM->first();
-    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
-    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
-    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
-    v.AddChild(QStringLiteral("ValorDeducoes"), zero);
-    CriarTagsRetencoesFederais(v);
-    v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
-    v.AddChild(QStringLiteral("ValorIss"), PegarValorIssStr());
-    v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
-    v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
-    v.AddChild(QStringLiteral("DescontoCondicionado"), zero);
-    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
-    servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar());
-    servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
-                     Complem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
-    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx));
-    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
-                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
-    servico.AddChild(QStringLiteral("NumeroProcesso"));
+    static const rps::ServicoDeclaracao linha{
+        "ValorServicos ValorDeducoes ValorPis ValorCofins ValorInss ValorIr ValorCsll OutrasRetencoes ValorIss "
+        "Aliquota DescontoIncondicionado DescontoCondicionado",
+        "IssRetido ItemListaServico CodigoTributacaoMunicipio Discriminacao CodigoMunicipio ExigibilidadeISS "
+        "NumeroProcesso"};
+    CriarServicoDeclaracao(linha);
+  }
+  std::optional<QString> ValorServicoDeclaracao(const QString& nome) override {
+    // The element goes, empty.
+    if (nome == u"NumeroProcesso") return QString();
+    return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
   void CriarTagsPrestador() override {
     FNodeInfRps.AddChild(QStringLiteral("Prestador"))

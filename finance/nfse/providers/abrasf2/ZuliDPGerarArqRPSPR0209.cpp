@@ -54,34 +54,18 @@ class TZuliDPGerarArqRPSPR0209 : public TZuliDPGerarArqRPSProvedor {
                          DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
   }
   void CriarTagsServico() override {
-    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-    FCtx.curSERVICONOTAITEM->first();
-    const Dataset* itens = FCtx.curSERVICONOTAITEM.get();
-    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
-    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
-    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
-    CriarTagsRetencoesFederais(v);
-    const Decimal iss = rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
-                        rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal();
-    v.AddChild(QStringLiteral("ValorIss"), rps::IntFormatFloat(iss, 2));
-    v.AddChild(QStringLiteral("Aliquota"), rps::IntFormatFloat(rps::PegarAliquota(FCtx), 2));
-    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
-    servico.AddChild(QStringLiteral("ResponsavelRetencao"), QStringLiteral("1"));
-    servico.AddChild(QStringLiteral("ItemListaServico"),
-                     PegarCodigoMunicipalValidar().remove(u'.').trimmed().rightJustified(4, u'0'));
-    servico.AddChild(QStringLiteral("CodigoCnae"),
-                     Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
-    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    const QString municipio = rps::PegarCodigoIbgePrestacaoServico(FCtx);
-    servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
-    const Field& pais = Campo(FCtx.ixCODIGOPAISESCRIT, "ixCODIGOPAISESCRIT");
-    if (pais.isNull()) Problema(Vdconsts::text("ZuliSProvEscritorioSemPais"));
-    servico.AddChild(QStringLiteral("CodigoPais"), pais.asString());
-    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
-                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
-    servico.AddChild(QStringLiteral("MunicipioIncidencia"), municipio);
-    servico.AddChild(QStringLiteral("NumeroProcesso"),
-                     Complem(FCtx.ixComplemNUMEROPROCESSO, "ixComplemNUMEROPROCESSO"));
+    static const rps::ServicoDeclaracao linha{
+        "ValorServicos ValorPis ValorCofins ValorInss ValorIr ValorCsll ValorIss Aliquota",
+        "IssRetido ResponsavelRetencao ItemListaServico CodigoCnae Discriminacao CodigoMunicipio CodigoPais "
+        "ExigibilidadeISS MunicipioIncidencia NumeroProcesso"};
+    CriarServicoDeclaracao(linha);
+  }
+  std::optional<QString> ValorServicoDeclaracao(const QString& nome) override {
+    if (nome == u"ValorIss") return rps::IntFormatFloat(IssComRetido(), 2);
+    if (nome == u"Aliquota") return rps::IntFormatFloat(rps::PegarAliquota(FCtx), 2);
+    if (nome == u"ItemListaServico")
+      return PegarCodigoMunicipalValidar().remove(u'.').trimmed().rightJustified(4, u'0');
+    return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
   void CriarTagsPrestador() override {
     XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));

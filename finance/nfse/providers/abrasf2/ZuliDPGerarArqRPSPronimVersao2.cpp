@@ -77,32 +77,20 @@ class TZuliDPGerarArqRPSPronimVersao2 : public TZuliDPGerarArqRPSProvedor {
     FNodeInfRps.AddChild(QStringLiteral("IncentivoFiscal"), QStringLiteral("2"));
   }
   void CriarTagsServico() override {
-    const QString zero = rps::IntFormatFloat(Decimal(), 2);
-    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-    FCtx.curSERVICONOTAITEM->first();
-    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
-    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
-    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
-    if (V().aliquota) v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
-    v.AddChild(QStringLiteral("ValorDeducoes"), zero);
-    CriarTagsRetencoesFederais(v);
-    v.AddChild(QStringLiteral("OutrasRetencoes"), zero);
-    v.AddChild(QStringLiteral("ValorIss"), PegarValorIssStr());
-    v.AddChild(QStringLiteral("DescontoIncondicionado"), zero);
-    v.AddChild(QStringLiteral("DescontoCondicionado"), zero);
-    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
-    servico.AddChild(QStringLiteral("ItemListaServico"), PegarCodigoMunicipalValidar());
-    servico.AddChild(
-        QStringLiteral("CodigoTributacaoMunicipio"),
-        rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO")
-            .asString()
-            .trimmed());
-    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    const QString municipio = rps::PegarCodigoIbgePrestacaoServico(FCtx);
-    servico.AddChild(QStringLiteral("CodigoMunicipio"), municipio);
-    servico.AddChild(QStringLiteral("CodigoPais"), QStringLiteral("1058"));
-    servico.AddChild(QStringLiteral("ExigibilidadeISS"), QStringLiteral("1"));
-    servico.AddChild(QStringLiteral("MunicipioIncidencia"), municipio);
+    static const rps::ServicoDeclaracao linha{
+        "ValorServicos Aliquota ValorDeducoes ValorPis ValorCofins ValorInss ValorIr ValorCsll OutrasRetencoes "
+        "ValorIss DescontoIncondicionado DescontoCondicionado",
+        "IssRetido ItemListaServico CodigoTributacaoMunicipio Discriminacao CodigoMunicipio CodigoPais "
+        "ExigibilidadeISS MunicipioIncidencia"};
+    CriarServicoDeclaracao(linha);
+  }
+  std::optional<QString> ValorServicoDeclaracao(const QString& nome) override {
+    if (nome == u"Aliquota" && !V().aliquota) return std::nullopt;
+    if (nome == u"CodigoTributacaoMunicipio")
+      return Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").trimmed();
+    if (nome == u"CodigoPais") return QStringLiteral("1058");
+    if (nome == u"ExigibilidadeISS") return QStringLiteral("1");
+    return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
   void CriarTagsPrestador() override {
     XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));

@@ -56,46 +56,39 @@ class TZuliDPGerarArqRPSRO0017 : public TZuliDPGerarArqRPSProvedor {
                          DataAbrasf(Campo(FCtx.ixDATAEMISSAONS, "ixDATAEMISSAONS").asDate()));
   }
   void CriarTagsServico() override {
-    const Decimal servicos = rps::CalcularValorTotalNota(FCtx);
-    FCtx.curSERVICONOTAITEM->first();
+    static const rps::ServicoDeclaracao linha{
+        "ValorServicos ValorDeducoes ValorPis ValorCofins ValorInss ValorIr ValorCsll OutrasRetencoes ValorIss "
+        "Aliquota DescontoIncondicionado DescontoCondicionado",
+        "IssRetido ItemListaServico CodigoCnae CodigoTributacaoMunicipio Discriminacao CodigoMunicipio "
+        "ExigibilidadeISS"};
+    CriarServicoDeclaracao(linha);
+  }
+  std::optional<QString> ValorServicoDeclaracao(const QString& nome) override {
     const Dataset* itens = FCtx.curSERVICONOTAITEM.get();
-    const auto valor = [&](int ix, const char* cache) {
-      return rps::IntFormatFloatForcarZerado(rps::Campo(itens, ix, cache).asDecimal());
-    };
-    const QString sub = QStringLiteral("{sub}");
-    XmlNode servico = FNodeInfRps.AddChild(QStringLiteral("Servico"));
-    XmlNode v = servico.AddChild(QStringLiteral("Valores"));
-    v.AddChild(QStringLiteral("ValorServicos"), rps::IntFormatFloat(servicos, 2));
-    v.AddChild(QStringLiteral("ValorDeducoes"), sub);
-    v.AddChild(QStringLiteral("ValorPis"), valor(FCtx.ixVALORPIS, "ixVALORPIS"));
-    v.AddChild(QStringLiteral("ValorCofins"), valor(FCtx.ixVALORCOFINS, "ixVALORCOFINS"));
-    v.AddChild(QStringLiteral("ValorInss"), valor(FCtx.ixVALORINSS, "ixVALORINSS"));
-    v.AddChild(QStringLiteral("ValorIr"), valor(FCtx.ixVALORIRRF, "ixVALORIRRF"));
-    v.AddChild(QStringLiteral("ValorCsll"), valor(FCtx.ixVALORCSLL, "ixVALORCSLL"));
-    v.AddChild(QStringLiteral("OutrasRetencoes"), sub);
-    v.AddChild(
-        QStringLiteral("ValorIss"),
-        rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORISS, "ixVALORISS").asDecimal() +
-                                        rps::Campo(itens, FCtx.ixVALORISSRETIDO, "ixVALORISSRETIDO").asDecimal()));
-    v.AddChild(QStringLiteral("Aliquota"), PegarAliquotaStr());
-    v.AddChild(QStringLiteral("DescontoIncondicionado"), sub);
-    v.AddChild(QStringLiteral("DescontoCondicionado"), sub);
-    servico.AddChild(QStringLiteral("IssRetido"), TemIssRetido() ? QStringLiteral("1") : QStringLiteral("2"));
-    const QString codigo = PegarCodigoMunicipalValidar();
-    if (codigo.size() > 5)
+    // What the layout does not take goes as the municipality's placeholder.
+    if (nome == u"ValorDeducoes" || nome == u"OutrasRetencoes" || nome == u"DescontoIncondicionado" ||
+        nome == u"DescontoCondicionado")
+      return QStringLiteral("{sub}");
+    if (nome == u"ValorPis")
+      return rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORPIS, "ixVALORPIS").asDecimal());
+    if (nome == u"ValorCofins")
+      return rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORCOFINS, "ixVALORCOFINS").asDecimal());
+    if (nome == u"ValorInss")
+      return rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORINSS, "ixVALORINSS").asDecimal());
+    if (nome == u"ValorIr")
+      return rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORIRRF, "ixVALORIRRF").asDecimal());
+    if (nome == u"ValorCsll")
+      return rps::IntFormatFloatForcarZerado(rps::Campo(itens, FCtx.ixVALORCSLL, "ixVALORCSLL").asDecimal());
+    if (nome == u"ValorIss") return rps::IntFormatFloatForcarZerado(IssComRetido());
+    if (nome == u"ItemListaServico") {
+      const QString codigo = PegarCodigoMunicipalValidar();
+      if (codigo.size() <= 5) return codigo;
       Problema(Vdconsts::text("ZuliSProvCodigoMunicipalLongo",
                               rps::Campo(itens, FCtx.ixDESCRSERVICOESCRIT, "ixDESCRSERVICOESCRIT").asString().trimmed(),
                               codigo));
-    else
-      servico.AddChild(QStringLiteral("ItemListaServico"), codigo);
-    servico.AddChild(QStringLiteral("CodigoCnae"),
-                     Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO"));
-    servico.AddChild(QStringLiteral("CodigoTributacaoMunicipio"),
-                     Complem(FCtx.ixComplemCODIGOTRIBMUNICSERVICO, "ixComplemCODIGOTRIBMUNICSERVICO"));
-    servico.AddChild(QStringLiteral("Discriminacao"), PegarDiscriminacao());
-    servico.AddChild(QStringLiteral("CodigoMunicipio"), rps::PegarCodigoIbgePrestacaoServico(FCtx));
-    servico.AddChild(QStringLiteral("ExigibilidadeISS"),
-                     Complem(FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO"));
+      return std::nullopt;
+    }
+    return TZuliDPGerarArqRPSProvedor::ValorServicoDeclaracao(nome);
   }
   void CriarTagsPrestador() override {
     XmlNode prestador = FNodeInfRps.AddChild(QStringLiteral("Prestador"));

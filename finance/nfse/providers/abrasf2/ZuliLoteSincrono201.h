@@ -14,7 +14,9 @@
 
 namespace zuli::nfse::provedores {
 
-class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico> {
+// A 2.0x generator on the generic endpoint that issues at once, its
+// declarations identified by "Id".
+class TZuliDeclaracaoSincrona : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico> {
   using Base = TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbrasfWSGenerico>;
 
  public:
@@ -23,6 +25,12 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
     Base::InicializarVariaveis();
     FEhSincrono = true;
   }
+};
+
+class TZuliLoteSincrono201 : public TZuliDeclaracaoSincrona {
+  using Base = TZuliDeclaracaoSincrona;
+
+ public:
   void CriarTagRaiz() override {
     Base::CriarTagRaiz();
     FNodeLoteRps.SetAttribute(QStringLiteral("versao"), QStringLiteral("2.01"));
@@ -31,18 +39,18 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
     Base::CriarTagsLoteRps();
     FNodeInfRps.SetAttribute(FNomeElementoId, QStringLiteral("rps") + QString::number(FQtdeRPSGerados + 1));
   }
-  void CriarTagsServico() override {
-    // The order of the schema, which the builders fill in place.
-    platform::XmlNode servico = FNodeInfRps.ChildNodes(QStringLiteral("Servico"));
-    for (const char* nome : {"Valores", "IssRetido", "ItemListaServico", "CodigoCnae"})
-      servico.ChildNodes(QLatin1String(nome));
-    servico.ChildNodes(QStringLiteral("CodigoCnae"))
-        .SetText(Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").trimmed());
-    Base::CriarTagsServico();
+  const zuli::rps::ServicoDeclaracao& LinhaServico() const override {
     // A rate only where the optant withholds.
-    platform::XmlNode valores = servico.ChildNodes(QStringLiteral("Valores"));
-    if (!(TemIssRetido() && Optante())) valores.ChildNodes(QStringLiteral("Aliquota")).Remove();
-    if (!ValorIssSempre()) valores.ChildNodes(QStringLiteral("ValorIss")).Remove();
+    static const zuli::rps::ServicoDeclaracao linha{
+        "ValorServicos ValorPis ValorCofins ValorInss ValorIr ValorCsll ValorIss Aliquota:retido&optante",
+        "IssRetido ItemListaServico CodigoCnae CodigoTributacaoMunicipio Discriminacao CodigoMunicipio "
+        "ExigibilidadeISS MunicipioIncidencia"};
+    return linha;
+  }
+  std::optional<QString> ValorServicoDeclaracao(const QString& nome) override {
+    if (nome == u"ValorIss" && !ValorIssSempre()) return std::nullopt;
+    if (nome == u"CodigoCnae") return Complem(FCtx.ixComplemCODIGOCNAESERVICO, "ixComplemCODIGOCNAESERVICO").trimmed();
+    return Base::ValorServicoDeclaracao(nome);
   }
   void CriarTagsTomador() override {
     Base::CriarTagsTomador();
@@ -121,15 +129,6 @@ class TZuliLoteSincrono201 : public TZuliAbrasfDeclaracao<TZuliDPGerarArqRPSAbra
   // The send client; the generic one the configuration names unless told otherwise.
   virtual std::unique_ptr<platform::TWsdlServico> CriarCliente() { return Base::CriarWsdlServicoEnviar(); }
   QString FLogResposta;
-  const platform::Field& Campo(int indice, const char* cache) const {
-    return zuli::rps::Campo(FCtx.curCFGESCRITORIO.get(), indice, cache);
-  }
-  QString Complem(int indice, const char* cache) const {
-    return zuli::rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), indice, cache).asString();
-  }
-  bool Optante() const {
-    return Complem(FCtx.ixComplemOPTANTESIMPLESNACIONAL, "ixComplemOPTANTESIMPLESNACIONAL").trimmed() == u"1";
-  }
 };
 
 }  // namespace zuli::nfse::provedores

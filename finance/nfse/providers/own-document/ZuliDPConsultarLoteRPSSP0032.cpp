@@ -9,10 +9,13 @@
 
 #include "ZuliDPConsultarLoteRPS.h"
 #include "ZuliNFSeFactory.h"
+#include "ZuliOwnLayoutC.h"
 #include "ZuliProvedoresProcesso.h"
 #include "ZuliWsdlSP0032.h"
 
 using namespace platform;
+
+namespace zuli::nfse::provedores {
 
 namespace {
 
@@ -38,6 +41,50 @@ QStringList LinhasInconsistencia(const XmlNode& inconsistencia) {
 
 }  // namespace
 
+QString PerguntaLoteSP0032(const QString& inscricao, qint64 lote) {
+  const qint64 numero = Nutil::LimparStrToInteger(inscricao, -1);
+  return QStringLiteral("<NFSE><IDENTIFICACAO><INSCRICAO>") + (numero < 0 ? QString() : QString::number(numero)) +
+         QStringLiteral("</INSCRICAO><LOTE>") + QString::number(lote) +
+         QStringLiteral("</LOTE></IDENTIFICACAO></NFSE>");
+}
+
+RespostaConsultaSP0032 LerRespostaConsultaSP0032(const QString& resposta) {
+  TnXMLDocument doc;
+  doc.LoadFromXML(resposta);
+  const XmlNode nfse = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("NFSE"));
+  if (nfse.isNull()) throw Error(Vdconsts::text("ZuliSSP0032RespostaDesconhecida"));
+  RespostaConsultaSP0032 r;
+  const XmlNode inconsistencia = nfse.FindChild(QStringLiteral("INCONSISTENCIA"));
+  if (TemFilhos(inconsistencia)) {
+    r.tipo = RespostaConsultaSP0032::Inconsistencias;
+    r.inconsistencias = LinhasInconsistencia(inconsistencia);
+    return r;
+  }
+  if (TemFilhos(nfse.FindChild(QStringLiteral("IMPORTACAO")))) {
+    r.tipo = RespostaConsultaSP0032::EmProcessamento;
+    return r;
+  }
+  for (const XmlNode& filho : nfse.ChildElements()) {
+    const XmlNode sitcod = PegarNodePorNome(filho, QStringLiteral("SITCOD"));
+    if (sitcod.isNull()) continue;
+    auto texto = [&filho](const char* nome) {
+      const XmlNode no = PegarNodePorNome(filho, QLatin1String(nome));
+      return no.isNull() ? QString() : no.Text().trimmed();
+    };
+    TNFSeGerada n;
+    const QString rps = texto("RPS");
+    n.numeroRps = QString::number(Nutil::LimparStrToInteger(rps, 0));
+    n.status = sitcod.Text().trimmed().isEmpty() ? QStringLiteral("1") : sitcod.Text().trimmed();
+    n.codigoVerificacao = texto("COD");
+    n.dataEmissao = texto("DATA");
+    n.numeroNfse = rps;
+    r.nfses << n;
+  }
+  return r;
+}
+
+}  // namespace zuli::nfse::provedores
+
 class TZuliDPConsultarLoteRPSSP0032 : public TZuliDPConsultarLoteRPS {
   Q_OBJECT
  public:
@@ -62,12 +109,8 @@ void TZuliDPConsultarLoteRPSSP0032::Consultar() {
     TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(FParCodigoEscrit, login, senha);
     auto servico = (*fabrica)(url, descricao, FParPastaDestino, login, senha);
     log = servico->PegarNomeArqLogResponse();
-    const qint64 inscricao = Nutil::LimparStrToInteger(FInscrMunicEscrit, -1);
-    const QString pergunta = QStringLiteral("<NFSE><IDENTIFICACAO><INSCRICAO>") +
-                             (inscricao < 0 ? QString() : QString::number(inscricao)) +
-                             QStringLiteral("</INSCRICAO><LOTE>") + QString::number(FParNumeroLoteRPS) +
-                             QStringLiteral("</LOTE></IDENTIFICACAO></NFSE>");
-    LerResposta(servico->ChamarAndLog(pergunta));
+    LerResposta(
+        servico->ChamarAndLog(zuli::nfse::provedores::PerguntaLoteSP0032(FInscrMunicEscrit, FParNumeroLoteRPS)));
   } catch (const EConsultarLote&) {
     throw;
   } catch (const Error& e) {
@@ -78,43 +121,25 @@ void TZuliDPConsultarLoteRPSSP0032::Consultar() {
   MostrarArquivo(log);
 }
 
-void TZuliDPConsultarLoteRPSSP0032::LerResposta(const QString& resposta) {
-  TnXMLDocument doc;
-  doc.LoadFromXML(resposta);
-  const XmlNode nfse = PegarNodePorNome(doc.DocumentElement(), QStringLiteral("NFSE"));
-  if (nfse.isNull()) throw Error(Vdconsts::text("ZuliSSP0032RespostaDesconhecida"));
-  const XmlNode inconsistencia = nfse.FindChild(QStringLiteral("INCONSISTENCIA"));
-  if (TemFilhos(inconsistencia)) {
+void TZuliDPConsultarLoteRPSSP0032::LerResposta(const QString& texto) {
+  using R = zuli::nfse::provedores::RespostaConsultaSP0032;
+  R resposta = zuli::nfse::provedores::LerRespostaConsultaSP0032(texto);
+  if (resposta.tipo == R::Inconsistencias) {
     MostrarMensagemNaTree(Vdconsts::text("ZuliSSP0032Inconsistencias"), TnTipoMensagem::ntMsgAviso,
-                          LinhasInconsistencia(inconsistencia));
+                          resposta.inconsistencias);
     return;
   }
-  if (TemFilhos(nfse.FindChild(QStringLiteral("IMPORTACAO")))) {
+  if (resposta.tipo == R::EmProcessamento) {
     MostrarMensagemNaTree(Vdconsts::text("ZuliSSP0032EmProcessamento"), TnTipoMensagem::ntMsgConfirmacao);
     return;
   }
-  TNFSeGeradaArray nfses;
-  for (const XmlNode& filho : nfse.ChildElements()) {
-    const XmlNode sitcod = PegarNodePorNome(filho, QStringLiteral("SITCOD"));
-    if (sitcod.isNull()) continue;
-    auto texto = [&filho](const char* nome) {
-      const XmlNode no = PegarNodePorNome(filho, QLatin1String(nome));
-      return no.isNull() ? QString() : no.Text().trimmed();
-    };
-    TNFSeGerada n;
+  for (TNFSeGerada& n : resposta.nfses) {
     n.codigoEscrit = QString::number(FParCodigoEscrit);
     n.serieRps = FSerieRPSOriginal;
-    const QString rps = texto("RPS");
-    n.numeroRps = QString::number(Nutil::LimparStrToInteger(rps, 0));
-    n.status = sitcod.Text().trimmed().isEmpty() ? QStringLiteral("1") : sitcod.Text().trimmed();
-    n.codigoVerificacao = texto("COD");
-    n.dataEmissao = texto("DATA");
-    n.numeroNfse = rps;
-    nfses << n;
   }
-  AtualizarDadosServicoNotaComplem(nfses);
-  MostrarMensagemNaTree(Vdconsts::text("ZuliSSP0032Confirmou", static_cast<int>(nfses.size())),
-                        TnTipoMensagem::ntMsgConfirmacao, MontarArrayDescrNFSeGeradas(nfses));
+  AtualizarDadosServicoNotaComplem(resposta.nfses);
+  MostrarMensagemNaTree(Vdconsts::text("ZuliSSP0032Confirmou", static_cast<int>(resposta.nfses.size())),
+                        TnTipoMensagem::ntMsgConfirmacao, MontarArrayDescrNFSeGeradas(resposta.nfses));
 }
 
 static const ClassRegistrar registro(zuli::nfse::provedores::Consulta("TZuliDPConsultarLoteRPSSP0032",

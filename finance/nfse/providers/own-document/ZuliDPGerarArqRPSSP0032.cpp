@@ -13,7 +13,9 @@
 
 #include <QRegularExpression>
 #include <memory>
+#include <optional>
 
+#include "ZuliEnvioEmCurso.h"
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliOwnLayoutC.h"
@@ -90,6 +92,9 @@ class TZuliDPGerarArqRPSSP0032 : public TZuliGerarArqRPS {
   Q_OBJECT
  public:
   void Executar() override;
+  // The lot query asks by the lot's number alone, which the record of a send
+  // left without an answer holds: asked once, it tells each RPS.
+  ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
 
  private:
   void Gerar();
@@ -343,6 +348,43 @@ void TZuliDPGerarArqRPSSP0032::Enviar() {
     FCtx.FOcorreramErros = true;
     throw;
   }
+}
+
+TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSSP0032::ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) {
+  using namespace zuli::nfse;
+  using R = provedores::RespostaConsultaSP0032;
+  const auto* fabrica = RegistroNfse::Buscar<soap::FabricaSP0032>(QStringLiteral("TWsdlServicoSP0032Consultar"));
+  if (!fabrica) return {};
+  auto resposta = std::make_shared<std::optional<R>>();
+  const QString pasta = FCtx.FParPath;
+  return [fabrica, resposta, envio, pasta](qint64 numero) {
+    if (!*resposta) {
+      const QString url = TnUtilNFSE::VarNfse(QStringLiteral("URLEnvio"), envio.escritorio, true);
+      QString login, senha;
+      TnUtilNFSE::PegarLoginSenhaSistemaNfseEscrit(envio.escritorio, login, senha);
+      auto servico = (*fabrica)(url, QStringLiteral("Consultar_Lote_%1").arg(envio.lote), pasta, login, senha);
+      *resposta = provedores::LerRespostaConsultaSP0032(servico->ChamarAndLog(
+          provedores::PerguntaLoteSP0032(zuli::rps::PrestadorDoEscritorio(envio.escritorio).inscricao, envio.lote)));
+    }
+    const R& r = **resposta;
+    RespostaRps rps;
+    if (r.tipo == R::Inconsistencias) {
+      rps.motivo = Vdconsts::text("ZuliSSP0032Inconsistencias") + u' ' + r.inconsistencias.join(u' ');
+    } else if (r.tipo == R::EmProcessamento) {
+      rps.motivo = Vdconsts::text("ZuliSSP0032EmProcessamento");
+    } else {
+      for (TNFSeGerada n : r.nfses)
+        if (n.numeroRps.toLongLong() == numero) {
+          n.codigoEscrit = QString::number(envio.escritorio);
+          n.serieRps = envio.serie;
+          rps.nfses << n;
+        }
+      // An empty list is a lot the service never had or one not read yet: unknown.
+      rps.tipo = rps.nfses.isEmpty() ? RespostaRps::Desconhecida : RespostaRps::Emitida;
+      if (rps.nfses.isEmpty()) rps.motivo = Vdconsts::text("ZuliSSP0032SemNotaDoRps", QString::number(numero));
+    }
+    return rps;
+  };
 }
 
 // Its own action for the rights; the user reaches it through "Gerar RPS NFSe".

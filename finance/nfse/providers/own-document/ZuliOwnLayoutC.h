@@ -22,6 +22,17 @@ struct RespostaEnvioSP0032 {
 // a plain text of any other form is the municipality's refusal, and XML of
 // another shape a failed exchange (Error).
 RespostaEnvioSP0032 LerRespostaEnvioSP0032(const QString& resposta);
+// SP0032's answer to the query of a lot: the lines of its inconsistencies, a
+// lot still being imported, or the notes issued (office and series left to
+// the caller). XML of another shape is a failed exchange (Error).
+struct RespostaConsultaSP0032 {
+  enum Tipo { Notas, Inconsistencias, EmProcessamento } tipo = Notas;
+  QStringList inconsistencias;
+  platform::TNFSeGeradaArray nfses;
+};
+RespostaConsultaSP0032 LerRespostaConsultaSP0032(const QString& resposta);
+// The query of lot `lote` of the office's municipal registration.
+QString PerguntaLoteSP0032(const QString& inscricao, qint64 lote);
 
 // Caxias do Sul: sit 100 accepted with cLote; another sit a refusal with its
 // mot; no sit an answer of another form (Error).

@@ -16,6 +16,7 @@ const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSSP0032RespostaDesconhecida", "Resposta da prefeitura em formato não reconhecido."},
     {"ZuliSSP0032ErroIntegracao", "Ocorreram erros na tentativa de integração com web service.\r\n%s"},
     {"ZuliSSP0032EmProcessamento", "Lote em processamento."},
+    {"ZuliSSP0032SemNotaDoRps", "A consulta do lote não trouxe a NFS-e do RPS %s."},
     {"ZuliSSP0032Confirmou", "A consulta do lote confirmou a geração de %d NFSe a partir do lote informado. "},
     {"ZuliSGovDigitalSemRazao", "Cliente não possui RAZAO SOCIAL."},
     {"ZuliSGovDigitalSemNumero", "Cliente não possui NUMERO de Endereço:"},

@@ -7,6 +7,7 @@
 #include <platform/text.h>
 
 #include "ZuliDPGerarArqRPSBase.h"
+#include "ZuliEnvioEmCurso.h"
 #include "ZuliNfseMGM.h"
 #include "ZuliProvedoresNotaANota.h"
 #include "ZuliProvedoresProcesso.h"
@@ -26,6 +27,7 @@ const Vdconsts::RegistroMensagens mensagens{
     {"ZuliSMGMMaisDeOitoItens",
      "A nota %s tem %d itens: o serviço da prefeitura recebe no máximo 8. Divida a nota antes de enviá-la."},
     {"ZuliSMGMSemCfg", "O escritório %d não possui configuração de NFS-e: informe-a antes de enviar os RPS."},
+    {"ZuliSMGMConsultaSemNfse", "a consulta da nota %s não trouxe a NFS-e: %s"},
 };
 
 constexpr int kMaxItens = 8;
@@ -77,6 +79,32 @@ class TZuliDPGerarArqRPSMGM : public TZuliDPGerarArqRPSNotaANota, public IGerarL
     }
     MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSMGMLoteRecebido", FCtx.FNumeroLote));
     return Aceite{FCtx.FNumeroLote.trimmed(), {}};
+  }
+
+  // A send left without an answer: each invoice is asked by its number, as
+  // the batch query asks. Only a page with its NFS-e tells; the service has
+  // no answer that says it never had the invoice, so anything else stays
+  // unknown.
+  ConsultaRps ConsultaPorRps(const rps::EnvioEmCurso& envio) override {
+    const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(envio.escritorio);
+    if (!cfg) return {};
+    QString pasta = FCtx.FParPath;
+    if (!pasta.isEmpty() && !pasta.endsWith(u'/') && !pasta.endsWith(u'\\')) pasta += u'/';
+    const QString cnpj = rps::PrestadorDoEscritorio(envio.escritorio).cnpj;
+    return [this, cfg = *cfg, envio, pasta, cnpj](qint64 numero) {
+      const NotaMgm nota{envio.escritorio, cnpj,  envio.serie,
+                         numero,           pasta, QStringLiteral("Consulta_Lote_%1_%2").arg(envio.lote).arg(numero)};
+      const TRetornoWS r =
+          ConsultarNotaMgm(cfg, nota, [this](const QString& aviso) { MsgTree(TnTipoMensagem::ntMsgAviso, aviso); });
+      RespostaRps resposta;
+      if (r.sucesso) {
+        resposta.tipo = RespostaRps::Emitida;
+        resposta.nfses = r.nfses;
+      } else {
+        resposta.motivo = Vdconsts::text("ZuliSMGMConsultaSemNfse", QString::number(numero), r.mensagem.trimmed());
+      }
+      return resposta;
+    };
   }
 
   void AposAceite(qint64 lote) override {

@@ -80,4 +80,18 @@ inline const char* const NomeClienteMGMCancela = "TnWsdlServicoMGMCancela";
 using FabricaMGMCancela = std::function<std::unique_ptr<TnWsdlServicoMGM>(
     TnNfseMGM& dados, const platform::TCfgNfse& cfg, const QString& descricao, const QString& pastaLog)>;
 
+// One invoice of the office as ConsultaNfe asks for it; the query's copies
+// are `nomeLog` in `pasta` (ending in a separator).
+struct NotaMgm {
+  int escritorio = 0;
+  QString cnpj, serie;
+  qint64 numero = 0;
+  QString pasta, nomeLog;
+};
+// Its NFS-e, read from the page the service's answer names (`sucesso`); else
+// why not, in `mensagem` (the answer itself when it names no page). `aviso`
+// gets what the clerk is told on the way.
+platform::TRetornoWS ConsultarNotaMgm(const platform::TCfgNfse& cfg, const NotaMgm& nota,
+                                      const std::function<void(const QString&)>& aviso);
+
 }  // namespace zuli::nfse::mgm

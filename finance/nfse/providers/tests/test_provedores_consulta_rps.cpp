@@ -2,88 +2,48 @@
 // every process provider whose client asks its service for one RPS: each
 // RPS is asked through the system's own call object, and the batch leaves
 // again only when the service never had it. The loopback service answers
-// in the ABRASF form of a by-RPS answer inside its operation's result.
+// in each system's form (servico_rps_falso.h), as the kill table's does.
 #include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/xml.h>
 
-#include <QRegularExpression>
 #include <mutex>
 
-#include "ZuliDPGerarArqRPSBase.h"
 #include "ZuliEnvioEmCurso.h"
 #include "loopback_peer.h"
 #include "nfse_pki.h"
 #include "rps_fixture.h"
+#include "rps_frente_fixture.h"
+#include "servico_rps_falso.h"
 
 using namespace platform;
 
 namespace {
 
-// What a by-RPS request carries, wherever the envelope put it (escaped
-// text, CDATA or markup).
-QString PedidoRps(const std::string& corpo) {
-  QString t = QString::fromStdString(corpo);
-  t.remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
-  t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  static const QRegularExpression doc(
-      QStringLiteral("<(\\w+:)?ConsultarNfseRpsEnvio[\\s>][\\s\\S]*</(\\w+:)?ConsultarNfseRpsEnvio>"));
-  return doc.match(t).captured(0);
-}
-
 struct Servico {
   platform::test::LoopbackPeer peer;
   std::mutex m;
   bool temNfse = false;
-  // How the system's answer carries its result: its element (empty: the
-  // operation's name + "Result"), and an empty header before the body.
-  QString resultado;
-  bool comCabecalho = false;
+  platform::test::FormaRespostaRps forma;
   QStringList operacoes;  // "rps N" for a by-RPS query, the body's operation for anything else
   QStringList pedidos;    // the by-RPS documents
   Servico() {
     peer.srv->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard l(m);
-      TnXMLDocument envelope;
-      QString op = QStringLiteral("?");
-      try {
-        envelope.LoadFromXML(QString::fromStdString(req.body));
-        op = PegarNodePorNome(envelope.DocumentElement(), "Body").ChildElements().value(0).LocalName();
-      } catch (const std::exception&) {
-      }
-      const QString pedido = PedidoRps(req.body);
+      const QString corpo = QString::fromStdString(req.body);
+      const QString op = platform::test::OperacaoSoap(corpo);
+      const QString pedido = platform::test::PedidoRps(corpo);
       QString retorno;
       if (pedido.isEmpty()) {
-        operacoes << op;
+        operacoes << (op.isEmpty() ? QStringLiteral("?") : op);
         retorno = "<Resposta/>";
       } else {
         pedidos << pedido;
-        TnXMLDocument d;
-        d.LoadFromXML(pedido);
-        const QString n =
-            TnXmlUtils::SelectNodes(d.DocumentElement(), TnXmlUtils::X({"IdentificacaoRps", "Numero"})).value(0).Text();
-        operacoes << "rps " + n;
-        retorno = "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">";
-        if (temNfse)
-          retorno += "<CompNfse><Nfse><InfNfse><Numero>80" + n + "</Numero><CodigoVerificacao>CR" + n +
-                     "</CodigoVerificacao><DataEmissao>2024-03-11T09:00:00</DataEmissao><IdentificacaoRps><Numero>" +
-                     n + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
-        else
-          retorno +=
-              "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>RPS nao consta na base de "
-              "dados</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
-        retorno += "</ConsultarNfseRpsResposta>";
+        const platform::test::RpsPedido rps = platform::test::RpsDoPedido(pedido);
+        operacoes << "rps " + rps.numero;
+        retorno = platform::test::RespostaPorRps(rps, temNfse);
       }
-      const QString elemento = resultado.isEmpty() ? op + "Result" : resultado;
-      res.set_content(
-          ("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">" +
-           QString(comCabecalho ? "<s:Header/>" : "") + "<s:Body><" + op + "Response xmlns=\"urn:resposta\"><" +
-           elemento + ">" + retorno.toHtmlEscaped() + "</" + elemento + "></" + op + "Response></s:Body></s:Envelope>")
-              .toStdString(),
-          "text/xml; charset=utf-8");
+      res.set_content(platform::test::EnvelopeResposta(op, forma, retorno).toStdString(), "text/xml; charset=utf-8");
     });
     peer.iniciar();
   }
@@ -93,8 +53,6 @@ struct Caso {
   const char* nome;
   int sistema;
   const char* esquema;  // the published schema of its by-RPS request; null: none here
-  const char* resultado = "";
-  bool comCabecalho = false;
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
@@ -103,16 +61,17 @@ const Caso kCasos[] = {
     {"RN0089", 15, "ABRASF/nfse.xsd"},
     {"PR0119", 16, "ABRASF/nfse.xsd"},
     {"PR0209", 19, "ABRASF/nfse_v2_01.xsd"},
-    {"Digifred", 25, "ABRASF/nfse_v2_02.xsd", "outputXML"},
+    {"Digifred", 25, "ABRASF/nfse_v2_02.xsd"},
     {"Pronim29", 29, nullptr},
     {"Pronim34", 34, nullptr},
-    {"PB0096", 41, "ABRASF/nfse_v2_02.xsd", "outputXML"},
+    {"PB0096", 41, "ABRASF/nfse_v2_02.xsd"},
     {"MG0420", 42, nullptr},
     {"MG0066", 62, nullptr},
     {"RS0326", 66, nullptr},
-    {"PronimVersao2_95", 95, nullptr, "", true},
-    {"PronimVersao2_96", 96, nullptr, "", true},
+    {"PronimVersao2_95", 95, nullptr},
+    {"PronimVersao2_96", 96, nullptr},
     {"AracajuSE", 106, nullptr},
+    {"SimplISS", 80, nullptr},
 };
 
 class ConsultaPorRps : public zuli::test::BaseRps, public ::testing::WithParamInterface<Caso> {
@@ -149,23 +108,7 @@ class ConsultaPorRps : public zuli::test::BaseRps, public ::testing::WithParamIn
     }
     zuli::rps::RegistrarEnvio({1, 10, QStringLiteral("A"), 1, 2, {}});
   }
-  QString Rodar() {
-    auto f = std::make_unique<TZuliDPGerarArqRPSBase>();
-    f->DataModuleCreate();
-    for (const auto& [alias, valor] :
-         {std::pair{"pCodigoEscrit", QStringLiteral("1")}, std::pair{"pSerieNF", QStringLiteral("A")},
-          std::pair{"pNumNotaInicio", QStringLiteral("1")}, std::pair{"pNumNotaFinal", QStringLiteral("2")},
-          std::pair{"pLote", QStringLiteral("10")}, std::pair{"pPath", FPasta.path()}})
-      f->Param(alias).SetAsString(valor);
-    f->Param("pCodigoEscrit").DoExit();
-    f->Param("pLote").SetAsString("10");
-    try {
-      f->Executar();
-    } catch (const Error& e) {
-      return "[Exceção] " + e.mensagem() + "\n" + f->GetMsgTreeLista()->toText();
-    }
-    return f->GetMsgTreeLista()->toText();
-  }
+  QString Rodar() { return zuli::test::GerarPelaFrente(FPasta.path(), 1, 2, 10, QStringLiteral("A")); }
   static QStringList Marcadas() {
     auto q = Nutildb::ExecutarSQL("SELECT NFSENUMERO FROM SERVICONOTACOMPLEM ORDER BY NUMERONS");
     QStringList r;
@@ -181,8 +124,7 @@ TEST_P(ConsultaPorRps, OServicoEhPerguntadoRpsARpsEOLoteSoSaiDeNovoQuandoEleNunc
     SetUp();
     Servico servico;
     servico.temNfse = temNfse;
-    servico.resultado = QString::fromLatin1(c.resultado);
-    servico.comCabecalho = c.comCabecalho;
+    servico.forma = platform::test::FormaRespostaDoSistema(c.sistema);
     Preparar(c.sistema, servico);
     const QString texto = Rodar();
     EXPECT_FALSE(texto.contains("não tem, nesta instalação")) << texto.toStdString();

@@ -11,11 +11,13 @@
 #include <QUrlQuery>
 #include <algorithm>
 
+#include "ZuliEnvioEmCurso.h"
 #include "ZuliGerarArqRPS.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliNfseMGM.h"
 #include "ZuliRestSoftplan.h"
 #include "nfse_fake.h"
+#include "rps_frente_fixture.h"
 #include "rps_servico_fixture.h"
 #include "testclock.h"
 
@@ -629,6 +631,45 @@ TEST_F(Mgm, TheCancellationSendsItsSevenPartsAndAnswersTheFirstOkk) {
     ASSERT_TRUE(cfg);
     EXPECT_THROW((*fabrica)(pedido, *cfg, QStringLiteral("Cancela_Nota_5"), FPasta.path() + "/"), Error);
     EXPECT_TRUE(FFake->Pedidos().empty());
+  }
+}
+
+// A send of invoice 5 left without an answer: the run asks ConsultaNfe for
+// that invoice before anything leaves. The page of its NFS-e marks it and
+// ends the lot; any other answer cannot say the service never had it, so
+// the run stops at the question, and EnvNfe is never called.
+TEST_F(Mgm, ASendLeftWithoutAnAnswerIsAskedInvoiceByInvoice) {
+  const std::string porta = FFake->url("").section(':', 2, 2).section('/', 0, 0).toStdString();
+  const struct {
+    const char* caso;
+    std::string resposta;
+    const char* linha;
+    const char* nfse;
+  } casos[] = {
+      {"emitida", "www.localhost:" + porta + "/nota?id=1", "já havia recebido o lote RPS nº 10 e gerado 1 NFSe", "456"},
+      {"sem endereço", "RPS nao encontrado", "a consulta da nota 5 não trouxe a NFS-e: RPS nao encontrado", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    FFake->Limpar();
+    FConexao->ExecuteDirect("UPDATE CFGNFSE SET CONFIGURACOES = CONFIGURACOES || ?",
+                            {QStringLiteral("\r\nHostsNfse=www.localhost")});
+    zuli::rps::RegistrarEnvio({1, 10, QStringLiteral("A"), 5, 5, {}});
+    FFake->Responder("/mgm/consulta", "http://acao.mgm.teste/issqn/wservice/wsnfeconsulta.php/ConsultaNfe",
+                     Okk(c.resposta));
+    FFake->Responder(
+        "/nota", "",
+        "<p>Número da NFS-e: <span>456</span></p>\n<p>Número do Controle: <span>ABC-9</span></p>\n"
+        "<p>Data de Emissão NFS-e: <span>05/03/2024</span></p>\n<p>Status da NFS-e: <span>Emitida</span></p>\n");
+    SistemaNfse(97);
+    const QString texto = zuli::test::GerarPelaFrente(FPasta.path() + "/", 5, 5, 10, QStringLiteral("A"));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("SERVICONOTACOMPLEM", "NFSENUMERO", "NUMERONS = 5").toString().trimmed(),
+              QString::fromLatin1(c.nfse));
+    EXPECT_TRUE(Envios().empty()) << texto.toStdString();
+    // The record stays until the service has told.
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSENVIO", "NUMEROLOTERPS", "CODIGOESCRIT = 1"), *c.nfse ? 0 : 1);
   }
 }
 

@@ -382,7 +382,7 @@ TEST_F(Provedores, ArquivoIso88591) {
 }
 
 // Each batch against the published ABRASF 1.00 schema, with only the edits
-// the layout asks: RN0089's Id as id, MG0420's namespace, Id and versao
+// the layout asks: MG0420's namespace, Id and versao
 // mapped; Dueto's against its own published schema, unedited.
 TEST_F(Provedores, LotesNoEsquemaPublicado) {
   const QString xsd = QStringLiteral(ZULI_XSD_DIR "/ABRASF/nfse.xsd");
@@ -410,7 +410,6 @@ TEST_F(Provedores, LotesNoEsquemaPublicado) {
     QString texto = Arquivo(l.codificacao).remove(QRegularExpression("^<\\?xml[^>]*\\?>"));
     ASSERT_FALSE(texto.isEmpty());
     QStringList edicoes;
-    if (l.sistema == 15) texto.replace(" Id=\"", " id=\"");
     if (l.sistema == 29) texto.replace("<EnviarLoteRpsEnvio ", "<EnviarLoteRpsEnvio xmlns=\"" + kNs1 + "\" ");
     if (l.sistema == 42 || l.sistema == 67)
       texto.replace(kNs2, kNs1).replace(" Id=\"", " id=\"L").replace(" versao=\"1.00\"", "");

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include "ZuliNFSeFactory.h"
+#include "ZuliNfseKitXml.h"
 #include "ZuliWebServicePR0094.h"
 
 using namespace platform;
@@ -16,13 +17,9 @@ namespace zuli::nfse::soap {
 
 namespace {
 
-const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
-const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+using namespace zuli::nfse::kit;
 
-QString E(const char* nome, const QString& valor) {
-  return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), Esc(valor.trimmed()));
-}
+QString E(const char* nome, const QString& valor) { return ElementoEsc(QLatin1String(nome), valor.trimmed()); }
 
 XmlNode Primeiro(const XmlNode& no) {
   const QList<XmlNode> f = no.isNull() ? QList<XmlNode>() : no.ChildElements();
@@ -61,11 +58,13 @@ QString TCanceladorNFSePR0094::MontarRequisicao(const TNFSeGerada& nfse) {
   // The signature was computed in that scope; the block itself goes.
   const qsizetype fim = pedido.indexOf(u'>');
   pedido.replace(0, fim + 1, QStringLiteral("<Pedido>"));
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"%1\" xmlns:e=\"%2\" "
-             "xmlns:xd=\"%3\"><soap:Body><e:CancelarNfse><CancelarNfseEnvio xmlns=\"%4\" xmlns:xsi=\"%5\" "
-             "xsi:schemaLocation=\"%4\">%6</CancelarNfseEnvio></e:CancelarNfse></soap:Body></soap:Envelope>")
-      .arg(kSoap12, NsOperacoesCuritiba(), kDsig, NsCuritiba(), kXsi, pedido);
+  return EnvelopeSoap({.antes = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"),
+                       .prefixo = QStringLiteral("soap"),
+                       .soap = kSoap12,
+                       .ns = {{QStringLiteral("e"), NsOperacoesCuritiba()}, {QStringLiteral("xd"), kDsig}}},
+                      QStringLiteral("<e:CancelarNfse><CancelarNfseEnvio xmlns=\"%1\" xmlns:xsi=\"%2\" "
+                                     "xsi:schemaLocation=\"%1\">%3</CancelarNfseEnvio></e:CancelarNfse>")
+                          .arg(NsCuritiba(), kXsi, pedido));
 }
 
 TRetornoWS TCanceladorNFSePR0094::MontarRetornoWSCancelarNFSe(const QString& xml) const {

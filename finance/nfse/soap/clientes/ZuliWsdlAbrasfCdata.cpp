@@ -24,9 +24,6 @@ const char* const kEnvio = "URLEnvio";
 const char* const kConsulta = "URLConsulta";
 const char* const kCancelamento = "URLCancelamento";
 
-const QString NsSoap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-const QString NsXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-const QString NsXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString NsAbrasf1 = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd");
 const QString NsAbrasfPB = QStringLiteral("http://www.abrasf.org.br/ABRASF/arquivos/nfse_v01.xsd");
 const QString NsAbrasfCurto = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
@@ -117,7 +114,12 @@ QString TWsdlServicoAbrasfCdata::Acao() const {
 }
 
 QString TWsdlServicoAbrasfCdata::MontarEnvelope(const QString& xml) const {
+  using namespace zuli::nfse::kit;
   const QString elemento = QLatin1String(FDef.elemento);
+  // The operation element in a namespace of its own prefix, around the two parts.
+  const auto operacao = [&elemento](const QString& ns, const QString& partes) {
+    return QStringLiteral("<ns2:%1 xmlns:ns2=\"%2\">%3</ns2:%1>").arg(elemento, EscAtributo(ns), partes);
+  };
   switch (FDef.unidade) {
     case U::NatalRN: {
       const QString endpoint = EnderecoServico(FUrl, QLatin1String(FDef.chave));
@@ -135,39 +137,36 @@ QString TWsdlServicoAbrasfCdata::MontarEnvelope(const QString& xml) const {
           QStringLiteral(
               "<?xml version=\"1.0\"?><cabecalho xmlns:xsi=\"%1\" xmlns:xsd=\"%2\" versao=\"1\" xmlns=\"%3\">"
               "<versaoDados>1</versaoDados></cabecalho>")
-              .arg(NsXsi, NsXsd, NsAbrasf1);
-      return QStringLiteral(
-                 "<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:wsn=\"%2\"><soapenv:Body><wsn:%3>%4</wsn:%3>"
-                 "</soapenv:Body></soapenv:Envelope>")
-          .arg(NsSoap, zuli::nfse::kit::Esc(endpoint.left(i)), elemento,
-               Partes(cabecalho, QStringLiteral("<?xml version=\"1.0\"?>") + dados));
+              .arg(kXsi, kXsd, NsAbrasf1);
+      return EnvelopeSoap({.ns = {{QStringLiteral("wsn"), endpoint.left(i)}}},
+                          QStringLiteral("<wsn:%1>%2</wsn:%1>")
+                              .arg(elemento, Partes(cabecalho, QStringLiteral("<?xml version=\"1.0\"?>") + dados)));
     }
     case U::MG0420:
-      return QStringLiteral(
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"%1\"><soapenv:Header/>"
-                 "<soapenv:Body><ns2:%2 xmlns:ns2=\"%3\">%4</ns2:%2></soapenv:Body></soapenv:Envelope>")
-          .arg(NsSoap, elemento, NsBeloHorizonte(), Partes(CabecalhoCurto("1.00", "1.00"), xml));
+      return EnvelopeSoap({.antes = kDeclaracaoUtf8, .cabecalho = QString()},
+                          operacao(NsBeloHorizonte(), Partes(CabecalhoCurto("1.00", "1.00"), xml)));
     case U::BeloHorizonteMG:
-      return QStringLiteral(
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><S:Envelope xmlns:S=\"%1\"><S:Body>"
-                 "<ns2:%2 xmlns:ns2=\"%3\">%4</ns2:%2></S:Body></S:Envelope>")
-          .arg(NsSoap, elemento, NsBeloHorizonte(), Partes(CabecalhoCurto("1.00", "1.00"), xml));
+      return EnvelopeSoap({.antes = kDeclaracaoUtf8, .prefixo = QStringLiteral("S")},
+                          operacao(NsBeloHorizonte(), Partes(CabecalhoCurto("1.00", "1.00"), xml)));
     case U::JoaoPessoaPB: {
       const QString cabecalho =
           QStringLiteral(
               "<cabecalho xmlns:xsi=\"%1\" xmlns:xsd=\"%2\" versao=\"2\" xmlns=\"%3\"><versaoDados>1</versaoDados>"
               "</cabecalho>")
-              .arg(NsXsi, NsXsd, NsAbrasfPB);
-      return QStringLiteral(
-                 "<?xml version=\"1.0\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"%1\" xmlns:xsd=\"%2\" xmlns:xsi=\"%3\">"
-                 "<SOAP-ENV:Body><%4 xmlns=\"%5\">%6</%4></SOAP-ENV:Body></SOAP-ENV:Envelope>")
-          .arg(NsSoap, NsXsd, NsXsi, elemento, NsAbrasfWs(), Partes(cabecalho, xml, true));
+              .arg(kXsi, kXsd, NsAbrasfPB);
+      return EnvelopeSoap(
+          {.antes = QStringLiteral("<?xml version=\"1.0\"?>"),
+           .prefixo = QStringLiteral("SOAP-ENV"),
+           .ns = {{QStringLiteral("xsd"), kXsd}, {QStringLiteral("xsi"), kXsi}}},
+          QStringLiteral("<%1 xmlns=\"%2\">%3</%1>").arg(elemento, NsAbrasfWs(), Partes(cabecalho, xml, true)));
     }
     case U::ErechimRS:
-      return QStringLiteral(
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><S:Envelope xmlns:S=\"%1\" xmlns:SOAP-ENV=\"%1\">"
-                 "<SOAP-ENV:Header/><S:Body><ns2:%2 xmlns:ns2=\"%3\">%4</ns2:%2></S:Body></S:Envelope>")
-          .arg(NsSoap, elemento, NsErechim(), Partes(CabecalhoCurto("0.01", "2.01"), xml));
+      return EnvelopeSoap({.antes = kDeclaracaoUtf8,
+                           .prefixo = QStringLiteral("S"),
+                           .ns = {{QStringLiteral("SOAP-ENV"), kSoap11}},
+                           .cabecalho = QString(),
+                           .prefixoCabecalho = QStringLiteral("SOAP-ENV")},
+                          operacao(NsErechim(), Partes(CabecalhoCurto("0.01", "2.01"), xml)));
   }
   return QString();
 }

@@ -5,6 +5,7 @@
 #include <platform/messages.h>
 
 #include "ZuliCancelamentoClientes.h"
+#include "ZuliNfseKitXml.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 #include "ZuliServicosConsulta.h"
@@ -22,16 +23,18 @@ TWsdlServicoAracajuSE::TWsdlServicoAracajuSE(QString operacao, QString url, QStr
 QString TWsdlServicoAracajuSE::MontarEnvelope(const QString& xml) const {
   // Inside CDATA the request goes unescaped, so its end marker cannot be in it.
   if (xml.contains(QLatin1String("]]>"))) throw Error(Vdconsts::text("ZuliSAracajuCData"));
-  QString ns = NsAspNet();
+  using namespace zuli::nfse::kit;
+  const QString ns = NsAspNet();
   const QString semBarra = ns.endsWith(u'/') ? ns.left(ns.size() - 1) : ns;
   const QString envelope =
-      QStringLiteral(
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-          "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-          "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-          "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:ns4301=\"%1\"> <SOAP-ENV:Body>"
-          "<%2 xmlns=\"%3\"><cabec></cabec><msg><![CDATA[%4]]></msg></%2></SOAP-ENV:Body></SOAP-ENV:Envelope>")
-          .arg(semBarra, FOperacao, ns, xml);
+      EnvelopeSoap({.antes = kDeclaracaoUtf8,
+                    .prefixo = QStringLiteral("SOAP-ENV"),
+                    .ns = {{QStringLiteral("xsd"), kXsd},
+                           {QStringLiteral("xsi"), kXsi},
+                           {QStringLiteral("SOAP-ENC"), QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/")},
+                           {QStringLiteral("ns4301"), semBarra}},
+                    .aposAbertura = QStringLiteral(" ")},
+                   QStringLiteral("<%1 xmlns=\"%2\"><cabec></cabec><msg>%3</msg></%1>").arg(FOperacao, ns, CData(xml)));
   ExchangeLog::Gravar(
       Nutilarquivo::JuntarCaminho(FPastaLog, QStringLiteral("requisicao_soap_") + FOperacao + QStringLiteral(".xml")),
       envelope);

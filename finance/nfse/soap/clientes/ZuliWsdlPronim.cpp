@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ZuliCancelamentoClientes.h"
+#include "ZuliNfseKitXml.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliPortasSoap.h"
 
@@ -48,12 +49,11 @@ bool TWsdlServicoCancelarNFSePronim::UsarWebService(const QString& envio, QStrin
 }
 
 QString TWsdlServicoCancelarNFSePronim::Chamar(const QString& xml) {
-  const QString envelope = QStringLiteral(
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><s:Envelope "
-                               "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><s:Body>%1</s:Body></s:Envelope>")
-                               .arg(xml);
+  using namespace zuli::nfse::kit;
+  const QString envelope = EnvelopeSoap({.antes = kDeclaracaoUtf8,
+                                         .prefixo = QStringLiteral("s"),
+                                         .ns = {{QStringLiteral("xsi"), kXsi}, {QStringLiteral("xsd"), kXsd}}},
+                                        xml);
   // Written before the call, so that it is there also when the call fails.
   ExchangeLog::Gravar(ArquivoRequisicao(), envelope);
   QString retorno, erro;

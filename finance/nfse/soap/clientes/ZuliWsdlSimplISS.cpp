@@ -378,8 +378,19 @@ TnObjetoSoap TWsdlServicoSimplISS::ChamarOperacao(const QString& operacao, const
 
 TWsdlServicoSimplISSEnviar::TWsdlServicoSimplISSEnviar(QString url, QString descricao, QString pastaLog, QString login,
                                                        QString senha)
+    : TWsdlServicoSimplISSEnviar(std::move(url), std::move(descricao), std::move(pastaLog), std::move(login),
+                                 std::move(senha), "URLEnvio", QStringLiteral("RecepcionarLoteRps")) {}
+
+TWsdlServicoSimplISSEnviar::TWsdlServicoSimplISSEnviar(QString url, QString descricao, QString pastaLog, QString login,
+                                                       QString senha, const char* chave, QString operacao)
     : TWsdlServicoSimplISS(std::move(url), std::move(descricao), std::move(pastaLog), std::move(login),
-                           std::move(senha), "URLEnvio") {}
+                           std::move(senha), chave),
+      FOperacao(std::move(operacao)) {}
+
+TWsdlServicoSimplISSConsultarRps::TWsdlServicoSimplISSConsultarRps(QString url, QString descricao, QString pastaLog,
+                                                                   QString login, QString senha)
+    : TWsdlServicoSimplISSEnviar(std::move(url), std::move(descricao), std::move(pastaLog), std::move(login),
+                                 std::move(senha), "URLConsulta", QStringLiteral("ConsultarNfsePorRps")) {}
 
 QString TWsdlServicoSimplISSEnviar::MontarEnvelopeEnvio(const QString& xml) const {
   return zuli::nfse::kit::EnvelopeSoap(
@@ -389,16 +400,16 @@ QString TWsdlServicoSimplISSEnviar::MontarEnvelopeEnvio(const QString& xml) cons
               {QStringLiteral("xd"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#")},
               {QStringLiteral("sis1"), NsSimplIssCredenciais()}},
        .cabecalho = QString()},
-      QStringLiteral("<sis:RecepcionarLoteRps xmlns=\"%1\">%2<sis:pParam><sis1:P1>%3</sis1:P1><sis1:P2>%4</sis1:P2>"
-                     "</sis:pParam></sis:RecepcionarLoteRps>")
-          .arg(NsSimplIssDados(), xml, zuli::nfse::kit::Esc(FLogin), zuli::nfse::kit::Esc(FSenha)));
+      QStringLiteral("<sis:%1 xmlns=\"%2\">%3<sis:pParam><sis1:P1>%4</sis1:P1><sis1:P2>%5</sis1:P2>"
+                     "</sis:pParam></sis:%1>")
+          .arg(FOperacao, NsSimplIssDados(), xml, zuli::nfse::kit::Esc(FLogin), zuli::nfse::kit::Esc(FSenha)));
 }
 
 QString TWsdlServicoSimplISSEnviar::Chamar(const QString& xml) {
   const QString endpoint = EnderecoServico(FUrl, QLatin1String(FChave));
   const QString resposta = TnUtilNFSE::EnviarMensagemSoap2(
-      MontarEnvelopeEnvio(xml), endpoint, NsSimplIssServico() + QStringLiteral("/INfseService/RecepcionarLoteRps"),
-      FPastaLog, QStringLiteral("RecepcionarLoteRps"));
+      MontarEnvelopeEnvio(xml), endpoint, NsSimplIssServico() + QStringLiteral("/INfseService/") + FOperacao, FPastaLog,
+      FOperacao);
   TnXMLDocument& doc = FXmlDoc ? *FXmlDoc : FXmlProprio;
   try {
     doc.LoadFromXML(resposta);
@@ -409,8 +420,8 @@ QString TWsdlServicoSimplISSEnviar::Chamar(const QString& xml) {
   for (int nivel = 0; nivel < 3; ++nivel) {
     const QList<XmlNode> filhos = no.ChildElements();
     if (filhos.isEmpty())
-      throw Error(Vdconsts::text("ZuliSPortaSemResultado", QStringLiteral("RecepcionarLoteRpsResult"),
-                                 PegarNomeArqLogResponse()));
+      throw Error(
+          Vdconsts::text("ZuliSPortaSemResultado", FOperacao + QStringLiteral("Result"), PegarNomeArqLogResponse()));
     no = filhos.first();
   }
   return no.XML();
@@ -510,6 +521,8 @@ const ObjetoNfseRegistrar enviar(QStringLiteral("TWsdlServicoSimplISSEnviar"),
                                  FabricaSimplIssServico(Criar<TWsdlServicoSimplISSEnviar>));
 const ObjetoNfseRegistrar consultar(QStringLiteral("TWsdlServicoSimplISSConsultar"),
                                     FabricaSimplIssServico(Criar<TWsdlServicoSimplISSConsultar>));
+const ObjetoNfseRegistrar consultarRps(QStringLiteral("TWsdlServicoSimplISSConsultarRps"),
+                                       FabricaSimplIssServico(Criar<TWsdlServicoSimplISSConsultarRps>));
 const ObjetoNfseRegistrar cancelar(QLatin1String(zuli::cancelamento::NomeClienteSimplIss),
                                    zuli::cancelamento::FabricaSimplIss([](const QString& url, const QString& pastaLog,
                                                                           const QString& login, const QString& senha) {

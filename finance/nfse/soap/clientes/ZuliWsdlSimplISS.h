@@ -85,11 +85,23 @@ class TWsdlServicoSimplISS : public platform::TWsdlServico {
   QString FTextoResposta;  // the last answer as it came
 };
 
+// The operations that take an ABRASF document as it stands: the batch, and
+// (TWsdlServicoSimplISSConsultarRps) the query of one RPS.
 class TWsdlServicoSimplISSEnviar : public TWsdlServicoSimplISS {
  public:
   TWsdlServicoSimplISSEnviar(QString url, QString descricao, QString pastaLog, QString login, QString senha);
   QString Chamar(const QString& xml) override;
   QString MontarEnvelopeEnvio(const QString& xml) const;
+
+ protected:
+  TWsdlServicoSimplISSEnviar(QString url, QString descricao, QString pastaLog, QString login, QString senha,
+                             const char* chave, QString operacao);
+  QString FOperacao;
+};
+
+class TWsdlServicoSimplISSConsultarRps : public TWsdlServicoSimplISSEnviar {
+ public:
+  TWsdlServicoSimplISSConsultarRps(QString url, QString descricao, QString pastaLog, QString login, QString senha);
 };
 
 class TWsdlServicoSimplISSConsultar : public TWsdlServicoSimplISS {

@@ -39,7 +39,7 @@ class Documentos : public PaginaTeste {
   // A payment typed and saved by its balancing destination.
   void digitarPagamento() {
     digitar(Lista::Origens, "13", "300.00");
-    FPagina->CdsDestino.append();
+    FPagina->Linhas().CdsDestino.append();
     digitar(Lista::Destinos, "4");
   }
   QString arquivo(const QString& nome, const QByteArray& conteudo) {

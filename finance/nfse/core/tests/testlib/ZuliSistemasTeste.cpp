@@ -1,8 +1,8 @@
 // For the program's headless runs over every system of the NFS-e factory:
 // the codes whose row names a generator, the demo's configuration models with
 // the systems their names give, the demo office put on a system (and on a
-// configuration), a lot of it left sent without an answer or received, and
-// two of its invoices issued.
+// configuration), a lot of it left sent without an answer or received, two
+// of its invoices issued, and the NFS-e its first two RPS were marked with.
 #include <platform/db.h>
 #include <platform/library.h>
 #include <platform/modules.h>
@@ -73,6 +73,17 @@ class SistemaTeste : public platform::TnDMPowerParam {
       }
       return;
     }
+    if (sistema == -8) {
+      // The NFS-e numbers RPS 1 and 2 of series 1 were marked with.
+      QSqlQuery q = platform::nDMConexao().ExecuteQuery(
+          "SELECT SN.NUMERONS, C.NFSENUMERO FROM SERVICONOTA SN LEFT JOIN SERVICONOTACOMPLEM C ON C.CODIGOESCRIT ="
+          " SN.CODIGOESCRIT AND C.SERIENS = SN.SERIENS AND C.NUMERONS = SN.NUMERONS WHERE SN.CODIGOESCRIT = 1 AND"
+          " SN.SERIENS = '1' AND SN.NUMERONS BETWEEN 1 AND 2 ORDER BY SN.NUMERONS");
+      while (q.next())
+        Msg(platform::TnTipoMensagem::ntMsgInformacao,
+            QStringLiteral("NFSE=%1:%2").arg(q.value(0).toString(), q.value(1).toString().trimmed()));
+      return;
+    }
     if (sistema == -1) {
       // "Modelo - Pronim (sistemas 29 e 34)": one line per system.
       QSqlQuery q = platform::nDMConexao().ExecuteQuery(
@@ -102,6 +113,12 @@ class SistemaTeste : public platform::TnDMPowerParam {
     }
     if (sistema == -3) {
       platform::nDMConexao().ExecuteDirect("DELETE FROM LOTERPSENVIO WHERE CODIGOESCRIT = 1");
+      // The NFS-e a test's fake issued (80<n>, or SP0032's 0000-0000-000<n>)
+      // leave the invoices free again.
+      platform::nDMConexao().ExecuteDirect(
+          "UPDATE SERVICONOTACOMPLEM SET NFSESTATUS = NULL, NFSENUMERO = NULL, NFSECODIGOVERIF = NULL,"
+          " NFSEDATAEMISSAO = NULL WHERE CODIGOESCRIT = 1 AND (NFSENUMERO STARTING WITH '80' OR"
+          " NFSENUMERO STARTING WITH '0000-0000-')");
       return;
     }
     if (sistema == -2) {

@@ -9,11 +9,13 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 
+#include "ZuliEnvioEmCurso.h"
 #include "ZuliNFSeFactory.h"
 #include "ZuliOwnLayoutC.h"
 #include "ZuliWsdlSP0032.h"
 #include "mutacao.h"
 #include "nfse_fake.h"
+#include "rps_frente_fixture.h"
 #include "rps_servico_fixture.h"
 
 using namespace platform;
@@ -341,6 +343,43 @@ TEST_F(OwnLayout, SP0032QueryReportsInconsistenciesAndPendingBatchesWithoutWriti
     EXPECT_FALSE(texto.contains("Rps: 9")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("confirmou")) << texto.toStdString();
     EXPECT_TRUE(Complem(42, "NFSENUMERO").isNull());
+  }
+}
+
+// A send of lot 7 left without an answer: the run asks the lot query once,
+// by the lot's number, before anything leaves. The notes it lists end the
+// lot; a lot still being imported, or a list without one of its RPS, leaves
+// the question, and the batch is never sent.
+TEST_F(OwnLayout, SP0032AskedTheLotOfASendLeftWithoutAnAnswerBeforeSendingAgain) {
+  const struct {
+    const char* caso;
+    QString resposta;
+    const char* linha;
+    const char* nfse5;
+    int registros;
+  } casos[] = {
+      {"emitidas", Emitidas({5, 6, 7}), "já havia recebido o lote RPS nº 7 e gerado 3 NFSe", "0000-0000-0005", 0},
+      {"em importacao", "<NFSE><IMPORTACAO><SITUACAO>1</SITUACAO></IMPORTACAO></NFSE>", "Lote em processamento.", "",
+       1},
+      {"sem o rps 6", Emitidas({5, 7}), "A consulta do lote não trouxe a NFS-e do RPS 6.", "0000-0000-0005", 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    SetUp();
+    FFake->Limpar();
+    NotasSP0032();
+    zuli::rps::RegistrarEnvio({1, 7, QStringLiteral("A"), 5, 7, {}});
+    Responder(c.resposta);
+    SistemaNfse(30);
+    const QString texto = zuli::test::GerarPelaFrente(FPasta.path() + "/", 5, 7, 7, QStringLiteral("A"));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.linha))) << texto.toStdString();
+    if (c.registros) EXPECT_TRUE(texto.contains("O lote RPS nº 7 não foi enviado de novo")) << texto.toStdString();
+    EXPECT_EQ(Complem(5, "NFSENUMERO").toString(), QString::fromLatin1(c.nfse5));
+    ASSERT_EQ(FFake->Pedidos().size(), 1u) << texto.toStdString();
+    EXPECT_EQ(Campo(0, "Operacao"), "3");
+    EXPECT_TRUE(Campo(0, "Webxml").contains("<INSCRICAO>12345</INSCRICAO><LOTE>7</LOTE>"))
+        << Campo(0, "Webxml").toStdString();
+    EXPECT_EQ(nDMSQLDataSet().PegarQtdRegistro("LOTERPSENVIO", "NUMEROLOTERPS", "CODIGOESCRIT = 1"), c.registros);
   }
 }
 
