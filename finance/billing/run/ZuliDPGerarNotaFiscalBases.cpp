@@ -435,7 +435,9 @@ void CalcularBasesImpostos(ContextoFaturamento& ctx) {
   ctx.progresso.IncProgressoTotal();
   Dataset& itens = ctx.ds.servicoNotaItem;
   ctx.progresso.ConfigurarProgressoParcial(itens.recordCount(), QStringLiteral("Calculando base dos impostos"));
-  ctx.fontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
+  // Loaded in this order for the run: sorted again, every batch would sort all its clients.
+  if (ctx.fontes.clientes->indexFieldNames() != QLatin1String("CODIGOCLIENTE"))
+    ctx.fontes.clientes->setIndexFieldNames(QStringLiteral("CODIGOCLIENTE"));
   RemoverItensValorZero(ctx);
 
   const IndiceDurante porCliente(
