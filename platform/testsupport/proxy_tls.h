@@ -7,6 +7,7 @@
 // holds it (the connection then closes without an answer). A test that
 // includes it links OpenSSL.
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,6 +61,8 @@ using TratadorProxy = std::function<std::optional<RespostaProxy>(const PedidoPro
 class ProxyTls {
  public:
   explicit ProxyTls(TratadorProxy tratador) : FTratador(std::move(tratador)) {
+    // A client killed in the middle of an answer must not end the test with it.
+    std::signal(SIGPIPE, SIG_IGN);
     carregarCa();
     FSocket = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
