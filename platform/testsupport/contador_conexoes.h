@@ -2,6 +2,7 @@
 // A listener on 127.0.0.1 that accepts and closes at once, counting: a test
 // that must prove nothing was sent points the program's services (or its
 // proxy) here and expects no connection.
+#include "escuta_loopback.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,15 +20,8 @@ class ContadorDeConexoes {
   // `aoConectar` runs on the listener's thread at each connection, before it
   // is closed (a test that kills the program in flight does it there).
   explicit ContadorDeConexoes(std::function<void()> aoConectar = {}) : FAoConectar(std::move(aoConectar)) {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&a), n) != 0 || listen(FSocket, 16) != 0 ||
-        getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-      return;
-    FPorta = ntohs(a.sin_port);
+    FSocket = AbrirEscutaLoopback(FPorta);
+    if (FSocket < 0) return;
     FLinha = std::thread([this] {
       for (;;) {
         const int c = accept(FSocket, nullptr, nullptr);

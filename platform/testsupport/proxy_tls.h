@@ -8,6 +8,7 @@
 // includes it links OpenSSL.
 #include <arpa/inet.h>
 #include <csignal>
+#include "escuta_loopback.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,15 +65,8 @@ class ProxyTls {
     // A client killed in the middle of an answer must not end the test with it.
     std::signal(SIGPIPE, SIG_IGN);
     carregarCa();
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (FSocket < 0 || bind(FSocket, reinterpret_cast<sockaddr*>(&a), n) != 0 || listen(FSocket, 16) != 0 ||
-        getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-      return;
-    FPorta = ntohs(a.sin_port);
+    FSocket = AbrirEscutaLoopback(FPorta);
+    if (FSocket < 0) return;
     FLinha = std::thread([this] {
       for (;;) {
         const int c = accept(FSocket, nullptr, nullptr);

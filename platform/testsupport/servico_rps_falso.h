@@ -12,17 +12,21 @@
 
 namespace platform::test {
 
-// The by-RPS document a request carries, as escaped text, CDATA or markup; empty: none.
-inline QString PedidoRps(const QString& corpo) {
+// The document of root `raiz` a request carries, as escaped text, CDATA or markup; empty: none.
+inline QString DocumentoNoPedido(const QString& corpo, const QString& raiz) {
   QString t = corpo;
   t.remove(QStringLiteral("<![CDATA[")).remove(QStringLiteral("]]>"));
   t.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
       .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
       .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
       .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  static const QRegularExpression doc(
-      QStringLiteral("<(\\w+:)?ConsultarNfseRpsEnvio[\\s>][\\s\\S]*</(\\w+:)?ConsultarNfseRpsEnvio>"));
+  const QRegularExpression doc(QStringLiteral("<(\\w+:)?%1[\\s>][\\s\\S]*</(\\w+:)?%1>").arg(raiz));
   return doc.match(t).captured(0);
+}
+
+// The by-RPS document a request carries; empty: none.
+inline QString PedidoRps(const QString& corpo) {
+  return DocumentoNoPedido(corpo, QStringLiteral("ConsultarNfseRpsEnvio"));
 }
 inline QString PedidoRps(const std::string& corpo) { return PedidoRps(QString::fromStdString(corpo)); }
 

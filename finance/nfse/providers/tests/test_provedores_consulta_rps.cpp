@@ -22,17 +22,6 @@ using namespace platform;
 
 namespace {
 
-// DSF's query of one RPS, wherever the envelope put it.
-QString PedidoDsf(QString corpo) {
-  corpo.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  static const QRegularExpression doc(
-      QStringLiteral("<(\\w+:)?ReqConsultaNFSeRPS[\\s>][\\s\\S]*</(\\w+:)?ReqConsultaNFSeRPS>"));
-  return doc.match(corpo).captured(0);
-}
-
 // DSF's answer about RPS `n`: its NFS-e 80n, or its error that there is none.
 QString RespostaDsf(const QString& n, bool temNfse) {
   return "<ns1:RetornoConsultaNFSeRPS xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\" "
@@ -60,7 +49,8 @@ struct Servico {
       std::lock_guard l(m);
       const QString corpo = QString::fromStdString(req.body);
       const QString op = platform::test::OperacaoSoap(corpo);
-      const QString pedido = dsf ? PedidoDsf(corpo) : platform::test::PedidoRps(corpo);
+      const QString pedido = dsf ? platform::test::DocumentoNoPedido(corpo, QStringLiteral("ReqConsultaNFSeRPS"))
+                                 : platform::test::PedidoRps(corpo);
       QString retorno;
       if (pedido.isEmpty()) {
         operacoes << (op.isEmpty() ? QStringLiteral("?") : op);
