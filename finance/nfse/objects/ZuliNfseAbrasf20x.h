@@ -3,6 +3,7 @@
 // GerarNfseEnvio) of the shared builder, the signing of each declaration and
 // of the batch, the synchronous issue that answers with the NFS-e at once, and
 // the 2.01 cancellation request signed into its Pedido.
+#include "ZuliNfseArvore.h"
 #include "ZuliNfseKit.h"
 
 namespace zuli::nfse::kit {
@@ -52,19 +53,6 @@ struct FormaPedidoCancelamento {
 // "CancelarNfseEnvio" of the request's NFS-e in `municipio`, values escaped, no declaration.
 QString PedidoCancelamento(const TnCanceladorNfseRequest& req, const QString& municipio,
                            const FormaPedidoCancelamento& forma = {});
-// A layout's own tree: the child by name, created the first time ("A/B" a path of them), and the value forms.
-namespace arvore {
-platform::XmlNode Filho(platform::XmlNode pai, const QString& caminho);
-void Escrever(platform::XmlNode pai, const QString& caminho, const QString& valor);
-QString Texto(const platform::Field* f);
-QString Valor(const platform::Field* f);  // two decimals after a point
-QString Flag(const platform::Field* f);   // "1" yes, "2" no or null
-// The mapper's fields by their 2.0x element names, one table per block; the
-// layouts differ only in which of them they write and in what order.
-enum class Bloco { Valores, Servico, Endereco };
-// Each named element of the block below `no`, in the order given.
-void EscreverBloco(platform::XmlNode no, const TnMapperRps& m, Bloco bloco, std::initializer_list<const char*> nomes);
-}  // namespace arvore
 
 // Signs InfPedidoCancelamento into Pedido.
 QString AssinarPedido(const QString& pedido, const QString& certificado, const QString& transforms = QString());

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "ZuliNfseAbrasf20x.h"
+#include "ZuliNfseArvore.h"
 
 using namespace platform;
 

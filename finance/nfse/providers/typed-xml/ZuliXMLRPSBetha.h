@@ -212,6 +212,11 @@ using IXMLParcelaType = TXMLParcelaType;
 
 // The document of version "1.0" with its root in that namespace (none when
 // empty); the document lives as long as the one the caller keeps.
-TXMLEnviarLoteRpsEnvioType NewEnviarLoteRpsEnvio(platform::TnXMLDocument& documento, const QString& namespaceUri);
+inline TXMLEnviarLoteRpsEnvioType NewEnviarLoteRpsEnvio(platform::TnXMLDocument& documento,
+                                                        const QString& namespaceUri) {
+  documento.Version = QStringLiteral("1.0");
+  return TXMLEnviarLoteRpsEnvioType(
+      documento.CriarDocumento(QLatin1String(TXMLEnviarLoteRpsEnvioType::kNome), namespaceUri));
+}
 
 }  // namespace zuli::xml::betha1

@@ -69,6 +69,9 @@ using IXMLLoteType = TXMLLoteType;
 using IXMLRpsType = TXMLRpsType;
 
 // A new document of version "1.0" whose root "lote" is in no namespace.
-TXMLLoteType NewLote(platform::TnXMLDocument& documento);
+inline TXMLLoteType NewLote(platform::TnXMLDocument& documento) {
+  documento.Version = QStringLiteral("1.0");
+  return TXMLLoteType(documento.CriarDocumento(QLatin1String(TXMLLoteType::kNome)));
+}
 
 }  // namespace zuli::xml::joinville

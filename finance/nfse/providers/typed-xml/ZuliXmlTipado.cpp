@@ -71,26 +71,3 @@ QString TextoDoElemento(const XmlNode& raiz) {
 }
 
 }  // namespace zuli::xml
-
-#include "ZuliXMLRPSBetha.h"
-
-namespace zuli::xml::betha1 {
-
-TXMLEnviarLoteRpsEnvioType NewEnviarLoteRpsEnvio(platform::TnXMLDocument& documento, const QString& namespaceUri) {
-  documento.Version = QStringLiteral("1.0");
-  return TXMLEnviarLoteRpsEnvioType(
-      documento.CriarDocumento(QLatin1String(TXMLEnviarLoteRpsEnvioType::kNome), namespaceUri));
-}
-
-}  // namespace zuli::xml::betha1
-
-#include "ZuliXMLRPSJoinville.h"
-
-namespace zuli::xml::joinville {
-
-TXMLLoteType NewLote(platform::TnXMLDocument& documento) {
-  documento.Version = QStringLiteral("1.0");
-  return TXMLLoteType(documento.CriarDocumento(QLatin1String(TXMLLoteType::kNome)));
-}
-
-}  // namespace zuli::xml::joinville
