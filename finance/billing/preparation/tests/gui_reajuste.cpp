@@ -57,8 +57,12 @@ TEST(FormReajuste, RoundingValueFollowsTheModeAndARunShowsItsLinesInTheTree) {
   ASSERT_NE(janela, nullptr);
   ASSERT_EQ(janela->arvore()->topLevelItemCount(), 1);
   EXPECT_EQ(janela->arvore()->topLevelItem(0)->text(0), "Concluído!");
-  ASSERT_EQ(janela->arvore()->topLevelItem(0)->childCount(), 1);
-  EXPECT_TRUE(janela->arvore()->topLevelItem(0)->child(0)->text(0).contains("Vlr Novo: "));
+  // In January every demo contract, started the January before, falls due too.
+  const QTreeWidgetItem* concluido = janela->arvore()->topLevelItem(0);
+  ASSERT_GE(concluido->childCount(), 1);
+  if (hoje.month() != 1) EXPECT_EQ(concluido->childCount(), 1);
+  for (int i = 0; i < concluido->childCount(); ++i)
+    EXPECT_TRUE(concluido->child(i)->text(0).contains("Vlr Novo: ")) << concluido->child(i)->text(0).toStdString();
   janela->arvore()->expandAll();
   janela->resize(760, 240);
   QApplication::processEvents();
