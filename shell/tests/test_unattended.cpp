@@ -599,7 +599,12 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
 
   // Every variable service of the month now names its invoice, which bills it
   // together with the client's fixed fee (service 1).
+  // (The demo also keeps the documented month's, which this run does not bill.)
+  int doMes = 0;
   for (const auto& v : exportar("TZuliDMServicoVariavel")) {
+    const QDate data = QDate::fromString(v["DATASERVVAR"].left(10), "dd/MM/yyyy");
+    if (data < inicio || data > inicio.addMonths(1).addDays(-1)) continue;
+    ++doMes;
     ASSERT_EQ(v["SERIENS"], "Z") << v["CODIGOCLIENTE"].toStdString();
     const QString numero = v["NUMERONS"];
     ASSERT_TRUE(notas.contains(numero));
@@ -613,6 +618,7 @@ TEST_F(SemSupervisao, TheDemoOfficeBillsItsFixedAndVariableServices) {
     EXPECT_TRUE(fixo) << numero.toStdString();
     EXPECT_TRUE(variavel) << numero.toStdString();
   }
+  EXPECT_GT(doMes, 0);
 
   // One receivable per invoice for its net value, due after the emission.
   QMap<QString, QMap<QString, QString>> contas;
