@@ -115,6 +115,8 @@ void TZuliDPGerarContabilizacao::Executar() {
   origem.SetGerarRecebimentos(escolhido("2"));
   origem.SetGerarInscFederal(Param("pGerarInscFederal").GetAsString().trimmed() == QLatin1String("1"));
   origem.SetDestino(destino);
+  // Only the paired documents are written.
+  origem.SetSoDocumentos(true);
   kux::TnDestinoContabGerado gerado;
   // Invoices alone come one after the other: each is written soon after it
   // is paired, all in one transaction, so that a refusal of the origin
@@ -152,9 +154,10 @@ void TZuliDPGerarContabilizacao::Executar() {
       if (escolhido("0")) escopo.tipos << kux::TnGerarContabilizacao::gcFaturamento;
       if (escolhido("1")) escopo.tipos << kux::TnGerarContabilizacao::gcContaReceber;
       if (escolhido("2")) escopo.tipos << kux::TnGerarContabilizacao::gcRecebimento;
-      const int existentes = kux::TnDestinoContabIntegra::Contar(escopo);
+      // Only whether there are any: counting a year's entries cost the run more than asking.
+      const bool existentes = kux::TnDestinoContabIntegra::Existe(escopo);
       kux::TnDestinoContabIntegra integra(escopo);
-      if (existentes > 0) {
+      if (existentes) {
         if (Ndialogs::nMessageDlg(Vdconsts::text("ZuliSExisteLctoCtb"), DlgKind::Warning,
                                   {QStringLiteral("Sim"), QStringLiteral("Não")}, 0) != 0) {
           Msg(TnTipoMensagem::ntMsgErro, QStringLiteral("Operação Abortada!"));

@@ -83,7 +83,10 @@ QString TZuliOrigemContab::FaixasDaLista(QVariantList& binds) const {
 
 void TZuliOrigemContab::Gerar() {
   FGrupo.Limpar();
-  if (FEscoar) FGrupo.Escoar(FEscoar, FLoteEscoar);
+  if (FEscoar)
+    FGrupo.Escoar(FEscoar, FLoteEscoar);
+  else if (FSoDocumentos)
+    FGrupo.AgruparAoAdicionar();
   LerNotas();
   if (FErrosRateio) FErrosRateio->emptyDataSet();
   FProblemas = 0;

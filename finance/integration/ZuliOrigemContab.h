@@ -54,6 +54,9 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
                                                             const QString& nomeServico);
 
   void SetDestino(int destino) { FDestino = destino; }
+  // For a caller that reads only the paired documents: the postings go
+  // straight into them, a large run holding them once (Grupo().Lancamentos() stays empty).
+  void SetSoDocumentos(bool v) { FSoDocumentos = v; }
   // Each `lote` paired invoices handed to `escoar` as the walk goes, instead
   // of all held until its end (for a walk of invoices alone).
   void SetEscoar(kux::TGrupoLancamento::Escoadouro escoar, int lote) {
@@ -128,6 +131,7 @@ class TZuliOrigemContab : public kux::TnOrigemContab {
   int FDestino = 0;
   kux::TGrupoLancamento::Escoadouro FEscoar;
   int FLoteEscoar = 0;
+  bool FSoDocumentos = false;
   QString FNumeroDcto;
   qint64 FCodigoCabecalho = 0;
   int FProblemas = 0;

@@ -283,39 +283,38 @@ void TZuliDMContaRecebida::LerContasDoLote(const QList<QPair<int, QString>>& doc
       vistas.insert(ChaveConta(escrit, documento));
       porEscritorio[escrit] << documento;
     }
-  // A statement of a fixed size, prepared once: the last document fills a short part.
+  // A statement of a fixed size, prepared once and its text made once: the last document fills a short part.
   constexpr int PorComando = 20;
+  QStringList marcas;
+  for (int i = 0; i < PorComando; ++i) marcas << QStringLiteral("?");
+  const QString sql =
+      QStringLiteral(
+          "select CR.NUMERODCTOCR, %1,"
+          " (select coalesce(max(B.SEQCR), 0) from CONTARECEBIDA B where B.CODIGOESCRIT ="
+          " CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR),"
+          " (select cast(coalesce(sum(B.VALORRCTOCR), 0) + coalesce(sum(B.DESCONTORCTOCR), 0) as"
+          " varchar(40)) from CONTARECEBIDA B where B.CODIGOESCRIT = CR.CODIGOESCRIT and"
+          " B.NUMERODCTOCR = CR.NUMERODCTOCR) from CONTARECEBER CR where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR"
+          " in (%2)")
+          .arg(QLatin1String(ColunasContaReceber), marcas.join(QStringLiteral(", ")));
   for (auto it = porEscritorio.constBegin(); it != porEscritorio.constEnd(); ++it)
     for (int inicio = 0; inicio < it.value().size(); inicio += PorComando) {
-      QStringList parte = it.value().mid(inicio, PorComando);
-      while (parte.size() < PorComando) parte << parte.back();
       QVariantList binds{it.key()};
-      QStringList marcas;
-      for (const QString& d : parte) {
-        marcas << QStringLiteral("?");
-        binds << d;
-      }
-      nDMConexao().LerSelecao(
-          QStringLiteral(
-              "select CR.NUMERODCTOCR, %1,"
-              " (select coalesce(max(B.SEQCR), 0) from CONTARECEBIDA B where B.CODIGOESCRIT ="
-              " CR.CODIGOESCRIT and B.NUMERODCTOCR = CR.NUMERODCTOCR),"
-              " (select cast(coalesce(sum(B.VALORRCTOCR), 0) + coalesce(sum(B.DESCONTORCTOCR), 0) as"
-              " varchar(40)) from CONTARECEBIDA B where B.CODIGOESCRIT = CR.CODIGOESCRIT and"
-              " B.NUMERODCTOCR = CR.NUMERODCTOCR) from CONTARECEBER CR where CR.CODIGOESCRIT = ? and CR.NUMERODCTOCR"
-              " in (%2)")
-              .arg(QLatin1String(ColunasContaReceber), marcas.join(QStringLiteral(", "))),
-          binds, [&](QSqlQuery& q) {
-            while (q.next()) {
-              QVariantList v;
-              for (int i = 0; i < 12; ++i) v << q.value(i);
-              ContaDoLote c;
-              c.conta = std::make_shared<const ContaReceber>(LerConta(v, 1));
-              c.proximaSeq = v.value(10).toLongLong() + 1;
-              c.recebidoPostado = c.recebidoGravado = dec(v.value(11));
-              lote->contas.insert(ChaveConta(it.key(), v.value(0).toString()), c);
-            }
-          });
+      binds.reserve(PorComando + 1);
+      for (int i = inicio; i < inicio + PorComando; ++i)
+        binds << it.value().at(std::min(i, int(it.value().size()) - 1));
+      nDMConexao().LerSelecao(sql, binds, [&](QSqlQuery& q) {
+        while (q.next()) {
+          QVariantList v;
+          v.reserve(12);
+          for (int i = 0; i < 12; ++i) v << q.value(i);
+          ContaDoLote c;
+          c.conta = std::make_shared<const ContaReceber>(LerConta(v, 1));
+          c.proximaSeq = v.value(10).toLongLong() + 1;
+          c.recebidoPostado = c.recebidoGravado = dec(v.value(11));
+          lote->contas.insert(ChaveConta(it.key(), v.value(0).toString()), c);
+        }
+      });
     }
   // The document's link, asked for the batch a part at a time: a hash per
   // document is some 2.7 KB, 54 MiB for 20,000 asked at once.

@@ -8,6 +8,7 @@
 #include <platform/registry.h>
 
 #include <QScopeGuard>
+#include <QSqlQuery>
 
 #include "ZuliDMContaRecebida.h"
 #include "ZuliPkMenus.h"
@@ -159,25 +160,31 @@ void TZuliDPRecebimentoColet::Listar() {
       sql += QStringLiteral(" order by 3 desc, 4 desc, 2 desc");
       break;
   }
-  std::unique_ptr<Dataset> q = nDMConexao().ExecuteQueryView(sql, binds);
   Dataset& ds = nClientDataSet;
   const TnLinhasEmEdicao edicao(ds);
   ds.emptyDataSet();
-  for (q->first(); !q->eof(); q->next()) {
-    const Decimal aberto = Decimal::fromVariant(q->field(5).value());
-    // A receivable closed by receipts and discounts, or over-received, has nothing to receive.
-    if (aberto <= Decimal()) continue;
-    ds.append();
-    ds["Baixar"].setValue(1);
-    ds["BaixarTxt"].setValue(QStringLiteral("Sim"));
-    ds["CodigoEscrit"].setValue(q->field(0).value());
-    ds["NumeroDcto"].setValue(q->field(1).value());
-    ds["CodigoCliente"].setValue(q->field(3).value());
-    ds["RazaoSocial"].setValue(q->field(4).value());
-    ds["Valor"].setValue(aberto.toVariant());
-    ds["DataVcto"].setValue(FRecebimento.isValid() ? QVariant(FRecebimento) : q->field(2).value());
-    ds.post();
-  }
+  // Each field found once: the list holds a row per open receivable.
+  Field &baixar = ds["Baixar"], &baixarTxt = ds["BaixarTxt"], &escrit = ds["CodigoEscrit"], &numero = ds["NumeroDcto"],
+        &cliente = ds["CodigoCliente"], &razao = ds["RazaoSocial"], &valor = ds["Valor"], &vencimento = ds["DataVcto"];
+  const QVariant sim = QStringLiteral("Sim");
+  // Read as it comes: a dataset of the whole selection would be copied into the list once more.
+  nDMConexao().LerSelecao(sql, binds, [&](QSqlQuery& q) {
+    while (q.next()) {
+      const Decimal aberto = Decimal::fromVariant(q.value(5));
+      // A receivable closed by receipts and discounts, or over-received, has nothing to receive.
+      if (aberto <= Decimal()) continue;
+      ds.append();
+      baixar.setValue(1);
+      baixarTxt.setValue(sim);
+      escrit.setValue(q.value(0));
+      numero.setValue(q.value(1));
+      cliente.setValue(q.value(3));
+      razao.setValue(q.value(4));
+      valor.setValue(aberto.toVariant());
+      vencimento.setValue(FRecebimento.isValid() ? QVariant(FRecebimento) : q.value(2));
+      ds.post();
+    }
+  });
   ds.mergeChangeLog();
   SetTemAlteracao(!ds.isEmpty());
 }
@@ -289,43 +296,49 @@ void TZuliDPRecebimentoColet::actGravarExecute(QObject* sender) {
   try {
     TransactionGuard transacao(con);
     Dataset& rec = dm.nClientDataSet;
+    // Each field found once: a save may hold thousands of rows.
+    const Field &lBaixar = lista["Baixar"], &lEscrit = lista["CodigoEscrit"], &lNumero = lista["NumeroDcto"],
+                &lVencimento = lista["DataVcto"], &lValor = lista["Valor"];
     QList<QPair<int, QString>> documentos;
     for (lista.first(); !lista.eof(); lista.next())
-      if (lista["Baixar"].asInteger() != 0)
-        documentos << qMakePair(static_cast<int>(lista["CodigoEscrit"].asInteger()), lista["NumeroDcto"].asString());
+      if (lBaixar.asInteger() != 0) documentos << qMakePair(static_cast<int>(lEscrit.asInteger()), lNumero.asString());
     dm.LerContasDoLote(documentos);
+    Field &escritorio = rec["CODIGOESCRIT"], &numero = rec["NUMERODCTOCR"], &sequencia = rec["SEQCR"],
+          &data = rec["DATARCTOCR"], &valor = rec["VALORRCTOCR"], &observacao = rec["OBSERVRCTO"],
+          &origem = rec["ORIGEMDADO"], &caixaConta = rec["CODIGOCAIXACONTA"], &plano = rec["CODIGOCAIXAPLANOCR"];
     for (lista.first(); !lista.eof(); lista.next()) {
       progresso.IncProgressoTotal();
-      if (lista["Baixar"].asInteger() == 0) continue;
-      const int escrit = static_cast<int>(lista["CodigoEscrit"].asInteger());
-      const QString documento = lista["NumeroDcto"].asString();
+      if (lBaixar.asInteger() == 0) continue;
+      const int escrit = static_cast<int>(lEscrit.asInteger());
+      const QString documento = lNumero.asString();
+      const QVariant aReceber = lValor.value();
       rec.append();
-      rec["CODIGOESCRIT"].setValue(escrit);
-      rec["NUMERODCTOCR"].setValue(documento);
+      escritorio.setValue(escrit);
+      numero.setValue(documento);
       // The register numbers the receipt: the receivable's next sequence.
-      rec["SEQCR"].clear();
-      rec["DATARCTOCR"].setValue(lista["DataVcto"].value());
-      rec["VALORRCTOCR"].setValue(lista["Valor"].value());
+      sequencia.clear();
+      data.setValue(lVencimento.value());
+      valor.setValue(aReceber);
       if (FObservacao.isEmpty())
-        rec["OBSERVRCTO"].clear();
+        observacao.clear();
       else
-        rec["OBSERVRCTO"].setValue(FObservacao);
+        observacao.setValue(FObservacao);
       // The register stamps the writer and the moment.
-      rec["ORIGEMDADO"].setValue(1);
-      rec["CODIGOCAIXACONTA"].setValue(FCodigoCaixaConta);
-      rec["CODIGOCAIXAPLANOCR"].setValue(FCodigoCaixaPlano);
+      origem.setValue(1);
+      caixaConta.setValue(FCodigoCaixaConta);
+      plano.setValue(FCodigoCaixaPlano);
       try {
         rec.post();
       } catch (...) {
         rec.cancel();
         throw;
       }
-      const qint64 seq = rec["SEQCR"].asInteger();
+      const qint64 seq = sequencia.asInteger();
       gravados << QStringLiteral("%1|%2|%3|%4")
                       .arg(escrit)
                       .arg(documento)
                       .arg(seq)
-                      .arg(FormatarDecimal(Decimal::fromVariant(lista["Valor"].value())));
+                      .arg(FormatarDecimal(Decimal::fromVariant(aReceber)));
     }
     if (dm.ApplyUpdates(-1) > 0)
       throw Error(errosGravacao.isEmpty() ? QStringLiteral("Recebimentos não gravados.") : errosGravacao.first());

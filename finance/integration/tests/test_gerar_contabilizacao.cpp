@@ -133,6 +133,47 @@ TEST_F(GerarContabilizacao, IntegratingTwiceAsksAndReplacesExactlyThePeriodsRows
   FConexao->ExecuteDefinition("DROP EXCEPTION EFALHATESTE");
 }
 
+// A year's scope is a thousand keys, asked a part at a time: its first and
+// last days count and go, the day after it, another company's, another
+// establishment's and another origin's rows stay.
+TEST_F(GerarContabilizacao, AYearsScopeCountsAndDeletesFromItsFirstToItsLastDay) {
+  const auto linha = [&](int chave, const char* origem, const char* chaveOrigem, int empresa, int estab) {
+    FConexao->ExecuteDirect(
+        "insert into LCTOCTB (KUXCHAVELCTOCTB, CODIGOESCRIT, ORIGEMLCTOCTB, DOCUMENTOLCTOCTB, DATALCTOCTB,"
+        " VALORLCTOCTB, CODIGOORIGLCTOCTB, CHAVEORIGEM, CODIGOEMPRESA, CODIGOESTAB) values (?, 1, ?, 'X',"
+        " '2026-01-01', 1, ?, ?, ?, ?)",
+        {chave, origem, origem, chaveOrigem, empresa, estab});
+  };
+  linha(-1, "FN", "01/01/2026FA", 1, 1);
+  linha(-2, "FN", "31/12/2026RE", 1, 1);
+  linha(-3, "FN", "31/12/2026RE", 1, 1);
+  linha(-4, "FN", "15/06/2026CR", 1, 1);
+  linha(-5, "FN", "01/01/2027FA", 1, 1);
+  linha(-6, "FN", "31/12/2026RE", 2, 1);
+  linha(-7, "FN", "31/12/2026RE", 1, 2);
+  linha(-8, "XX", "31/12/2026RE", 1, 1);
+  const kux::TEscopoIntegracao ano{
+      1,
+      1,
+      {2026, 1, 1},
+      {2026, 12, 31},
+      {kux::TnGerarContabilizacao::gcFaturamento, kux::TnGerarContabilizacao::gcContaReceber,
+       kux::TnGerarContabilizacao::gcRecebimento}};
+  EXPECT_EQ(kux::TnDestinoContabIntegra::Contar(ano), 4);
+  EXPECT_TRUE(kux::TnDestinoContabIntegra::Existe(ano));
+  kux::TnDestinoContabIntegra integra(ano);
+  integra.SetExcluirAnteriores(true);
+  integra.Gravar({});
+  EXPECT_EQ(integra.Excluidos(), 4);
+  EXPECT_EQ(Contar("LCTOCTB"), 4);
+  EXPECT_EQ(Contar("LCTOCTB", "KUXCHAVELCTOCTB in (-5, -6, -7, -8)"), 4);
+  EXPECT_EQ(kux::TnDestinoContabIntegra::Contar(ano), 0);
+  EXPECT_FALSE(kux::TnDestinoContabIntegra::Existe(ano));
+  // Only its last day's row: found in the scope's last part.
+  linha(-9, "FN", "31/12/2026RE", 1, 1);
+  EXPECT_TRUE(kux::TnDestinoContabIntegra::Existe(ano));
+}
+
 TEST_F(GerarContabilizacao, ARefusalOfTheOriginDeletesNothing) {
   TZuliDPGerarContabilizacao dp;
   dp.DataModuleCreate();

@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -97,6 +98,16 @@ void TGrupoLancamento::Adicionar(const TLancamentoContab& lancamento) {
     l.valor = -l.valor;
     l.ladoPessoa = -l.ladoPessoa;
   }
+  if (!FEscoar && FAgrupar) {
+    QString chave = ChaveDocumento(l);
+    auto it = FIndiceDocumentos.constFind(chave);
+    if (it == FIndiceDocumentos.constEnd()) {
+      it = FIndiceDocumentos.insert(std::move(chave), static_cast<int>(FDocumentos.size()));
+      FDocumentos.emplace_back();
+    }
+    FDocumentos[static_cast<size_t>(*it)].lancamentos.push_back(std::move(l));
+    return;
+  }
   if (!FEscoar) {
     FLancamentos.push_back(std::move(l));
     return;
@@ -122,6 +133,13 @@ void TGrupoLancamento::Limpar() {
   FAberto = {};
   FFechados.clear();
   FRecusas.clear();
+  FAgrupar = false;
+  FIndiceDocumentos.clear();
+}
+
+void TGrupoLancamento::AgruparAoAdicionar() {
+  Limpar();
+  FAgrupar = true;
 }
 
 bool TGrupoLancamento::Parear(TDocumentoContab& doc, QString& recusa) {
@@ -159,8 +177,15 @@ bool TGrupoLancamento::Parear(TDocumentoContab& doc, QString& recusa) {
 }
 
 void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens, bool manterLancamentos) {
-  FDocumentos.clear();
   FDesbalanceados = 0;
+  if (FAgrupar) {
+    // Grouped as they came: only the pairing is left.
+    FIndiceDocumentos.clear();
+    FIndiceDocumentos.squeeze();
+    ParearDocumentos(mensagens);
+    return;
+  }
+  FDocumentos.clear();
   QHash<QString, int> indice;
   std::vector<int> doDocumento;  // each posting's document
   doDocumento.reserve(FLancamentos.size());
@@ -190,6 +215,10 @@ void TGrupoLancamento::GerarPartidasDobradas(MessageList* mensagens, bool manter
     FLancamentos.clear();
     FLancamentos.shrink_to_fit();
   }
+  ParearDocumentos(mensagens);
+}
+
+void TGrupoLancamento::ParearDocumentos(MessageList* mensagens) {
   std::vector<TDocumentoContab> balanceados;
   balanceados.reserve(FDocumentos.size());
   for (TDocumentoContab& doc : FDocumentos) {
@@ -283,19 +312,51 @@ QStringList ChavesDoEscopo(const TEscopoIntegracao& e) {
   return chaves;
 }
 
-const QString kCondicaoEscopo = QStringLiteral(
-    " from LCTOCTB where CODIGOORIGLCTOCTB = 'FN' and CHAVEORIGEM = ? and CODIGOEMPRESA = ? and CODIGOESTAB = ?");
+// The scope's keys a part at a time: a year holds a thousand of them, and a
+// statement per key cost the run more than its entries did. Each key its own
+// branch of the index's whole prefix (an "in" list would use the company's
+// part alone and read all its entries); every part of the same size (the
+// last repeats its last key), so one text serves them all.
+void PorPartesDoEscopo(const TEscopoIntegracao& e, const QString& inicio,
+                       const std::function<void(const QString&, const QVariantList&)>& executar) {
+  constexpr qsizetype PorComando = 50;
+  const QStringList chaves = ChavesDoEscopo(e);
+  if (chaves.isEmpty()) return;
+  const qsizetype tamanho = std::min(PorComando, chaves.size());
+  QStringList ramos;
+  for (qsizetype i = 0; i < tamanho; ++i)
+    ramos << QStringLiteral("(CODIGOEMPRESA = ? and CHAVEORIGEM = ? and CODIGOESTAB = ?)");
+  const QString sql =
+      inicio +
+      QStringLiteral(" from LCTOCTB where CODIGOORIGLCTOCTB = 'FN' and (%1)").arg(ramos.join(QStringLiteral(" or ")));
+  for (qsizetype parte = 0; parte < chaves.size(); parte += tamanho) {
+    QVariantList binds;
+    for (qsizetype i = parte; i < parte + tamanho; ++i)
+      binds << e.empresa << chaves.at(std::min(i, chaves.size() - 1)) << e.estab;
+    executar(sql, binds);
+  }
+}
 
 }  // namespace
 
 int TnDestinoContabIntegra::Contar(const TEscopoIntegracao& e) {
   TnDMConexao& con = nDMConexao();
   int total = 0;
-  for (const QString& chave : ChavesDoEscopo(e)) {
-    QSqlQuery q = con.ExecuteQuery(QStringLiteral("select count(*)") + kCondicaoEscopo, {chave, e.empresa, e.estab});
-    if (q.next()) total += q.value(0).toInt();
-  }
+  PorPartesDoEscopo(e, QStringLiteral("select count(*)"), [&](const QString& sql, const QVariantList& binds) {
+    con.LerSelecao(sql, binds, [&](QSqlQuery& q) {
+      if (q.next()) total += q.value(0).toInt();
+    });
+  });
   return total;
+}
+
+bool TnDestinoContabIntegra::Existe(const TEscopoIntegracao& e) {
+  TnDMConexao& con = nDMConexao();
+  bool achou = false;
+  PorPartesDoEscopo(e, QStringLiteral("select first 1 1"), [&](const QString& sql, const QVariantList& binds) {
+    if (!achou) con.LerSelecao(sql, binds, [&](QSqlQuery& q) { achou = q.next(); });
+  });
+  return achou;
 }
 
 void TnDestinoContabIntegra::Gravar(const std::vector<TDocumentoContab>& documentos) {
@@ -304,9 +365,9 @@ void TnDestinoContabIntegra::Gravar(const std::vector<TDocumentoContab>& documen
   FExcluidos = 0;
   FGravados = 0;
   if (FExcluir)
-    for (const QString& chave : ChavesDoEscopo(FEscopo))
-      FExcluidos +=
-          con.ExecuteDirect(QStringLiteral("delete") + kCondicaoEscopo, {chave, FEscopo.empresa, FEscopo.estab});
+    PorPartesDoEscopo(FEscopo, QStringLiteral("delete"), [&](const QString& sql, const QVariantList& binds) {
+      FExcluidos += con.ExecuteDirect(sql, binds);
+    });
   qint64 chave = ReservarChaves(con, QStringLiteral("GEN_LCTOCTB"), documentos);
   for (const TDocumentoContab& doc : documentos)
     for (const TPartidaContab& p : doc.partidas) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -77,6 +78,29 @@ TEST(GrupoLancamento, StreamedDocumentsArePairedAsAtTheEndOfTheWalk) {
   for (const TLancamentoContab& l : kPostings) inteiro.Adicionar(l);
   inteiro.GerarPartidasDobradas(nullptr);
   EXPECT_EQ(Pares(inteiro.Documentos()), esperado);
+}
+
+TEST(GrupoLancamento, PostingsGroupedAsTheyComeArePairedAsAtTheEndOfTheWalk) {
+  // Invoice 1's last posting comes after invoice 4 began: its document still takes it.
+  std::vector<TLancamentoContab> postings = kPostings;
+  std::rotate(postings.begin() + 3, postings.begin() + 4, postings.end());
+  ASSERT_EQ(postings.back().numeroNS, 1);
+  MessageList mensagens;
+  TGrupoLancamento grupo;
+  grupo.AgruparAoAdicionar();
+  for (const TLancamentoContab& l : postings) grupo.Adicionar(l);
+  EXPECT_TRUE(grupo.Lancamentos().empty());
+  grupo.GerarPartidasDobradas(&mensagens);
+  const std::vector<Par> esperado{{1, 21001, 31001, "30.00"}, {1, 900, 31001, "70.00"},   {1, 900, 31002, "50.00"},
+                                  {3, 900, 31001, "60.00"},   {3, 31003, 31001, "20.00"}, {4, 900, 31002, "10.00"}};
+  EXPECT_EQ(Pares(grupo.Documentos()), esperado);
+  EXPECT_EQ(grupo.Desbalanceados(), 1);
+  ASSERT_EQ(mensagens.roots().size(), 1u);
+  EXPECT_TRUE(mensagens.roots()[0]->text.contains(QStringLiteral("nota fiscal A2 não conferem")));
+  // Limpar ends it: the postings are kept again.
+  grupo.Limpar();
+  grupo.Adicionar(Nota(5, "10.00", 900, 0));
+  EXPECT_EQ(grupo.Lancamentos().size(), 1u);
 }
 
 TEST(GrupoLancamento, ADocumentMetAgainAfterAnotherBeganIsRefused) {

@@ -334,19 +334,19 @@ QList<std::optional<bool>> TnDMClientDataSet::ExistemNaLigacao(const QString& no
     if (!vazia) perguntadas << i;
   }
   QSet<QString> achadas;
+  // Every part's text is the same: made once.
+  QStringList e;
+  for (const QString& col : colunas) e << QStringLiteral("T_T.%1 = ?").arg(col);
+  const QStringList ou(PorComando, QStringLiteral("(%1)").arg(e.join(QStringLiteral(" and "))));
+  const QString sql = base + ou.join(QStringLiteral(" or "));
   try {
     for (int inicio = 0; inicio < perguntadas.size(); inicio += PorComando) {
-      QStringList ou;
       QVariantList binds = bindsInternos;
-      for (int j = inicio; j < inicio + PorComando; ++j) {
-        QStringList e;
-        for (int c = 0; c < colunas.size(); ++c) {
-          e << QStringLiteral("T_T.%1 = ?").arg(colunas[c]);
+      binds.reserve(bindsInternos.size() + PorComando * colunas.size());
+      for (int j = inicio; j < inicio + PorComando; ++j)
+        for (int c = 0; c < colunas.size(); ++c)
           binds << chaves[perguntadas[std::min<int>(j, perguntadas.size() - 1)]][c];
-        }
-        ou << QStringLiteral("(%1)").arg(e.join(QStringLiteral(" and ")));
-      }
-      nDataSetProvider.conexao().LerSelecao(base + ou.join(QStringLiteral(" or ")), binds, [&](QSqlQuery& q) {
+      nDataSetProvider.conexao().LerSelecao(sql, binds, [&](QSqlQuery& q) {
         while (q.next()) {
           QStringList l;
           for (int c = 0; c < colunas.size(); ++c) l << texto(colunas[c], q.value(c));

@@ -11,6 +11,7 @@
 #include <platform/msgtree.h>
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -100,6 +101,11 @@ class TGrupoLancamento {
   // began raises. Limpar ends it.
   using Escoadouro = std::function<void(const std::vector<TDocumentoContab>&)>;
   void Escoar(Escoadouro escoar, int lote);
+  // For a run that reads only the paired documents: each posting goes into
+  // its document as it is added, so that a large run holds its postings once
+  // (Lancamentos() stays empty). The pairs, their order and the messages are
+  // those of GerarPartidasDobradas. Limpar ends it.
+  void AgruparAoAdicionar();
   // The last documents paired and handed over; the unbalanced ones named.
   void Concluir(platform::MessageList* mensagens);
 
@@ -112,6 +118,8 @@ class TGrupoLancamento {
   // Pairs the document's debits against its credits; false, and the text of
   // its message in `recusa`, when its sides differ.
   static bool Parear(TDocumentoContab& doc, QString& recusa);
+  // Pairs FDocumentos, keeping only the balanced ones.
+  void ParearDocumentos(platform::MessageList* mensagens);
   void FecharDocumento();
 
   std::vector<TLancamentoContab> FLancamentos;
@@ -124,6 +132,9 @@ class TGrupoLancamento {
   TDocumentoContab FAberto;
   QSet<QString> FFechados;
   QStringList FRecusas;
+  // While postings go straight into their documents: each document's place in FDocumentos.
+  bool FAgrupar = false;
+  QHash<QString, int> FIndiceDocumentos;
 };
 
 // What an origin of documents gives the manager.
@@ -184,6 +195,8 @@ class TnDestinoContabIntegra : public TnDestinoContab {
   explicit TnDestinoContabIntegra(TEscopoIntegracao escopo) : FEscopo(std::move(escopo)) {}
   // Rows already there in the scope.
   static int Contar(const TEscopoIntegracao& escopo);
+  // Whether the scope holds any row: it stops at the first it finds.
+  static bool Existe(const TEscopoIntegracao& escopo);
   // In one transaction: the scope's earlier rows deleted (when asked), the new ones written.
   void Gravar(const std::vector<TDocumentoContab>& documentos) override;
   void SetExcluirAnteriores(bool v) { FExcluir = v; }
