@@ -47,6 +47,8 @@ void SchemaRegistry::clear() {
 }
 
 static void garantirTabelaSchema(TnDMConexao& conexao) {
+  // Read first: a write transaction at every start costs two forced page writes.
+  if (TabelaExiste(conexao, QStringLiteral("ZULI_SCHEMA"))) return;
   TransactionGuard guarda(conexao);
   const bool criada =
       CriarTabelaSeFaltar(conexao, QStringLiteral("ZULI_SCHEMA"),
