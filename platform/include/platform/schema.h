@@ -35,8 +35,9 @@ class SchemaRegistry {
   // first step, versions ascending, each in a transaction of its own; a
   // failing step is rolled back and raised, the ones before stay applied
   // (the runner puts the database back as it was). Answers how many steps
-  // were applied.
-  int upgrade(TnDMConexao& conexao = nDMConexao());
+  // were applied. `semPendentes`: pendentes() has just answered 0 on this
+  // connection; what is pending only shrinks, so it is not listed again.
+  int upgrade(TnDMConexao& conexao = nDMConexao(), bool semPendentes = false);
 
   // How many registered steps the database lacks.
   int pendentes(TnDMConexao& conexao) const;

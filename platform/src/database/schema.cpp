@@ -47,6 +47,8 @@ void SchemaRegistry::clear() {
 }
 
 static void garantirTabelaSchema(TnDMConexao& conexao) {
+  // Read first: a write transaction at every start costs two forced page writes.
+  if (TabelaExiste(conexao, QStringLiteral("ZULI_SCHEMA"))) return;
   TransactionGuard guarda(conexao);
   const bool criada =
       CriarTabelaSeFaltar(conexao, QStringLiteral("ZULI_SCHEMA"),
@@ -146,11 +148,12 @@ static void liberarRestosDeInterrupcao(TnDMConexao& conexao) {
   }
 }
 
-int SchemaRegistry::upgrade(TnDMConexao& conexao) {
+int SchemaRegistry::upgrade(TnDMConexao& conexao, bool semPendentes) {
   if (conexao.InTransaction())
     throw Error(QStringLiteral("A atualização do banco de dados não pode rodar dentro de uma transação."));
   liberarRestosDeInterrupcao(conexao);
   garantirTabelaSchema(conexao);
+  if (semPendentes) return 0;
   const std::vector<const Registro*> pendentes = listarPendentes(conexao);
 
   int feitos = 0;
@@ -176,17 +179,20 @@ int SchemaRegistry::upgrade(TnDMConexao& conexao) {
   return feitos;
 }
 
+// One row through the client API: every start asks these several times.
 bool TabelaExiste(TnDMConexao& conexao, const QString& tabela) {
-  QSqlQuery q = conexao.ExecuteQuery(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
-                                     {tabela.trimmed().toUpper()});
-  return q.next();
+  return conexao
+      .PrimeiraLinha(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
+                     {tabela.trimmed().toUpper()})
+      .has_value();
 }
 
 bool CampoExiste(TnDMConexao& conexao, const QString& tabela, const QString& campo) {
-  QSqlQuery q = conexao.ExecuteQuery(
-      QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ? and RDB$FIELD_NAME = ?"),
-      {tabela.trimmed().toUpper(), campo.trimmed().toUpper()});
-  return q.next();
+  return conexao
+      .PrimeiraLinha(
+          QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ? and RDB$FIELD_NAME = ?"),
+          {tabela.trimmed().toUpper(), campo.trimmed().toUpper()})
+      .has_value();
 }
 
 bool CriarTabelaSeFaltar(TnDMConexao& conexao, const QString& tabela, const QString& ddl) {

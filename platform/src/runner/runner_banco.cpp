@@ -176,7 +176,8 @@ int AtualizarEsquemaComCopia(TnDMConexao& conexao, bool novo) {
   if (!cs.servidor()) removerCopiasParciais(QFileInfo(cs.path));
   SchemaRegistry::conferirBancoDoPrograma(conexao);
   QString destino;
-  if (esquema.pendentes(conexao) > 0 && !novo) {
+  const bool semPendentes = esquema.pendentes(conexao) == 0;
+  if (!semPendentes && !novo) {
     const QFileInfo arquivo(cs.path);
     const QString base =
         (cs.servidor() ? cs.path.left(cs.path.size() - arquivo.fileName().size())
@@ -205,7 +206,7 @@ int AtualizarEsquemaComCopia(TnDMConexao& conexao, bool novo) {
     err << QStringLiteral("Cópia do banco de dados antes da atualização: %1").arg(destino) << '\n';
   }
   try {
-    return esquema.upgrade(conexao);
+    return esquema.upgrade(conexao, semPendentes);
   } catch (const EBancoAlheio&) {
     throw;
   } catch (const Error& e) {

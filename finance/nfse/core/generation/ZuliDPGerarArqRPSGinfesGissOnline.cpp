@@ -109,6 +109,25 @@ QString Declaracao() { return QStringLiteral("<?xml version=\"1.0\" encoding=\"I
 
 QString Limpo(QString texto) { return Nutil::LimparString(texto); }
 
+// A note has one complement at most (its key), and both come in the notes'
+// order: the row after the last one found is tried before a search from the
+// first, which made a batch's cost grow with the square of its notes.
+bool AcharComplemento(Dataset& complem, int& proxima, const QString& serie, qint64 numero) {
+  const int antes = complem.recNo();
+  if (proxima >= 1 && proxima <= complem.recordCount()) {
+    complem.setRecNo(proxima);
+    if (complem.field(QStringLiteral("NUMERONS")).asInteger() == numero &&
+        complem.field(QStringLiteral("SERIENS")).asString() == serie) {
+      ++proxima;
+      return true;
+    }
+    complem.setRecNo(antes);
+  }
+  if (!complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0)) return false;
+  proxima = complem.recNo() + 1;
+  return true;
+}
+
 }  // namespace
 
 TZuliDPGerarArqRPSGinfesGissOnline::TZuliDPGerarArqRPSGinfesGissOnline() = default;
@@ -200,11 +219,12 @@ void TZuliDPGerarArqRPSGinfesGissOnline::Executar() {
     rps::NoGinfes& quantidade = lote.Adicionar(Ns1 + QStringLiteral("QuantidadeRps"));
     rps::NoGinfes& lista = lote.Adicionar(Ns1 + QStringLiteral("ListaRps"));
     Dataset& complem = *FCtx.curSERVICONOTACOMPLEM;
+    int proximoComplemento = 1;
     for (notas.first(); !notas.eof(); notas.next()) {
       const auto [serie, numero] = CarregarNotaAtual();
       // Cancelling an invoice takes its items: it has no place in the batch.
       if (FCtx.curSERVICONOTAITEM->isEmpty()) continue;
-      GerarRps(lista, complem.Locate(QStringLiteral("SERIENS;NUMERONS"), {serie, numero}, 0));
+      GerarRps(lista, AcharComplemento(complem, proximoComplemento, serie, numero));
     }
 
     if (FQtdeRps == 0) {

@@ -229,6 +229,33 @@ TEST_F(LoteGinfes, TheBatchIsLatin1ValidAndEachNoteTakesItsOwnClientsRate) {
   EXPECT_EQ(NumeroLote(), 10);
 }
 
+TEST_F(LoteGinfes, EachRpsTakesItsOwnNotesComplementAlsoPastANoteLeftOut) {
+  // Note 2 lost its items (cancelled): its complement row stays between the other two.
+  notaGinfes(1, 8);
+  notaGinfes(2, 7);
+  notaGinfes(3, 8);
+  FConexao->ExecuteDirect("DELETE FROM SERVICONOTAITEM WHERE CODIGOESCRIT = 1 AND SERIENS = 'A' AND NUMERONS = 2");
+  for (const auto& [numero, natureza] : {std::pair{1, "2"}, std::pair{2, "3"}, std::pair{3, "4"}})
+    FConexao->ExecuteDirect(
+        "UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = ? WHERE CODIGOESCRIT = 1 AND SERIENS = 'A' AND NUMERONS = ?",
+        {QString::fromLatin1(natureza), numero});
+  auto g = gerador(1, 3, false);
+  g->Executar();
+  const QString arquivo = g->PathArquivoGerado();
+  ASSERT_FALSE(arquivo.isEmpty()) << g->GetMsgTreeLista()->toText().toStdString();
+  TnXMLDocument doc;
+  doc.LoadFromXML(fromIso88591(Nutilarquivo::LerBytes(arquivo)));
+  const auto rps = TnXmlUtils::SelectNodes(doc.DocumentElement(), "//*[local-name()='InfRps']");
+  ASSERT_EQ(rps.size(), 2);
+  const auto v = [&](int i, const QStringList& caminho) {
+    return TnXmlUtils::GetText(rps[i], "." + TnXmlUtils::X(caminho));
+  };
+  EXPECT_EQ(v(0, {"IdentificacaoRps", "Numero"}), "1");
+  EXPECT_EQ(v(0, {"NaturezaOperacao"}), "2");
+  EXPECT_EQ(v(1, {"IdentificacaoRps", "Numero"}), "3");
+  EXPECT_EQ(v(1, {"NaturezaOperacao"}), "4");
+}
+
 TEST_F(LoteGinfes, EveryNoteIsCheckedThenNoFileAndTheLotStillStored) {
   FConexao->ExecuteDirect("UPDATE CLIENTE SET INSCRFEDERAL = '123' WHERE CODIGOCLIENTE = 7");
   FConexao->ExecuteDirect(
