@@ -26,18 +26,20 @@ namespace {
 constexpr int kRaisTamanhoGrande = 4215802;
 constexpr int kRaisInscricaoComTraco = 4204202;
 
-const Field& C(const rps::ContextoRps& ctx, int ix, const char* nome) {
-  return rps::Campo(ctx.curCFGESCRITORIO.get(), ix, nome);
-}
-#define RPSF(ix) C(FCtx, FCtx.ix, #ix)
-#define ITEMF(ix) rps::Campo(FCtx.curSERVICONOTAITEM.get(), FCtx.ix, #ix)
-#define COMPLF(ix) rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ix, #ix)
+#define RPSF(ix) rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ix, #ix)
 
 using zuli::nfse::kit::ElementoEsc;
 using zuli::nfse::kit::Esc;
 
 // The first element of that local name at or below the node.
 XmlNode Primeiro(const XmlNode& no, const QString& nome) { return TnUtilNFSE::PegarNodePorNome(no, nome); }
+
+// The answer's first return message; none when it lists none.
+std::optional<QString> MensagemRetorno(const XmlNode& resposta) {
+  const XmlNode l = Primeiro(resposta, QStringLiteral("ListaMensagemRetorno"));
+  if (l.isNull() || l.ChildElements().isEmpty()) return std::nullopt;
+  return Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem")).Text();
+}
 
 class TZuliDPGerarArqRPSBetha : public TZuliGerarArqLoteProprio {
   Q_OBJECT
@@ -323,15 +325,14 @@ std::optional<QString> TZuliDPGerarArqRPSBetha::TratarRetornoEnvioLote(const QSt
     const XmlNode f = CorpoSoap(doc);
     if (f.isNull()) throw Error(QString());
     const XmlNode r = Primeiro(f, QStringLiteral("EnviarLoteRpsResposta"));
-    const XmlNode l = Primeiro(r, QStringLiteral("ListaMensagemRetorno"));
+    const std::optional<QString> recusa = MensagemRetorno(r);
     if (f.LocalName() == QLatin1String("Fault")) {
       MsgTree(TnTipoMensagem::ntMsgErro,
               Vdconsts::text("ZuliSBetha1Fora", Primeiro(f, QStringLiteral("faultstring")).Text()));
     } else if (r.isNull()) {
       throw Error(QString());
-    } else if (!l.isNull() && !l.ChildElements().isEmpty()) {
-      const XmlNode m = Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem"));
-      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1Recusado", m.Text()).replace(u'\n', u' '));
+    } else if (recusa) {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1Recusado", *recusa).replace(u'\n', u' '));
     } else if (Primeiro(r, QStringLiteral("Protocolo")).isNull()) {
       MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SemProtocolo"));
     } else {
@@ -364,10 +365,8 @@ QString TZuliDPGerarArqRPSBetha::LerSituacaoLote(const QString& resposta) {
     return QStringLiteral("3");
   }
   const XmlNode r = Primeiro(f, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
-  const XmlNode l = Primeiro(r, QStringLiteral("ListaMensagemRetorno"));
-  if (!l.isNull() && !l.ChildElements().isEmpty()) {
-    const XmlNode m = Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem"));
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SituacaoErro", m.Text()));
+  if (const std::optional<QString> erro = MensagemRetorno(r)) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SituacaoErro", *erro));
     return QStringLiteral("3");
   }
   const XmlNode s = Primeiro(r, QStringLiteral("Situacao"));
