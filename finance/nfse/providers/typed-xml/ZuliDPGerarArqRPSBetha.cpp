@@ -91,24 +91,13 @@ class TZuliDPGerarArqRPSBetha : public TZuliGerarArqLoteProprio {
 // ---- generation ---------------------------------------------------------------
 
 void TZuliDPGerarArqRPSBetha::Executar() {
-  ValidarCarregarParametros();
-  CarregarAliquotaISSPadrao();
-  FCtx.FDeduzirRessarcimentos = rps::PegarDeduzirRessarcimentosEscrit(FCtx.FParCodigoEscrit);
-  FCtx.FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
+  FCodigoMunicipioRaisEscrit = 0;
+  if (!CarregarLote()) return;
   FCtx.FCfgEscritorio.DeduzirRessarcimentos = FCtx.FDeduzirRessarcimentos;
   FCtx.FCfgEscritorio.SomarTroco = FCtx.FSomarDescontos;
-  FCtx.FOcorreramErros = false;
   FCtx.FNumeroLote = QString::number(FCtx.FParLote);
-  FCodigoMunicipioRaisEscrit = 0;
-
-  CarregarDadosRps();
   CarregarVencimentos(FCtx.FParCodigoEscrit, FCtx.FParSerieNF, FCtx.FParNumNotaInicio, FCtx.FParNumNotaFinal);
-  Dataset& notas = *FCtx.curCFGESCRITORIO;
-  if (notas.isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-    return;
-  }
-  notas.first();
+  FCtx.curCFGESCRITORIO->first();
   FCodigoMunicipioRaisEscrit = static_cast<int>(RPSF(ixCODIGORAISESCRIT).asInteger());
   CarregarDadosComplemento();
   const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
