@@ -1,6 +1,7 @@
 #include "ZuliGerarArqRPSProprio.h"
 
 #include <platform/arquivo_seguro.h>
+#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/http.h>
@@ -255,4 +256,23 @@ bool TZuliGerarArqRPSProprio::ChamarServico(const ChamadaServico& c, QString& er
     return false;
   }
   return c.resposta(resposta);
+}
+
+bool TZuliGerarArqRPSProprio::Acompanhar(const ChamadaServico& c, int tentativas, int pausaMs, QString& erro) {
+  bool final = false;
+  ChamadaServico vez = c;
+  vez.resposta = [&](const QString& r) {
+    Clock::current().sleepFor(pausaMs);
+    final = c.resposta(r);
+    return true;
+  };
+  for (int t = 0; t < tentativas && !final; ++t)
+    if (!ChamarServico(vez, erro)) return false;
+  return true;
+}
+
+XmlNode TZuliGerarArqRPSProprio::CorpoSoap(const TnXMLDocument& resposta) {
+  for (const XmlNode& f : resposta.DocumentElement().ChildElements())
+    if (f.LocalName() == QLatin1String("Body")) return f.ChildElements().value(0);
+  return {};
 }

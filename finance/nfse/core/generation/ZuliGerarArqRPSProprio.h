@@ -112,4 +112,11 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // message, a transport failure, an error status that carries no SOAP
   // fault, an empty answer. Otherwise what `resposta` says.
   bool ChamarServico(const ChamadaServico& c, QString& erro);
+  // A batch's situation followed: the same call made again, `pausaMs` after
+  // each answer, until `resposta` says it is final or `tentativas` were made.
+  // False, the reason in `erro`, when a call could not be read.
+  bool Acompanhar(const ChamadaServico& c, int tentativas, int pausaMs, QString& erro);
+  // The first element under the Body of a SOAP answer; null when the text is
+  // no envelope.
+  static platform::XmlNode CorpoSoap(const platform::TnXMLDocument& resposta);
 };

@@ -2,13 +2,14 @@
 // written unsigned, then sent in sub-batches of 5 (50 in RAIS 4215802), each
 // signed RPS by RPS and as a whole, its situation followed and its NFS-e
 // written back to the invoices.
-#include <platform/clock.h>
 #include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/text.h>
 #include <platform/xmldsig.h>
+
+#include <optional>
 
 #include "ZuliGerarArqRPS.h"
 #include "ZuliLoteRpsProprio.h"
@@ -25,24 +26,19 @@ namespace {
 constexpr int kRaisTamanhoGrande = 4215802;
 constexpr int kRaisInscricaoComTraco = 4204202;
 
-const Field& C(const rps::ContextoRps& ctx, int ix, const char* nome) {
-  return rps::Campo(ctx.curCFGESCRITORIO.get(), ix, nome);
-}
-#define RPSF(ix) C(FCtx, FCtx.ix, #ix)
-#define ITEMF(ix) rps::Campo(FCtx.curSERVICONOTAITEM.get(), FCtx.ix, #ix)
-#define COMPLF(ix) rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ix, #ix)
+#define RPSF(ix) rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ix, #ix)
 
+using zuli::nfse::kit::ElementoEsc;
 using zuli::nfse::kit::Esc;
 
 // The first element of that local name at or below the node.
 XmlNode Primeiro(const XmlNode& no, const QString& nome) { return TnUtilNFSE::PegarNodePorNome(no, nome); }
 
-// The first child element of the envelope's body; null when the text is
-// no envelope.
-XmlNode PrimeiroDoCorpo(const TnXMLDocument& doc) {
-  for (const XmlNode& f : doc.DocumentElement().ChildElements())
-    if (f.LocalName() == QLatin1String("Body")) return f.ChildElements().value(0);
-  return {};
+// The answer's first return message; none when it lists none.
+std::optional<QString> MensagemRetorno(const XmlNode& resposta) {
+  const XmlNode l = Primeiro(resposta, QStringLiteral("ListaMensagemRetorno"));
+  if (l.isNull() || l.ChildElements().isEmpty()) return std::nullopt;
+  return Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem")).Text();
 }
 
 class TZuliDPGerarArqRPSBetha : public TZuliGerarArqLoteProprio {
@@ -60,42 +56,48 @@ class TZuliDPGerarArqRPSBetha : public TZuliGerarArqLoteProprio {
   void MontarCondicaoPagamento(TXMLInfRpsType inf);
   QString MontarDiscriminacaoItens();
   QString FormatarInscricaoMunicipal(const QString& inscricao) const;
-  QString PegarPrimeiroEmailTomador() const;
 
+  bool LerConfiguracaoEnvio();
   void EnviarLotesRps(TnXMLDocument& documento);
-  bool EnviarMensagemWebService(const QString& mensagem, QString& resposta, QString& erro, const QString& url);
-  bool TratarRetornoEnvioLote(const QString& resposta, const QList<NotaLote>& notas);
-  void ConsultarSituacaoLote(const QString& cnpj, const QString& inscricao, const QString& protocolo,
-                             const QList<NotaLote>& notas);
+  QString AssinarSubLote(TXMLLoteRpsType lote, int inicio, int fim, QList<NotaLote>& notas);
+  bool EnviarSubLote(const QString& envio, const QList<NotaLote>& notas);
+  std::optional<QString> TratarRetornoEnvioLote(const QString& resposta, const QList<NotaLote>& notas);
+  void ConsultarSituacaoLote(const QString& protocolo, const QList<NotaLote>& notas);
   QString LerSituacaoLote(const QString& resposta);
-  void ConsultarLoteRps(const QString& cnpj, const QString& parteInscricao, const QString& protocolo);
-  QString Salvar(const QString& conteudo, const QString& prefixo) const;
+  void ConsultarLoteRps(const QString& protocolo);
+  void GravarNfses(const QString& resposta, const QString& protocolo);
+
+  // The service's requests: the root bound to the prefix "e", everything
+  // under it in no namespace, so that each signature verifies as posted.
+  QString Pedido(const char* raiz, const QString& conteudo) const {
+    return QStringLiteral("<e:%1 xmlns:e=\"%2\">%3</e:%1>").arg(QLatin1String(raiz), Esc(FXmlNs), conteudo);
+  }
+  ChamadaServico Chamada(const QString& url, const QString& pedido, QString& resposta) const;
+  QString Salvar(const QString& conteudo, const QString& nome) const {
+    return rps::CriarArquivoNomeTemporal(conteudo, FCtx.FParPath, QStringLiteral("xml"),
+                                         QStringLiteral("%1 (Lote %2)").arg(nome, FCtx.FNumeroLote), false);
+  }
+  void GuardarPedido(const QString& pedido, const QString& nome) {
+    MsgTree(-1, Vdconsts::text("ZuliSBetha1ArquivoEnvio", Salvar(pedido, nome)));
+  }
+  void GuardarResposta(const QString& resposta, const QString& nome) {
+    MsgTree(-1, Vdconsts::text("ZuliSRpsConsulteArquivoRetorno", Salvar(resposta, nome)));
+  }
 
   int FCodigoMunicipioRaisEscrit = 0;
-  QString FUrlEnvio, FUrlSituacao, FUrlLote, FXmlNs, FCertificado;
+  QString FUrlEnvio, FUrlSituacao, FUrlLote, FXmlNs, FCertificado, FPrestador;
 };
 
 // ---- generation ---------------------------------------------------------------
 
 void TZuliDPGerarArqRPSBetha::Executar() {
-  ValidarCarregarParametros();
-  CarregarAliquotaISSPadrao();
-  FCtx.FDeduzirRessarcimentos = rps::PegarDeduzirRessarcimentosEscrit(FCtx.FParCodigoEscrit);
-  FCtx.FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
+  FCodigoMunicipioRaisEscrit = 0;
+  if (!CarregarLote()) return;
   FCtx.FCfgEscritorio.DeduzirRessarcimentos = FCtx.FDeduzirRessarcimentos;
   FCtx.FCfgEscritorio.SomarTroco = FCtx.FSomarDescontos;
-  FCtx.FOcorreramErros = false;
   FCtx.FNumeroLote = QString::number(FCtx.FParLote);
-  FCodigoMunicipioRaisEscrit = 0;
-
-  CarregarDadosRps();
   CarregarVencimentos(FCtx.FParCodigoEscrit, FCtx.FParSerieNF, FCtx.FParNumNotaInicio, FCtx.FParNumNotaFinal);
-  Dataset& notas = *FCtx.curCFGESCRITORIO;
-  if (notas.isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-    return;
-  }
-  notas.first();
+  FCtx.curCFGESCRITORIO->first();
   FCodigoMunicipioRaisEscrit = static_cast<int>(RPSF(ixCODIGORAISESCRIT).asInteger());
   CarregarDadosComplemento();
   const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
@@ -133,11 +135,6 @@ QString TZuliDPGerarArqRPSBetha::FormatarInscricaoMunicipal(const QString& inscr
   return Nutil::SoDigitos(inscricao);
 }
 
-QString TZuliDPGerarArqRPSBetha::PegarPrimeiroEmailTomador() const {
-  QString emails = RPSF(ixEMAILCLIENTE).asString();
-  return Nutil::PegarProximoToken(emails, QStringLiteral(";"));
-}
-
 QString TZuliDPGerarArqRPSBetha::MontarDiscriminacaoItens() {
   rps::TnItemDiscriminacaoArray itens = GerarItensDiscriminacao();
   const QString vencimento = MontarDescrVencimentoObs();
@@ -173,7 +170,8 @@ void TZuliDPGerarArqRPSBetha::MontarRps(TXMLLoteRpsType lote, const QString& ser
     v.aliquota = rps::ForcarTag(QStringLiteral("0.00"));
   v.discriminacao = discriminacao;
   v.telefone = RPSF(ixDDDFONECLIENTE).asString() + RPSF(ixNUMEROFONECLIENTE).asString();
-  v.email = PegarPrimeiroEmailTomador();
+  QString emails = RPSF(ixEMAILCLIENTE).asString();
+  v.email = Nutil::PegarProximoToken(emails, QStringLiteral(";"));
   v.valorServico = valorServico;
   v.complemento = achouComplemento;
   MontarCondicaoPagamento(zuli::nfse::proprios::AdicionarRps(FCtx, lote, v).InfRps());
@@ -211,143 +209,135 @@ void TZuliDPGerarArqRPSBetha::MontarCondicaoPagamento(TXMLInfRpsType inf) {
 
 // ---- sending --------------------------------------------------------------------
 
-QString TZuliDPGerarArqRPSBetha::Salvar(const QString& conteudo, const QString& prefixo) const {
-  return rps::CriarArquivoNomeTemporal(conteudo, FCtx.FParPath, QStringLiteral("xml"), prefixo, false);
-}
-
-void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
+bool TZuliDPGerarArqRPSBetha::LerConfiguracaoEnvio() {
   try {
     const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);
     if (!cfg) throw Error(Vdconsts::text("ZuliSBetha1SemConfiguracao"));
-    FUrlEnvio = TnUtilNFSE::ExtrairURLDaCfgNfse(*cfg, QStringLiteral("EnvioLote"));
-    FUrlSituacao = TnUtilNFSE::ExtrairURLDaCfgNfse(*cfg, QStringLiteral("ConsultaSituacao"));
-    FUrlLote = TnUtilNFSE::ExtrairURLDaCfgNfse(*cfg, QStringLiteral("ConsultaLoteRPS"));
-    FXmlNs = TnUtilNFSE::ExtrairURLDaCfgNfse(*cfg, QStringLiteral("XmlNs"));
+    const auto chave = [&](const char* nome) { return TnUtilNFSE::ExtrairURLDaCfgNfse(*cfg, QLatin1String(nome)); };
+    FUrlEnvio = chave("EnvioLote");
+    FUrlSituacao = chave("ConsultaSituacao");
+    FUrlLote = chave("ConsultaLoteRPS");
+    FXmlNs = chave("XmlNs");
   } catch (const std::exception& e) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1ConfigIlegivel", QString::fromUtf8(e.what())));
-    return;
+    return false;
   }
   // The root is bound to the prefix "e", which no empty namespace can take.
   if (FXmlNs.trimmed().isEmpty()) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSProvNamespaceAusente", "XmlNs", FCtx.FParCodigoEscrit));
-    return;
+    return false;
   }
-  const int tamanho = FCodigoMunicipioRaisEscrit == kRaisTamanhoGrande ? 50 : 5;
   FCertificado = GetCoDSAssinadorInstancia().EscolherCertificado(FCtx.FParCodigoEscrit);
-  if (FCertificado.trimmed().isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
-    return;
-  }
-  TXMLEnviarLoteRpsEnvioType raiz(documento.DocumentElement());
-  TXMLLoteRpsType lote = raiz.LoteRps();
-  const QString cnpj = lote.Cnpj(), inscricao = lote.InscricaoMunicipal();
-  TXMLListaRpsType lista = lote.ListaRps();
-  const int total = lista.Count();
+  if (!FCertificado.trimmed().isEmpty()) return true;
+  MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
+  return false;
+}
+
+void TZuliDPGerarArqRPSBetha::EnviarLotesRps(TnXMLDocument& documento) {
+  if (!LerConfiguracaoEnvio()) return;
+  const int tamanho = FCodigoMunicipioRaisEscrit == kRaisTamanhoGrande ? 50 : 5;
+  TXMLLoteRpsType lote = TXMLEnviarLoteRpsEnvioType(documento.DocumentElement()).LoteRps();
+  const QString inscricao = lote.InscricaoMunicipal().trimmed();
+  FPrestador = QStringLiteral("<Prestador>") + ElementoEsc(QStringLiteral("Cnpj"), lote.Cnpj()) +
+               (inscricao.isEmpty() ? QString() : ElementoEsc(QStringLiteral("InscricaoMunicipal"), inscricao)) +
+               QStringLiteral("</Prestador>");
+  const int total = lote.ListaRps().Count();
   TnFraProgresso& progresso = ProgressoDoForm();
   progresso.ConfigurarProgressoTotal(0, (total + tamanho - 1) / tamanho, QStringLiteral("Enviando Lotes RPS"));
-
   for (int inicio = 0; inicio < total; inicio += tamanho) {
-    const int fim = std::min(total, inicio + tamanho);
-    // The sub-batch as the service receives it: the root bound to the prefix
-    // "e", everything under it in no namespace, so that each signature
-    // verifies in the text as posted.
-    QString rpsTexto;
     QList<NotaLote> notas;
-    for (int i = inicio; i < fim; ++i) {
-      TXMLRpsType item = lista.Items(i);
-      QString t = item.XML();
-      t.replace(QStringLiteral(" xmlns=\"%1\"").arg(FXmlNs), QString());
-      rpsTexto += t;
-      notas.append({item.InfRps().IdentificacaoRps().Numero(), item.InfRps().IdentificacaoRps().Serie()});
-    }
-    QString envio =
-        QStringLiteral(
-            "<e:EnviarLoteRpsEnvio xmlns:e=\"%1\"><LoteRps Id=\"%2\"><NumeroLote>%3</NumeroLote><Cnpj>%4</Cnpj>"
-            "%5<QuantidadeRps>%6</QuantidadeRps><ListaRps>%7</ListaRps></LoteRps></e:EnviarLoteRpsEnvio>")
-            .arg(Esc(FXmlNs), Esc(lote.Id()), Esc(FCtx.FNumeroLote), Esc(cnpj),
-                 inscricao.isEmpty()
-                     ? QString()
-                     : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>").arg(Esc(inscricao)))
-            .arg(fim - inicio)
-            .arg(rpsTexto);
-    for (int i = 1; i <= fim - inicio; ++i)
-      envio =
-          TnUtilNFSE::AssinarXml2(envio, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i), FCertificado);
-    envio = TnUtilNFSE::AssinarXml2(envio, QStringLiteral("LoteRps"), FCertificado);
-    MsgTree(-1, Vdconsts::text("ZuliSBetha1ArquivoEnvio",
-                               Salvar(envio, QStringLiteral("EnviarLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote))));
-    if (FCtx.FIgnorarEnvio) {
-      // Generated only: each sub-batch kept signed as it would be posted.
+    const QString envio = AssinarSubLote(lote, inicio, std::min(total, inicio + tamanho), notas);
+    GuardarPedido(envio, QStringLiteral("EnviarLoteRpsEnvio"));
+    if (FCtx.FIgnorarEnvio)  // generated only: each sub-batch kept signed as it would be posted
       MsgTree(TnTipoMensagem::ntMsgInformacao,
               Vdconsts::text("ZuliSRpsGeradoSemEnvio", static_cast<int>(FCtx.FNumeroLote.toLongLong())));
-      rps::IncrementarNumeroLote(FCtx);
-      progresso.IncProgressoTotal();
-      continue;
-    }
-    QString resposta, erro;
-    if (!EnviarMensagemWebService(envio, resposta, erro, FUrlEnvio)) {
-      MsgTree(TnTipoMensagem::ntMsgErro, erro);
+    else if (!EnviarSubLote(envio, notas))
       return;
-    }
-    if (TratarRetornoEnvioLote(resposta, notas)) {
-      TnXMLDocument r;
-      r.LoadFromXML(resposta);
-      ConsultarSituacaoLote(cnpj, inscricao, Primeiro(r.DocumentElement(), QStringLiteral("Protocolo")).Text(), notas);
-    }
     rps::IncrementarNumeroLote(FCtx);
     progresso.IncProgressoTotal();
   }
 }
 
-bool TZuliDPGerarArqRPSBetha::EnviarMensagemWebService(const QString& mensagem, QString& resposta, QString& erro,
-                                                       const QString& url) {
-  return ChamarServico({.url = url,
-                        .mensagem = mensagem,
-                        .certificado = FCertificado,
-                        .envelope = [](const QString& m) { return zuli::nfse::kit::EnvelopeSoap({}, m); },
-                        .resposta =
-                            [&resposta](const QString& r) {
-                              resposta = r;
-                              return true;
-                            }},
-                       erro);
+QString TZuliDPGerarArqRPSBetha::AssinarSubLote(TXMLLoteRpsType lote, int inicio, int fim, QList<NotaLote>& notas) {
+  TXMLListaRpsType lista = lote.ListaRps();
+  QString rpsTexto;
+  for (int i = inicio; i < fim; ++i) {
+    TXMLRpsType item = lista.Items(i);
+    rpsTexto += item.XML().replace(QStringLiteral(" xmlns=\"%1\"").arg(FXmlNs), QString());
+    notas.append({item.InfRps().IdentificacaoRps().Numero(), item.InfRps().IdentificacaoRps().Serie()});
+  }
+  const QString inscricao = lote.InscricaoMunicipal();
+  QString envio =
+      Pedido("EnviarLoteRpsEnvio",
+             QStringLiteral("<LoteRps Id=\"%1\">").arg(Esc(lote.Id())) +
+                 ElementoEsc(QStringLiteral("NumeroLote"), FCtx.FNumeroLote) +
+                 ElementoEsc(QStringLiteral("Cnpj"), lote.Cnpj()) +
+                 (inscricao.isEmpty() ? QString() : ElementoEsc(QStringLiteral("InscricaoMunicipal"), inscricao)) +
+                 QStringLiteral("<QuantidadeRps>%1</QuantidadeRps><ListaRps>").arg(fim - inicio) + rpsTexto +
+                 QStringLiteral("</ListaRps></LoteRps>"));
+  for (int i = 1; i <= fim - inicio; ++i)
+    envio =
+        TnUtilNFSE::AssinarXml2(envio, QStringLiteral("XPath:(//*[local-name()='InfRps'])[%1]").arg(i), FCertificado);
+  return TnUtilNFSE::AssinarXml2(envio, QStringLiteral("LoteRps"), FCertificado);
 }
 
-bool TZuliDPGerarArqRPSBetha::TratarRetornoEnvioLote(const QString& resposta, const QList<NotaLote>& notas) {
-  bool aceito = false;
+TZuliGerarArqRPSProprio::ChamadaServico TZuliDPGerarArqRPSBetha::Chamada(const QString& url, const QString& pedido,
+                                                                         QString& resposta) const {
+  return {.url = url,
+          .mensagem = pedido,
+          .certificado = FCertificado,
+          .envelope = [](const QString& m) { return zuli::nfse::kit::EnvelopeSoap({}, m); },
+          .resposta =
+              [&resposta](const QString& r) {
+                resposta = r;
+                return true;
+              }};
+}
+
+bool TZuliDPGerarArqRPSBetha::EnviarSubLote(const QString& envio, const QList<NotaLote>& notas) {
+  QString resposta, erro;
+  if (!ChamarServico(Chamada(FUrlEnvio, envio, resposta), erro)) {
+    MsgTree(TnTipoMensagem::ntMsgErro, erro);
+    return false;
+  }
+  if (const auto protocolo = TratarRetornoEnvioLote(resposta, notas)) ConsultarSituacaoLote(*protocolo, notas);
+  return true;
+}
+
+// The protocol of an accepted sub-batch.
+std::optional<QString> TZuliDPGerarArqRPSBetha::TratarRetornoEnvioLote(const QString& resposta,
+                                                                       const QList<NotaLote>& notas) {
+  std::optional<QString> protocolo;
   try {
     TnXMLDocument doc;
     doc.LoadFromXML(resposta);
-    const XmlNode f = PrimeiroDoCorpo(doc);
+    const XmlNode f = CorpoSoap(doc);
     if (f.isNull()) throw Error(QString());
+    const XmlNode r = Primeiro(f, QStringLiteral("EnviarLoteRpsResposta"));
+    const std::optional<QString> recusa = MensagemRetorno(r);
     if (f.LocalName() == QLatin1String("Fault")) {
       MsgTree(TnTipoMensagem::ntMsgErro,
               Vdconsts::text("ZuliSBetha1Fora", Primeiro(f, QStringLiteral("faultstring")).Text()));
+    } else if (r.isNull()) {
+      throw Error(QString());
+    } else if (recusa) {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1Recusado", *recusa).replace(u'\n', u' '));
+    } else if (Primeiro(r, QStringLiteral("Protocolo")).isNull()) {
+      MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SemProtocolo"));
     } else {
-      const XmlNode r = Primeiro(f, QStringLiteral("EnviarLoteRpsResposta"));
-      if (r.isNull()) throw Error(QString());
-      const XmlNode l = Primeiro(r, QStringLiteral("ListaMensagemRetorno"));
-      if (!l.isNull() && !l.ChildElements().isEmpty()) {
-        const XmlNode m = Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem"));
-        MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1Recusado", m.Text()).replace(u'\n', u' '));
-      } else if (Primeiro(r, QStringLiteral("Protocolo")).isNull()) {
-        MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SemProtocolo"));
-      } else {
-        MessageNode* linha =
-            MsgTree(TnTipoMensagem::ntMsgInformacao,
-                    Vdconsts::text("ZuliSBetha1Enviado", Primeiro(r, QStringLiteral("NumeroLote")).Text(),
-                                   Primeiro(r, QStringLiteral("Protocolo")).Text()));
-        for (const NotaLote& n : notas)
-          MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSBetha1Nota", n.numero, n.serie), linha);
-        aceito = true;
-      }
+      MessageNode* linha =
+          MsgTree(TnTipoMensagem::ntMsgInformacao,
+                  Vdconsts::text("ZuliSBetha1Enviado", Primeiro(r, QStringLiteral("NumeroLote")).Text(),
+                                 Primeiro(r, QStringLiteral("Protocolo")).Text()));
+      for (const NotaLote& n : notas)
+        MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSBetha1Nota", n.numero, n.serie), linha);
+      protocolo = Primeiro(doc.DocumentElement(), QStringLiteral("Protocolo")).Text();
     }
   } catch (const std::exception&) {
     throw Error(Vdconsts::text("ZuliSBetha1RespostaInvalida"));
   }
-  const QString arquivo = Salvar(resposta, QStringLiteral("EnviarLoteRpsResposta (Lote %1)").arg(FCtx.FNumeroLote));
-  MsgTree(-1, Vdconsts::text("ZuliSRpsConsulteArquivoRetorno", arquivo));
-  return aceito;
+  GuardarResposta(resposta, QStringLiteral("EnviarLoteRpsResposta"));
+  return protocolo;
 }
 
 QString TZuliDPGerarArqRPSBetha::LerSituacaoLote(const QString& resposta) {
@@ -358,55 +348,43 @@ QString TZuliDPGerarArqRPSBetha::LerSituacaoLote(const QString& resposta) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SituacaoIlegivel"));
     return {};
   }
-  const XmlNode f = PrimeiroDoCorpo(doc);
+  const XmlNode f = CorpoSoap(doc);
   if (f.LocalName() == QLatin1String("Fault")) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SituacaoFora"));
     return QStringLiteral("3");
   }
   const XmlNode r = Primeiro(f, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
-  const XmlNode l = Primeiro(r, QStringLiteral("ListaMensagemRetorno"));
-  if (!l.isNull() && !l.ChildElements().isEmpty()) {
-    MsgTree(
-        TnTipoMensagem::ntMsgErro,
-        Vdconsts::text("ZuliSBetha1SituacaoErro",
-                       Primeiro(Primeiro(l, QStringLiteral("MensagemRetorno")), QStringLiteral("Mensagem")).Text()));
+  if (const std::optional<QString> erro = MensagemRetorno(r)) {
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SituacaoErro", *erro));
     return QStringLiteral("3");
   }
   const XmlNode s = Primeiro(r, QStringLiteral("Situacao"));
   // An answer of another shape is no situation: the row is kept as received,
   // not yet processed, so that the batch can be asked again by its protocol.
-  if (s.isNull()) {
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SituacaoIlegivel"));
-    return {};
-  }
-  return s.Text().trimmed();
+  if (!s.isNull()) return s.Text().trimmed();
+  MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1SituacaoIlegivel"));
+  return {};
 }
 
-void TZuliDPGerarArqRPSBetha::ConsultarSituacaoLote(const QString& cnpj, const QString& inscricao,
-                                                    const QString& protocolo, const QList<NotaLote>& notas) {
-  const QString parteInscricao =
-      inscricao.trimmed().isEmpty()
-          ? QString()
-          : QStringLiteral("<InscricaoMunicipal>%1</InscricaoMunicipal>").arg(Esc(inscricao.trimmed()));
-  const QString pedido = QStringLiteral(
-                             "<e:ConsultarSituacaoLoteRpsEnvio xmlns:e=\"%1\"><Prestador><Cnpj>%2</Cnpj>%3</Prestador>"
-                             "<Protocolo>%4</Protocolo></e:ConsultarSituacaoLoteRpsEnvio>")
-                             .arg(Esc(FXmlNs), Esc(cnpj), parteInscricao, Esc(protocolo));
+void TZuliDPGerarArqRPSBetha::ConsultarSituacaoLote(const QString& protocolo, const QList<NotaLote>& notas) {
+  const QString pedido =
+      Pedido("ConsultarSituacaoLoteRpsEnvio", FPrestador + ElementoEsc(QStringLiteral("Protocolo"), protocolo));
   QString resposta, erro, situacao;
-  for (int tentativa = 0; tentativa < 3; ++tentativa) {
-    if (!EnviarMensagemWebService(pedido, resposta, erro, FUrlSituacao)) {
-      MsgTree(TnTipoMensagem::ntMsgErro, erro);
-      MsgTree(-1, Vdconsts::text("ZuliSBetha1ConsulteSite"));
-      return;
-    }
-    Clock::current().sleepFor(2000);
-    situacao = LerSituacaoLote(resposta);
-    if (situacao == u"3" || situacao == u"4" || situacao.isEmpty()) break;
+  ChamadaServico c = Chamada(FUrlSituacao, pedido, resposta);
+  c.resposta = [&](const QString& r) {
+    resposta = r;
+    situacao = LerSituacaoLote(r);
+    return situacao == u"3" || situacao == u"4" || situacao.isEmpty();
+  };
+  if (!Acompanhar(c, 3, 2000, erro)) {
+    MsgTree(TnTipoMensagem::ntMsgErro, erro);
+    MsgTree(-1, Vdconsts::text("ZuliSBetha1ConsulteSite"));
+    return;
   }
   if (situacao == u"1" || situacao == u"2") MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSBetha1Pendente"));
   if (situacao == u"4") {
     MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSBetha1Processado"));
-    ConsultarLoteRps(cnpj, parteInscricao, protocolo);
+    ConsultarLoteRps(protocolo);
   }
   // The row names its own sub-batch's invoices, so that a later query or
   // cancellation by batch reaches exactly them.
@@ -416,37 +394,30 @@ void TZuliDPGerarArqRPSBetha::ConsultarSituacaoLote(const QString& cnpj, const Q
       {FCtx.FParCodigoEscrit, FCtx.FNumeroLote.toLongLong(), protocolo,
        situacao.isEmpty() ? QStringLiteral("2") : situacao, FCtx.FParSerieNF, notas.first().numero.toLongLong(),
        notas.last().numero.toLongLong()});
-  MsgTree(-1, Vdconsts::text(
-                  "ZuliSBetha1ArquivoEnvio",
-                  Salvar(pedido, QStringLiteral("ConsultarSituacaoLoteRpsEnvio (Lote %1)").arg(FCtx.FNumeroLote))));
-  const QString arquivo =
-      Salvar(resposta, QStringLiteral("ConsultarSituacaoLoteRpsResposta (Lote %1)").arg(FCtx.FNumeroLote));
-  MsgTree(-1, Vdconsts::text("ZuliSRpsConsulteArquivoRetorno", arquivo));
+  GuardarPedido(pedido, QStringLiteral("ConsultarSituacaoLoteRpsEnvio"));
+  GuardarResposta(resposta, QStringLiteral("ConsultarSituacaoLoteRpsResposta"));
 }
 
-void TZuliDPGerarArqRPSBetha::ConsultarLoteRps(const QString& cnpj, const QString& parteInscricao,
-                                               const QString& protocolo) {
-  const QString pedido =
-      QStringLiteral(
-          "<e:ConsultarLoteRpsEnvio xmlns:e=\"%1\"><Prestador><Cnpj>%2</Cnpj>%3</Prestador><!--Optional:-->"
-          "<Protocolo>%4</Protocolo></e:ConsultarLoteRpsEnvio>")
-          .arg(Esc(FXmlNs), Esc(cnpj), parteInscricao, Esc(protocolo));
+void TZuliDPGerarArqRPSBetha::ConsultarLoteRps(const QString& protocolo) {
+  const QString pedido = Pedido("ConsultarLoteRpsEnvio", FPrestador + QStringLiteral("<!--Optional:-->") +
+                                                             ElementoEsc(QStringLiteral("Protocolo"), protocolo));
   QString resposta, erro;
-  if (!EnviarMensagemWebService(pedido, resposta, erro, FUrlLote)) {
+  if (!ChamarServico(Chamada(FUrlLote, pedido, resposta), erro)) {
     MsgTree(TnTipoMensagem::ntMsgErro, erro);
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSBetha1ConsulteSiteLote"));
     return;
   }
-  MsgTree(-1, Vdconsts::text("ZuliSBetha1ArquivoEnvio",
-                             Salvar(pedido, QStringLiteral("ConsultarLoteRPSEnvio (Lote %1)").arg(FCtx.FNumeroLote))));
-  MsgTree(-1,
-          Vdconsts::text("ZuliSRpsConsulteArquivoRetorno",
-                         Salvar(resposta, QStringLiteral("ConsultarLoteRPSResposta (Lote %1)").arg(FCtx.FNumeroLote))));
+  GuardarPedido(pedido, QStringLiteral("ConsultarLoteRPSEnvio"));
+  GuardarResposta(resposta, QStringLiteral("ConsultarLoteRPSResposta"));
+  GravarNfses(resposta, protocolo);
+}
+
+void TZuliDPGerarArqRPSBetha::GravarNfses(const QString& resposta, const QString& protocolo) {
   try {
     TnXMLDocument doc;
     doc.LoadFromXML(resposta);
     const QList<XmlNode> comps =
-        TnXmlUtils::SelectNodes(PrimeiroDoCorpo(doc), QStringLiteral(".//*[local-name()='ComplNfse']"));
+        TnXmlUtils::SelectNodes(CorpoSoap(doc), QStringLiteral(".//*[local-name()='ComplNfse']"));
     TransactionGuard transacao;
     for (const XmlNode& comp : comps) {
       const XmlNode inf = comp.ChildElements().value(0).ChildElements().value(0);

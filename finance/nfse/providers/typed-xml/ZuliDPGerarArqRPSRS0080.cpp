@@ -49,18 +49,8 @@ QString TZuliDPGerarArqRPSRS0080::MontarDiscriminacao(Decimal& descontos, Decima
 
 void TZuliDPGerarArqRPSRS0080::Executar() {
   // A missing folder or a reversed range is refused here, once.
-  ValidarCarregarParametros();
-  CarregarAliquotaISSPadrao();
-  FCtx.FDeduzirRessarcimentos = rps::PegarDeduzirRessarcimentosEscrit(FCtx.FParCodigoEscrit);
-  FCtx.FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
-  FCtx.FOcorreramErros = false;
+  if (!CarregarLote()) return;
   FCtx.FNumeroLote = Param(QStringLiteral("pLote")).GetAsString();
-  CarregarDadosRps();
-  Dataset& notas = *FCtx.curCFGESCRITORIO;
-  if (notas.isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
-    return;
-  }
   CarregarDadosComplemento();
   TnXMLDocument documento;
   TXMLEnviarLoteRpsEnvioType raiz = NewEnviarLoteRpsEnvio(documento, kNamespace);

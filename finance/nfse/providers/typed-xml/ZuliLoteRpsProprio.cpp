@@ -257,6 +257,18 @@ bool TZuliGerarArqLoteProprio::PercorrerLote(TnTipoMensagem tipo, const PassoNot
   return incluiu;
 }
 
+bool TZuliGerarArqLoteProprio::CarregarLote() {
+  ValidarCarregarParametros();
+  CarregarAliquotaISSPadrao();
+  FCtx.FDeduzirRessarcimentos = rps::PegarDeduzirRessarcimentosEscrit(FCtx.FParCodigoEscrit);
+  FCtx.FSomarDescontos = rps::PegarSomarDescontosEscrit(FCtx.FParCodigoEscrit);
+  FCtx.FOcorreramErros = false;
+  CarregarDadosRps();
+  if (!FCtx.curCFGESCRITORIO->isEmpty()) return true;
+  MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsAbrasfSemNotas"));
+  return false;
+}
+
 bool TZuliGerarArqLoteProprio::LoteSemProblemas(bool incluiu, TnTipoMensagem tipo) {
   if (!incluiu) {
     MsgTree(tipo, Vdconsts::text("ZuliSRpsAbrasfTodosCancelados"));

@@ -53,6 +53,10 @@ void ResolverCodigoServico(rps::ContextoRps& ctx, QString& servico, platform::De
 class TZuliGerarArqLoteProprio : public TZuliGerarArqRPSProprio {
   Q_OBJECT
  protected:
+  // The run's start: the parameters checked, the office's default ISS rate
+  // and item settings read, the range's invoices loaded; false, with the
+  // warning said, when the range has none.
+  bool CarregarLote();
   struct ServicoNota {
     QString servico;
     platform::Decimal aliquota;

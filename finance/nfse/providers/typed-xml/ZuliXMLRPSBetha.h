@@ -12,12 +12,8 @@ class TXMLIdentificacaoRpsType : public NoTipado {
   ZULI_XML_TEXTO(Serie)
   ZULI_XML_TEXTO(Tipo)
 };
-class TXMLRpsSubstituidoType : public NoTipado {
-  ZULI_XML_TIPO(TXMLRpsSubstituidoType, "RpsSubstituido")
-  ZULI_XML_TEXTO(Numero)
-  ZULI_XML_TEXTO(Serie)
-  ZULI_XML_TEXTO(Tipo)
-};
+// A member reaches its element by its own name: the replaced RPS is typed as the RPS.
+using TXMLRpsSubstituidoType = TXMLIdentificacaoRpsType;
 class TXMLValoresType : public NoTipado {
   ZULI_XML_TIPO(TXMLValoresType, "Valores")
   ZULI_XML_TEXTO(ValorServicos)
@@ -110,56 +106,6 @@ class TXMLConstrucaoCivilType : public NoTipado {
   ZULI_XML_TEXTO(Art)
 };
 
-// The xmldsig elements a signed batch carries; the signer writes them.
-class TXMLCanonicalizationMethodType : public NoTipado {
-  ZULI_XML_TIPO(TXMLCanonicalizationMethodType, "CanonicalizationMethod")
-  ZULI_XML_ATRIBUTO(Algorithm)
-};
-class TXMLSignatureMethodType : public NoTipado {
-  ZULI_XML_TIPO(TXMLSignatureMethodType, "SignatureMethod")
-  ZULI_XML_ATRIBUTO(Algorithm)
-};
-class TXMLTransformType : public NoTipado {
-  ZULI_XML_TIPO(TXMLTransformType, "Transform")
-  ZULI_XML_ATRIBUTO(Algorithm)
-};
-class TXMLTransformsType : public NoTipado {
-  ZULI_XML_TIPO(TXMLTransformsType, "Transforms")
-  ZULI_XML_ELEMENTO(TXMLTransformType, Transform)
-};
-class TXMLDigestMethodType : public NoTipado {
-  ZULI_XML_TIPO(TXMLDigestMethodType, "DigestMethod")
-  ZULI_XML_ATRIBUTO(Algorithm)
-};
-class TXMLReferenceType : public NoTipado {
-  ZULI_XML_TIPO(TXMLReferenceType, "Reference")
-  ZULI_XML_ATRIBUTO(URI)
-  ZULI_XML_ELEMENTO(TXMLTransformsType, Transforms)
-  ZULI_XML_ELEMENTO(TXMLDigestMethodType, DigestMethod)
-  ZULI_XML_TEXTO(DigestValue)
-};
-class TXMLSignedInfoType : public NoTipado {
-  ZULI_XML_TIPO(TXMLSignedInfoType, "SignedInfo")
-  ZULI_XML_ELEMENTO(TXMLCanonicalizationMethodType, CanonicalizationMethod)
-  ZULI_XML_ELEMENTO(TXMLSignatureMethodType, SignatureMethod)
-  ZULI_XML_ELEMENTO(TXMLReferenceType, Reference)
-};
-class TXMLX509DataType : public NoTipado {
-  ZULI_XML_TIPO(TXMLX509DataType, "X509Data")
-  ZULI_XML_TEXTO(X509Certificate)
-};
-class TXMLKeyInfoType : public NoTipado {
-  ZULI_XML_TIPO(TXMLKeyInfoType, "KeyInfo")
-  ZULI_XML_ELEMENTO(TXMLX509DataType, X509Data)
-};
-class TXMLSignatureType : public NoTipado {
-  ZULI_XML_TIPO(TXMLSignatureType, "Signature")
-  ZULI_XML_ATRIBUTO(xmlns)
-  ZULI_XML_ELEMENTO(TXMLSignedInfoType, SignedInfo)
-  ZULI_XML_TEXTO(SignatureValue)
-  ZULI_XML_ELEMENTO(TXMLKeyInfoType, KeyInfo)
-};
-
 class TXMLInfRpsType : public NoTipado {
   ZULI_XML_TIPO(TXMLInfRpsType, "InfRps")
   ZULI_XML_ATRIBUTO(Id)
@@ -181,7 +127,6 @@ class TXMLInfRpsType : public NoTipado {
 class TXMLRpsType : public NoTipado {
   ZULI_XML_TIPO(TXMLRpsType, "Rps")
   ZULI_XML_ELEMENTO(TXMLInfRpsType, InfRps)
-  ZULI_XML_ELEMENTO(TXMLSignatureType, Signature)
 };
 class TXMLListaRpsType : public ColecaoTipada<TXMLRpsType> {
  public:
@@ -200,15 +145,7 @@ class TXMLLoteRpsType : public NoTipado {
 class TXMLEnviarLoteRpsEnvioType : public NoTipado {
   ZULI_XML_TIPO(TXMLEnviarLoteRpsEnvioType, "EnviarLoteRpsEnvio")
   ZULI_XML_ELEMENTO(TXMLLoteRpsType, LoteRps)
-  ZULI_XML_ELEMENTO(TXMLSignatureType, Signature)
 };
-
-using IXMLEnviarLoteRpsEnvioType = TXMLEnviarLoteRpsEnvioType;
-using IXMLLoteRpsType = TXMLLoteRpsType;
-using IXMLListaRpsType = TXMLListaRpsType;
-using IXMLRpsType = TXMLRpsType;
-using IXMLInfRpsType = TXMLInfRpsType;
-using IXMLParcelaType = TXMLParcelaType;
 
 // The document of version "1.0" with its root in that namespace (none when
 // empty); the document lives as long as the one the caller keeps.
