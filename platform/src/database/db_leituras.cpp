@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QSqlResult>
 #include <QSysInfo>
+#include <QThread>
 #include <ibase.h>
 
 #include <algorithm>
@@ -166,6 +167,10 @@ void TnDMConexao::esquecerPreparados() {
     d.ocioso->callOnTimeout([this] {
       if (FDiretas && FDepth == 0 && isOpen()) FDiretas->soltarComandos(true);
     });
+  }
+  if (d.ocioso->thread() != QThread::currentThread()) {
+    d.naTransacao.liberar(true);  // a timer runs on its own thread's loop only
+    return;
   }
   if (!d.ocioso->isActive()) d.ocioso->start();
 }
