@@ -14,12 +14,15 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QAbstractEventDispatcher>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <ibase.h>
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -432,6 +435,21 @@ struct TnDMConexao::LeiturasDiretas {
   void soltarComandos(bool aberta) {
     fora.soltarComandos(aberta);
     naTransacao.liberar(aberta);
+  }
+
+  // Starts `ocioso` (made the first time, to run `soltar`); false where this
+  // thread has no event loop to run it: the caller lets its statements go now.
+  bool agendarSoltura(const std::function<void()>& soltar) {
+    if (!ocioso) {
+      if (!QAbstractEventDispatcher::instance()) return false;
+      ocioso = std::make_unique<QTimer>();
+      ocioso->setSingleShot(true);
+      ocioso->setInterval(0);
+      ocioso->callOnTimeout(soltar);
+    }
+    if (ocioso->thread() != QThread::currentThread()) return false;
+    if (!ocioso->isActive()) ocioso->start();
+    return true;
   }
 
   // Transaction 1's kept statements on the attachment, the holder made at

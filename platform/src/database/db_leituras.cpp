@@ -7,7 +7,6 @@
 #include <platform/schema.h>
 #include <platform/settings.h>
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,7 +23,6 @@
 #include <QSet>
 #include <QSqlResult>
 #include <QSysInfo>
-#include <QThread>
 #include <ibase.h>
 
 #include <algorithm>
@@ -79,9 +77,16 @@ bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::
   if (d.indiretas.contains(texto)) return false;
   if (!d.iniciar()) return false;
   d.fora.transacao = d.transacao;
+  // Kept while the program works; they go when its event loop runs again.
+  const auto soltar = [this] {
+    if (FDiretas && FDepth == 0 && isOpen()) FDiretas->soltarComandos(true);
+  };
   if (const auto it = d.fora.comandos.constFind(texto); it != d.fora.comandos.constEnd()) {
     const std::shared_ptr<ComandoGuardado> c = *it;
-    if (lerNaTransacao(d.fora, *c, binds, linha)) return true;
+    if (lerNaTransacao(d.fora, *c, binds, linha)) {
+      d.agendarSoltura(soltar);
+      return true;
+    }
     // Run once more as a new statement: a failure there tells what the server says.
     ISC_STATUS_ARRAY status{};
     if (isOpen()) isc_dsql_free_statement(status, &c->handle, DSQL_drop);
@@ -141,6 +146,12 @@ bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::
     for (int i = 0; i < c->saida.da()->sqld; ++i) valores << c->saida.valor(i);
     linha = std::move(valores);
   }
+  if (!d.agendarSoltura(soltar)) {
+    ISC_STATUS_ARRAY soltar{};
+    isc_dsql_free_statement(soltar, &c->handle, DSQL_drop);
+    c->handle = 0;
+    d.fora.comandos.remove(texto);
+  }
   return true;
 }
 
@@ -155,24 +166,10 @@ void TnDMConexao::esquecerPreparados() {
     return;
   }
   FDiretas->naTransacao.encerrar();
-  LeiturasDiretas& d = *FDiretas;
-  if (!d.ocioso) {
-    if (!QAbstractEventDispatcher::instance()) {
-      d.naTransacao.liberar(true);
-      return;
-    }
-    d.ocioso = std::make_unique<QTimer>();
-    d.ocioso->setSingleShot(true);
-    d.ocioso->setInterval(0);
-    d.ocioso->callOnTimeout([this] {
-      if (FDiretas && FDepth == 0 && isOpen()) FDiretas->soltarComandos(true);
-    });
-  }
-  if (d.ocioso->thread() != QThread::currentThread()) {
-    d.naTransacao.liberar(true);  // a timer runs on its own thread's loop only
-    return;
-  }
-  if (!d.ocioso->isActive()) d.ocioso->start();
+  if (!FDiretas->agendarSoltura([this] {
+        if (FDiretas && FDepth == 0 && isOpen()) FDiretas->soltarComandos(true);
+      }))
+    FDiretas->naTransacao.liberar(true);
 }
 
 // The attachment's handle, or 0 when the driver does not show it.
