@@ -62,7 +62,7 @@ TEST_F(Banco, AReadKeptPreparedAnswersEachCallsValues) {
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {2}).toString(), "mudou");
   FConexao->RollBack();
   EXPECT_FALSE(nDMSQLDataSet().PegarTemRegistro("LCTO", "CODIGO", "CODIGO = ?", {1}));
-  // a kept statement never outlives its transaction
+  // a statement kept from the rolled-back transaction reads the next one's rows
   FConexao->StartTransaction();
   inserir(9, "nove");
   EXPECT_EQ(nDMSQLDataSet().PegarValorCampo("LCTO", "NOME", "CODIGO = ?", {9}).toString(), "nove");
@@ -568,6 +568,34 @@ TEST_F(Banco, AReadOutsideATransactionGivesWayToADefinition) {
     EXPECT_EQ(FConexao->PrimeiraLinha("select * from MUDA"), QVariantList({2, "b"}));
     executar("drop table MUDA");
   }
+}
+
+// Transaction 1's statements, kept from one transaction to the next while
+// the program works, hold their table in use; once its event loop runs they
+// go, and another program's definition on the table goes through.
+TEST_F(Banco, KeptStatementsGoWhenTheEventLoopRuns) {
+  if (TabelaExiste(*FConexao, "USADA")) FConexao->ExecuteDefinition("drop table USADA");
+  FConexao->ExecuteDefinition("create table USADA (A integer not null primary key, B varchar(5))");
+  for (const int a : {1, 2}) FConexao->ExecuteDirect("insert into USADA (A, B) values (?, 'x')", {a});
+  for (int a = 1; a <= 2; ++a) {
+    FConexao->StartTransaction();
+    EXPECT_EQ(FConexao->ExecuteDirect("update USADA set B = ? where A = ?", {"y", a}), 1);
+    EXPECT_EQ(FConexao->PrimeiraLinha("select B from USADA where A = ?", {a}), QVariantList({"y"}));
+    FConexao->Commit();
+  }
+  QCoreApplication::processEvents();
+  qputenv("ZULI_DB_ESPERA_TRAVA", "1");
+  auto outra = outraConexao();
+  qunsetenv("ZULI_DB_ESPERA_TRAVA");
+  EXPECT_NO_THROW(outra->ExecuteDefinition("drop table USADA"));
+  outra->close();
+  // This program writes on, its statements prepared anew.
+  FConexao->ExecuteDefinition("create table USADA (A integer not null primary key, B varchar(5))");
+  FConexao->StartTransaction();
+  FConexao->ExecuteDirect("insert into USADA (A, B) values (?, ?)", {1, "z"});
+  EXPECT_EQ(FConexao->PrimeiraLinha("select B from USADA where A = ?", {1}), QVariantList({"z"}));
+  FConexao->Commit();
+  FConexao->ExecuteDefinition("drop table USADA");
 }
 
 // Firebird carries out a definition when its transaction commits: one it

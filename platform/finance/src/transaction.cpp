@@ -209,8 +209,12 @@ Decimal TTransacao::cotacao(int moeda, const QDate& data, bool* achou) const {
 }
 
 void TTransacao::RecalcularTotais() {
+  // The charges come from title lines of a receipt or a payment: a movement,
+  // or lines without titles, read no settings for them.
+  const bool comTitulos =
+      std::any_of(FOrigens.begin(), FOrigens.end(), [](const auto& c) { return c->Estado != 2 && c->Titulo; });
   Configuracao cfg;
-  const bool temCfg = lerConfiguracao(cfg);
+  const bool temCfg = Finalidade != TFinalidadeAcerto::tsMovimentacao && comTitulos && lerConfiguracao(cfg);
   // Calculated origins: one line per charge account, from the title lines.
   struct Encargo {
     Decimal TConta::*campo;
@@ -219,7 +223,7 @@ void TTransacao::RecalcularTotais() {
   };
   std::vector<Encargo> encargos;
   const bool receber = Finalidade == TFinalidadeAcerto::tsRecebimento;
-  if (temCfg && Finalidade != TFinalidadeAcerto::tsMovimentacao) {
+  if (temCfg) {
     const int mov = TipoMovOrigem();
     encargos = {{&TConta::ValorJuro, receber ? cfg.jurosCred : cfg.jurosDeb, mov},
                 {&TConta::ValorMulta, receber ? cfg.multaCred : cfg.multaDeb, mov},

@@ -188,7 +188,8 @@ std::shared_ptr<ComandoGuardado> comandoGuardado(TnDMConexao& conexao, ComandosD
   if (!ct.procurada) {
     ct.procurando = true;
     const auto fim = qScopeGuard([&ct] { ct.procurando = false; });
-    ct.transacao = transacaoDoDriver(conexao);
+    // Once the driver's place is known, the handle is read there: no selection per transaction.
+    ct.transacao = transacaoParaOCommit(conexao);
     ct.procurada = true;
   }
   if (!ct.transacao) return nullptr;

@@ -14,11 +14,15 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QAbstractEventDispatcher>
+#include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <ibase.h>
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -383,12 +387,15 @@ struct ComandosDaTransacao {
         if (c->handle) isc_dsql_free_statement(status, &c->handle, DSQL_drop);
     comandos.clear();
   }
-  // At the end of the transaction.
+  // At the end of the transaction: its statements stay prepared for the next.
+  void encerrar() {
+    transacao = 0;
+    procurada = false;
+  }
   void liberar(bool aberta) {
     soltarComandos(aberta);
     indiretos.clear();
-    transacao = 0;
-    procurada = false;
+    encerrar();
   }
 };
 
@@ -405,18 +412,45 @@ bool lerNaTransacao(ComandosDaTransacao& ct, ComandoGuardado& c, const QVariantL
 // One read-only, read-committed transaction of the connection's own, started
 // at the first read outside transaction 1 and kept: the server takes it as
 // committed already, so it holds nothing back, and each statement in it sees
-// every commit made before it. Its statements go after each read: a prepared
-// statement holds its tables in use, and a definition by another program
-// would wait on an idle one.
+// every commit made before it. Its statements, and transaction 1's, stay
+// prepared from one transaction to the next while the program works, and go
+// once its event loop runs again (`ocioso`): a prepared statement holds its
+// tables in use, and a definition by another program would wait on an idle one.
 struct TnDMConexao::LeiturasDiretas {
   isc_db_handle banco = 0;
   isc_tr_handle transacao = 0;
   // Selections this path does not read (blobs, floating point, not a selection).
   QSet<QString> indiretas;
-  // And transaction 1's own statements, kept while it lasts.
+  // The selections read here, prepared on their first read.
+  ComandosDaTransacao fora;
+  // And transaction 1's own statements.
   ComandosDaTransacao naTransacao;
   // The driver ran selections in it (emprestarLeitura).
   bool emprestada = false;
+  // Fires when the event loop next runs; null where the thread has none,
+  // and then transaction 1's statements go with each transaction.
+  std::unique_ptr<QTimer> ocioso;
+
+  // The statements kept, the read transaction left as it is.
+  void soltarComandos(bool aberta) {
+    fora.soltarComandos(aberta);
+    naTransacao.liberar(aberta);
+  }
+
+  // Starts `ocioso` (made the first time, to run `soltar`); false where this
+  // thread has no event loop to run it: the caller lets its statements go now.
+  bool agendarSoltura(const std::function<void()>& soltar) {
+    if (!ocioso) {
+      if (!QAbstractEventDispatcher::instance()) return false;
+      ocioso = std::make_unique<QTimer>();
+      ocioso->setSingleShot(true);
+      ocioso->setInterval(0);
+      ocioso->callOnTimeout(soltar);
+    }
+    if (ocioso->thread() != QThread::currentThread()) return false;
+    if (!ocioso->isActive()) ocioso->start();
+    return true;
+  }
 
   // Transaction 1's kept statements on the attachment, the holder made at
   // first use; null while it holds another attachment's.
@@ -442,7 +476,7 @@ struct TnDMConexao::LeiturasDiretas {
   }
 
   void liberar() {
-    naTransacao.liberar(true);
+    soltarComandos(true);
     ISC_STATUS_ARRAY status{};
     if (transacao && isc_commit_transaction(status, &transacao)) isc_rollback_transaction(status, &transacao);
     transacao = 0;

@@ -75,42 +75,66 @@ bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::
   LeiturasDiretas& d = *FDiretas;
   const QString texto = sql.contains(u'{') ? Nutildb::ResolverEscapes(sql) : sql;
   if (d.indiretas.contains(texto)) return false;
-  ISC_STATUS_ARRAY status{};
   if (!d.iniciar()) return false;
-  ComandoApi c;
-  if (isc_dsql_allocate_statement(status, &d.banco, &c.handle)) return false;
+  d.fora.transacao = d.transacao;
+  // Kept while the program works; they go when its event loop runs again.
+  const auto soltar = [this] {
+    if (FDiretas && FDepth == 0 && isOpen()) FDiretas->soltarComandos(true);
+  };
+  if (const auto it = d.fora.comandos.constFind(texto); it != d.fora.comandos.constEnd()) {
+    const std::shared_ptr<ComandoGuardado> c = *it;
+    if (lerNaTransacao(d.fora, *c, binds, linha)) {
+      d.agendarSoltura(soltar);
+      return true;
+    }
+    // Run once more as a new statement: a failure there tells what the server says.
+    ISC_STATUS_ARRAY status{};
+    if (isOpen()) isc_dsql_free_statement(status, &c->handle, DSQL_drop);
+    c->handle = 0;
+    d.fora.comandos.remove(texto);
+  }
+  ISC_STATUS_ARRAY status{};
+  ComandoApi preparado;
+  if (isc_dsql_allocate_statement(status, &d.banco, &preparado.handle)) return false;
   const QByteArray utf8 = texto.toUtf8();
   // A failure here or below leaves the read to the statement path, which
   // tells what the server says as it always has.
-  if (isc_dsql_prepare(status, &d.transacao, &c.handle, 0, utf8.constData(), SQL_DIALECT_V6, nullptr)) {
+  if (isc_dsql_prepare(status, &d.transacao, &preparado.handle, 0, utf8.constData(), SQL_DIALECT_V6, nullptr)) {
     if (EhConexaoPerdida(textoStatus(status))) soltarLeiturasDiretas();
     return false;
   }
   const char item[] = {isc_info_sql_stmt_type};
   char buf[16]{};
   const bool selecao =
-      isc_dsql_sql_info(status, &c.handle, sizeof item, item, sizeof buf, buf) == 0 &&
+      isc_dsql_sql_info(status, &preparado.handle, sizeof item, item, sizeof buf, buf) == 0 &&
       buf[0] == isc_info_sql_stmt_type &&
       isc_vax_integer(buf + 3, static_cast<short>(isc_vax_integer(buf + 1, 2))) == isc_info_sql_stmt_select;
-  ParametrosApi entrada;
-  ColunasApi saida;
-  entrada.sql = texto;
-  if (!selecao || !entrada.descrever(status, &c.handle) || !saida.descrever(status, &c.handle) || !saida.legiveis()) {
+  auto c = std::make_shared<ComandoGuardado>();
+  c->entrada.sql = texto;
+  if (!selecao || !c->entrada.descrever(status, &preparado.handle) || !c->saida.descrever(status, &preparado.handle) ||
+      !c->saida.legiveis()) {
     if (d.indiretas.size() >= 256) d.indiretas.clear();
     d.indiretas.insert(texto);
     return false;
   }
-  if (binds.size() != entrada.quantos()) return false;
+  if (binds.size() != c->entrada.quantos()) return false;
+  c->handle = preparado.handle;
+  preparado.handle = 0;
+  if (d.fora.comandos.size() >= 256) d.fora.soltarComandos(true);
+  d.fora.comandos.insert(texto, c);
   try {
-    for (int i = 0; i < binds.size(); ++i) entrada.escrever(i, binds.at(i));
+    for (int i = 0; i < binds.size(); ++i) c->entrada.escrever(i, binds.at(i));
   } catch (const Error&) {
     return false;
   }
-  if (isc_dsql_execute(status, &d.transacao, &c.handle, SQL_DIALECT_V6, entrada.quantos() ? entrada.da() : nullptr)) {
+  if (isc_dsql_execute(status, &d.transacao, &c->handle, SQL_DIALECT_V6,
+                       c->entrada.quantos() ? c->entrada.da() : nullptr)) {
     soltarLeiturasDiretas();
     return false;
   }
-  const ISC_STATUS lida = isc_dsql_fetch(status, &c.handle, SQL_DIALECT_V6, saida.da());
+  const ISC_STATUS lida = isc_dsql_fetch(status, &c->handle, SQL_DIALECT_V6, c->saida.da());
+  ISC_STATUS_ARRAY fechar{};
+  isc_dsql_free_statement(fechar, &c->handle, DSQL_close);
   if (lida != 0 && lida != 100) {
     soltarLeiturasDiretas();
     return false;
@@ -118,9 +142,15 @@ bool TnDMConexao::lerDireto(const QString& sql, const QVariantList& binds, std::
   linha.reset();
   if (lida == 0) {
     QVariantList valores;
-    valores.reserve(saida.da()->sqld);
-    for (int i = 0; i < saida.da()->sqld; ++i) valores << saida.valor(i);
+    valores.reserve(c->saida.da()->sqld);
+    for (int i = 0; i < c->saida.da()->sqld; ++i) valores << c->saida.valor(i);
     linha = std::move(valores);
+  }
+  if (!d.agendarSoltura(soltar)) {
+    ISC_STATUS_ARRAY soltar{};
+    isc_dsql_free_statement(soltar, &c->handle, DSQL_drop);
+    c->handle = 0;
+    d.fora.comandos.remove(texto);
   }
   return true;
 }
@@ -129,8 +159,17 @@ void TnDMConexao::esquecerPreparados() {
   FNiveis.clear();
   FPreparados.clear();
   FLeituras.clear();
-  if (FDiretas) FDiretas->naTransacao.liberar(isOpen());
   ++FGeracaoLeituras;
+  if (!FDiretas) return;
+  if (!isOpen()) {
+    FDiretas->soltarComandos(false);
+    return;
+  }
+  FDiretas->naTransacao.encerrar();
+  if (!FDiretas->agendarSoltura([this] {
+        if (FDiretas && FDepth == 0 && isOpen()) FDiretas->soltarComandos(true);
+      }))
+    FDiretas->naTransacao.liberar(true);
 }
 
 // The attachment's handle, or 0 when the driver does not show it.
