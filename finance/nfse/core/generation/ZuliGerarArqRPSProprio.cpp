@@ -48,6 +48,10 @@ QString ProcurarCodigoMunicipal(ContextoRps& ctx, QString& servicoSemCodigo, Dec
   return {};
 }
 
+QString Alfanumerico(const Field& f) { return Nutil::LimparStrToAlphaNumeric(f.asString()); }
+QString Aparado(const Field& f) { return f.asString().trimmed(); }
+QString Inteiro(const Field& f) { return QString::number(f.asInteger()); }
+
 }  // namespace zuli::rps
 
 void TZuliGerarArqRPSProprio::IniciarExecucao() {
@@ -169,6 +173,60 @@ void TZuliGerarArqRPSProprio::PercorrerItensDeduzidos(Decimal deducao, bool dedu
 
 void TZuliGerarArqRPSProprio::AdicionarElementos(XmlNode pai, std::initializer_list<Elemento> elementos) {
   for (const auto& [nome, valor] : elementos) pai.AddChild(QLatin1String(nome), valor);
+}
+
+void TZuliGerarArqRPSProprio::AdicionarFolhas(XmlNode pai, const QList<rps::Folha>& folhas) {
+  for (const rps::Folha& f : folhas) {
+    if (!f.se) continue;
+    QString valor = f.valor;
+    if (f.coluna) {
+      const Field& campo = CampoDe(f.coluna);
+      valor = f.forma ? f.forma(campo) : campo.asString();
+    }
+    if (f.junto) valor += u' ' + CampoDe(f.junto).asString();
+    pai.AddChild(QLatin1String(f.elemento), valor);
+  }
+}
+
+const Field& TZuliGerarArqRPSProprio::CampoDe(int rps::ContextoRps::*coluna) const {
+  const std::pair<const QList<rps::CacheColuna>&, const Dataset*> fontes[] = {
+      {rps::CachesRps(), FCtx.curCFGESCRITORIO.get()},
+      {rps::CachesComplemento(), FCtx.curSERVICONOTACOMPLEM.get()},
+      {rps::CachesItens(), FCtx.curSERVICONOTAITEM.get()}};
+  for (const auto& [caches, dados] : fontes)
+    for (const rps::CacheColuna& c : caches)
+      if (c.indice == coluna) return rps::Campo(dados, FCtx.*coluna, c.cache);
+  throw Error(Vdconsts::text("ZuliSRpsColunaNaoCarregada", QString()));
+}
+
+const Field* TZuliGerarArqRPSProprio::CodigoFederalPrestacao(bool temComplemento) const {
+  if (temComplemento) {
+    const Field& f = CampoDe(&rps::ContextoRps::ixComplemCODIGOFEDERAL);
+    if (!f.isNull()) return &f;
+  }
+  const Field& escritorio = CampoDe(&rps::ContextoRps::ixServicoNotaCODIGOFEDERALESCRIT);
+  return escritorio.isNull() ? nullptr : &escritorio;
+}
+
+bool TZuliGerarArqRPSProprio::ChecarQuantidade(const Decimal& quantidade) {
+  if (quantidade > Decimal()) return true;
+  RelatarProblemaGeracaoRPS(
+      Vdconsts::text("ZuliSRpsDsfQuantidade", CampoDe(&rps::ContextoRps::ixCODIGOSERVICOESCRIT).asString()), true);
+  return false;
+}
+
+Decimal TZuliGerarArqRPSProprio::ValorUnitario(const Decimal& valor, const Decimal& quantidade) {
+  return quantidade > Decimal() ? valor.divide(quantidade, 2, Rounding::HalfAwayFromZero) : Decimal();
+}
+
+void TZuliGerarArqRPSProprio::AvisarErroDoLote(const QString& texto) {
+  MsgTree(TnTipoMensagem::ntMsgAviso, texto);
+  FCtx.FOcorreramErros = true;
+}
+
+bool TZuliGerarArqRPSProprio::LoteRecusado() {
+  if (FCtx.FOcorreramErros) MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+  return FCtx.FOcorreramErros;
 }
 
 Decimal TZuliGerarArqRPSProprio::ValorDaNota(const SomasItens& somas) {
