@@ -48,10 +48,6 @@ QString ProcurarCodigoMunicipal(ContextoRps& ctx, QString& servicoSemCodigo, Dec
   return {};
 }
 
-QString Alfanumerico(const Field& f) { return Nutil::LimparStrToAlphaNumeric(f.asString()); }
-QString Aparado(const Field& f) { return f.asString().trimmed(); }
-QString Inteiro(const Field& f) { return QString::number(f.asInteger()); }
-
 }  // namespace zuli::rps
 
 void TZuliGerarArqRPSProprio::IniciarExecucao() {
@@ -175,60 +171,6 @@ void TZuliGerarArqRPSProprio::AdicionarElementos(XmlNode pai, std::initializer_l
   for (const auto& [nome, valor] : elementos) pai.AddChild(QLatin1String(nome), valor);
 }
 
-void TZuliGerarArqRPSProprio::AdicionarFolhas(XmlNode pai, const QList<rps::Folha>& folhas) {
-  for (const rps::Folha& f : folhas) {
-    if (!f.se) continue;
-    QString valor = f.valor;
-    if (f.coluna) {
-      const Field& campo = CampoDe(f.coluna);
-      valor = f.forma ? f.forma(campo) : campo.asString();
-    }
-    if (f.junto) valor += u' ' + CampoDe(f.junto).asString();
-    pai.AddChild(QLatin1String(f.elemento), valor);
-  }
-}
-
-const Field& TZuliGerarArqRPSProprio::CampoDe(int rps::ContextoRps::*coluna) const {
-  const std::pair<const QList<rps::CacheColuna>&, const Dataset*> fontes[] = {
-      {rps::CachesRps(), FCtx.curCFGESCRITORIO.get()},
-      {rps::CachesComplemento(), FCtx.curSERVICONOTACOMPLEM.get()},
-      {rps::CachesItens(), FCtx.curSERVICONOTAITEM.get()}};
-  for (const auto& [caches, dados] : fontes)
-    for (const rps::CacheColuna& c : caches)
-      if (c.indice == coluna) return rps::Campo(dados, FCtx.*coluna, c.cache);
-  throw Error(Vdconsts::text("ZuliSRpsColunaNaoCarregada", QString()));
-}
-
-const Field* TZuliGerarArqRPSProprio::CodigoFederalPrestacao(bool temComplemento) const {
-  if (temComplemento) {
-    const Field& f = CampoDe(&rps::ContextoRps::ixComplemCODIGOFEDERAL);
-    if (!f.isNull()) return &f;
-  }
-  const Field& escritorio = CampoDe(&rps::ContextoRps::ixServicoNotaCODIGOFEDERALESCRIT);
-  return escritorio.isNull() ? nullptr : &escritorio;
-}
-
-bool TZuliGerarArqRPSProprio::ChecarQuantidade(const Decimal& quantidade) {
-  if (quantidade > Decimal()) return true;
-  RelatarProblemaGeracaoRPS(
-      Vdconsts::text("ZuliSRpsDsfQuantidade", CampoDe(&rps::ContextoRps::ixCODIGOSERVICOESCRIT).asString()), true);
-  return false;
-}
-
-Decimal TZuliGerarArqRPSProprio::ValorUnitario(const Decimal& valor, const Decimal& quantidade) {
-  return quantidade > Decimal() ? valor.divide(quantidade, 2, Rounding::HalfAwayFromZero) : Decimal();
-}
-
-void TZuliGerarArqRPSProprio::AvisarErroDoLote(const QString& texto) {
-  MsgTree(TnTipoMensagem::ntMsgAviso, texto);
-  FCtx.FOcorreramErros = true;
-}
-
-bool TZuliGerarArqRPSProprio::LoteRecusado() {
-  if (FCtx.FOcorreramErros) MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
-  return FCtx.FOcorreramErros;
-}
-
 Decimal TZuliGerarArqRPSProprio::ValorDaNota(const SomasItens& somas) {
   return rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() + somas.descontos -
          somas.ressarcimentos;
@@ -313,4 +255,51 @@ bool TZuliGerarArqRPSProprio::ChamarServico(const ChamadaServico& c, QString& er
     return false;
   }
   return c.resposta(resposta);
+}
+
+const Field& TZuliGerarArqRPSProprio::Fonte(const char* cache) const {
+  const std::pair<const QList<rps::CacheColuna>*, const Dataset*> fontes[] = {
+      {&rps::CachesRps(), FCtx.curCFGESCRITORIO.get()},
+      {&rps::CachesItens(), FCtx.curSERVICONOTAITEM.get()},
+      {&rps::CachesComplemento(), FCtx.curSERVICONOTACOMPLEM.get()}};
+  for (const auto& [lista, dados] : fontes)
+    for (const rps::CacheColuna& c : *lista)
+      if (qstrcmp(c.cache, cache) == 0) return rps::Campo(dados, FCtx.*c.indice, cache);
+  return rps::Campo(nullptr, -1, cache);
+}
+
+void TZuliGerarArqRPSProprio::EscreverColunas(XmlNode pai, std::span<const Coluna> colunas) const {
+  for (const Coluna& c : colunas) {
+    QString valor = c.valor;
+    if (c.campo) {
+      const Field& f = Fonte(c.campo);
+      valor = c.formato ? c.formato(f) : f.asString();
+    }
+    if (c.opcional && valor.isEmpty()) continue;
+    pai.AddChild(QLatin1String(c.elemento), valor);
+  }
+}
+
+void TZuliGerarArqRPSProprio::AvisarNotaSemItens(const QString& serie, qint64 numero) {
+  MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie));
+  FCtx.FOcorreramErros = true;
+}
+
+void TZuliGerarArqRPSProprio::RelatarQuantidadeInvalida() {
+  RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfQuantidade", TextoFonte("ixCODIGOSERVICOESCRIT")), true);
+}
+
+bool TZuliGerarArqRPSProprio::LoteComErros() {
+  if (FCtx.FOcorreramErros) MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+  return FCtx.FOcorreramErros;
+}
+
+void TZuliGerarArqRPSProprio::ChecarValorBruto() {
+  if (Fonte("ixVALORBRUTO").asDecimal() <= Decimal())
+    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesValorZero", Fonte("ixNUMERONS").asInteger()), true);
+}
+
+void TZuliGerarArqRPSProprio::AvisarErroDoLote(const QString& texto) {
+  MsgTree(TnTipoMensagem::ntMsgAviso, texto);
+  FCtx.FOcorreramErros = true;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "ZuliGerarArqRPS.h"
@@ -25,26 +26,17 @@ platform::Decimal AliquotaDaNota(ContextoRps& ctx, const platform::Decimal& aliq
 // names the last service asked.
 QString ProcurarCodigoMunicipal(ContextoRps& ctx, QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao);
 
-// A leaf of a layout's block as a row: the value given, or a column of the
-// current invoice, complement or item (named by its cache) through `forma`,
-// followed after a blank by the column `junto` when it names one; written
-// only when `se` holds.
-struct Folha {
-  using Forma = QString (*)(const platform::Field&);
-  Folha(const char* e, QString v, bool s = true) : elemento(e), valor(std::move(v)), se(s) {}
-  Folha(const char* e, int ContextoRps::*c, Forma f = nullptr, int ContextoRps::*j = nullptr)
-      : elemento(e), coluna(c), forma(f), junto(j) {}
+// One element of a layout's block as a row: its name, its value the field
+// `campo` by its cache's name (its text, or as `formato` writes it) or else
+// `valor`; an `opcional` row without a value writes no element.
+struct Coluna {
+  using Formato = QString (*)(const platform::Field& campo);
   const char* elemento;
   QString valor{};
-  int ContextoRps::*coluna = nullptr;
-  Forma forma = nullptr;  // none: the column's text
-  int ContextoRps::*junto = nullptr;
-  bool se = true;
+  const char* campo = nullptr;
+  Formato formato = nullptr;
+  bool opcional = false;
 };
-// Forms of a leaf's column.
-QString Alfanumerico(const platform::Field& f);  // letters and digits only
-QString Aparado(const platform::Field& f);       // its text, trimmed
-QString Inteiro(const platform::Field& f);       // a whole number
 
 }  // namespace zuli::rps
 
@@ -98,19 +90,6 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // value leaves an empty element.
   using Elemento = std::pair<const char*, QString>;
   static void AdicionarElementos(platform::XmlNode pai, std::initializer_list<Elemento> elementos);
-  // The block's leaves in the order of its rows.
-  void AdicionarFolhas(platform::XmlNode pai, const QList<zuli::rps::Folha>& folhas);
-  // The field of a cache on the current row of the source it belongs to.
-  const platform::Field& CampoDe(int zuli::rps::ContextoRps::*coluna) const;
-  // The place of service: the complement's federal code when it has one, else the office's; none without either.
-  const platform::Field* CodigoFederalPrestacao(bool temComplemento) const;
-  // False, the item's service named as the RPS's problem, when the quantity a unit value divides by is not above zero.
-  bool ChecarQuantidade(const platform::Decimal& quantidade);
-  static platform::Decimal ValorUnitario(const platform::Decimal& valor, const platform::Decimal& quantidade);
-  // A warning that stops the batch: said, and the batch marked.
-  void AvisarErroDoLote(const QString& texto);
-  // True, with "ZuliSRpsGinfesLoteNaoGerado" said, when a check marked the batch.
-  bool LoteRecusado();
   // The invoice's value as the office's settings make it.
   platform::Decimal ValorDaNota(const SomasItens& somas);
   // The invoice's service lines: one of the office's default text when it has
@@ -146,4 +125,24 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // message, a transport failure, an error status that carries no SOAP
   // fault, an empty answer. Otherwise what `resposta` says.
   bool ChamarServico(const ChamadaServico& c, QString& erro);
+
+  // A source field by its cache's name ("ixNOMEESTAB"): the invoice's, the
+  // current item's or the current complement's, as the cache's list says.
+  const platform::Field& Fonte(const char* cache) const;
+  QString TextoFonte(const char* cache) const { return Fonte(cache).asString(); }
+  using Coluna = zuli::rps::Coluna;
+  void EscreverColunas(platform::XmlNode pai, std::span<const Coluna> colunas) const;
+  void EscreverColunas(platform::XmlNode pai, std::initializer_list<Coluna> colunas) const {
+    EscreverColunas(pai, std::span<const Coluna>(colunas.begin(), colunas.size()));
+  }
+  // The invoice left out of the batch for having no items, and the run marked.
+  void AvisarNotaSemItens(const QString& serie, qint64 numero);
+  // The current item's quantity cannot divide its value.
+  void RelatarQuantidadeInvalida();
+  // True, with the batch said not made, when the run met errors.
+  bool LoteComErros();
+  // An invoice of no value is a problem of its RPS.
+  void ChecarValorBruto();
+  // A warning that stops the batch: said, and the run marked.
+  void AvisarErroDoLote(const QString& texto);
 };

@@ -9,7 +9,6 @@
 #include <platform/registry.h>
 #include <platform/text.h>
 
-#include <QDir>
 #include <algorithm>
 
 #include "ZuliCancelamentoClientes.h"
@@ -19,13 +18,8 @@
 using namespace platform;
 namespace rps = zuli::rps;
 namespace ipm = zuli::rps::ipm;
-using C = zuli::rps::ContextoRps;
-
-namespace {
 
 constexpr int kAraquari = 4201307, kRioDoSul = 4214805, kSaoBentoSul = 4215802;
-
-}  // namespace
 
 // What the blocks of one invoice share.
 struct TZuliDPGerarArqRPSIpm::Nota {
@@ -36,20 +30,18 @@ struct TZuliDPGerarArqRPSIpm::Nota {
 };
 
 TZuliDPGerarArqRPSIpm::Nota TZuliDPGerarArqRPSIpm::LerNota() {
-  const qint64 numero = CampoDe(&C::ixNUMERONS).asInteger();
   Nota n;
-  n.temComplemento = FCtx.curSERVICONOTACOMPLEM->Locate(QStringLiteral("SERIENS;NUMERONS"),
-                                                        {CampoDe(&C::ixSERIENS).asString().trimmed(), numero}, 0);
+  n.temComplemento = FCtx.curSERVICONOTACOMPLEM->Locate(
+      QStringLiteral("SERIENS;NUMERONS"), {TextoFonte("ixSERIENS").trimmed(), Fonte("ixNUMERONS").asInteger()}, 0);
   // Client checks: all of them, each its own warning.
   ChecarTomador();
   n.somas = SomarItens(FDeduzirRessarcimentos, FSomarDescontos);
   n.total = ValorDaNota(n.somas);
   FCtx.curSERVICONOTAITEM->first();
-  if (CampoDe(&C::ixItemBASEISSRETIDO).asDecimal() > Decimal()) n.retido = CampoDe(&C::ixVALORISSRETIDO).asDecimal();
+  if (Fonte("ixItemBASEISSRETIDO").asDecimal() > Decimal()) n.retido = Fonte("ixVALORISSRETIDO").asDecimal();
   QString servicoSemCodigo;
   n.codigo = ipm::NormalizarCodigoMunicipal(ProcurarCodigoMunicipal(servicoSemCodigo, n.aliquotaExcecao));
-  if (CampoDe(&C::ixVALORBRUTO).asDecimal() <= Decimal())
-    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesValorZero", numero), true);
+  ChecarValorBruto();
   if (n.codigo.isEmpty())
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesSemCodigoMunicipal", servicoSemCodigo), true);
   return n;
@@ -59,13 +51,18 @@ void TZuliDPGerarArqRPSIpm::AdicionarNfse(XmlNode lista) {
   const Nota n = LerNota();
   XmlNode nfse = lista.AddChild(QStringLiteral("nfse"));
   if (FMunicipio == kAraquari || FMunicipio == kSaoBentoSul)
-    AdicionarFolhas(nfse.AddChild(QStringLiteral("rps")), ipm::kFolhasRps);
+    EscreverColunas(nfse.AddChild(QStringLiteral("rps")), ipm::kColunasRps);
   XmlNode nf = nfse.AddChild(QStringLiteral("nf"));
-  AdicionarFolhas(nf, {{"numero", &C::ixNUMERONS, rps::Inteiro}, {"valor_total", ipm::Dinheiro(n.total)}});
-  AdicionarFolhas(nf, ipm::kFolhasValores);
-  nf.AddChild(QStringLiteral("observacao"), CampoDe(&C::ixOBSERVNOTA).asString() + u' ' + FCtx.FParObservacao);
-  AdicionarFolhas(nfse.AddChild(QStringLiteral("prestador")), ipm::kFolhasPrestador);
-  AdicionarFolhas(nfse.AddChild(QStringLiteral("tomador")), ipm::kFolhasTomador);
+  EscreverColunas(
+      nf, {{"numero", QString::number(Fonte("ixNUMERONS").asInteger())}, {"valor_total", ipm::Dinheiro(n.total)}});
+  EscreverColunas(nf, ipm::kColunasValores);
+  nf.AddChild(QStringLiteral("observacao"), TextoFonte("ixOBSERVNOTA") + u' ' + FCtx.FParObservacao);
+  EscreverColunas(nfse.AddChild(QStringLiteral("prestador")), ipm::kColunasPrestador);
+  XmlNode tomador = nfse.AddChild(QStringLiteral("tomador"));
+  EscreverColunas(tomador, ipm::kColunasTomador);
+  tomador.AddChild(QStringLiteral("logradouro"),
+                   TextoFonte("ixLOGRADCLIENTE") + u' ' + TextoFonte("ixENDERECOCLIENTE"));
+  EscreverColunas(tomador, ipm::kColunasEndereco);
   AdicionarItens(nfse.AddChild(QStringLiteral("itens")), n);
 }
 
@@ -75,45 +72,51 @@ void TZuliDPGerarArqRPSIpm::AdicionarItens(XmlNode lst, const Nota& n) {
                                                    "ixComplemNATUREZAOPERACAO")
                                                 .asString()
                                                 .trimmed() == QLatin1String("2");
-  QString situacao = n.temComplemento ? CampoDe(&C::ixComplemSITUACAOTRIBUTARIAIPM).asString().trimmed() : QString();
-  if (situacao.isEmpty()) situacao = CampoDe(&C::ixSITUACAOTRIBUTARIAIPM).asString().trimmed();
+  QString situacao = n.temComplemento ? TextoFonte("ixComplemSITUACAOTRIBUTARIAIPM").trimmed() : QString();
+  if (situacao.isEmpty()) situacao = TextoFonte("ixSITUACAOTRIBUTARIAIPM").trimmed();
   const Decimal aliquota = AliquotaDaNota(n.aliquotaExcecao);
   const bool sistema5 = FCtx.FSistemaNFSe == 5;
   const auto linha = [&](bool umaLinha, const QString& local, const QString& quantidade, const Decimal& unitario,
                          const QString& descritivo, const Decimal& valor) {
-    AdicionarFolhas(lst.AddChild(QStringLiteral("lista")),
-                    {{"tributa_municipio_prestador", fora ? QStringLiteral("N") : QStringLiteral("S")},
-                     {"codigo_local_prestacao_servico", local, !local.isNull()},
-                     {"unidade_codigo", QStringLiteral("1"), sistema5},
-                     {"unidade_quantidade", quantidade, sistema5},
-                     {"unidade_valor_unitario", ipm::Dinheiro(unitario), sistema5},
-                     {"codigo_item_lista_servico", ipm::CodigoItemLista(n.codigo, umaLinha)},
-                     {"descritivo", descritivo},
-                     {"aliquota_item_lista_servico", ipm::Dinheiro(aliquota)},
-                     {"situacao_tributaria", situacao},
-                     {"valor_tributavel", ipm::Dinheiro(valor)},
-                     {"valor_deducao", FMunicipio == kRioDoSul ? QStringLiteral("0") : QString(),
-                      FMunicipio == kRioDoSul || !umaLinha},
-                     {"valor_issrf", ipm::Dinheiro(n.retido)}});
+    XmlNode l = lst.AddChild(QStringLiteral("lista"));
+    l.AddChild(QStringLiteral("tributa_municipio_prestador"), fora ? QStringLiteral("N") : QStringLiteral("S"));
+    if (!local.isNull()) l.AddChild(QStringLiteral("codigo_local_prestacao_servico"), local);
+    if (sistema5)
+      EscreverColunas(l, {{"unidade_codigo", QStringLiteral("1")},
+                          {"unidade_quantidade", quantidade},
+                          {"unidade_valor_unitario", ipm::Dinheiro(unitario)}});
+    EscreverColunas(l, {{"codigo_item_lista_servico", ipm::CodigoItemLista(n.codigo, umaLinha)},
+                        {"descritivo", descritivo},
+                        {"aliquota_item_lista_servico", ipm::Dinheiro(aliquota)},
+                        {"situacao_tributaria", situacao},
+                        {"valor_tributavel", ipm::Dinheiro(valor)}});
+    if (FMunicipio == kRioDoSul || !umaLinha)
+      l.AddChild(QStringLiteral("valor_deducao"), FMunicipio == kRioDoSul ? QStringLiteral("0") : QString());
+    l.AddChild(QStringLiteral("valor_issrf"), ipm::Dinheiro(n.retido));
   };
   // The place of the item lines: the complement's, else the office's, even when the complement's is blank.
-  const Field* prestacao = n.temComplemento ? &CampoDe(&C::ixComplemCODIGOFEDERAL) : nullptr;
+  const Field* prestacao = n.temComplemento ? &Fonte("ixComplemCODIGOFEDERAL") : nullptr;
+  const Field& escritorio = Fonte("ixServicoNotaCODIGOFEDERALESCRIT");
   QString localItens = prestacao ? ipm::CodigoTom(*prestacao) : QString();
-  if (localItens.trimmed().isEmpty()) localItens = ipm::CodigoTom(CampoDe(&C::ixServicoNotaCODIGOFEDERALESCRIT));
+  if (localItens.trimmed().isEmpty()) localItens = ipm::CodigoTom(escritorio);
   PercorrerLinhas(
       n.total, n.somas,
       [&](const QString& padrao) {
-        const Field* local = CodigoFederalPrestacao(n.temComplemento);
+        // The one line's place: none when neither has a code.
+        const Field* local = prestacao && !prestacao->isNull() ? prestacao
+                             : escritorio.isNull()             ? nullptr
+                                                               : &escritorio;
         linha(true, local ? ipm::CodigoTom(*local) : QString(), QStringLiteral("1"), n.total, padrao, n.total);
       },
       [&](const Decimal& quantidade, const QString& descricao, const Decimal& x) {
-        if (sistema5) ChecarQuantidade(quantidade);
-        linha(false, localItens, quantidade.normalized().toString().replace(u'.', u','), ValorUnitario(x, quantidade),
-              descricao, x);
+        // The unit value divides by the real quantity, which must be above zero.
+        if (sistema5 && quantidade <= Decimal()) RelatarQuantidadeInvalida();
+        linha(false, localItens, quantidade.normalized().toString().replace(u'.', u','),
+              quantidade > Decimal() ? x.divide(quantidade, 2, Rounding::HalfAwayFromZero) : Decimal(), descricao, x);
       });
-  if (lst.ChildElements().isEmpty())
-    AvisarErroDoLote(Vdconsts::text("ZuliSRpsDsfDescontoMaior", CampoDe(&C::ixNUMERONS).asInteger(),
-                                    CampoDe(&C::ixSERIENS).asString().trimmed()));
+  if (!lst.ChildElements().isEmpty()) return;
+  AvisarErroDoLote(
+      Vdconsts::text("ZuliSRpsDsfDescontoMaior", Fonte("ixNUMERONS").asInteger(), TextoFonte("ixSERIENS").trimmed()));
 }
 
 QByteArray TZuliDPGerarArqRPSIpm::BytesDoArquivo(XmlNode n, ipm::TIpmRPS& r, QString& certificado) {
@@ -147,15 +150,12 @@ QByteArray TZuliDPGerarArqRPSIpm::BytesDoArquivo(XmlNode n, ipm::TIpmRPS& r, QSt
 
 QList<ipm::TIpmRPS> TZuliDPGerarArqRPSIpm::GerarLote(TnFraProgresso& progresso) {
   FCtx.curCFGESCRITORIO->first();
-  FMunicipio = CampoDe(&C::ixCODIGORAISESCRIT).asInteger();
+  FMunicipio = Fonte("ixCODIGORAISESCRIT").asInteger();
   CarregarDadosComplemento();
   TnXMLDocument documento;
   XmlNode lista = documento.CriarDocumento(QStringLiteral("ListaNfse"));
   PercorrerNotas(
-      progresso,
-      [&](const QString& serie, qint64 numero, bool) {
-        AvisarErroDoLote(Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie.trimmed()));
-      },
+      progresso, [&](const QString& serie, qint64 numero, bool) { AvisarNotaSemItens(serie.trimmed(), numero); },
       [&](const QString&, qint64, bool) { AdicionarNfse(lista); });
   progresso.Ocultar();
   const QList<XmlNode> notasXml = lista.ChildElements();
@@ -171,7 +171,7 @@ QList<ipm::TIpmRPS> TZuliDPGerarArqRPSIpm::GerarLote(TnFraProgresso& progresso) 
       const QByteArray bytes = BytesDoArquivo(n, escritos.last(), certificado);
       arquivos << QPair{escritos.last().Arquivo, bytes};
     }
-  if (LoteRecusado()) return {};
+  if (LoteComErros()) return {};
   // Every note's file written aside before any takes its name, and each said only then.
   GravarArquivosLote(arquivos);
   for (const ipm::TIpmRPS& r : escritos)

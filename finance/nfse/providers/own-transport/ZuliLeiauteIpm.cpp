@@ -16,7 +16,6 @@
 #include "ZuliGerarArqRPSContexto.h"
 
 using namespace platform;
-using C = zuli::rps::ContextoRps;
 
 namespace zuli::rps::ipm {
 
@@ -29,42 +28,47 @@ namespace {
 
 QString Data(const Field& f) { return f.asDateTime().date().toString(QStringLiteral("dd/MM/yyyy")); }
 QString TipoPessoa(const Field& f) { return f.asInteger() == 2 ? QStringLiteral("J") : QStringLiteral("F"); }
+QString Alfanumerico(const Field& f) { return Nutil::LimparStrToAlphaNumeric(f.asString()); }
+QString Aparado(const Field& f) { return f.asString().trimmed(); }
+QString Inteiro(const Field& f) { return QString::number(f.asInteger()); }
 
 }  // namespace
 
-const QList<Folha> kFolhasRps{{"nro_recibo_provisorio", &C::ixNUMERONS, Inteiro},
-                              {"serie_recibo_provisorio", &C::ixServicoNotaSERIERPS, Aparado},
-                              {"data_emissao_recibo_provisorio", &C::ixDATAEMISSAONS, Data},
-                              {"hora_emissao_recibo_provisorio", QStringLiteral("00:00:01")}};
+const std::vector<Coluna> kColunasRps{{"nro_recibo_provisorio", {}, "ixNUMERONS", Inteiro},
+                                      {"serie_recibo_provisorio", {}, "ixServicoNotaSERIERPS", Aparado},
+                                      {"data_emissao_recibo_provisorio", {}, "ixDATAEMISSAONS", Data},
+                                      {"hora_emissao_recibo_provisorio", QStringLiteral("00:00:01")}};
 
-const QList<Folha> kFolhasValores{
-    {"valor_desconto", QStringLiteral("0,00")},   {"valor_ir", &C::ixVALORIRRF, Dinheiro},
-    {"valor_inss", &C::ixVALORINSS, Dinheiro},    {"valor_contribuicao_social", &C::ixVALORCSLL, Dinheiro},
-    {"valor_rps", QStringLiteral("0")},           {"valor_pis", &C::ixVALORPIS, Dinheiro},
-    {"valor_cofins", &C::ixVALORCOFINS, Dinheiro}};
+const std::vector<Coluna> kColunasValores{{"valor_desconto", QStringLiteral("0,00")},
+                                          {"valor_ir", {}, "ixVALORIRRF", Dinheiro},
+                                          {"valor_inss", {}, "ixVALORINSS", Dinheiro},
+                                          {"valor_contribuicao_social", {}, "ixVALORCSLL", Dinheiro},
+                                          {"valor_rps", QStringLiteral("0")},
+                                          {"valor_pis", {}, "ixVALORPIS", Dinheiro},
+                                          {"valor_cofins", {}, "ixVALORCOFINS", Dinheiro}};
 
-const QList<Folha> kFolhasPrestador{{"cpfcnpj", &C::ixINSCRFEDERAL, Alfanumerico},
-                                    {"cidade", &C::ixServicoNotaCODIGOFEDERALESCRIT, CodigoTom}};
+const std::vector<Coluna> kColunasPrestador{{"cpfcnpj", {}, "ixINSCRFEDERAL", Alfanumerico},
+                                            {"cidade", {}, "ixServicoNotaCODIGOFEDERALESCRIT", CodigoTom}};
 
-const QList<Folha> kFolhasTomador{{"tipo", &C::ixTIPOINSCR, TipoPessoa},
-                                  {"cpfcnpj", &C::ixTOMADOR_DOC, Alfanumerico},
-                                  {"ie", &C::ixINSCRESTADTOMADOR},
-                                  {"nome_razao_social", &C::ixTOMADOR_RAZAO},
-                                  {"sobrenome_nome_fantasia", QString()},
-                                  {"logradouro", &C::ixLOGRADCLIENTE, nullptr, &C::ixENDERECOCLIENTE},
-                                  {"email", &C::ixEMAILCLIENTE},
-                                  {"numero_residencia", &C::ixNUMENDERCLIENTE},
-                                  {"complemento", &C::ixCOMPLENDERCLIENTE},
-                                  {"ponto_referencia", QString()},
-                                  {"bairro", &C::ixBAIRROENDERCLIENTE},
-                                  {"cidade", &C::ixServicoNotaCODIGOFEDERALCLIENTE, CodigoTom},
-                                  {"cep", &C::ixCEPENDERCLIENTE, Alfanumerico},
-                                  {"ddd_fone_comercial", &C::ixDDDFONECLIENTE},
-                                  {"fone_comercial", &C::ixNUMEROFONECLIENTE},
-                                  {"ddd_fone_residencial", &C::ixDDDFONEPESSOA},
-                                  {"fone_residencial", &C::ixNUMEROFONEPESSOA},
-                                  {"ddd_fax", &C::ixDDDFAXCLIENTE},
-                                  {"fone_fax", &C::ixNUMEROFAXCLIENTE}};
+const std::vector<Coluna> kColunasTomador{{"tipo", {}, "ixTIPOINSCR", TipoPessoa},
+                                          {"cpfcnpj", {}, "ixTOMADOR_DOC", Alfanumerico},
+                                          {"ie", {}, "ixINSCRESTADTOMADOR"},
+                                          {"nome_razao_social", {}, "ixTOMADOR_RAZAO"},
+                                          {"sobrenome_nome_fantasia"}};
+
+const std::vector<Coluna> kColunasEndereco{{"email", {}, "ixEMAILCLIENTE"},
+                                           {"numero_residencia", {}, "ixNUMENDERCLIENTE"},
+                                           {"complemento", {}, "ixCOMPLENDERCLIENTE"},
+                                           {"ponto_referencia"},
+                                           {"bairro", {}, "ixBAIRROENDERCLIENTE"},
+                                           {"cidade", {}, "ixServicoNotaCODIGOFEDERALCLIENTE", CodigoTom},
+                                           {"cep", {}, "ixCEPENDERCLIENTE", Alfanumerico},
+                                           {"ddd_fone_comercial", {}, "ixDDDFONECLIENTE"},
+                                           {"fone_comercial", {}, "ixNUMEROFONECLIENTE"},
+                                           {"ddd_fone_residencial", {}, "ixDDDFONEPESSOA"},
+                                           {"fone_residencial", {}, "ixNUMEROFONEPESSOA"},
+                                           {"ddd_fax", {}, "ixDDDFAXCLIENTE"},
+                                           {"fone_fax", {}, "ixNUMEROFAXCLIENTE"}};
 
 QString NormalizarCodigoMunicipal(const QString& codigo) {
   const QString c = codigo.trimmed();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPair>
 #include <QStringList>
+#include <vector>
 #include <QList>
 #include <QString>
 
@@ -29,13 +30,10 @@ QString ExtrairXmlRelevante(const QString& texto);
 QString Dinheiro(const platform::Field& f);
 QString CodigoTom(const platform::Field& f);
 
-// The blocks of an `nfse` whose leaves all come from the invoice: the `rps`
+// The leaves of an `nfse` the invoice's columns give as they are: the `rps`
 // of Araquari and São Bento do Sul, the `nf` values after its number and
-// total, the provider, the taker.
-extern const QList<Folha> kFolhasRps;
-extern const QList<Folha> kFolhasValores;
-extern const QList<Folha> kFolhasPrestador;
-extern const QList<Folha> kFolhasTomador;
+// total, the provider, and the taker's before its street and after it.
+extern const std::vector<Coluna> kColunasRps, kColunasValores, kColunasPrestador, kColunasTomador, kColunasEndereco;
 
 // A note's file: its number and where the run wrote it.
 struct TIpmRPS {
