@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "ZuliGerarArqRPSContexto.h"
-
 using namespace platform;
 
 namespace zuli::rps::ipm {

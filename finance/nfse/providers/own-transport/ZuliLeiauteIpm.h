@@ -2,15 +2,10 @@
 // The IPM (systems 4 and 5) layout and client: how its values are written,
 // the blocks of an `nfse` as rows, the hand-over to its desktop client's
 // folders and what the client answers of one RPS.
-#include <platform/decimal.h>
-
-#include <QByteArray>
 #include <QDir>
 #include <QPair>
 #include <QStringList>
 #include <vector>
-#include <QList>
-#include <QString>
 
 #include "ZuliGerarArqRPSProprio.h"
 
