@@ -164,6 +164,22 @@ TEST_F(Ipm, DocumentoDeCadaCaminhoEMunicipio) {
        4,
        {"<valor_deducao>0</valor_deducao>"},
        {"<rps>"}},
+      {"são bento do sul",
+       "UPDATE MUNICIPIO SET CODIGORAIS = 4215802 WHERE CODIGOMUNIC = 8105",
+       4,
+       {"<nfse><rps><nro_recibo_provisorio>1</nro_recibo_provisorio>"},
+       {}},
+      // Taxed elsewhere, and the office's situation where the complement has none.
+      {"natureza 2",
+       "UPDATE SERVICONOTACOMPLEM SET NATUREZAOPERACAO = 2, SITUACAOTRIBUTARIAIPM = NULL",
+       4,
+       {"<tributa_municipio_prestador>N</tributa_municipio_prestador>", "<situacao_tributaria>0</situacao_tributaria>"},
+       {}},
+      {"iss retido",
+       "UPDATE SERVICONOTA SET BASEISSRETIDO = 40, VALORISSRETIDO = 1.23, VALORIRRF = 1.5",
+       4,
+       {"<valor_ir>1,50</valor_ir>", "<valor_issrf>1,23</valor_issrf>"},
+       {}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
