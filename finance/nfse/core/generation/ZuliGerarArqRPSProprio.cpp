@@ -256,3 +256,35 @@ bool TZuliGerarArqRPSProprio::ChamarServico(const ChamadaServico& c, QString& er
   }
   return c.resposta(resposta);
 }
+
+const Field& TZuliGerarArqRPSProprio::Fonte(const char* cache) const {
+  const std::pair<const QList<rps::CacheColuna>*, const Dataset*> fontes[] = {
+      {&rps::CachesRps(), FCtx.curCFGESCRITORIO.get()},
+      {&rps::CachesItens(), FCtx.curSERVICONOTAITEM.get()},
+      {&rps::CachesComplemento(), FCtx.curSERVICONOTACOMPLEM.get()}};
+  for (const auto& [lista, dados] : fontes)
+    for (const rps::CacheColuna& c : *lista)
+      if (qstrcmp(c.cache, cache) == 0) return rps::Campo(dados, FCtx.*c.indice, cache);
+  return rps::Campo(nullptr, -1, cache);
+}
+
+void TZuliGerarArqRPSProprio::EscreverColunas(XmlNode pai, std::initializer_list<Coluna> colunas) const {
+  for (const Coluna& c : colunas) {
+    QString valor = c.valor;
+    if (c.campo) {
+      const Field& f = Fonte(c.campo);
+      valor = c.formato ? c.formato(f) : f.asString();
+    }
+    if (c.opcional && valor.isEmpty()) continue;
+    pai.AddChild(QLatin1String(c.elemento), valor);
+  }
+}
+
+void TZuliGerarArqRPSProprio::AvisarNotaSemItens(const QString& serie, qint64 numero) {
+  MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemItens", numero, serie));
+  FCtx.FOcorreramErros = true;
+}
+
+void TZuliGerarArqRPSProprio::RelatarQuantidadeInvalida() {
+  RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfQuantidade", TextoFonte("ixCODIGOSERVICOESCRIT")), true);
+}

@@ -112,4 +112,25 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // message, a transport failure, an error status that carries no SOAP
   // fault, an empty answer. Otherwise what `resposta` says.
   bool ChamarServico(const ChamadaServico& c, QString& erro);
+
+  // A source field by its cache's name ("ixNOMEESTAB"): the invoice's, the
+  // current item's or the current complement's, as the cache's list says.
+  const platform::Field& Fonte(const char* cache) const;
+  QString TextoFonte(const char* cache) const { return Fonte(cache).asString(); }
+  // A layout's block as rows: each element named, its value the field
+  // `campo` (its text, or as `formato` writes it) or else `valor`; an
+  // `opcional` row without a value writes no element.
+  using Formato = QString (*)(const platform::Field& campo);
+  struct Coluna {
+    const char* elemento;
+    QString valor{};
+    const char* campo = nullptr;
+    Formato formato = nullptr;
+    bool opcional = false;
+  };
+  void EscreverColunas(platform::XmlNode pai, std::initializer_list<Coluna> colunas) const;
+  // The invoice left out of the batch for having no items, and the run marked.
+  void AvisarNotaSemItens(const QString& serie, qint64 numero);
+  // The current item's quantity cannot divide its value.
+  void RelatarQuantidadeInvalida();
 };

@@ -22,20 +22,18 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   const QString& TextoLote() const { return FTextoLote; }
 
  private:
-  struct Cabecalho;
-  Cabecalho MontarCabecalho(platform::XmlNode raiz);
   // The batch built and written; false when it must not be sent.
   bool GerarLote(platform::TnFraProgresso& progresso);
   void GravarLote();
-  void ValidarDadosTomador();
   void AdicionarRps(platform::XmlNode lote, bool temComplemento);
   // The taker's block; its CPF or CNPJ as written.
   QString AdicionarTomador(platform::XmlNode rps);
   // The activity, rate and place of the service, each digest part they give kept in `p`.
   void AdicionarPrestacao(platform::XmlNode rps, bool temComplemento, zuli::rps::dsf::PartesAssinatura& p);
-  void AdicionarImpostosEFones(platform::XmlNode rps);
   // False when no line is left once the deductions are taken.
   bool AdicionarItens(platform::XmlNode rps, const platform::Decimal& valor, const SomasItens& somas);
+  // The accepted batch's protocol from the send's answer, kept in `arquivo`; empty when refused or unread.
+  QString LerRespostaEnvio(const QString& resposta, const QString& arquivo);
 
   QString FPathArquivoGerado;
   QString FTextoLote;
