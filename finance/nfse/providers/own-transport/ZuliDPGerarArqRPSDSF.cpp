@@ -318,66 +318,20 @@ void TZuliDPGerarArqRPSDSF::GerarNFSE() {
       QDir(FCtx.FParPath)
           .filePath(QStringLiteral("DSF_RETORNO_ENVIO_%1-%2.xml").arg(FCtx.FParLote).arg(Nutil::CarimboDeTempo()));
   TnUtilNFSE::SalvarArquivoComoUTF8(resposta, arquivo);
-  const QString protocolo = LerRespostaEnvio(resposta, arquivo);
-  if (protocolo.isEmpty()) return;
-  const bool gravado = GravarProtocoloELote(protocolo);
+  const dsf::RespostaEnvio r = dsf::LerRespostaEnvio(resposta);
+  if (r.situacao == dsf::RespostaEnvio::Ilegivel)
+    return void(MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfRespostaIlegivel", arquivo)));
+  if (r.situacao == dsf::RespostaEnvio::Recusado)
+    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfComProblemas"));
+  const bool gravado = r.situacao == dsf::RespostaEnvio::Aceito && GravarProtocoloELote(r.protocolo);
   if (gravado)
-    MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSRpsDsfEnviado", FCtx.FParLote, protocolo));
+    MsgTree(TnTipoMensagem::ntMsgConfirmacao, Vdconsts::text("ZuliSRpsDsfEnviado", FCtx.FParLote, r.protocolo));
   MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
   if (gravado) ChamarConsultaLote(certificado);
 }
 
-QString TZuliDPGerarArqRPSDSF::LerRespostaEnvio(const QString& resposta, const QString& arquivo) {
-  // The header: its second element Sucesso, its third the protocol.
-  TnXMLDocument doc;
-  QList<XmlNode> h;
-  try {
-    doc.LoadFromXML(resposta);
-    const QList<XmlNode> raiz = doc.DocumentElement().ChildElements();
-    if (!raiz.isEmpty()) h = raiz.first().ChildElements();
-  } catch (const std::exception&) {
-    h.clear();
-  }
-  const bool sucesso = h.size() >= 2 && h[1].LocalName() == QLatin1String("Sucesso") &&
-                       h[1].Text().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-  const QString protocolo = sucesso && h.size() >= 3 ? h[2].Text().trimmed() : QString();
-  if (h.size() < 2 || (sucesso && protocolo.isEmpty())) {
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfRespostaIlegivel", arquivo));
-  } else if (!sucesso) {
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfComProblemas"));
-    MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsDsfConsulteRetorno", arquivo));
-  }
-  return protocolo;
-}
-
 TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSDSF::ConsultaPorRps(const rps::EnvioEmCurso& envio) {
-  const int escritorio = envio.escritorio;
-  QSqlQuery estab = nDMConexao().ExecuteQuery(
-      "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC, M.CODIGOFEDERAL FROM ESTAB ES JOIN ESCRITORIO E ON"
-      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB LEFT JOIN MUNICIPIO M ON"
-      " M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC WHERE E.CODIGOESCRIT = ?",
-      {escritorio});
-  if (!estab.next()) return {};
-  const QString cnpj = Zeros(Nutil::InscrFederalCanonica(estab.value(0).toString()), 14);
-  const QString inscricao = Nutil::SoDigitos(estab.value(1).toString());
-  const std::optional<qint64> siafi = dsf::ExtrairCodigoSIAFI(estab.value(2).toString());
-  zuli::nfse::ConfigServicoWsdl c;
-  // The address and port the send takes.
-  c.url = TnUtilNFSE::VarNfse(QStringLiteral("URLAmbiente"), escritorio, true);
-  c.pastaLog = FCtx.FParPath;
-  c.certificado = TnUtilNFSE::PegarCertificado(escritorio);
-  c.soapAction = QStringLiteral("consultarNFSeRps");
-  const QString serie = envio.serie;
-  return [=](qint64 n) mutable {
-    if (!siafi)
-      return rps::RespostaRps{rps::RespostaRps::Desconhecida, {}, Vdconsts::text("ZuliSRpsDsfSemCodigoFederal")};
-    c.descricao = QStringLiteral("DSF_Consulta_RPS_%1").arg(n);
-    std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(QStringLiteral("LoteRps"), c);
-    if (!porta) return rps::RespostaRps{rps::RespostaRps::Desconhecida, {}, Vdconsts::text("ZuliSRpsDsfSemPorta")};
-    const QString pedido = GetCoDSAssinadorInstancia().AssinarTag(
-        dsf::PedidoConsultaRps(QString::number(*siafi), cnpj, inscricao, n), QStringLiteral("Lote"), c.certificado);
-    return dsf::LerRespostaConsultaRps(porta->ChamarAndLog(pedido), escritorio, n, serie);
-  };
+  return dsf::ConsultaPorRps(envio, FCtx.FParPath);
 }
 
 static const ClassRegistrar registro({

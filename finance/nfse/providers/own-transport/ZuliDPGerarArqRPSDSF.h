@@ -32,8 +32,6 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   void AdicionarPrestacao(platform::XmlNode rps, bool temComplemento, zuli::rps::dsf::PartesAssinatura& p);
   // False when no line is left once the deductions are taken.
   bool AdicionarItens(platform::XmlNode rps, const platform::Decimal& valor, const SomasItens& somas);
-  // The accepted batch's protocol from the send's answer, kept in `arquivo`; empty when refused or unread.
-  QString LerRespostaEnvio(const QString& resposta, const QString& arquivo);
 
   QString FPathArquivoGerado;
   QString FTextoLote;

@@ -1,5 +1,7 @@
 #include "ZuliLeiauteDSF.h"
 
+#include <platform/db.h>
+#include <platform/inscricao.h>
 #include <platform/messages.h>
 #include <platform/nfse.h>
 #include <platform/settings.h>
@@ -167,6 +169,57 @@ RespostaRps LerRespostaConsultaRps(const QString& resposta, int escritorio, qint
   r.tipo = RespostaRps::Ausente;
   r.motivo = mensagens.join(QLatin1Char(' '));
   return r;
+}
+
+std::function<RespostaRps(qint64)> ConsultaPorRps(const EnvioEmCurso& envio, const QString& pastaLog) {
+  const int escritorio = envio.escritorio;
+  QSqlQuery estab = nDMConexao().ExecuteQuery(
+      "SELECT ES.INSCRFEDERAL, ES.INSCRMUNIC, M.CODIGOFEDERAL FROM ESTAB ES JOIN ESCRITORIO E ON"
+      " E.CODIGOEMPRESA = ES.CODIGOEMPRESA AND E.CODIGOESTAB = ES.CODIGOESTAB LEFT JOIN MUNICIPIO M ON"
+      " M.SIGLAESTADO = ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC WHERE E.CODIGOESCRIT = ?",
+      {escritorio});
+  if (!estab.next()) return {};
+  const QString cnpj = Esquerda(Nutil::InscrFederalCanonica(estab.value(0).toString()), 14, u'0');
+  const QString inscricao = Nutil::SoDigitos(estab.value(1).toString());
+  const std::optional<qint64> siafi = ExtrairCodigoSIAFI(estab.value(2).toString());
+  zuli::nfse::ConfigServicoWsdl c;
+  // The address and port the send takes.
+  c.url = TnUtilNFSE::VarNfse(QStringLiteral("URLAmbiente"), escritorio, true);
+  c.pastaLog = pastaLog;
+  c.certificado = TnUtilNFSE::PegarCertificado(escritorio);
+  c.soapAction = QStringLiteral("consultarNFSeRps");
+  const QString serie = envio.serie;
+  return [=](qint64 n) mutable {
+    if (!siafi) return RespostaRps{RespostaRps::Desconhecida, {}, Vdconsts::text("ZuliSRpsDsfSemCodigoFederal")};
+    c.descricao = QStringLiteral("DSF_Consulta_RPS_%1").arg(n);
+    const std::optional<QString> r = ChamarPorta(PedidoConsultaRps(QString::number(*siafi), cnpj, inscricao, n), c);
+    if (!r) return RespostaRps{RespostaRps::Desconhecida, {}, Vdconsts::text("ZuliSRpsDsfSemPorta")};
+    return LerRespostaConsultaRps(*r, escritorio, n, serie);
+  };
+}
+
+std::optional<QString> ChamarPorta(const QString& pedido, const zuli::nfse::ConfigServicoWsdl& c) {
+  std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(QStringLiteral("LoteRps"), c);
+  if (!porta) return std::nullopt;
+  return porta->ChamarAndLog(GetCoDSAssinadorInstancia().AssinarTag(pedido, QStringLiteral("Lote"), c.certificado));
+}
+
+RespostaEnvio LerRespostaEnvio(const QString& resposta) {
+  TnXMLDocument doc;
+  QList<XmlNode> h;
+  try {
+    doc.LoadFromXML(resposta);
+    const QList<XmlNode> raiz = doc.DocumentElement().ChildElements();
+    if (!raiz.isEmpty()) h = raiz.first().ChildElements();
+  } catch (const std::exception&) {
+    h.clear();
+  }
+  if (h.size() < 2) return {};
+  if (h[1].LocalName() != QLatin1String("Sucesso") ||
+      h[1].Text().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) != 0)
+    return {RespostaEnvio::Recusado, {}};
+  const QString protocolo = h.size() >= 3 ? h[2].Text().trimmed() : QString();
+  return protocolo.isEmpty() ? RespostaEnvio{} : RespostaEnvio{RespostaEnvio::Aceito, protocolo};
 }
 
 }  // namespace zuli::rps::dsf

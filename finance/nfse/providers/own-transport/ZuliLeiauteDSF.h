@@ -6,9 +6,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "ZuliEnvioEmCurso.h"
+#include "ZuliServicosConsulta.h"
 
 namespace zuli::rps::dsf {
 
@@ -51,5 +53,18 @@ QString PedidoConsultaRps(const QString& codCidade, const QString& cnpj, const Q
 // What RetornoConsultaNFSeRPS says of RPS `numero`: its NFS-e; only the
 // service's errors is no such RPS; anything else, unknown.
 RespostaRps LerRespostaConsultaRps(const QString& resposta, int escritorio, qint64 numero, const QString& serie);
+// The office's query of a send left without an answer, RPS by RPS, logged in `pastaLog`.
+std::function<RespostaRps(qint64 numero)> ConsultaPorRps(const EnvioEmCurso& envio, const QString& pastaLog);
+
+// One call of the LoteRps port: the request with its Lote signed, posted as
+// `c` says; the answer's text. Nothing without the port.
+std::optional<QString> ChamarPorta(const QString& pedido, const zuli::nfse::ConfigServicoWsdl& c);
+
+// What RetornoEnvioLoteRPS says: its header's second element Sucesso, its third the protocol.
+struct RespostaEnvio {
+  enum Situacao { Ilegivel, Recusado, Aceito } situacao = Ilegivel;
+  QString protocolo;
+};
+RespostaEnvio LerRespostaEnvio(const QString& resposta);
 
 }  // namespace zuli::rps::dsf

@@ -85,33 +85,23 @@ class TransporteDSF : public TnTransporteNfseDSF {
     const QString arquivo =
         QDir(zuli::rps::dsf::PastaGeradas()).filePath(FCnpj + u'_' + FLote + QStringLiteral(".xml"));
     if (!QFile::exists(arquivo)) throw Error(Vdconsts::text("ZuliSRpsDsfArquivoAusente", arquivo));
-    const QString lote = QString::fromLatin1(Nutilarquivo::LerBytes(arquivo)).trimmed();
-    const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(lote, QStringLiteral("Lote"), FCertificado);
-    zuli::nfse::ConfigServicoWsdl c;
-    c.url = FUrlEnvio.isEmpty() ? FUrl : FUrlEnvio;
-    c.descricao = QStringLiteral("DSF_Envio_Lote_%1").arg(FLote);
-    c.pastaLog = QFileInfo(arquivo).absolutePath();
-    c.certificado = FCertificado;
-    c.soapAction = QStringLiteral("enviar");
-    std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(QStringLiteral("LoteRps"), c);
-    if (!porta) throw Error(Vdconsts::text("ZuliSRpsDsfSemPorta"));
-    FRetorno = porta->ChamarAndLog(assinado);
+    Chamar(QString::fromLatin1(Nutilarquivo::LerBytes(arquivo)).trimmed(), FUrlEnvio.isEmpty() ? FUrl : FUrlEnvio,
+           QStringLiteral("DSF_Envio_Lote_%1").arg(FLote), QFileInfo(arquivo).absolutePath(), "enviar");
   }
 
  private:
   void Cancelar() {
     const QString pedido = PedidoCancelamento();
-    const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(pedido, QStringLiteral("Lote"), FCertificado);
-    zuli::nfse::ConfigServicoWsdl c;
-    c.url = FUrl;
-    c.descricao = QStringLiteral("DSF_Cancelamento_NFSe_%1").arg(FNfse);
-    c.pastaLog = zuli::rps::dsf::PastaGeradas();
-    QDir().mkpath(c.pastaLog);
-    c.certificado = FCertificado;
-    c.soapAction = QStringLiteral("cancelar");
-    std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(QStringLiteral("LoteRps"), c);
-    if (!porta) throw Error(Vdconsts::text("ZuliSRpsDsfSemPorta"));
-    FRetorno = porta->ChamarAndLog(assinado);
+    const QString pasta = zuli::rps::dsf::PastaGeradas();
+    QDir().mkpath(pasta);
+    Chamar(pedido, FUrl, QStringLiteral("DSF_Cancelamento_NFSe_%1").arg(FNfse), pasta, "cancelar");
+  }
+  void Chamar(const QString& pedido, const QString& url, const QString& descricao, const QString& pasta,
+              const char* acao) {
+    const std::optional<QString> r =
+        zuli::rps::dsf::ChamarPorta(pedido, {url, descricao, pasta, FCertificado, QLatin1String(acao)});
+    if (!r) throw Error(Vdconsts::text("ZuliSRpsDsfSemPorta"));
+    FRetorno = *r;
   }
 
   QString FOperacao, FCnpj, FUrl, FUrlEnvio, FCertificado, FLote, FRetorno;
