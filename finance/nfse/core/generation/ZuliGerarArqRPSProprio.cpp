@@ -268,7 +268,7 @@ const Field& TZuliGerarArqRPSProprio::Fonte(const char* cache) const {
   return rps::Campo(nullptr, -1, cache);
 }
 
-void TZuliGerarArqRPSProprio::EscreverColunas(XmlNode pai, std::initializer_list<Coluna> colunas) const {
+void TZuliGerarArqRPSProprio::EscreverColunas(XmlNode pai, std::span<const Coluna> colunas) const {
   for (const Coluna& c : colunas) {
     QString valor = c.valor;
     if (c.campo) {
@@ -287,4 +287,9 @@ void TZuliGerarArqRPSProprio::AvisarNotaSemItens(const QString& serie, qint64 nu
 
 void TZuliGerarArqRPSProprio::RelatarQuantidadeInvalida() {
   RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfQuantidade", TextoFonte("ixCODIGOSERVICOESCRIT")), true);
+}
+
+bool TZuliGerarArqRPSProprio::LoteComErros() {
+  if (FCtx.FOcorreramErros) MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
+  return FCtx.FOcorreramErros;
 }

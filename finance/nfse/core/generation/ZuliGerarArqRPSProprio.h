@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "ZuliGerarArqRPS.h"
@@ -24,6 +25,18 @@ platform::Decimal AliquotaDaNota(ContextoRps& ctx, const platform::Decimal& aliq
 // exception's (which gives its rate too), its services'; `servicoSemCodigo`
 // names the last service asked.
 QString ProcurarCodigoMunicipal(ContextoRps& ctx, QString& servicoSemCodigo, platform::Decimal& aliquotaExcecao);
+
+// One element of a layout's block as a row: its name, its value the field
+// `campo` by its cache's name (its text, or as `formato` writes it) or else
+// `valor`; an `opcional` row without a value writes no element.
+struct Coluna {
+  using Formato = QString (*)(const platform::Field& campo);
+  const char* elemento;
+  QString valor{};
+  const char* campo = nullptr;
+  Formato formato = nullptr;
+  bool opcional = false;
+};
 
 }  // namespace zuli::rps
 
@@ -117,20 +130,15 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // current item's or the current complement's, as the cache's list says.
   const platform::Field& Fonte(const char* cache) const;
   QString TextoFonte(const char* cache) const { return Fonte(cache).asString(); }
-  // A layout's block as rows: each element named, its value the field
-  // `campo` (its text, or as `formato` writes it) or else `valor`; an
-  // `opcional` row without a value writes no element.
-  using Formato = QString (*)(const platform::Field& campo);
-  struct Coluna {
-    const char* elemento;
-    QString valor{};
-    const char* campo = nullptr;
-    Formato formato = nullptr;
-    bool opcional = false;
-  };
-  void EscreverColunas(platform::XmlNode pai, std::initializer_list<Coluna> colunas) const;
+  using Coluna = zuli::rps::Coluna;
+  void EscreverColunas(platform::XmlNode pai, std::span<const Coluna> colunas) const;
+  void EscreverColunas(platform::XmlNode pai, std::initializer_list<Coluna> colunas) const {
+    EscreverColunas(pai, std::span<const Coluna>(colunas.begin(), colunas.size()));
+  }
   // The invoice left out of the batch for having no items, and the run marked.
   void AvisarNotaSemItens(const QString& serie, qint64 numero);
   // The current item's quantity cannot divide its value.
   void RelatarQuantidadeInvalida();
+  // True, with the batch said not made, when the run met errors.
+  bool LoteComErros();
 };

@@ -2,41 +2,29 @@
 
 #include <platform/clock.h>
 #include <platform/inscricao.h>
-#include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/nfse.h>
 #include <platform/registry.h>
 #include <platform/text.h>
-#include <platform/xml.h>
 
 #include <QDir>
 
 #include "ZuliCancelamentoClientes.h"
-#include "ZuliServicosConsulta.h"
 #include "ZuliXmlTipado.h"
 
 using namespace platform;
 namespace rps = zuli::rps;
 namespace dsf = zuli::rps::dsf;
 
+using dsf::Dec2;
+using dsf::Maiusculas;
+using dsf::Zeros;
+
 namespace {
 
-QString Dec2(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
-QString Dec2(const Field& f) { return Dec2(f.asDecimal()); }
-// Filled to the width, never cut: a longer value is the municipality's to refuse.
-QString Zeros(const QString& t, int largura) { return t.rightJustified(largura, u'0', false); }
 QString Up(const QString& t) { return dsf::RetirarAcentosEUpperCase(t); }
-// Cut to the width first, as the layout counts it, then without accents in capitals.
-template <int largura = -1>
-QString Maiusculas(const Field& f) {
-  return Up(f.asString().left(largura));
-}
-QString Alfanumerico(const Field& f) { return Nutil::LimparStrToAlphaNumeric(f.asString()); }
-// tpDDD and tpFone: digits only, a number of at most 8.
-QString Ddd(const Field& f) { return rps::DddNoEsquema(f.asString()); }
-QString Fone(const Field& f) { return rps::NumeroTelefoneNoEsquema(f.asString(), 8); }
 
 }  // namespace
 
@@ -46,17 +34,17 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(XmlNode lote, bool temComplemento) {
   if (!temComplemento) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), true);
   const QDateTime emissao = Fonte("ixDATAEMISSAONS").asDateTime();
   // The range of the RPS sent, not of those left out.
-  if (!FInicio.isValid() || emissao < FInicio) FInicio = emissao;
-  if (!FFim.isValid() || emissao > FFim) FFim = emissao;
-  ++FQtdRps;
+  if (!FTotais.inicio.isValid() || emissao < FTotais.inicio) FTotais.inicio = emissao;
+  if (!FTotais.fim.isValid() || emissao > FTotais.fim) FTotais.fim = emissao;
+  ++FTotais.qtd;
 
   // Bonuses and discounts (D), reimbursements deducted (R), discounts added (S).
   const SomasItens somas = SomarItens(FDeduzirRessarcimentos, FSomarDescontos);
   const Decimal valor = ValorDaNota(somas);
-  FTotal += valor;
+  FTotais.total += valor;
 
   XmlNode rpsNo = lote.AddChild(QStringLiteral("RPS"));
-  rpsNo.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps:%1").arg(FQtdRps));
+  rpsNo.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps:%1").arg(FTotais.qtd));
   XmlNode assinatura = rpsNo.AddChild(QStringLiteral("Assinatura"));
   const QString inscricao = Nutil::SoDigitos(TextoFonte("ixINSCRMUNICESTAB"));
   EscreverColunas(rpsNo, {{"InscricaoMunicipalPrestador", inscricao},
@@ -76,22 +64,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(XmlNode lote, bool temComplemento) {
       inscricao, QStringLiteral("NF"), QString::number(numero), emissao.date(), {}, QStringLiteral("N"), {}, valor, {},
       cpfCnpj};
   AdicionarPrestacao(rpsNo, temComplemento, p);
-  EscreverColunas(rpsNo, {{"ValorPIS", {}, "ixVALORPIS", Dec2},
-                          {"ValorCOFINS", {}, "ixVALORCOFINS", Dec2},
-                          {"ValorINSS", {}, "ixVALORINSS", Dec2},
-                          {"ValorIR", {}, "ixVALORIRRF", Dec2},
-                          {"ValorCSLL", {}, "ixVALORCSLL", Dec2},
-                          {"AliquotaPIS", {}, "ixServicoNotaALIQPIS", Dec2},
-                          {"AliquotaCOFINS", {}, "ixServicoNotaALIQCOFINS", Dec2},
-                          {"AliquotaINSS", {}, "ixServicoNotaALIQINSS", Dec2},
-                          {"AliquotaIR", {}, "ixServicoNotaALIQIRRF", Dec2},
-                          {"AliquotaCSLL", {}, "ixServicoNotaALIQCSLL", Dec2},
-                          {"DescricaoRPS", Up(TextoFonte("ixOBSERVNOTA") + u' ' + FCtx.FParObservacao)},
-                          {"DDDPrestador", {}, "ixServicoNotaDDDFONEESTAB", Ddd},
-                          {"TelefonePrestador", {}, "ixServicoNotaNUMEROFONEESTAB", Fone},
-                          {"DDDTomador", {}, "ixDDDFONECLIENTE", Ddd},
-                          {"TelefoneTomador", {}, "ixNUMEROFONECLIENTE", Fone},
-                          {"MotCancelamento"}});
+  EscreverColunas(rpsNo, dsf::ColunasImpostos());
+  rpsNo.FindChild(QStringLiteral("DescricaoRPS")).SetText(Up(TextoFonte("ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
   if (!AdicionarItens(rpsNo, valor, somas))
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, TextoFonte("ixSERIENS")), true);
   // The digest from the values written, never by reading the tree back.
@@ -123,7 +97,7 @@ QString TZuliDPGerarArqRPSDSF::AdicionarTomador(XmlNode rpsNo) {
               {"BairroTomador", nomeBairro},
               {"CidadeTomador", siafi ? QString::number(*siafi) : QString()},
               {"CidadeTomadorDescricao", {}, "ixNOMEMUNIC", Maiusculas<50>},
-              {"CEPTomador", {}, "ixCEPENDERCLIENTE", Alfanumerico},
+              {"CEPTomador", {}, "ixCEPENDERCLIENTE", dsf::Alfanumerico},
               {"EmailTomador", {}, "ixEMAILCLIENTE"}});
   return cpfCnpj;
 }
@@ -192,28 +166,7 @@ bool TZuliDPGerarArqRPSDSF::GerarLote(TnFraProgresso& progresso) {
   }
   FCpfCnpjRemetente = Zeros(Nutil::InscrFederalCanonica(remetente), 14);
   TnXMLDocument documento;
-  XmlNode raiz = documento.CriarDocumento(QStringLiteral("ns1:ReqEnvioLoteRPS"));
-  // The prefixes are the layout's names: declared as it writes them, the schema location beside them.
-  raiz.SetAttribute(QStringLiteral("xmlns:ns1"), dsf::kNsLote);
-  raiz.SetAttribute(QStringLiteral("xmlns:tipos"), dsf::kNsTipos);
-  raiz.SetAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
-  raiz.SetAttribute(QStringLiteral("xsi:schemaLocation"), dsf::kNsLote + u' ' + dsf::kSchemaLocation);
-  // The header's place, range, count and total are known once every RPS is in: filled then.
-  XmlNode cab = raiz.AddChild(QStringLiteral("Cabecalho"));
-  EscreverColunas(cab, {{"CodCidade"},
-                        {"CPFCNPJRemetente", FCpfCnpjRemetente},
-                        {"RazaoSocialRemetente", {}, "ixNOMEESTAB", Maiusculas<>},
-                        {"transacao", "true"},
-                        {"dtInicio"},
-                        {"dtFim"},
-                        {"QtdRPS"},
-                        {"ValorTotalServicos"},
-                        {"ValorTotalDeducoes", "0.00"},
-                        {"Versao", "1"},
-                        {"MetodoEnvio", "WS"}});
-  XmlNode lote = raiz.AddChild(QStringLiteral("Lote"));
-  lote.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote:"));
-  FInicio = FFim = QDateTime();
+  XmlNode lote = dsf::MontarLote(documento, FCpfCnpjRemetente, Up(TextoFonte("ixNOMEESTAB")));
   CarregarDadosComplemento();
   PercorrerNotas(
       progresso, [&](const QString& serie, qint64 numero, bool) { AvisarNotaSemItens(serie, numero); },
@@ -230,24 +183,12 @@ bool TZuliDPGerarArqRPSDSF::GerarLote(TnFraProgresso& progresso) {
         AdicionarRps(lote, complemento);
       });
   // Nothing left to send.
-  if (FQtdRps == 0) FCtx.FOcorreramErros = true;
-  FCodCidade = Zeros(FUltimoMunicipio, 4);
-  for (const auto& [nome, valor] :
-       std::initializer_list<Elemento>{{"CodCidade", FCodCidade},
-                                       {"dtInicio", FInicio.date().toString(QStringLiteral("yyyy-MM-dd"))},
-                                       {"dtFim", FFim.date().toString(QStringLiteral("yyyy-MM-dd"))},
-                                       {"QtdRPS", QString::number(FQtdRps)},
-                                       {"ValorTotalServicos", Dec2(FTotal)}})
-    cab.FindChild(QLatin1String(nome)).SetText(valor);
+  if (FTotais.qtd == 0) FCtx.FOcorreramErros = true;
+  FTotais.codCidade = Zeros(FUltimoMunicipio, 4);
+  dsf::FecharCabecalho(documento.DocumentElement(), FTotais);
   progresso.Ocultar();
-  // The file's lines end in CR LF, the last one too.
-  FTextoLote = zuli::xml::TextoDoElemento(raiz);
-  FTextoLote.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-  FTextoLote += QStringLiteral("\r\n");
-  if (FCtx.FOcorreramErros) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
-    return false;
-  }
+  FTextoLote = dsf::TextoDoLote(documento.DocumentElement());
+  if (LoteComErros()) return false;
   GravarLote();
   return true;
 }
@@ -270,8 +211,7 @@ void TZuliDPGerarArqRPSDSF::GravarLote() {
 void TZuliDPGerarArqRPSDSF::Executar() {
   FPathArquivoGerado.clear();
   FTextoLote.clear();
-  FQtdRps = 0;
-  FTotal = Decimal();
+  FTotais = {};
   FUltimoMunicipio.clear();
   // A run that must not reach the municipality keeps the written batch.
   ExecutarLote([this](TnFraProgresso& progresso) { return GerarLote(progresso); },
@@ -297,18 +237,9 @@ void TZuliDPGerarArqRPSDSF::GerarNFSE() {
     MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesSemCertificado"));
     return;
   }
-  const QString url = cfg->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true);
-  componente->Ambiente(cfg->tipoAmbiente);
-  componente->Operacao(QStringLiteral("Envio"));
-  componente->CnpjRemetente(FCpfCnpjRemetente);
-  componente->UrlServico(url);
-  componente->UrlServicoEnvio(url);
-  componente->Sistema(QStringLiteral("DSFNET"));
-  componente->Municipio(FCodCidade);
-  componente->Certificado(certificado);
-  componente->NumeroLote(QString::number(FCtx.FParLote));
-  componente->Executar();
-  const QString resposta = componente->RetornoEnvio();
+  const QString resposta =
+      dsf::Enviar(*componente, {cfg->tipoAmbiente, cfg->ExtrairURLDaCfgNfse(QStringLiteral("URLAmbiente"), true),
+                                FCpfCnpjRemetente, FTotais.codCidade, certificado, QString::number(FCtx.FParLote)});
   if (resposta.trimmed().isEmpty()) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfErroDesconhecido"));
     return;

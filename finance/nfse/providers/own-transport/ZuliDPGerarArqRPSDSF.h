@@ -35,9 +35,7 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
 
   QString FPathArquivoGerado;
   QString FTextoLote;
-  QString FCpfCnpjRemetente, FCodCidade;
-  int FQtdRps = 0;
-  platform::Decimal FTotal;
-  QDateTime FInicio, FFim;
+  QString FCpfCnpjRemetente;
+  zuli::rps::dsf::Totais FTotais;
   QString FUltimoMunicipio;
 };

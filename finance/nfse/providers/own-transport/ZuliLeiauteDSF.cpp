@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "ZuliCancelamentoClientes.h"
+#include "ZuliGerarArqRPSContexto.h"
 #include "ZuliXmlTipado.h"
 
 using namespace platform;
@@ -61,6 +63,32 @@ QString RetirarAcentosEUpperCase(const QString& texto) {
   return r;
 }
 
+QString Dec2(const Decimal& v) { return IntFormatFloat(v, 2); }
+QString Zeros(const QString& t, int largura) { return Esquerda(t, largura, u'0'); }
+QString Alfanumerico(const Field& f) { return Nutil::LimparStrToAlphaNumeric(f.asString()); }
+QString Ddd(const Field& f) { return DddNoEsquema(f.asString()); }
+QString Fone(const Field& f) { return NumeroTelefoneNoEsquema(f.asString(), 8); }
+
+std::span<const Coluna> ColunasImpostos() {
+  static const Coluna colunas[] = {{"ValorPIS", {}, "ixVALORPIS", Dec2},
+                                   {"ValorCOFINS", {}, "ixVALORCOFINS", Dec2},
+                                   {"ValorINSS", {}, "ixVALORINSS", Dec2},
+                                   {"ValorIR", {}, "ixVALORIRRF", Dec2},
+                                   {"ValorCSLL", {}, "ixVALORCSLL", Dec2},
+                                   {"AliquotaPIS", {}, "ixServicoNotaALIQPIS", Dec2},
+                                   {"AliquotaCOFINS", {}, "ixServicoNotaALIQCOFINS", Dec2},
+                                   {"AliquotaINSS", {}, "ixServicoNotaALIQINSS", Dec2},
+                                   {"AliquotaIR", {}, "ixServicoNotaALIQIRRF", Dec2},
+                                   {"AliquotaCSLL", {}, "ixServicoNotaALIQCSLL", Dec2},
+                                   {"DescricaoRPS"},
+                                   {"DDDPrestador", {}, "ixServicoNotaDDDFONEESTAB", Ddd},
+                                   {"TelefonePrestador", {}, "ixServicoNotaNUMEROFONEESTAB", Fone},
+                                   {"DDDTomador", {}, "ixDDDFONECLIENTE", Ddd},
+                                   {"TelefoneTomador", {}, "ixNUMEROFONECLIENTE", Fone},
+                                   {"MotCancelamento"}};
+  return colunas;
+}
+
 QString PegarOperacao(int codigo) {
   static const char* const letras[] = {"", "A", "B", "C", "D", "J"};
   return codigo >= 0 && codigo <= 5 ? QString::fromLatin1(letras[codigo]) : QString();
@@ -95,6 +123,63 @@ QString TextoAssinatura(const PartesAssinatura& p) {
 
 QString CalcularHashSHA1(const QString& texto) {
   return QString::fromLatin1(QCryptographicHash::hash(toLatin1Strict(texto), QCryptographicHash::Sha1).toHex());
+}
+
+XmlNode MontarLote(TnXMLDocument& documento, const QString& remetente, const QString& razao) {
+  XmlNode raiz = documento.CriarDocumento(QStringLiteral("ns1:ReqEnvioLoteRPS"));
+  // The prefixes are the layout's names: declared as it writes them, the schema location beside them.
+  raiz.SetAttribute(QStringLiteral("xmlns:ns1"), kNsLote);
+  raiz.SetAttribute(QStringLiteral("xmlns:tipos"), kNsTipos);
+  raiz.SetAttribute(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+  raiz.SetAttribute(QStringLiteral("xsi:schemaLocation"), kNsLote + u' ' + kSchemaLocation);
+  XmlNode cab = raiz.AddChild(QStringLiteral("Cabecalho"));
+  for (const auto& [nome, valor] :
+       std::initializer_list<std::pair<const char*, QString>>{{"CodCidade", {}},
+                                                              {"CPFCNPJRemetente", remetente},
+                                                              {"RazaoSocialRemetente", razao},
+                                                              {"transacao", QStringLiteral("true")},
+                                                              {"dtInicio", {}},
+                                                              {"dtFim", {}},
+                                                              {"QtdRPS", {}},
+                                                              {"ValorTotalServicos", {}},
+                                                              {"ValorTotalDeducoes", QStringLiteral("0.00")},
+                                                              {"Versao", QStringLiteral("1")},
+                                                              {"MetodoEnvio", QStringLiteral("WS")}})
+    cab.AddChild(QLatin1String(nome), valor);
+  XmlNode lote = raiz.AddChild(QStringLiteral("Lote"));
+  lote.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote:"));
+  return lote;
+}
+
+void FecharCabecalho(XmlNode raiz, const Totais& t) {
+  XmlNode cab = raiz.FindChild(QStringLiteral("Cabecalho"));
+  for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, QString>>{
+           {"CodCidade", t.codCidade},
+           {"dtInicio", t.inicio.date().toString(QStringLiteral("yyyy-MM-dd"))},
+           {"dtFim", t.fim.date().toString(QStringLiteral("yyyy-MM-dd"))},
+           {"QtdRPS", QString::number(t.qtd)},
+           {"ValorTotalServicos", Dec2(t.total)}})
+    cab.FindChild(QLatin1String(nome)).SetText(valor);
+}
+
+QString TextoDoLote(const XmlNode& raiz) {
+  QString t = zuli::xml::TextoDoElemento(raiz);
+  return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n")) +
+         QStringLiteral("\r\n");
+}
+
+QString Enviar(zuli::cancelamento::TnTransporteNfseDSF& transporte, const Envio& e) {
+  transporte.Ambiente(e.ambiente);
+  transporte.Operacao(QStringLiteral("Envio"));
+  transporte.CnpjRemetente(e.cnpj);
+  transporte.UrlServico(e.url);
+  transporte.UrlServicoEnvio(e.url);
+  transporte.Sistema(QStringLiteral("DSFNET"));
+  transporte.Municipio(e.codCidade);
+  transporte.Certificado(e.certificado);
+  transporte.NumeroLote(e.lote);
+  transporte.Executar();
+  return transporte.RetornoEnvio();
 }
 
 QString PastaGeradas() {

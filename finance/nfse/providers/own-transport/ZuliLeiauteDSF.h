@@ -2,15 +2,22 @@
 // The DSF (system 7) layout: its tables, the digest of each RPS and the
 // query of one RPS, shared by the batch and the DSF transport.
 #include <platform/decimal.h>
+#include <platform/xml.h>
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "ZuliEnvioEmCurso.h"
+#include "ZuliGerarArqRPSProprio.h"
 #include "ZuliServicosConsulta.h"
+
+namespace zuli::cancelamento {
+class TnTransporteNfseDSF;
+}
 
 namespace zuli::rps::dsf {
 
@@ -25,6 +32,25 @@ void ExtrairTipoBairroENomeBairro(const QString& bairro, QString& tipo, QString&
 // The federal code as a whole number; nullopt when it is not one.
 std::optional<qint64> ExtrairCodigoSIAFI(const QString& codigoFederal);
 QString RetirarAcentosEUpperCase(const QString& texto);
+
+// The layout's formats of a value: two decimals with a point; filled with
+// zeros to the width, never cut (a longer value is the municipality's to
+// refuse); cut to the width first, as the layout counts it, then without
+// accents in capitals; letters and digits only; tpDDD and tpFone, digits
+// only, a number of at most 8.
+QString Dec2(const platform::Decimal& v);
+inline QString Dec2(const platform::Field& f) { return Dec2(f.asDecimal()); }
+QString Zeros(const QString& t, int largura);
+template <int largura = -1>
+QString Maiusculas(const platform::Field& f) {
+  return RetirarAcentosEUpperCase(f.asString().left(largura));
+}
+QString Alfanumerico(const platform::Field& f);
+QString Ddd(const platform::Field& f);
+QString Fone(const platform::Field& f);
+// The RPS's taxes and rates, its description (left empty: the run's text
+// joins it) and the phones, as rows of the invoice's fields.
+std::span<const Coluna> ColunasImpostos();
 QString PegarOperacao(int codigo);
 QString PegarTributacao(int codigo);
 // The value in cents, zero-filled on the left to the width.
@@ -43,6 +69,27 @@ struct PartesAssinatura {
 QString TextoAssinatura(const PartesAssinatura& p);
 // SHA-1 of the text's single-byte bytes, in lower-case hexadecimal.
 QString CalcularHashSHA1(const QString& texto);
+
+// The batch's document: the root with the layout's prefixes and schema
+// location, its header (what is known once every RPS is in left empty) and
+// its Lote, returned.
+platform::XmlNode MontarLote(platform::TnXMLDocument& documento, const QString& remetente, const QString& razao);
+// What the header says of the RPS in the batch.
+struct Totais {
+  QString codCidade;
+  QDateTime inicio, fim;
+  int qtd = 0;
+  platform::Decimal total;
+};
+void FecharCabecalho(platform::XmlNode raiz, const Totais& t);
+// The batch's text as its file holds it: its lines ended in CR LF, the last one too.
+QString TextoDoLote(const platform::XmlNode& raiz);
+
+// A batch's send through the DSF transport: its values set, the call made, its answer.
+struct Envio {
+  QString ambiente, url, cnpj, codCidade, certificado, lote;
+};
+QString Enviar(zuli::cancelamento::TnTransporteNfseDSF& transporte, const Envio& e);
 
 // Where the batch files of the program are kept: the "NfsePastaDados"
 // setting, else the user's writable data folder; "NFSe/Geradas" below it.
