@@ -293,3 +293,8 @@ bool TZuliGerarArqRPSProprio::LoteComErros() {
   if (FCtx.FOcorreramErros) MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsGinfesLoteNaoGerado"));
   return FCtx.FOcorreramErros;
 }
+
+void TZuliGerarArqRPSProprio::ChecarValorBruto() {
+  if (Fonte("ixVALORBRUTO").asDecimal() <= Decimal())
+    RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesValorZero", Fonte("ixNUMERONS").asInteger()), true);
+}

@@ -141,4 +141,6 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   void RelatarQuantidadeInvalida();
   // True, with the batch said not made, when the run met errors.
   bool LoteComErros();
+  // An invoice of no value is a problem of its RPS.
+  void ChecarValorBruto();
 };

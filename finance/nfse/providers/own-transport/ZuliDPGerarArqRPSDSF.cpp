@@ -1,8 +1,8 @@
 #include "ZuliDPGerarArqRPSDSF.h"
 
 #include <platform/clock.h>
-#include <platform/inscricao.h>
 #include <platform/error.h>
+#include <platform/inscricao.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
 #include <platform/nfse.h>
@@ -22,26 +22,16 @@ using dsf::Dec2;
 using dsf::Maiusculas;
 using dsf::Zeros;
 
-namespace {
-
-QString Up(const QString& t) { return dsf::RetirarAcentosEUpperCase(t); }
-
-}  // namespace
-
 void TZuliDPGerarArqRPSDSF::AdicionarRps(XmlNode lote, bool temComplemento) {
   const qint64 numero = Fonte("ixNUMERONS").asInteger();
   // Without a complement the RPS has no taxation: the digest and the schema both need it.
   if (!temComplemento) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsAbrasfSemComplemento"), true);
   const QDateTime emissao = Fonte("ixDATAEMISSAONS").asDateTime();
-  // The range of the RPS sent, not of those left out.
-  if (!FTotais.inicio.isValid() || emissao < FTotais.inicio) FTotais.inicio = emissao;
-  if (!FTotais.fim.isValid() || emissao > FTotais.fim) FTotais.fim = emissao;
-  ++FTotais.qtd;
-
   // Bonuses and discounts (D), reimbursements deducted (R), discounts added (S).
   const SomasItens somas = SomarItens(FDeduzirRessarcimentos, FSomarDescontos);
   const Decimal valor = ValorDaNota(somas);
-  FTotais.total += valor;
+  // The header counts the RPS sent, not those left out.
+  FTotais.Somar(emissao, valor);
 
   XmlNode rpsNo = lote.AddChild(QStringLiteral("RPS"));
   rpsNo.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps:%1").arg(FTotais.qtd));
@@ -65,7 +55,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarRps(XmlNode lote, bool temComplemento) {
       cpfCnpj};
   AdicionarPrestacao(rpsNo, temComplemento, p);
   EscreverColunas(rpsNo, dsf::ColunasImpostos());
-  rpsNo.FindChild(QStringLiteral("DescricaoRPS")).SetText(Up(TextoFonte("ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
+  rpsNo.FindChild(QStringLiteral("DescricaoRPS"))
+      .SetText(Maiusculas(TextoFonte("ixOBSERVNOTA") + u' ' + FCtx.FParObservacao));
   if (!AdicionarItens(rpsNo, valor, somas))
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfDescontoMaior", numero, TextoFonte("ixSERIENS")), true);
   // The digest from the values written, never by reading the tree back.
@@ -82,7 +73,7 @@ QString TZuliDPGerarArqRPSDSF::AdicionarTomador(XmlNode rpsNo) {
                               munic.trimmed() == TextoFonte("ixServicoNotaCODIGOMUNICESCRIT").trimmed();
   const QString cpfCnpj = Nutil::LimparStrToAlphaNumeric(TextoFonte("ixTOMADOR_DOC"));
   QString tipoBairro, nomeBairro;
-  dsf::ExtrairTipoBairroENomeBairro(Up(TextoFonte("ixBAIRROENDERCLIENTE").left(50)), tipoBairro, nomeBairro);
+  dsf::ExtrairTipoBairroENomeBairro(Maiusculas(TextoFonte("ixBAIRROENDERCLIENTE").left(50)), tipoBairro, nomeBairro);
   const auto siafi = dsf::ExtrairCodigoSIAFI(TextoFonte("ixServicoNotaCODIGOFEDERALCLIENTE"));
   if (!siafi) RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfCidadeTomador"), true);
   EscreverColunas(
@@ -90,7 +81,7 @@ QString TZuliDPGerarArqRPSDSF::AdicionarTomador(XmlNode rpsNo) {
                mesmoMunicipio ? Zeros(Nutil::SoDigitos(TextoFonte("ixINSCRMUNIC")), 7) : QStringLiteral("0000000")},
               {"CPFCNPJTomador", cpfCnpj},
               {"RazaoSocialTomador", {}, "ixTOMADOR_RAZAO", Maiusculas<120>},
-              {"TipoLogradouroTomador", rps::PegarTipoLogradouro(Up(TextoFonte("ixLOGRADCLIENTE").left(10)))},
+              {"TipoLogradouroTomador", rps::PegarTipoLogradouro(Maiusculas(TextoFonte("ixLOGRADCLIENTE").left(10)))},
               {"LogradouroTomador", {}, "ixENDERECOCLIENTE", Maiusculas<50>},
               {"NumeroEnderecoTomador", {}, "ixNUMENDERCLIENTE"},
               {"TipoBairroTomador", tipoBairro},
@@ -121,7 +112,7 @@ void TZuliDPGerarArqRPSDSF::AdicionarPrestacao(XmlNode rpsNo, bool temComplement
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfSemCodigoFederal"), true);
   }
   rpsNo.AddChild(QStringLiteral("MunicipioPrestacaoDescricao"),
-                 Up(TextoFonte(doComplemento ? "ixComplemNOMEMUNIC" : "ixNOMEMUNICESCRIT")));
+                 Maiusculas(TextoFonte(doComplemento ? "ixComplemNOMEMUNIC" : "ixNOMEMUNICESCRIT")));
   if (!temComplemento) return;
   const Field& natureza =
       rps::Campo(FCtx.curSERVICONOTACOMPLEM.get(), FCtx.ixComplemNATUREZAOPERACAO, "ixComplemNATUREZAOPERACAO");
@@ -135,7 +126,7 @@ bool TZuliDPGerarArqRPSDSF::AdicionarItens(XmlNode rpsNo, const Decimal& valor, 
   XmlNode lista = rpsNo.AddChild(QStringLiteral("Itens"));
   const auto linha = [&](const QString& descricao, const QString& quantidade, const Decimal& unitario,
                          const Decimal& total) {
-    EscreverColunas(lista.AddChild(QStringLiteral("Item")), {{"DiscriminacaoServico", Up(descricao)},
+    EscreverColunas(lista.AddChild(QStringLiteral("Item")), {{"DiscriminacaoServico", Maiusculas(descricao)},
                                                              {"Quantidade", quantidade},
                                                              {"ValorUnitario", Dec2(unitario)},
                                                              {"ValorTotal", Dec2(total)}});
@@ -151,8 +142,7 @@ bool TZuliDPGerarArqRPSDSF::AdicionarItens(XmlNode rpsNo, const Decimal& valor, 
 
 bool TZuliDPGerarArqRPSDSF::GerarLote(TnFraProgresso& progresso) {
   FCtx.curCFGESCRITORIO->first();
-  const Field& im = Fonte("ixINSCRMUNICESTAB");
-  if (im.isNull() || im.asString().trimmed().isEmpty()) {
+  if (TextoFonte("ixINSCRMUNICESTAB").trimmed().isEmpty()) {
     MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemInscrMunic"));
     FCtx.FOcorreramErros = true;
   }
@@ -166,11 +156,11 @@ bool TZuliDPGerarArqRPSDSF::GerarLote(TnFraProgresso& progresso) {
   }
   FCpfCnpjRemetente = Zeros(Nutil::InscrFederalCanonica(remetente), 14);
   TnXMLDocument documento;
-  XmlNode lote = dsf::MontarLote(documento, FCpfCnpjRemetente, Up(TextoFonte("ixNOMEESTAB")));
+  XmlNode lote = dsf::MontarLote(documento, FCpfCnpjRemetente, Maiusculas(TextoFonte("ixNOMEESTAB")));
   CarregarDadosComplemento();
   PercorrerNotas(
       progresso, [&](const QString& serie, qint64 numero, bool) { AvisarNotaSemItens(serie, numero); },
-      [&](const QString&, qint64 numero, bool complemento) {
+      [&](const QString&, qint64, bool complemento) {
         // The schema's CPFCNPJTomador takes digits only: a client whose CNPJ has
         // letters stays out of the lot, named, and the rest is sent.
         if (const QString recusa = rps::RecusaTomadorComLetras(FCtx); !recusa.isEmpty()) {
@@ -178,8 +168,7 @@ bool TZuliDPGerarArqRPSDSF::GerarLote(TnFraProgresso& progresso) {
           return;
         }
         ChecarTomador();
-        if (Fonte("ixVALORBRUTO").asDecimal() <= Decimal())
-          RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesValorZero", numero), true);
+        ChecarValorBruto();
         AdicionarRps(lote, complemento);
       });
   // Nothing left to send.
@@ -199,8 +188,7 @@ void TZuliDPGerarArqRPSDSF::GravarLote() {
   const QString pasta = dsf::PastaGeradas();
   if (!QDir().mkpath(pasta)) throw Error(Vdconsts::text("ZuliSRpsDsfPastaNaoCriada", pasta));
   const QString nome = FCpfCnpjRemetente + u'_' + QString::number(FCtx.FParLote) + QStringLiteral(".xml");
-  FPathArquivoGerado = QDir(pasta).filePath(nome);
-  const QStringList destinos{FPathArquivoGerado, QDir(FCtx.FParPath).filePath(nome)};
+  const QStringList destinos{QDir(pasta).filePath(nome), QDir(FCtx.FParPath).filePath(nome)};
   // The two copies stand together: neither takes its name before both are written.
   GravarArquivosLote({{destinos[0], bytes}, {destinos[1], bytes}});
   // Both copies named: the one the transport reads and the one in the folder the user chose.
@@ -209,7 +197,6 @@ void TZuliDPGerarArqRPSDSF::GravarLote() {
 }
 
 void TZuliDPGerarArqRPSDSF::Executar() {
-  FPathArquivoGerado.clear();
   FTextoLote.clear();
   FTotais = {};
   FUltimoMunicipio.clear();
@@ -221,13 +208,13 @@ void TZuliDPGerarArqRPSDSF::Executar() {
 }
 
 void TZuliDPGerarArqRPSDSF::GerarNFSE() {
-  using zuli::cancelamento::FabricaTransporteDSF;
-  using zuli::cancelamento::NomeTransporteDSF;
-  const auto* f = zuli::nfse::RegistroNfse::Buscar<FabricaTransporteDSF>(QLatin1String(NomeTransporteDSF));
-  std::unique_ptr<zuli::cancelamento::TnTransporteNfseDSF> componente = f ? (*f)() : nullptr;
+  namespace canc = zuli::cancelamento;
+  const auto* f = zuli::nfse::RegistroNfse::Buscar<canc::FabricaTransporteDSF>(QLatin1String(canc::NomeTransporteDSF));
+  std::unique_ptr<canc::TnTransporteNfseDSF> componente = f ? (*f)() : nullptr;
   if (!componente) {
     // The batch stays written for a later send.
-    MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsDsfSemTransporte", QLatin1String(NomeTransporteDSF)));
+    MsgTree(TnTipoMensagem::ntMsgErro,
+            Vdconsts::text("ZuliSRpsDsfSemTransporte", QLatin1String(canc::NomeTransporteDSF)));
     return;
   }
   const std::optional<TCfgNfse> cfg = TnUtilNFSE::PegarCfgNfsePorEscrit(FCtx.FParCodigoEscrit);

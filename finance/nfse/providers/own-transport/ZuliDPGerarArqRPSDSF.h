@@ -17,7 +17,6 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   // A send left without an answer asked about RPS by RPS (ReqConsultaNFSeRPS).
   ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
 
-  const QString& PathArquivoGerado() const { return FPathArquivoGerado; }
   // The batch text of the last run (what the file holds, as text).
   const QString& TextoLote() const { return FTextoLote; }
 
@@ -33,7 +32,6 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   // False when no line is left once the deductions are taken.
   bool AdicionarItens(platform::XmlNode rps, const platform::Decimal& valor, const SomasItens& somas);
 
-  QString FPathArquivoGerado;
   QString FTextoLote;
   QString FCpfCnpjRemetente;
   zuli::rps::dsf::Totais FTotais;

@@ -151,6 +151,13 @@ XmlNode MontarLote(TnXMLDocument& documento, const QString& remetente, const QSt
   return lote;
 }
 
+void Totais::Somar(const QDateTime& emissao, const Decimal& valor) {
+  if (!inicio.isValid() || emissao < inicio) inicio = emissao;
+  if (!fim.isValid() || emissao > fim) fim = emissao;
+  ++qtd;
+  total += valor;
+}
+
 void FecharCabecalho(XmlNode raiz, const Totais& t) {
   XmlNode cab = raiz.FindChild(QStringLiteral("Cabecalho"));
   for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, QString>>{

@@ -41,9 +41,10 @@ QString RetirarAcentosEUpperCase(const QString& texto);
 QString Dec2(const platform::Decimal& v);
 inline QString Dec2(const platform::Field& f) { return Dec2(f.asDecimal()); }
 QString Zeros(const QString& t, int largura);
+inline QString Maiusculas(const QString& t) { return RetirarAcentosEUpperCase(t); }
 template <int largura = -1>
 QString Maiusculas(const platform::Field& f) {
-  return RetirarAcentosEUpperCase(f.asString().left(largura));
+  return Maiusculas(f.asString().left(largura));
 }
 QString Alfanumerico(const platform::Field& f);
 QString Ddd(const platform::Field& f);
@@ -80,6 +81,8 @@ struct Totais {
   QDateTime inicio, fim;
   int qtd = 0;
   platform::Decimal total;
+  // One more RPS of that date and value.
+  void Somar(const QDateTime& emissao, const platform::Decimal& valor);
 };
 void FecharCabecalho(platform::XmlNode raiz, const Totais& t);
 // The batch's text as its file holds it: its lines ended in CR LF, the last one too.
