@@ -106,8 +106,8 @@ void TZuliDPGerarArqRPSDSF::AdicionarPrestacao(XmlNode rpsNo, bool temComplement
   const Field& federal = Fonte(doComplemento ? "ixComplemCODIGOFEDERAL" : "ixServicoNotaCODIGOFEDERALESCRIT");
   const std::optional<qint64> siafi = federal.isNull() ? std::nullopt : dsf::ExtrairCodigoSIAFI(federal.asString());
   if (siafi) {
-    FUltimoMunicipio = QString::number(*siafi);
-    rpsNo.AddChild(QStringLiteral("MunicipioPrestacao"), FUltimoMunicipio);
+    FTotais.codCidade = Zeros(QString::number(*siafi), 4);
+    rpsNo.AddChild(QStringLiteral("MunicipioPrestacao"), QString::number(*siafi));
   } else {
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsDsfSemCodigoFederal"), true);
   }
@@ -173,7 +173,6 @@ bool TZuliDPGerarArqRPSDSF::GerarLote(TnFraProgresso& progresso) {
       });
   // Nothing left to send.
   if (FTotais.qtd == 0) FCtx.FOcorreramErros = true;
-  FTotais.codCidade = Zeros(FUltimoMunicipio, 4);
   dsf::FecharCabecalho(documento.DocumentElement(), FTotais);
   progresso.Ocultar();
   FTextoLote = dsf::TextoDoLote(documento.DocumentElement());
@@ -199,7 +198,6 @@ void TZuliDPGerarArqRPSDSF::GravarLote() {
 void TZuliDPGerarArqRPSDSF::Executar() {
   FTextoLote.clear();
   FTotais = {};
-  FUltimoMunicipio.clear();
   // A run that must not reach the municipality keeps the written batch.
   ExecutarLote([this](TnFraProgresso& progresso) { return GerarLote(progresso); },
                [this] {

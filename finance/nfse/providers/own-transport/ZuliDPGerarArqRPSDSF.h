@@ -3,9 +3,6 @@
 // SHA-1 Assinatura, written to NFSe/Geradas of the data folder and to the
 // batch folder, then sent through the DSF transport found by name; an
 // accepted batch keeps its protocol and batch number together and is queried once.
-#include <platform/decimal.h>
-#include <platform/xml.h>
-
 #include "ZuliGerarArqRPSProprio.h"
 #include "ZuliLeiauteDSF.h"
 
@@ -35,5 +32,4 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   QString FTextoLote;
   QString FCpfCnpjRemetente;
   zuli::rps::dsf::Totais FTotais;
-  QString FUltimoMunicipio;
 };

@@ -161,7 +161,7 @@ void Totais::Somar(const QDateTime& emissao, const Decimal& valor) {
 void FecharCabecalho(XmlNode raiz, const Totais& t) {
   XmlNode cab = raiz.FindChild(QStringLiteral("Cabecalho"));
   for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, QString>>{
-           {"CodCidade", t.codCidade},
+           {"CodCidade", Zeros(t.codCidade, 4)},
            {"dtInicio", t.inicio.date().toString(QStringLiteral("yyyy-MM-dd"))},
            {"dtFim", t.fim.date().toString(QStringLiteral("yyyy-MM-dd"))},
            {"QtdRPS", QString::number(t.qtd)},

@@ -75,7 +75,7 @@ QString CalcularHashSHA1(const QString& texto);
 // location, its header (what is known once every RPS is in left empty) and
 // its Lote, returned.
 platform::XmlNode MontarLote(platform::TnXMLDocument& documento, const QString& remetente, const QString& razao);
-// What the header says of the RPS in the batch.
+// What the header says of the RPS in the batch: the place of the last one, zero-filled to 4.
 struct Totais {
   QString codCidade;
   QDateTime inicio, fim;
