@@ -18,15 +18,13 @@
 
 using namespace platform;
 
+namespace zuli::rps::dsf {
+
 namespace {
 
 // Filled to the width, never cut: a longer value is the municipality's to refuse.
 QString Esquerda(const QString& t, int largura, QChar c) { return t.rightJustified(largura, c, false); }
 QString Direita(const QString& t, int largura, QChar c) { return t.leftJustified(largura, c, false); }
-
-}  // namespace
-
-namespace zuli::rps::dsf {
 
 const QString kNsLote = QStringLiteral("http://localhost:8080/WsNFe2/lote");
 const QString kNsTipos = QStringLiteral("http://localhost:8080/WsNFe2/tp");
@@ -37,6 +35,24 @@ QStringList PegarTiposBairro() {
           "GLEBA",    "HORTO",  "JARDIM",  "LOTEAMENTO", "NUCLEO",         "PARQUE",   "RESIDENCIAL", "SITIO",
           "TROPICAL", "VILA",   "ZONA"};
 }
+
+// A request's root with the layout's prefixes, its header and its Lote "lote:<numero>", returned.
+XmlNode Pedido(TnXMLDocument& documento, const char* raiz, const QString& codCidade, const QString& cnpj,
+               const QString& numero) {
+  XmlNode r = documento.CriarDocumento(QLatin1String(raiz));
+  r.SetAttribute(QStringLiteral("xmlns:ns1"), kNsLote);
+  r.SetAttribute(QStringLiteral("xmlns:tipos"), kNsTipos);
+  XmlNode cab = r.AddChild(QStringLiteral("Cabecalho"));
+  cab.AddChild(QStringLiteral("CodCidade"), codCidade);
+  cab.AddChild(QStringLiteral("CPFCNPJRemetente"), cnpj);
+  cab.AddChild(QStringLiteral("transacao"), QStringLiteral("true"));
+  cab.AddChild(QStringLiteral("Versao"), QStringLiteral("1"));
+  XmlNode lote = r.AddChild(QStringLiteral("Lote"));
+  lote.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote:") + numero);
+  return lote;
+}
+
+}  // namespace
 
 void ExtrairTipoBairroENomeBairro(const QString& bairro, QString& tipo, QString& nome) {
   for (const QString& t : PegarTiposBairro()) {
@@ -195,29 +211,28 @@ QString PastaGeradas() {
   return QDir(base).filePath(QStringLiteral("NFSe/Geradas"));
 }
 
-}  // namespace zuli::rps::dsf
-
-namespace zuli::rps::dsf {
-
 QString PedidoConsultaRps(const QString& codCidade, const QString& cnpj, const QString& inscricao, qint64 numero) {
   TnXMLDocument documento;
-  XmlNode raiz = documento.CriarDocumento(QStringLiteral("ns1:ReqConsultaNFSeRPS"));
-  raiz.SetAttribute(QStringLiteral("xmlns:ns1"), kNsLote);
-  raiz.SetAttribute(QStringLiteral("xmlns:tipos"), kNsTipos);
-  XmlNode cab = raiz.AddChild(QStringLiteral("Cabecalho"));
-  cab.AddChild(QStringLiteral("CodCidade"), codCidade);
-  cab.AddChild(QStringLiteral("CPFCNPJRemetente"), cnpj);
-  cab.AddChild(QStringLiteral("transacao"), QStringLiteral("true"));
-  cab.AddChild(QStringLiteral("Versao"), QStringLiteral("1"));
-  XmlNode lote = raiz.AddChild(QStringLiteral("Lote"));
-  lote.SetAttribute(QStringLiteral("Id"), QStringLiteral("lote:%1").arg(numero));
+  XmlNode lote = Pedido(documento, "ns1:ReqConsultaNFSeRPS", codCidade, cnpj, QString::number(numero));
   XmlNode rps = lote.AddChild(QStringLiteral("RPSConsulta")).AddChild(QStringLiteral("RPS"));
   rps.SetAttribute(QStringLiteral("Id"), QStringLiteral("rps:%1").arg(numero));
   rps.AddChild(QStringLiteral("InscricaoMunicipalPrestador"), inscricao);
   rps.AddChild(QStringLiteral("NumeroRPS"), QString::number(numero));
   // The batch's SeriePrestacao.
   rps.AddChild(QStringLiteral("SeriePrestacao"), QStringLiteral("99"));
-  return zuli::xml::TextoDoElemento(raiz);
+  return zuli::xml::TextoDoElemento(documento.DocumentElement());
+}
+
+QString PedidoCancelamento(const QString& codCidade, const QString& cnpj, const QString& inscricao, const QString& nfse,
+                           const QString& verificacao) {
+  TnXMLDocument documento;
+  XmlNode nota = Pedido(documento, "ns1:ReqCancelamentoNFSe", codCidade, cnpj, nfse).AddChild(QStringLiteral("Nota"));
+  nota.SetAttribute(QStringLiteral("Id"), QStringLiteral("nota:") + nfse);
+  nota.AddChild(QStringLiteral("InscricaoMunicipalPrestador"), inscricao);
+  nota.AddChild(QStringLiteral("NumeroNota"), nfse);
+  nota.AddChild(QStringLiteral("CodigoVerificacao"), verificacao);
+  nota.AddChild(QStringLiteral("MotivoCancelamento"), QStringLiteral("Cancelamento solicitado pelo prestador"));
+  return zuli::xml::TextoDoElemento(documento.DocumentElement());
 }
 
 RespostaRps LerRespostaConsultaRps(const QString& resposta, int escritorio, qint64 numero, const QString& serie) {

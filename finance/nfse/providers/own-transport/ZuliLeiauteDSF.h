@@ -1,6 +1,7 @@
 #pragma once
-// The DSF (system 7) layout: its tables, the digest of each RPS and the
-// query of one RPS, shared by the batch and the DSF transport.
+// The DSF (system 7) layout: its tables and formats, the digest of each RPS,
+// its documents and what its answers say, and the query of one RPS, shared
+// by the batch and the DSF transport.
 #include <platform/decimal.h>
 #include <platform/xml.h>
 
@@ -21,11 +22,6 @@ class TnTransporteNfseDSF;
 
 namespace zuli::rps::dsf {
 
-extern const QString kNsLote;
-extern const QString kNsTipos;
-extern const QString kSchemaLocation;
-
-QStringList PegarTiposBairro();
 // The first district word of the list found in the text and what follows it
 // (its leading blank kept); "BAIRRO" and the whole text when none is found.
 void ExtrairTipoBairroENomeBairro(const QString& bairro, QString& tipo, QString& nome);
@@ -100,6 +96,9 @@ QString PastaGeradas();
 
 // The query of one RPS of the office's batch (ReqConsultaNFSeRPS), unsigned.
 QString PedidoConsultaRps(const QString& codCidade, const QString& cnpj, const QString& inscricao, qint64 numero);
+// The cancellation of one NFS-e (ReqCancelamentoNFSe), unsigned.
+QString PedidoCancelamento(const QString& codCidade, const QString& cnpj, const QString& inscricao, const QString& nfse,
+                           const QString& verificacao);
 // What RetornoConsultaNFSeRPS says of RPS `numero`: its NFS-e; only the
 // service's errors is no such RPS; anything else, unknown.
 RespostaRps LerRespostaConsultaRps(const QString& resposta, int escritorio, qint64 numero, const QString& serie);

@@ -15,9 +15,7 @@
 #include <QRegularExpression>
 
 #include "ZuliCancelamentoClientes.h"
-#include "ZuliDPGerarArqRPSDSF.h"
-#include "ZuliServicosConsulta.h"
-#include "ZuliNfseKitXml.h"
+#include "ZuliLeiauteDSF.h"
 
 using namespace platform;
 using zuli::cancelamento::TnTransporteNfseDSF;
@@ -62,16 +60,9 @@ class TransporteDSF : public TnTransporteNfseDSF {
     if (FVerificacao.isEmpty())
       throw Error(Vdconsts::text("ZuliSRpsDsfCancelamentoCampo", "CodigoVerificacao", FVerificacao));
     const QString nfse = numero(FNfse, "NumeroNota");
-    return QStringLiteral(
-               "<ns1:ReqCancelamentoNFSe xmlns:ns1=\"%1\" xmlns:tipos=\"%2\"><Cabecalho><CodCidade>%3"
-               "</CodCidade><CPFCNPJRemetente>%4</CPFCNPJRemetente><transacao>true</transacao>"
-               "<Versao>1</Versao></Cabecalho><Lote Id=\"lote:%5\"><Nota Id=\"nota:%5\">"
-               "<InscricaoMunicipalPrestador>%6</InscricaoMunicipalPrestador><NumeroNota>%5</NumeroNota>"
-               "<CodigoVerificacao>%7</CodigoVerificacao><MotivoCancelamento>%8</MotivoCancelamento>"
-               "</Nota></Lote></ns1:ReqCancelamentoNFSe>")
-        .arg(zuli::rps::dsf::kNsLote, zuli::rps::dsf::kNsTipos, numero(FMunicipio, "CodCidade"),
-             numero(cnpj, "CPFCNPJRemetente"), nfse, numero(FInscricao, "InscricaoMunicipalPrestador"),
-             zuli::nfse::kit::Esc(FVerificacao), QStringLiteral("Cancelamento solicitado pelo prestador"));
+    const QString cidade = numero(FMunicipio, "CodCidade"), remetente = numero(cnpj, "CPFCNPJRemetente");
+    return zuli::rps::dsf::PedidoCancelamento(cidade, remetente, numero(FInscricao, "InscricaoMunicipalPrestador"),
+                                              nfse, FVerificacao);
   }
 
   void Executar() override {
