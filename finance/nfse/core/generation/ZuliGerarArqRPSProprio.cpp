@@ -298,3 +298,8 @@ void TZuliGerarArqRPSProprio::ChecarValorBruto() {
   if (Fonte("ixVALORBRUTO").asDecimal() <= Decimal())
     RelatarProblemaGeracaoRPS(Vdconsts::text("ZuliSRpsGinfesValorZero", Fonte("ixNUMERONS").asInteger()), true);
 }
+
+void TZuliGerarArqRPSProprio::AvisarErroDoLote(const QString& texto) {
+  MsgTree(TnTipoMensagem::ntMsgAviso, texto);
+  FCtx.FOcorreramErros = true;
+}

@@ -143,4 +143,6 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   bool LoteComErros();
   // An invoice of no value is a problem of its RPS.
   void ChecarValorBruto();
+  // A warning that stops the batch: said, and the run marked.
+  void AvisarErroDoLote(const QString& texto);
 };

@@ -142,10 +142,7 @@ bool TZuliDPGerarArqRPSDSF::AdicionarItens(XmlNode rpsNo, const Decimal& valor, 
 
 bool TZuliDPGerarArqRPSDSF::GerarLote(TnFraProgresso& progresso) {
   FCtx.curCFGESCRITORIO->first();
-  if (TextoFonte("ixINSCRMUNICESTAB").trimmed().isEmpty()) {
-    MsgTree(TnTipoMensagem::ntMsgAviso, Vdconsts::text("ZuliSRpsDsfSemInscrMunic"));
-    FCtx.FOcorreramErros = true;
-  }
+  if (TextoFonte("ixINSCRMUNICESTAB").trimmed().isEmpty()) AvisarErroDoLote(Vdconsts::text("ZuliSRpsDsfSemInscrMunic"));
   // The schema's CPFCNPJRemetente takes digits only: an office whose CNPJ has letters sends nothing.
   const QString remetente = TextoFonte("ixINSCRFEDERAL");
   if (Nutil::InscrFederalComLetras(remetente)) {
