@@ -1,4 +1,4 @@
-// Texts of the Ginfes and GissOnline batch and of the fixed-width text batches.
+// Texts of the Ginfes and GissOnline batch, of the fixed-width text batches and of the own-layout base.
 #include <platform/messages.h>
 
 namespace {
@@ -6,6 +6,8 @@ namespace {
 const platform::Vdconsts::RegistroMensagens mensagens{
     {"ZuliSRpsGinfesSemInscrMunic", "Prestador dos servicos sem INSCRIÇÃO MUNICIPAL."},
     {"ZuliSRpsGinfesLoteNaoGerado", "Lote RPS não gerado"},
+    {"ZuliSRpsDsfSemItens", "Nota %d %s não possui ítens."},
+    {"ZuliSRpsDsfQuantidade", "O serviço %s tem quantidade zero ou negativa."},
     {"ZuliSRpsGinfesCpfCnpj", "Cliente %d com CPF/CNPJ invalidos :%s"},
     {"ZuliSRpsGinfesRazao", "Cliente %d com RAZAO SOCIAL incorreto :%s"},
     {"ZuliSRpsGinfesCep", "Cliente %d com CEP incorreto :%s"},

@@ -3,9 +3,6 @@
 // SHA-1 Assinatura, written to NFSe/Geradas of the data folder and to the
 // batch folder, then sent through the DSF transport found by name; an
 // accepted batch keeps its protocol and batch number together and is queried once.
-#include <platform/decimal.h>
-#include <platform/xml.h>
-
 #include "ZuliGerarArqRPSProprio.h"
 #include "ZuliLeiauteDSF.h"
 
@@ -17,31 +14,22 @@ class TZuliDPGerarArqRPSDSF : public TZuliGerarArqRPSProprio {
   // A send left without an answer asked about RPS by RPS (ReqConsultaNFSeRPS).
   ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
 
-  const QString& PathArquivoGerado() const { return FPathArquivoGerado; }
   // The batch text of the last run (what the file holds, as text).
   const QString& TextoLote() const { return FTextoLote; }
 
  private:
-  struct Cabecalho;
-  Cabecalho MontarCabecalho(platform::XmlNode raiz);
   // The batch built and written; false when it must not be sent.
   bool GerarLote(platform::TnFraProgresso& progresso);
   void GravarLote();
-  void ValidarDadosTomador();
   void AdicionarRps(platform::XmlNode lote, bool temComplemento);
   // The taker's block; its CPF or CNPJ as written.
   QString AdicionarTomador(platform::XmlNode rps);
   // The activity, rate and place of the service, each digest part they give kept in `p`.
   void AdicionarPrestacao(platform::XmlNode rps, bool temComplemento, zuli::rps::dsf::PartesAssinatura& p);
-  void AdicionarImpostosEFones(platform::XmlNode rps);
   // False when no line is left once the deductions are taken.
   bool AdicionarItens(platform::XmlNode rps, const platform::Decimal& valor, const SomasItens& somas);
 
-  QString FPathArquivoGerado;
   QString FTextoLote;
-  QString FCpfCnpjRemetente, FCodCidade;
-  int FQtdRps = 0;
-  platform::Decimal FTotal;
-  QDateTime FInicio, FFim;
-  QString FUltimoMunicipio;
+  QString FCpfCnpjRemetente;
+  zuli::rps::dsf::Totais FTotais;
 };

@@ -29,11 +29,9 @@ namespace {
 
 const platform::Vdconsts::RegistroMensagens mensagensDsf{
     {"ZuliSRpsDsfSemInscrMunic", "Escritório/Prestador dos serviços sem INSCRIÇÃO MUNICIPAL."},
-    {"ZuliSRpsDsfSemItens", "Nota %d %s não possui ítens."},
     {"ZuliSRpsDsfDescontoMaior", "RPS %d (Série %s) com bonificação/desconto maior que faturamento/ressarcimento."},
     {"ZuliSRpsDsfSemCodigoFederal", "Municípios da prestação de serviço não possui código federal."},
     {"ZuliSRpsDsfCidadeTomador", "O município do cliente não possui código federal válido."},
-    {"ZuliSRpsDsfQuantidade", "O serviço %s tem quantidade zero ou negativa."},
     {"ZuliSRpsDsfPastaNaoCriada", "A pasta %s não pôde ser criada."},
     {"ZuliSRpsDsfSemTransporte",
      "O envio de lote RPS do DSF (%s) não está disponível nesta instalação: o lote foi gravado e não foi enviado."},

@@ -15,9 +15,7 @@
 #include <QRegularExpression>
 
 #include "ZuliCancelamentoClientes.h"
-#include "ZuliDPGerarArqRPSDSF.h"
-#include "ZuliServicosConsulta.h"
-#include "ZuliNfseKitXml.h"
+#include "ZuliLeiauteDSF.h"
 
 using namespace platform;
 using zuli::cancelamento::TnTransporteNfseDSF;
@@ -62,16 +60,9 @@ class TransporteDSF : public TnTransporteNfseDSF {
     if (FVerificacao.isEmpty())
       throw Error(Vdconsts::text("ZuliSRpsDsfCancelamentoCampo", "CodigoVerificacao", FVerificacao));
     const QString nfse = numero(FNfse, "NumeroNota");
-    return QStringLiteral(
-               "<ns1:ReqCancelamentoNFSe xmlns:ns1=\"%1\" xmlns:tipos=\"%2\"><Cabecalho><CodCidade>%3"
-               "</CodCidade><CPFCNPJRemetente>%4</CPFCNPJRemetente><transacao>true</transacao>"
-               "<Versao>1</Versao></Cabecalho><Lote Id=\"lote:%5\"><Nota Id=\"nota:%5\">"
-               "<InscricaoMunicipalPrestador>%6</InscricaoMunicipalPrestador><NumeroNota>%5</NumeroNota>"
-               "<CodigoVerificacao>%7</CodigoVerificacao><MotivoCancelamento>%8</MotivoCancelamento>"
-               "</Nota></Lote></ns1:ReqCancelamentoNFSe>")
-        .arg(zuli::rps::dsf::kNsLote, zuli::rps::dsf::kNsTipos, numero(FMunicipio, "CodCidade"),
-             numero(cnpj, "CPFCNPJRemetente"), nfse, numero(FInscricao, "InscricaoMunicipalPrestador"),
-             zuli::nfse::kit::Esc(FVerificacao), QStringLiteral("Cancelamento solicitado pelo prestador"));
+    const QString cidade = numero(FMunicipio, "CodCidade"), remetente = numero(cnpj, "CPFCNPJRemetente");
+    return zuli::rps::dsf::PedidoCancelamento(cidade, remetente, numero(FInscricao, "InscricaoMunicipalPrestador"),
+                                              nfse, FVerificacao);
   }
 
   void Executar() override {
@@ -85,33 +76,23 @@ class TransporteDSF : public TnTransporteNfseDSF {
     const QString arquivo =
         QDir(zuli::rps::dsf::PastaGeradas()).filePath(FCnpj + u'_' + FLote + QStringLiteral(".xml"));
     if (!QFile::exists(arquivo)) throw Error(Vdconsts::text("ZuliSRpsDsfArquivoAusente", arquivo));
-    const QString lote = QString::fromLatin1(Nutilarquivo::LerBytes(arquivo)).trimmed();
-    const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(lote, QStringLiteral("Lote"), FCertificado);
-    zuli::nfse::ConfigServicoWsdl c;
-    c.url = FUrlEnvio.isEmpty() ? FUrl : FUrlEnvio;
-    c.descricao = QStringLiteral("DSF_Envio_Lote_%1").arg(FLote);
-    c.pastaLog = QFileInfo(arquivo).absolutePath();
-    c.certificado = FCertificado;
-    c.soapAction = QStringLiteral("enviar");
-    std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(QStringLiteral("LoteRps"), c);
-    if (!porta) throw Error(Vdconsts::text("ZuliSRpsDsfSemPorta"));
-    FRetorno = porta->ChamarAndLog(assinado);
+    Chamar(QString::fromLatin1(Nutilarquivo::LerBytes(arquivo)).trimmed(), FUrlEnvio.isEmpty() ? FUrl : FUrlEnvio,
+           QStringLiteral("DSF_Envio_Lote_%1").arg(FLote), QFileInfo(arquivo).absolutePath(), "enviar");
   }
 
  private:
   void Cancelar() {
     const QString pedido = PedidoCancelamento();
-    const QString assinado = GetCoDSAssinadorInstancia().AssinarTag(pedido, QStringLiteral("Lote"), FCertificado);
-    zuli::nfse::ConfigServicoWsdl c;
-    c.url = FUrl;
-    c.descricao = QStringLiteral("DSF_Cancelamento_NFSe_%1").arg(FNfse);
-    c.pastaLog = zuli::rps::dsf::PastaGeradas();
-    QDir().mkpath(c.pastaLog);
-    c.certificado = FCertificado;
-    c.soapAction = QStringLiteral("cancelar");
-    std::unique_ptr<TWsdlServico> porta = zuli::nfse::CriarServicoWsdl(QStringLiteral("LoteRps"), c);
-    if (!porta) throw Error(Vdconsts::text("ZuliSRpsDsfSemPorta"));
-    FRetorno = porta->ChamarAndLog(assinado);
+    const QString pasta = zuli::rps::dsf::PastaGeradas();
+    QDir().mkpath(pasta);
+    Chamar(pedido, FUrl, QStringLiteral("DSF_Cancelamento_NFSe_%1").arg(FNfse), pasta, "cancelar");
+  }
+  void Chamar(const QString& pedido, const QString& url, const QString& descricao, const QString& pasta,
+              const char* acao) {
+    const std::optional<QString> r =
+        zuli::rps::dsf::ChamarPorta(pedido, {url, descricao, pasta, FCertificado, QLatin1String(acao)});
+    if (!r) throw Error(Vdconsts::text("ZuliSRpsDsfSemPorta"));
+    FRetorno = *r;
   }
 
   QString FOperacao, FCnpj, FUrl, FUrlEnvio, FCertificado, FLote, FRetorno;

@@ -573,4 +573,27 @@ TEST_F(Dsf, CnpjComLetrasDeixaORpsDeForaPeloNomeEEnviaORestante) {
   EXPECT_TRUE(arquivos().isEmpty());
 }
 
+// The own-layout base's rows: each in its order, an empty value an empty
+// element, an optional one without a value left out; a field named by a
+// cache that no list has is refused by its name.
+TEST(ColunasDoLeiaute, OrdemVaziosOpcionaisECacheDesconhecido) {
+  struct Exposto : TZuliDPGerarArqRPSDSF {
+    using TZuliGerarArqRPSProprio::EscreverColunas;
+    using TZuliGerarArqRPSProprio::Fonte;
+  };
+  Exposto g;
+  TnXMLDocument doc;
+  XmlNode raiz = doc.CriarDocumento("r");
+  g.EscreverColunas(raiz, {{"a", "1"}, {"b"}, {"c", {}, nullptr, nullptr, true}, {"d", "x", nullptr, nullptr, true}});
+  QStringList escritos;
+  for (const XmlNode& n : raiz.ChildElements()) escritos << n.LocalName() + '=' + n.Text();
+  EXPECT_EQ(escritos, (QStringList{"a=1", "b=", "d=x"}));
+  try {
+    g.Fonte("ixNAOHA");
+    ADD_FAILURE() << "aceito";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.mensagem().contains("ixNAOHA")) << e.mensagem().toStdString();
+  }
+}
+
 }  // namespace
