@@ -229,6 +229,18 @@ TEST_F(NotaControl, LoteDeCadaAmbienteComoODouradoAssinadoEAceito) {
   }
 }
 
+TEST_F(NotaControl, NotaSemAliquotaTomaAAliquotaPadraoDoEscritorio) {
+  // The first invoice keeps its own 2.5 %; the second has none and takes the office's 3 %.
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 3");
+  DMPtr<TnDMPowerParam> p = Criar();
+  dynamic_cast<TZuliGerarArqRPS&>(*p).Contexto().FIgnorarEnvio = true;
+  const QString texto = Executar(*p);
+  const QString arquivo = QString::fromLatin1(Bytes("NOTACONTROL_ENVIO_LOTE_7_240302140509123.xml"));
+  EXPECT_TRUE(test::XmlTemValores(
+      arquivo, {{"InfRps[1]/Servico/Valores/Aliquota", "2.50"}, {"InfRps[2]/Servico/Valores/Aliquota", "3.00"}}))
+      << texto.toStdString();
+}
+
 TEST_F(NotaControl, RecusaListaAsMensagensEExplicaORegimeDeRibeiraoPreto) {
   struct Caso {
     const char* nome;
