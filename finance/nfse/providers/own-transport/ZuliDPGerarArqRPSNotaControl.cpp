@@ -56,6 +56,13 @@ QString Dois(const Decimal& v) { return rps::IntFormatFloat(v, 2); }
 QString ValorOuZero(const Decimal& v) { return v > Decimal() ? Dois(v) : QStringLiteral("0.00"); }
 QString UmOuDois(const QString& v) { return v == QLatin1String("1") ? v : QStringLiteral("2"); }
 
+// The service's one port, at the office's address as it stands now.
+std::unique_ptr<TWsdlServico> Porta(zuli::nfse::ConfigServicoWsdl porta, int escritorio, const char* acao) {
+  porta.url = TnUtilNFSE::VarNfse(QStringLiteral("URLAmbiente"), escritorio, true);
+  porta.soapAction = QLatin1String(acao);
+  return zuli::nfse::CriarServicoWsdl(QStringLiteral("ServicosSoap"), porta);
+}
+
 XmlNode FilhoN(const XmlNode& no, int n) {
   const QList<XmlNode> filhos = no.ChildElements();
   return n >= 1 && n <= filhos.size() ? filhos[n - 1] : XmlNode();
@@ -88,6 +95,7 @@ bool TZuliDPGerarArqRPSNotaControl::GerarLote(TnFraProgresso& progresso) {
   if (!cfg) throw Error(Vdconsts::text("ZuliSRpsObjSemCfgNfse", FCtx.FParCodigoEscrit));
   CarregarDadosComplemento();
   FCtx.curCFGESCRITORIO->first();
+  FMunicipio = RPSF(ixServicoNotaCODIGOFEDERALESCRIT).asString().trimmed();
   FCnpjPrestador = Nutil::LimparStrToAlphaNumeric(rps::PegarInscrFederalEscrit(FCtx));
   const Field& im = RPSF(ixINSCRMUNICESTAB);
   FInscrMunicPrestador = im.isNull() ? QString() : Nutil::SoDigitos(im.asString());
@@ -248,9 +256,7 @@ TZuliGerarArqRPS::ConsultaRps TZuliDPGerarArqRPSNotaControl::ConsultaPorRps(cons
     if (cfg) c.forma.namespaceUri = cfg->ExtrairURLDaCfgNfse(QStringLiteral("XmlNsConsultarNfseRpsEnvio")).trimmed();
     const int escritorio = envio.escritorio;
     c.criar = [escritorio](zuli::nfse::ConfigServicoWsdl porta) {
-      porta.url = TnUtilNFSE::VarNfse(QStringLiteral("URLAmbiente"), escritorio, true);
-      porta.soapAction = QStringLiteral("ConsultarNFSePorRPS");
-      return zuli::nfse::CriarServicoWsdl(QStringLiteral("ServicosSoap"), porta);
+      return Porta(porta, escritorio, "ConsultarNFSePorRPS");
     };
     return c;
   });
@@ -273,12 +279,10 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE() {
   try {
     // The address as it stands now, not as an earlier run of this instance read it.
     zuli::nfse::ConfigServicoWsdl c;
-    c.url = TnUtilNFSE::VarNfse(QStringLiteral("URLAmbiente"), FCtx.FParCodigoEscrit, true);
     c.descricao = QStringLiteral("Envio_Lote_%1").arg(FCtx.FParLote);
     c.pastaLog = FCtx.FParPath;
     c.certificado = certificado;
-    c.soapAction = QStringLiteral("RecepcionarLoteRps");
-    std::unique_ptr<TWsdlServico> servico = zuli::nfse::CriarServicoWsdl(QStringLiteral("ServicosSoap"), c);
+    std::unique_ptr<TWsdlServico> servico = Porta(c, FCtx.FParCodigoEscrit, "RecepcionarLoteRps");
     if (!servico) throw Error(Vdconsts::text("ZuliSRpsNcSemCliente"));
     logResposta = servico->PegarNomeArqLogResponse();
     resposta = servico->ChamarAndLog(Declaracao() + assinado);
@@ -311,17 +315,9 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE() {
 void TZuliDPGerarArqRPSNotaControl::RelatarRecusa(const TnStringArray& mensagens) {
   MostrarMensagemNaTree(Vdconsts::text("ZuliSRpsNcRecusado", static_cast<int>(mensagens.size())),
                         TnTipoMensagem::ntMsgErro, &mensagens);
-  if (mensagens.size() != 1 || !mensagens.first().toUpper().contains(QLatin1String("E160")) ||
+  if (FMunicipio != Ribeirao || mensagens.size() != 1 || !mensagens.first().toUpper().contains(QLatin1String("E160")) ||
       FRpsRegimeEspecialInvalido.isEmpty())
     return;
-  const QString municipio =
-      QString::number(nDMSQLDataSet()
-                          .PegarValorCampo("ESCRITORIO E JOIN ESTAB ES ON ES.CODIGOEMPRESA = E.CODIGOEMPRESA AND"
-                                           " ES.CODIGOESTAB = E.CODIGOESTAB JOIN MUNICIPIO M ON M.SIGLAESTADO ="
-                                           " ES.SIGLAESTADO AND M.CODIGOMUNIC = ES.CODIGOMUNIC",
-                                           "M.CODIGOFEDERAL", "E.CODIGOESCRIT = ?", {FCtx.FParCodigoEscrit})
-                          .toLongLong());
-  if (municipio != Ribeirao) return;
   const TnStringArray rpsInvalidos = FRpsRegimeEspecialInvalido;
   MostrarMensagemNaTree(Vdconsts::text("ZuliSRpsNcRibeiraoRegime", static_cast<int>(rpsInvalidos.size())),
                         TnTipoMensagem::ntMsgErro, &rpsInvalidos);

@@ -42,4 +42,5 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
   QString FLoteXml;  // the batch built, without its declaration
   QStringList FRpsRegimeEspecialInvalido;
   QString FCnpjPrestador, FInscrMunicPrestador;
+  QString FMunicipio;  // the office's, by its federal code
 };
