@@ -1,6 +1,5 @@
 #include "ZuliDPGerarArqRPSNotaControl.h"
 
-#include <platform/db.h>
 #include <platform/error.h>
 #include <platform/messages.h>
 #include <platform/modules.h>
@@ -295,9 +294,8 @@ void TZuliDPGerarArqRPSNotaControl::GerarNFSE() {
       MsgTree(TnTipoMensagem::ntMsgInformacao, Vdconsts::text("ZuliSRpsConsulteArquivo", logResposta));
     return;
   }
-  bool legivel = false;
-  const TRetornoWS retorno = CriarRetornoEnviarLoteRPS(resposta, legivel);
-  if (!legivel) {
+  const TRetornoWS retorno = CriarRetornoEnviarLoteRPS(resposta);
+  if (!retorno.sucesso && retorno.mensagens.isEmpty()) {
     MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsNcRespostaIlegivel", retorno.arquivo));
     return;
   }
@@ -324,9 +322,9 @@ void TZuliDPGerarArqRPSNotaControl::RelatarRecusa(const TnStringArray& mensagens
   MsgTree(TnTipoMensagem::ntMsgErro, Vdconsts::text("ZuliSRpsNcRibeiraoCorrigir"));
 }
 
-TRetornoWS TZuliDPGerarArqRPSNotaControl::CriarRetornoEnviarLoteRPS(const QString& resposta, bool& legivel) {
+// Accepted with its batch number and protocol, refused with its messages, or neither: unreadable.
+TRetornoWS TZuliDPGerarArqRPSNotaControl::CriarRetornoEnviarLoteRPS(const QString& resposta) {
   TRetornoWS retorno;
-  legivel = false;
   // Kept before it is read: an accepted batch must leave its evidence.
   retorno.arquivo =
       rps::CriarNomeArquivoXML(FCtx, QStringLiteral("NOTACONTROL_LOTE_%1_ENVIO_RESPOSTA").arg(FCtx.FParLote), false);
@@ -343,14 +341,12 @@ TRetornoWS TZuliDPGerarArqRPSNotaControl::CriarRetornoEnviarLoteRPS(const QStrin
     if (filho.NodeName().contains(QStringLiteral("ListaMensagemRetorno"))) {
       for (const XmlNode& m : FilhoN(raiz, 1).ChildElements())
         retorno.mensagens << FilhoN(m, 1).Text().trimmed() + QStringLiteral(" - ") + FilhoN(m, 2).Text().trimmed();
-      legivel = !retorno.mensagens.isEmpty();
       return retorno;
     }
   bool ok = false;
   retorno.numeroLote = FilhoN(raiz, 1).Text().trimmed().toInt(&ok);
   retorno.protocolo = FilhoN(raiz, 3).Text().trimmed();
-  legivel = ok && !retorno.protocolo.isEmpty();
-  retorno.sucesso = legivel;
+  retorno.sucesso = ok && !retorno.protocolo.isEmpty();
   return retorno;
 }
 

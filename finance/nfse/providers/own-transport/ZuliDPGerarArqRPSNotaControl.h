@@ -36,7 +36,7 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
   // The batch and, when given, its signed copy: both written aside before
   // either takes its name, then said.
   void GravarLote(const QString* assinado);
-  platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta, bool& legivel);
+  platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta);
   void RelatarRecusa(const platform::TnStringArray& mensagens);
 
   QString FLoteXml;  // the batch built, without its declaration
