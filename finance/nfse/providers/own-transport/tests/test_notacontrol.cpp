@@ -370,6 +370,10 @@ TEST_F(NotaControl, ProblemasDaFaixaImpedemOLote) {
       {"valor",
        "UPDATE SERVICONOTA SET VALORBRUTO = 0 WHERE NUMERONS = 2",
        {"RPS \"A 2\": Nota Fiscal2 com Valor Total = 0,00"}},
+      {"fora do latin-1",
+       "UPDATE CLIENTE SET COMPLENDERCLIENTE = 'Sala €1' WHERE CODIGOCLIENTE = 9",
+       {"RPS \"A 2\": O campo Complemento tem o caractere \"€\", que o arquivo do lote (ISO-8859-1) não comporta: "
+        "corrija o cadastro."}},
       {"sem itens",
        "DELETE FROM SERVICONOTAITEM",
        {"RPS \"A 1\": Não foi possível incluir o RPS no lote pois já está cancelado.",
