@@ -52,20 +52,6 @@ QString RpsDoElemento(XmlNode no) {
   return {};
 }
 
-// The first character of each element's own text that ISO-8859-1 lacks.
-void ForaDoLatin1(const XmlNode& no, QList<QPair<XmlNode, QChar>>& achados) {
-  const QList<XmlNode> filhos = no.ChildElements();
-  if (filhos.isEmpty()) {
-    const QString texto = no.Text();
-    for (qsizetype i = 0; i < texto.size(); ++i)
-      if (texto[i].unicode() > 0xFF) {
-        achados.append({no, texto[i]});
-        return;
-      }
-  }
-  for (const XmlNode& f : filhos) ForaDoLatin1(f, achados);
-}
-
 zuli::nfse::ConfigServicoWsdl Cliente(const QString& url, const QString& descricao) {
   zuli::nfse::ConfigServicoWsdl c;
   c.url = url;
@@ -84,6 +70,19 @@ void GravarBytes(const QByteArray& bytes, const QString& arquivo) {
 }
 
 }  // namespace
+
+void ForaDoLatin1(const XmlNode& no, QList<QPair<XmlNode, QChar>>& achados) {
+  const QList<XmlNode> filhos = no.ChildElements();
+  if (filhos.isEmpty()) {
+    const QString texto = no.Text();
+    for (qsizetype i = 0; i < texto.size(); ++i)
+      if (texto[i].unicode() > 0xFF) {
+        achados.append({no, texto[i]});
+        return;
+      }
+  }
+  for (const XmlNode& f : filhos) ForaDoLatin1(f, achados);
+}
 
 QString NamespaceDaInstalacao(int codigoEscrit, const QString& chave) {
   const QString ns = TnUtilNFSE::VarNfse(chave, codigoEscrit).trimmed();

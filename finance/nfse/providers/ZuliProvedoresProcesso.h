@@ -51,6 +51,9 @@ platform::XmlNode ElementoDaResposta(platform::TnXMLDocument& doc, const QString
 // A rate in percent as a fraction with that many decimals ("0.0500").
 QString AliquotaFracao(const platform::Decimal& percentual, int casas);
 
+// The first character of each element's own text below `no` that ISO-8859-1 lacks, in document order.
+void ForaDoLatin1(const platform::XmlNode& no, QList<QPair<platform::XmlNode, QChar>>& achados);
+
 enum class Codificacao { Utf8, Iso88591 };
 QString Declaracao(Codificacao c);
 

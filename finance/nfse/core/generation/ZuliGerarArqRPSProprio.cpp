@@ -172,6 +172,20 @@ void TZuliGerarArqRPSProprio::AdicionarElementos(XmlNode pai, std::initializer_l
   for (const auto& [nome, valor] : elementos) pai.AddChild(QLatin1String(nome), valor);
 }
 
+void TZuliGerarArqRPSProprio::EscreverLinhas(XmlNode pai, const QString& prefixo, std::initializer_list<Linha> linhas) {
+  for (const Linha& l : linhas) {
+    if (l.valor.trimmed().isEmpty()) continue;
+    const QStringList nomes = QString::fromLatin1(l.caminho).split(u'/');
+    XmlNode no = pai;
+    for (qsizetype i = 0; i + 1 < nomes.size(); ++i) {
+      const QList<XmlNode> filhos = no.ChildElements();
+      no = !filhos.isEmpty() && filhos.last().NodeName() == prefixo + nomes[i] ? filhos.last()
+                                                                               : no.AddChild(prefixo + nomes[i]);
+    }
+    no.AddChild(prefixo + nomes.last(), l.valor);
+  }
+}
+
 Decimal TZuliGerarArqRPSProprio::ValorDaNota(const SomasItens& somas) {
   return rps::Campo(FCtx.curCFGESCRITORIO.get(), FCtx.ixVALORBRUTO, "ixVALORBRUTO").asDecimal() + somas.descontos -
          somas.ressarcimentos;

@@ -90,6 +90,16 @@ class TZuliGerarArqRPSProprio : public TZuliGerarArqRPS {
   // value leaves an empty element.
   using Elemento = std::pair<const char*, QString>;
   static void AdicionarElementos(platform::XmlNode pai, std::initializer_list<Elemento> elementos);
+  // A layout's elements as rows under `pai`: a row's path names its middle
+  // elements ("CpfCnpj/Cnpj"), each the last child of its parent when that
+  // one has the name, else added; `prefixo` goes before every name. A row
+  // whose value is blank writes nothing, so an element that would hold only
+  // blanks is never made.
+  struct Linha {
+    const char* caminho;
+    QString valor;
+  };
+  static void EscreverLinhas(platform::XmlNode pai, const QString& prefixo, std::initializer_list<Linha> linhas);
   // The invoice's value as the office's settings make it.
   platform::Decimal ValorDaNota(const SomasItens& somas);
   // The invoice's service lines: one of the office's default text when it has

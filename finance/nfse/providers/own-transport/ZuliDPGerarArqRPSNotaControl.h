@@ -24,33 +24,23 @@ class TZuliDPGerarArqRPSNotaControl : public TZuliGerarArqRPSProprio {
   Q_OBJECT
  public:
   void Executar() override;
-
-  // The batch built by the run signed, written with its copy, and sent.
-  void GerarNFSE();
   // A send left without an answer asked about RPS by RPS.
   ConsultaRps ConsultaPorRps(const zuli::rps::EnvioEmCurso& envio) override;
-  // The certificate the user chooses; empty when none.
-  virtual QString EscolherCertificado();
-
-  const QString& ArquivoLoteGerado() const { return FArquivoLoteGerado; }
-  const QString& ArquivoAssinado() const { return FArquivoAssinado; }
-  const QStringList& RpsRegimeEspecialInvalido() const { return FRpsRegimeEspecialInvalido; }
 
  private:
+  bool GerarLote(platform::TnFraProgresso& progresso);
   void GerarRps(platform::XmlNode lista);
   void AdicionarTomador(platform::XmlNode inf);
-  void Texto(platform::XmlNode pai, const QString& nome, const QString& valor);
+  // The batch built by the run signed, written with its copy, and sent.
+  void GerarNFSE();
   // The batch and, when given, its signed copy: both written aside before
   // either takes its name, then said.
   void GravarLote(const QString* assinado);
-  platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta, bool& legivel);
+  platform::TRetornoWS CriarRetornoEnviarLoteRPS(const QString& resposta);
+  void RelatarRecusa(const platform::TnStringArray& mensagens);
 
   QString FLoteXml;  // the batch built, without its declaration
-  QString FArquivoLoteGerado;
-  QString FArquivoAssinado;
   QStringList FRpsRegimeEspecialInvalido;
-  QString FNsEnvio, FNsTipos;
   QString FCnpjPrestador, FInscrMunicPrestador;
-  int FQtdeRps = 0;
-  bool FLatin1Relatado = false;
+  QString FMunicipio;  // the office's, by its federal code
 };

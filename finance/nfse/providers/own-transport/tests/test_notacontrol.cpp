@@ -229,6 +229,18 @@ TEST_F(NotaControl, LoteDeCadaAmbienteComoODouradoAssinadoEAceito) {
   }
 }
 
+TEST_F(NotaControl, NotaSemAliquotaTomaAAliquotaPadraoDoEscritorio) {
+  // The first invoice keeps its own 2.5 %; the second has none and takes the office's 3 %.
+  FConexao->ExecuteDirect("UPDATE CFGESCRITORIO SET ALIQUOTAISSPADRAO = 3");
+  DMPtr<TnDMPowerParam> p = Criar();
+  dynamic_cast<TZuliGerarArqRPS&>(*p).Contexto().FIgnorarEnvio = true;
+  const QString texto = Executar(*p);
+  const QString arquivo = QString::fromLatin1(Bytes("NOTACONTROL_ENVIO_LOTE_7_240302140509123.xml"));
+  EXPECT_TRUE(test::XmlTemValores(
+      arquivo, {{"InfRps[1]/Servico/Valores/Aliquota", "2.50"}, {"InfRps[2]/Servico/Valores/Aliquota", "3.00"}}))
+      << texto.toStdString();
+}
+
 TEST_F(NotaControl, RecusaListaAsMensagensEExplicaORegimeDeRibeiraoPreto) {
   struct Caso {
     const char* nome;
@@ -358,6 +370,10 @@ TEST_F(NotaControl, ProblemasDaFaixaImpedemOLote) {
       {"valor",
        "UPDATE SERVICONOTA SET VALORBRUTO = 0 WHERE NUMERONS = 2",
        {"RPS \"A 2\": Nota Fiscal2 com Valor Total = 0,00"}},
+      {"fora do latin-1",
+       "UPDATE CLIENTE SET COMPLENDERCLIENTE = 'Sala €1' WHERE CODIGOCLIENTE = 9",
+       {"RPS \"A 2\": O campo Complemento tem o caractere \"€\", que o arquivo do lote (ISO-8859-1) não comporta: "
+        "corrija o cadastro."}},
       {"sem itens",
        "DELETE FROM SERVICONOTAITEM",
        {"RPS \"A 1\": Não foi possível incluir o RPS no lote pois já está cancelado.",
