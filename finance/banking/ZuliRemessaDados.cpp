@@ -87,10 +87,16 @@ QVariant TnRemessaDados::Get(const QString& campo) const {
 
 void TnRemessaDados::Adicionar(bool) {
   Dataset& ds = FDados->nClientDataSet;
-  ds.append();
-  for (size_t i = 0; i < FRegistro.size(); ++i)
-    if (FRegistro[i]) ds.field(static_cast<int>(i)).setValue(*FRegistro[i]);
-  ds.post();
+  // The whole row at once, each value converted to its field as a post would
+  // (a field never set takes its default): no edit buffer per title.
+  QVariantList linha;
+  const int campos = ds.fieldCount();
+  linha.reserve(campos);
+  for (int i = 0; i < campos; ++i) {
+    const auto c = static_cast<size_t>(i);
+    linha << (c < FRegistro.size() && FRegistro[c] ? *FRegistro[c] : ds.field(i).def().defaultValue);
+  }
+  ds.appendLoaded(linha);
 }
 
 const QList<QPair<QString, QString>>& ValoresGravar::Pares() {
