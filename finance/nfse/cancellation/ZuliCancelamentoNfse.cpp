@@ -116,17 +116,16 @@ QString PedidoSemAssinatura(const TNFSeGerada& n, const QString&) {
 }
 
 QString PedidoNatalRN(const TNFSeGerada& n, const QString& cert) {
-  const QString decl =
+  const QString envio =
       QStringLiteral(
-          " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-          " xmlns=\"%1\"")
-          .arg(NsAbrasf1);
-  const QString pedido = QStringLiteral(
-                             "<Pedido%1><InfPedidoCancelamento id=\"canc1\"><IdentificacaoNfse>%2</IdentificacaoNfse>"
-                             "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>")
-                             .arg(decl, IdentCnpj(n));
-  return QStringLiteral("<CancelarNfseEnvio%1>%2</CancelarNfseEnvio>")
-      .arg(decl, SemDeclaracoes(Assinar(pedido, cert, Transf), QStringLiteral("Pedido")));
+          "<CancelarNfseEnvio xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+          " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"%1\"><Pedido><InfPedidoCancelamento id=\"canc1\">"
+          "<IdentificacaoNfse>%2</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento>"
+          "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>")
+          .arg(NsAbrasf1, IdentCnpj(n));
+  // The schema puts the signature after Pedido, inside CancelarNfseEnvio.
+  return TnUtilNFSE::AssinarXml2(envio, QStringLiteral("InfPedidoCancelamento"), cert,
+                                 QStringLiteral("XPath://*[local-name()='CancelarNfseEnvio']"), Transf);
 }
 
 QString PedidoPR0209(const TNFSeGerada& n, const QString& cert) {

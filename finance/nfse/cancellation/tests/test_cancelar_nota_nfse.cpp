@@ -371,7 +371,8 @@ TEST_F(CancelarNotaNfse, EachBuilderWritesItsRequestSignedAndValid) {
        abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
       {62, "62", "", "InfPedidoCancelamento", nullptr, abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
       {42, "42", "", "InfPedidoCancelamento", nullptr, abrasf("2", {raiz(abrasf2), id("canc1"), comInscricao})},
-      {15, "15", "", "InfPedidoCancelamento", nullptr, abrasf("1", {raiz(abrasf1), id("canc1"), comInscricao})},
+      {15, "15", "ABRASF/nfse.xsd", "InfPedidoCancelamento", nullptr,
+       abrasf("1", {raiz(abrasf1), id("canc1"), comInscricao})},
       // An empty Id would leave the signature no element to name: the one its
       // Reference names.
       {19, "19", "ABRASF/nfse_v2_01.xsd", "InfPedidoCancelamento", nullptr,

@@ -278,9 +278,7 @@ const QList<EsquemaDoSistema>& Esquemas() {
       {{8}, {{"EnviarLoteRpsEnvio", "DUETO/Schema.xsd"}}},
       // The national standard, version 1.00 (its signed copy of 31 goes
       // in its envelope, no document of the schema).
-      {{16, 31, 51, 59}, Raizes(QStringList{"EnviarLoteRpsEnvio"} + kConsultasAbrasf, "ABRASF/nfse.xsd"), 51},
-      // Natal's batch and queries; its cancellation signs inside Pedido.
-      {{15}, Raizes(QStringList{"EnviarLoteRpsEnvio"} + kConsultasAbrasf.mid(0, 3), "ABRASF/nfse.xsd"), 51},
+      {{15, 16, 31, 51, 59}, Raizes(QStringList{"EnviarLoteRpsEnvio"} + kConsultasAbrasf, "ABRASF/nfse.xsd"), 51},
       // Version 2.02, in the standard's namespace.
       {{17, 19, 36, 126},
        Raizes(QStringList{"EnviarLoteRpsSincronoEnvio"} + kConsultasAbrasf, "ABRASF/nfse_v2_02.xsd")},
