@@ -291,7 +291,7 @@ void TnOrigemRemessa::Gerar() {
           AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, aviso);
         }
       }
-      Adicionar(false);
+      AdicionarPronto();
       ++FSeqRegLote;
     }
   }

@@ -87,6 +87,14 @@ QVariant TnRemessaDados::Get(const QString& campo) const {
 
 void TnRemessaDados::Adicionar(bool) {
   Dataset& ds = FDados->nClientDataSet;
+  ds.append();
+  for (size_t i = 0; i < FRegistro.size(); ++i)
+    if (FRegistro[i]) ds.field(static_cast<int>(i)).setValue(*FRegistro[i]);
+  ds.post();
+}
+
+void TnRemessaDados::AdicionarPronto() {
+  Dataset& ds = FDados->nClientDataSet;
   // The whole row at once, each value converted to its field as a post would
   // (a field never set takes its default): no edit buffer per title.
   QVariantList linha;
