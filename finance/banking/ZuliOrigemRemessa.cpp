@@ -13,6 +13,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 using namespace platform;
 using namespace platform::Nutil;
 using namespace platform::Vdsfuncoes_u;
@@ -103,20 +105,12 @@ std::unique_ptr<Dataset> TnOrigemRemessa::AbrirConsulta() {
       {FCodigoCaixaConta, FCodigoEscrit});
 
   const TnpqPowerParam& p = *Params();
+  // The titles alone: their clients are read once each (LerClientes), not
+  // joined to every title of the same client.
   QString sql = QStringLiteral(
       "select CR.VALORCR, CR.NOSSONUMERO, CR.CODIGOCAIXACONTA as CAIXACONTATITULO, CR.NUMERODCTOCR, CR.DATAVCTOCR, "
-      "CR.DATAEMISSAOCR, "
-      "C.TIPOINSCR as TIPOINSCRCLI, C.INSCRFEDERAL as INSCRFEDERALCLI, C.RAZAOSOCIALCLIENTE, "
-      "C.CODIGOCLIENTE, C.LOGRADCLIENTE, C.ENDERECOCLIENTE, C.NUMENDERCLIENTE, C.COMPLENDERCLIENTE, "
-      "C.BAIRROENDERCLIENTE, C.CEPENDERCLIENTE, MC.NOMEMUNIC as MUNICCLIENTE, C.SIGLAESTADO as ESTADOCLIENTE, "
-      "CB.LOGRADCOBRANCA, CB.ENDERECOCOBRANCA, CB.NUMENDERCOBRANCA, CB.COMPLENDERCOBRANCA, "
-      "CB.BAIRROENDERCOBRANCA, CB.CEPENDERCOBRANCA, MB.NOMEMUNIC as MUNICCOBRANCA, "
-      "MB.SIGLAESTADO as ESTADOCOBRANCA "
+      "CR.DATAEMISSAOCR, CR.CODIGOCLIENTE as CLIENTETITULO "
       "from CONTARECEBER CR "
-      "inner join CLIENTE C on C.CODIGOCLIENTE = CR.CODIGOCLIENTE "
-      "left join MUNICIPIO MC on MC.CODIGOMUNIC = C.CODIGOMUNIC and MC.SIGLAESTADO = C.SIGLAESTADO "
-      "left join CLIENTECOBRANCA CB on CB.CODIGOCLIENTE = C.CODIGOCLIENTE "
-      "left join MUNICIPIO MB on MB.CODIGOMUNICIPIO = CB.CODIGOMUNIC "
       "where CR.CODIGOESCRIT = ? and CR.STATUSCR <> 3");
   QVariantList binds{FCodigoEscrit};
   // Each title once, however many contracts its client has with this account.
@@ -153,6 +147,73 @@ std::unique_ptr<Dataset> TnOrigemRemessa::AbrirConsulta() {
   return nDMConexao().ExecuteQueryView(sql, binds);
 }
 
+namespace {
+
+// The client's columns as LerClientes reads them, in this order.
+enum ColunaCliente {
+  CliCodigo,
+  CliTipoInscr,
+  CliInscrFederal,
+  CliRazaoSocial,
+  CliLograd,
+  CliEndereco,
+  CliNumEnder,
+  CliComplEnder,
+  CliBairroEnder,
+  CliCepEnder,
+  CliMunic,
+  CliEstado,
+  CobLograd,
+  CobEndereco,
+  CobNumEnder,
+  CobComplEnder,
+  CobBairroEnder,
+  CobCepEnder,
+  CobMunic,
+  CobEstado,
+  ColunasDoCliente
+};
+
+}  // namespace
+
+void TnOrigemRemessa::LerClientes(Dataset& titulos) {
+  FClientes.clear();
+  const int coluna = titulos.field(QStringLiteral("CLIENTETITULO")).index();
+  QList<qint64> codigos;
+  for (titulos.first(); !titulos.eof(); titulos.next())
+    if (const Field& f = titulos.field(coluna); !f.isNull()) codigos << f.asInteger();
+  std::sort(codigos.begin(), codigos.end());
+  codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+  // A few dozen clients a read, by one statement of a fixed size (the last
+  // part repeats its last code).
+  constexpr int PorLeitura = 50;
+  QString marcas;
+  for (int i = 0; i < PorLeitura; ++i) marcas += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  const QString sql = QStringLiteral(
+                          "select C.CODIGOCLIENTE, C.TIPOINSCR as TIPOINSCRCLI, C.INSCRFEDERAL as INSCRFEDERALCLI, "
+                          "C.RAZAOSOCIALCLIENTE, C.LOGRADCLIENTE, C.ENDERECOCLIENTE, C.NUMENDERCLIENTE, "
+                          "C.COMPLENDERCLIENTE, C.BAIRROENDERCLIENTE, C.CEPENDERCLIENTE, MC.NOMEMUNIC as MUNICCLIENTE, "
+                          "C.SIGLAESTADO as ESTADOCLIENTE, CB.LOGRADCOBRANCA, CB.ENDERECOCOBRANCA, "
+                          "CB.NUMENDERCOBRANCA, CB.COMPLENDERCOBRANCA, CB.BAIRROENDERCOBRANCA, CB.CEPENDERCOBRANCA, "
+                          "MB.NOMEMUNIC as MUNICCOBRANCA, MB.SIGLAESTADO as ESTADOCOBRANCA "
+                          "from CLIENTE C "
+                          "left join MUNICIPIO MC on MC.CODIGOMUNIC = C.CODIGOMUNIC and MC.SIGLAESTADO = C.SIGLAESTADO "
+                          "left join CLIENTECOBRANCA CB on CB.CODIGOCLIENTE = C.CODIGOCLIENTE "
+                          "left join MUNICIPIO MB on MB.CODIGOMUNICIPIO = CB.CODIGOMUNIC "
+                          "where C.CODIGOCLIENTE in (%1)")
+                          .arg(marcas);
+  for (qsizetype inicio = 0; inicio < codigos.size(); inicio += PorLeitura) {
+    QVariantList binds;
+    for (qsizetype i = inicio; i < inicio + PorLeitura; ++i) binds << codigos.at(std::min(i, codigos.size() - 1));
+    auto ds = nDMConexao().ExecuteQueryView(sql, binds);
+    for (ds->first(); !ds->eof(); ds->next()) {
+      std::vector<QVariant> valores(ColunasDoCliente);
+      for (int c = 0; c < ColunasDoCliente; ++c) valores[static_cast<size_t>(c)] = ds->field(c).value();
+      FClientes.insert(ds->field(CliCodigo).asInteger(), std::move(valores));
+    }
+  }
+}
+
 void TnOrigemRemessa::Gerar() {
   const TnpqPowerParam& p = *Params();
   FCodigoEscrit = Param(p, "pCodigoEscrit").toInt();
@@ -175,17 +236,29 @@ void TnOrigemRemessa::Gerar() {
   }
 
   auto ds = AbrirConsulta();
+  LerClientes(*ds);
   Dataset& conta = *FConta;
-  const auto soltar = qScopeGuard([this] { FNumerar.reset(); });
+  const auto soltar = qScopeGuard([this] {
+    FNumerar.reset();
+    FClientes.clear();
+  });
   ResolverColunas(*ds);
+  const int clienteDoTitulo = ds->field(QStringLiteral("CLIENTETITULO")).index();
   FSemBoleto.clear();
   FMudados.clear();
   FResposta = -1;
   FCepsAvisados.clear();
   FNumerados.clear();
   FEmUsoLido = false;
+  FContaPosta = -1;
   // Each title with its office and account (one row; none when the office does not exist).
   for (ds->first(); !ds->eof(); ds->next()) {
+    // A title without its client's row is no title of the run.
+    const Field& codigoCliente = ds->field(clienteDoTitulo);
+    const auto achado = codigoCliente.isNull() ? FClientes.cend() : FClientes.constFind(codigoCliente.asInteger());
+    if (achado == FClientes.cend()) continue;
+    const std::vector<QVariant>& cliente = *achado;
+    const auto doCliente = [&cliente](int coluna) { return cliente[static_cast<size_t>(coluna)].toString(); };
     // A title numbered for another bank's account is sent by that account's remittance only.
     const QVariant contaDoTitulo = ds->field(QStringLiteral("CAIXACONTATITULO")).value();
     if (zuli::selecao_boleto::DeOutraConta(ds->field(QStringLiteral("NOSSONUMERO")).value(), contaDoTitulo,
@@ -200,26 +273,25 @@ void TnOrigemRemessa::Gerar() {
       if (Nutil::InscrFederalComLetras(Texto(conta, "INSCRFEDERAL")))
         throw Error(QStringLiteral("Remessa não gerada: o CNPJ do escritório %1 tem letras e %2.")
                         .arg(Texto(conta, "INSCRFEDERAL"), Nutil::MotivoCnpjAlfanumerico()));
-      if (Nutil::InscrFederalComLetras(Texto(*ds, "INSCRFEDERALCLI"))) {
-        AdicionarMsgLista(
-            TnTipoMensagem::ntMsgErro,
-            QStringLiteral("Título %1 da pessoa %2 - %3 (CNPJ %4) não incluído na remessa: %5.")
-                .arg(Texto(*ds, "NUMERODCTOCR"), Texto(*ds, "CODIGOCLIENTE"), Texto(*ds, "RAZAOSOCIALCLIENTE"),
-                     Texto(*ds, "INSCRFEDERALCLI"), Nutil::MotivoCnpjAlfanumerico()));
+      if (Nutil::InscrFederalComLetras(doCliente(CliInscrFederal))) {
+        AdicionarMsgLista(TnTipoMensagem::ntMsgErro,
+                          QStringLiteral("Título %1 da pessoa %2 - %3 (CNPJ %4) não incluído na remessa: %5.")
+                              .arg(Texto(*ds, "NUMERODCTOCR"), doCliente(CliCodigo), doCliente(CliRazaoSocial),
+                                   doCliente(CliInscrFederal), Nutil::MotivoCnpjAlfanumerico()));
         continue;
       }
       const QString numero = ConfirmarReemissao(*ds);
       if (numero == QLatin1String("ERRO")) continue;
-      PreencherRegistro(*ds, numero);
+      PreencherRegistro(*ds, cliente, numero);
       if (CepIncompleto(GetColuna(FColunas.cepCliente).toString())) {
         const QString aviso = QStringLiteral("Pessoa %1 - %2, com campo CEP informado incompleto. Favor verificar!")
-                                  .arg(Texto(*ds, "CODIGOCLIENTE"), Texto(*ds, "RAZAOSOCIALCLIENTE"));
+                                  .arg(doCliente(CliCodigo), doCliente(CliRazaoSocial));
         if (!FCepsAvisados.contains(aviso)) {
           FCepsAvisados.insert(aviso);
           AdicionarMsgLista(TnTipoMensagem::ntMsgInformacao, aviso);
         }
       }
-      Adicionar(false);
+      AdicionarPronto();
       ++FSeqRegLote;
     }
   }
@@ -449,21 +521,25 @@ constexpr std::pair<const char*, const char*> CopiasTitulo[] = {
     {"NumeroDctoCR", "NUMERODCTOCR"},
     {"DataVctoCR", "DATAVCTOCR"},
     {"DataEmissaoCR", "DATAEMISSAOCR"},
-    {"TipoInscrCli", "TIPOINSCRCLI"},
-    {"InscrFederalCli", "INSCRFEDERALCLI"},
-    {"RazaoSocialCliente", "RAZAOSOCIALCLIENTE"},
-    {"CodigoCliente", "CODIGOCLIENTE"},
+};
+
+// Record field <- column of the client's row.
+constexpr std::pair<const char*, int> CopiasCliente[] = {
+    {"TipoInscrCli", CliTipoInscr},
+    {"InscrFederalCli", CliInscrFederal},
+    {"RazaoSocialCliente", CliRazaoSocial},
+    {"CodigoCliente", CliCodigo},
 };
 
 // The client's address fields: (record field, client's column, billing address's column).
-constexpr std::tuple<const char*, const char*, const char*> Enderecos[] = {
-    {"LogradCliente", "LOGRADCLIENTE", "LOGRADCOBRANCA"},
-    {"EnderecoCliente", "ENDERECOCLIENTE", "ENDERECOCOBRANCA"},
-    {"ComplEnderCliente", "COMPLENDERCLIENTE", "COMPLENDERCOBRANCA"},
-    {"BairroEnderCliente", "BAIRROENDERCLIENTE", "BAIRROENDERCOBRANCA"},
-    {"CEPEnderCliente", "CEPENDERCLIENTE", "CEPENDERCOBRANCA"},
-    {"NomeMunic", "MUNICCLIENTE", "MUNICCOBRANCA"},
-    {"SiglaEstado", "ESTADOCLIENTE", "ESTADOCOBRANCA"},
+constexpr std::tuple<const char*, int, int> Enderecos[] = {
+    {"LogradCliente", CliLograd, CobLograd},
+    {"EnderecoCliente", CliEndereco, CobEndereco},
+    {"ComplEnderCliente", CliComplEnder, CobComplEnder},
+    {"BairroEnderCliente", CliBairroEnder, CobBairroEnder},
+    {"CEPEnderCliente", CliCepEnder, CobCepEnder},
+    {"NomeMunic", CliMunic, CobMunic},
+    {"SiglaEstado", CliEstado, CobEstado},
 };
 
 int ColunaSelecao(const Dataset& ds, const char* campo) { return ds.field(QLatin1String(campo)).index(); }
@@ -480,15 +556,15 @@ void TnOrigemRemessa::ResolverColunas(const Dataset& ds) {
   };
   c.copiasConta = copias(*FConta, CopiasConta);
   c.copiasTitulo = copias(ds, CopiasTitulo);
+  c.copiasCliente.clear();
+  for (const auto& [destino, coluna] : CopiasCliente)
+    c.copiasCliente.emplace_back(Coluna(QLatin1String(destino)), coluna);
   c.enderecos.clear();
   for (const auto& [destino, cliente, cobranca] : Enderecos)
-    c.enderecos.push_back({Coluna(QLatin1String(destino)), ColunaSelecao(ds, cliente), ColunaSelecao(ds, cobranca)});
+    c.enderecos.push_back({Coluna(QLatin1String(destino)), cliente, cobranca});
   c.numEnderEscrit = Coluna(QStringLiteral("NumEnderEscrit"));
   c.numEnderEstab = ColunaSelecao(*FConta, "NUMENDERESTAB");
   c.numEnderCliente = Coluna(QStringLiteral("NumEnderCliente"));
-  c.numEnderCli = ColunaSelecao(ds, "NUMENDERCLIENTE");
-  c.numEnderCob = ColunaSelecao(ds, "NUMENDERCOBRANCA");
-  c.logradCobranca = ColunaSelecao(ds, "LOGRADCOBRANCA");
   c.nossoNumero = Coluna(QStringLiteral("NossoNumero"));
   c.seqRegLote = Coluna(QStringLiteral("SeqRegLote"));
   c.descontoConta = Coluna(QStringLiteral("DescontoConta"));
@@ -496,18 +572,25 @@ void TnOrigemRemessa::ResolverColunas(const Dataset& ds) {
   c.cepCliente = Coluna(QStringLiteral("CEPEnderCliente"));
 }
 
-void TnOrigemRemessa::PreencherRegistro(const Dataset& ds, const QString& nossoNumero) {
+void TnOrigemRemessa::PreencherRegistro(const Dataset& ds, const std::vector<QVariant>& cliente,
+                                        const QString& nossoNumero) {
   const Colunas& c = FColunas;
   const Dataset& conta = *FConta;
-  for (const auto& [destino, origem] : c.copiasConta) SetColuna(destino, conta.field(origem).value());
+  // The record keeps its values from one title to the next: the office and
+  // account's are set again only when their row changes.
+  if (FContaPosta != conta.recNo()) {
+    for (const auto& [destino, origem] : c.copiasConta) SetColuna(destino, conta.field(origem).value());
+    SetColuna(c.numEnderEscrit, NumeroCasa(conta.field(c.numEnderEstab).value()));
+    FContaPosta = conta.recNo();
+  }
   for (const auto& [destino, origem] : c.copiasTitulo) SetColuna(destino, ds.field(origem).value());
-  SetColuna(c.numEnderEscrit, NumeroCasa(conta.field(c.numEnderEstab).value()));
+  const auto doCliente = [&cliente](int coluna) -> const QVariant& { return cliente[static_cast<size_t>(coluna)]; };
+  for (const auto& [destino, origem] : c.copiasCliente) SetColuna(destino, doCliente(origem));
   SetColuna(c.nossoNumero, nossoNumero);
   SetColuna(c.seqRegLote, FSeqRegLote);
   SetColuna(c.descontoConta, Decimal().toVariant());
   SetColuna(c.codigoCaixaConta, FCodigoCaixaConta);
-  const bool cobranca = !ds.field(c.logradCobranca).asString().trimmed().isEmpty();
-  for (const auto& [destino, cliente, cob] : c.enderecos)
-    SetColuna(destino, ds.field(cobranca ? cob : cliente).value());
-  SetColuna(c.numEnderCliente, NumeroCasa(ds.field(cobranca ? c.numEnderCob : c.numEnderCli).value()));
+  const bool cobranca = !doCliente(CobLograd).toString().trimmed().isEmpty();
+  for (const auto& [destino, cli, cob] : c.enderecos) SetColuna(destino, doCliente(cobranca ? cob : cli));
+  SetColuna(c.numEnderCliente, NumeroCasa(doCliente(cobranca ? CobNumEnder : CliNumEnder)));
 }

@@ -36,7 +36,8 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   QString Recalcular(const platform::Dataset& ds, const QString& base, const QString& armazenado);
   QString BaseDoTitulo(const platform::Dataset& ds, qint64 contador);
   void ResolverColunas(const platform::Dataset& ds);
-  void PreencherRegistro(const platform::Dataset& ds, const QString& nossoNumero);
+  void LerClientes(platform::Dataset& titulos);
+  void PreencherRegistro(const platform::Dataset& ds, const std::vector<QVariant>& cliente, const QString& nossoNumero);
   QVariant NumeroEmUso(const QString& documento);
   void NumeroAtribuido(const QString& documento);
 
@@ -70,12 +71,15 @@ class TnOrigemRemessa : public zuli::remessa::TnOrigemRem {
   std::unique_ptr<platform::TnComandoEmMassa> FNumerar;
   // The record's fields and the selection's columns, looked up once per run.
   struct Colunas {
-    std::vector<std::pair<int, int>> copiasConta, copiasTitulo;
+    std::vector<std::pair<int, int>> copiasConta, copiasTitulo, copiasCliente;
     std::vector<std::tuple<int, int, int>> enderecos;
-    int numEnderEscrit = 0, numEnderEstab = 0, numEnderCliente = 0, numEnderCli = 0, numEnderCob = 0;
-    int logradCobranca = 0, nossoNumero = 0, seqRegLote = 0, descontoConta = 0, codigoCaixaConta = 0, cepCliente = 0;
+    int numEnderEscrit = 0, numEnderEstab = 0, numEnderCliente = 0;
+    int nossoNumero = 0, seqRegLote = 0, descontoConta = 0, codigoCaixaConta = 0, cepCliente = 0;
   };
   Colunas FColunas;
+  // The titles' clients, each read once: their columns by code.
+  QHash<qint64, std::vector<QVariant>> FClientes;
   // The office and cash account's row, read once per run beside the titles.
   std::unique_ptr<platform::Dataset> FConta;
+  int FContaPosta = -1;  // the row of it the record holds (recNo)
 };

@@ -93,6 +93,20 @@ void TnRemessaDados::Adicionar(bool) {
   ds.post();
 }
 
+void TnRemessaDados::AdicionarPronto() {
+  Dataset& ds = FDados->nClientDataSet;
+  // The whole row at once, each value converted to its field as a post would
+  // (a field never set takes its default): no edit buffer per title.
+  QVariantList linha;
+  const int campos = ds.fieldCount();
+  linha.reserve(campos);
+  for (int i = 0; i < campos; ++i) {
+    const auto c = static_cast<size_t>(i);
+    linha << (c < FRegistro.size() && FRegistro[c] ? *FRegistro[c] : ds.field(i).def().defaultValue);
+  }
+  ds.appendLoaded(linha);
+}
+
 const QList<QPair<QString, QString>>& ValoresGravar::Pares() {
   static const QList<QPair<QString, QString>> pares{
       {"_ACodigoEscrit", "pCodigoEscrit"},

@@ -46,6 +46,9 @@ class TnRemessaDados {
   QVariant GetColuna(int coluna) const;
   // Appends the current record as a row of the data module.
   void Adicionar(bool);
+  // The same as a row read rather than inserted, for rows nobody edits
+  // afterwards (an edit would keep a copy of the row as it was).
+  void AdicionarPronto();
 
   void SetMensagem(const QString& texto) { FMensagens << texto; }
   void AdicionarMensagem(const QString& texto) { FMensagens << texto; }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <utility>
@@ -197,6 +198,7 @@ struct Receber {
   Decimal valor;
   int caixaConta = 0;
   int cliente = 0;
+  bool temCliente = false;
   QString cliente_nome;
 };
 
@@ -241,9 +243,9 @@ Lidos LerReceber(const QList<TituloRetorno>& titulos, const Configuracao& cfg) {
       "select cr.NOSSONUMERO, cr.CODIGOESCRIT, cr.NUMERODCTOCR, case when cr.STATUSCR = 2 then cr.VALORCR - "
       "coalesce((select sum(b.VALORRCTOCR + coalesce(b.DESCONTORCTOCR, 0)) from CONTARECEBIDA b where "
       "b.CODIGOESCRIT = cr.CODIGOESCRIT and b.NUMERODCTOCR = cr.NUMERODCTOCR), 0) else cr.VALORCR end, "
-      "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, c.RAZAOSOCIALCLIENTE, cr.DATAEMISSAOCR, cr.DATAVCTOCR, "
+      "cr.CODIGOCAIXACONTA, cr.CODIGOCLIENTE, cr.DATAEMISSAOCR, cr.DATAVCTOCR, "
       "cast(cr.VALORCR as varchar(40)), cr.STATUSCR, cr.CODIGOCAIXAPLANO, cr.SERIENS, cr.NUMERONS from CONTARECEBER "
-      "cr left join CLIENTE c on c.CODIGOCLIENTE = cr.CODIGOCLIENTE ");
+      "cr ");
   // The file's numbers are read a few dozen at a time, by one statement of a
   // fixed size (the last part repeats its last number): a file of thousands
   // of titles costs a few hundred reads, not one per title. A layout that
@@ -259,6 +261,7 @@ Lidos LerReceber(const QList<TituloRetorno>& titulos, const Configuracao& cfg) {
     if (t.liquidacao && numeroValido && nn > 0) numerosPorConta[std::max(t.caixaConta, 0)] << nn;
   }
   Lidos lidos;
+  QSet<int> clientes;
   for (auto it = numerosPorConta.begin(); it != numerosPorConta.end(); ++it) {
     QList<qint64>& numeros = it.value();
     std::sort(numeros.begin(), numeros.end());
@@ -288,14 +291,31 @@ Lidos LerReceber(const QList<TituloRetorno>& titulos, const Configuracao& cfg) {
           r.valor = Decimal::fromVariant(q.value(3));
           r.caixaConta = q.value(4).toInt();
           r.cliente = q.value(5).toInt();
-          r.cliente_nome = q.value(6).toString();
+          r.temCliente = !q.value(5).isNull();
+          if (r.temCliente) clientes << r.cliente;
           lidos.porNumero[qMakePair(it.key(), q.value(0).toLongLong())] << r;
-          lidos.contas << QVariantList{q.value(1), q.value(2), q.value(7),  q.value(8),  q.value(9), q.value(10),
-                                       q.value(5), q.value(4), q.value(11), q.value(12), q.value(13)};
+          lidos.contas << QVariantList{q.value(1), q.value(2), q.value(6),  q.value(7),  q.value(8), q.value(9),
+                                       q.value(5), q.value(4), q.value(10), q.value(11), q.value(12)};
         }
       });
     }
   }
+
+  // The clients' names, each client read once rather than joined to each of its titles.
+  QHash<int, QString> nomes;
+  const QList<int> codigos(clientes.cbegin(), clientes.cend());
+  const QString sqlNomes =
+      QStringLiteral("select CODIGOCLIENTE, RAZAOSOCIALCLIENTE from CLIENTE where CODIGOCLIENTE in (%1)").arg(marcas);
+  for (qsizetype inicio = 0; inicio < codigos.size(); inicio += PorLeitura) {
+    QVariantList binds;
+    for (qsizetype i = inicio; i < inicio + PorLeitura; ++i) binds << codigos.at(std::min(i, codigos.size() - 1));
+    con.LerSelecao(sqlNomes, binds, [&nomes](QSqlQuery& q) {
+      while (q.next()) nomes.insert(q.value(0).toInt(), q.value(1).toString());
+    });
+  }
+  for (QList<Receber>& lista : lidos.porNumero)
+    for (Receber& r : lista)
+      if (r.temCliente) r.cliente_nome = nomes.value(r.cliente);
 
   return lidos;
 }

@@ -30,7 +30,9 @@ void Escritor::Escrever(Campos r, bool quebra) {
   platform::registro::Problemas p;
   const QString texto = platform::registro::MontarRegistro(r, Tamanho, p);
   if (!p.leiaute.isEmpty()) throw Error(p.leiaute);
-  if (!p.naoCabem.isEmpty()) throw Error(platform::registro::NaoCabe(p.linhasQueNaoCabem.first(), FContexto));
+  if (!p.naoCabem.isEmpty())
+    throw Error(platform::registro::NaoCabe(p.linhasQueNaoCabem.first(),
+                                            FTitulo ? Vdconsts::text("ZuliSCnab400Titulo", *FTitulo) : FContexto));
   // Plain ASCII, the common record, is the same bytes in Windows-1252.
   const qsizetype inicio = FBytes.size();
   FBytes.resize(inicio + texto.size());
@@ -174,7 +176,7 @@ void TZuliRemDestCNAB400::Gravar(const ValoresGravar& v) {
       SetMensagem(Vdconsts::text("ZuliSGerarRemessaNossoNumero", ds[QStringLiteral("NumeroDctoCR")].asString()));
       continue;
     }
-    w.Contexto(Vdconsts::text("ZuliSCnab400Titulo", ds[QStringLiteral("NumeroDctoCR")].asString().trimmed()));
+    w.ContextoTitulo(ds[QStringLiteral("NumeroDctoCR")].asString().trimmed());
     MontarDetalhe(w, ds, v);
   }
   ds.first();

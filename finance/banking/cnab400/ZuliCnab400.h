@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringEncoder>
 
+#include <optional>
+
 namespace zuli::cnab400 {
 
 inline constexpr int Tamanho = 400;
@@ -64,7 +66,12 @@ class Escritor {
   // A, is cut to its field).
   void Escrever(Campos r, bool quebra = true);
   // What the next records are for, in a refusal: the header, a title, the trailer.
-  void Contexto(const QString& c) { FContexto = c; }
+  void Contexto(const QString& c) {
+    FContexto = c;
+    FTitulo.reset();
+  }
+  // A title's, by its document: its text is made only for a refusal.
+  void ContextoTitulo(const QString& documento) { FTitulo = documento; }
   // What is held goes to the file; raises when the file refuses it.
   void Despejar();
   int Sequencial() const { return FSequencial; }
@@ -75,6 +82,7 @@ class Escritor {
   QStringEncoder FCp1252{"Windows-1252"};
   QByteArray FBytes;  // the records not yet handed to the file
   QString FContexto;
+  std::optional<QString> FTitulo;
 };
 
 // The CNAB 400 template: Gravar and the reading of a return written once,

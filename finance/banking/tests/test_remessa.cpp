@@ -479,6 +479,42 @@ TEST_F(Execucao, SelectionOfTitles) {
   }
 }
 
+// The clients are read apart from their titles, some dozens at a time: past
+// one read's worth each title still carries its own client, and a title whose
+// client has no row is no title of the run.
+TEST_F(Execucao, TitlesOfManyClientsEachCarryTheirOwn) {
+  const auto limpar = qScopeGuard([this] { FConexao->ExecuteDirect("delete from CLIENTE where CODIGOCLIENTE > 100"); });
+  for (int c = 101; c <= 160; ++c) {
+    FConexao->ExecuteDirect(
+        "insert into CLIENTE (CODIGOCLIENTE, RAZAOSOCIALCLIENTE, TIPOINSCR, INSCRFEDERAL, LOGRADCLIENTE, "
+        "ENDERECOCLIENTE, NUMENDERCLIENTE, CEPENDERCLIENTE, SIGLAESTADO, CODIGOMUNIC) values (?, ?, 2, "
+        "'12345678909', 'RUA', ?, ?, '88010000', 'SC', 1)",
+        {c, QStringLiteral("PAGADOR %1").arg(c), QStringLiteral("RUA %1").arg(c), c});
+    // Two titles of each client, apart in the file's order.
+    Receber(QStringLiteral("A%1").arg(c), 1, c, 1, {}, {}, c);
+    Receber(QStringLiteral("B%1").arg(c), 1, 1000 + c, 1, {}, {}, c);
+  }
+  Receber("C999", 1, 999, 1, {}, {}, 999);  // a client without its row
+  ASSERT_TRUE(Rodar({{"pEmissaoBoleto", "2"}}).semErros) << FProcesso->TextoMensagens().toStdString();
+  Dataset& ds = FProcesso->DadosUltimaRemessa()->nClientDataSet;
+  QStringList documentos;
+  for (ds.first(); !ds.eof(); ds.next()) {
+    const QString documento = ds.field("NumeroDctoCR").asString();
+    documentos << documento;
+    const int c = documento.mid(1).toInt();
+    SCOPED_TRACE(documento.toStdString());
+    EXPECT_EQ(ds.field("CodigoCliente").asInteger(), c);
+    EXPECT_EQ(ds.field("RazaoSocialCliente").asString(), QStringLiteral("PAGADOR %1").arg(c));
+    EXPECT_EQ(ds.field("EnderecoCliente").asString(), QStringLiteral("RUA %1").arg(c));
+    EXPECT_EQ(ds.field("NumEnderCliente").asInteger(), c);
+    EXPECT_EQ(ds.field("NomeMunic").asString(), "FLORIANOPOLIS");
+  }
+  EXPECT_EQ(documentos.size(), 120);
+  EXPECT_EQ(documentos.first(), "A101");
+  EXPECT_EQ(documentos.last(), "B160");
+  EXPECT_FALSE(documentos.contains("C999"));
+}
+
 TEST_F(Execucao, NumberBasesOfBnbAndSicredi) {
   // BNB, client emits: the base is the stored number in seven digits, nothing written back.
   Receber("A", 1, 57, 3);
