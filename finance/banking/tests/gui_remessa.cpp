@@ -4,6 +4,9 @@
 #include <platform/gui/TnFrmPowerParam.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <platform/settings.h>
 #include <algorithm>
 #include <map>
 
@@ -173,7 +176,30 @@ TEST_F(FormRemessa, ChainedRules) {
   EXPECT_TRUE(p->Param("pDiaCobrancaMulta").enabled());
 }
 
+// The binary's other tests run beside this one and read the saved values
+// too: this one saves them beside a copy of the settings of its own.
+class ConfiguracaoPropria {
+ public:
+  ConfiguracaoPropria() : FAntes(qgetenv("ZULI_SETTINGS")) {
+    const QString copia = FPasta.filePath(QStringLiteral("zuli.ini"));
+    QFile::copy(platform::Settings::current().arquivo(), copia);
+    qputenv("ZULI_SETTINGS", QFile::encodeName(copia));
+    platform::Settings::reload();
+  }
+  ~ConfiguracaoPropria() {
+    qputenv("ZULI_SETTINGS", FAntes);
+    platform::Settings::reload();
+  }
+  ConfiguracaoPropria(const ConfiguracaoPropria&) = delete;
+  ConfiguracaoPropria& operator=(const ConfiguracaoPropria&) = delete;
+
+ private:
+  QByteArray FAntes;
+  QTemporaryDir FPasta;
+};
+
 TEST_F(FormRemessa, SavedValuesComeBackPerLayout) {
+  const ConfiguracaoPropria configuracao;
   {
     auto p = Processo({});
     p->Param("pLayout").SetTextoControle("7");
